@@ -165,6 +165,11 @@ std::optional<std::string> pl_clock_words(std::string_view span, bool genitive)
     return out;
 }
 
+bool pl_is_midnight(std::string_view clock)
+{
+    return clock == "00:00" || clock == "0:00";
+}
+
 std::vector<std::string> pl_time_readings(std::string_view span, bool genitive)
 {
     std::vector<std::string> out;
@@ -188,7 +193,7 @@ std::vector<std::string> pl_time_readings(std::string_view span, bool genitive)
                 continue;
             suffix += *zone;
         }
-        if (k == 5 && !genitive && span.starts_with("00:00"))
+        if (!genitive && pl_is_midnight(span.substr(0, k)))
             out.push_back("północ" + suffix);
         out.push_back(*clock + suffix);
     }

@@ -19,6 +19,8 @@ std::optional<std::string> pl_year_words(std::string_view span);
 std::optional<std::string> pl_clock_words(std::string_view span, bool genitive);
 // Every reading of a time at the start of the span, with marker and zone.
 std::vector<std::string> pl_time_readings(std::string_view span, bool genitive);
+// Whether a clock time is midnight, "północ": "00:00" or "0:00".
+bool pl_is_midnight(std::string_view clock);
 
 // The genitive month names, January first.
 const std::array<std::string_view, 12>& pl_month_names();

@@ -1,6 +1,6 @@
 // Clock times ("12:30", "7:05", "00:00", "7:30 PM", "14:00 UTC") and time
 // ranges ("12:00-14:00"). A bare H:MM is proposed without its words, which
-// render writes; midnight has two readings, "północ" first.
+// render writes; midnight ("00:00", "0:00") has two readings, "północ" first.
 
 #include "lang/common/letters.h"
 #include "lang/pl/datetime_words.h"
@@ -48,7 +48,7 @@ Readings time_span_readings(std::string_view t)
         if (!from)
             continue;
         const auto to = pl_time_readings(right, true);
-        if (left == "00:00")
+        if (pl_is_midnight(left))
             for (const std::string& r : to)
                 out.push_back({"północ do " + r, 0});
         for (const std::string& r : to)
@@ -75,7 +75,7 @@ void PlTimeTagger::propose(std::span<const char32_t> chars, std::size_t pos, std
         if (is_ascii_digits(hours) && !minutes.empty() && is_ascii_digits(minutes)) {
             if (is_bare_time(hours, minutes)) {
                 push_deferred(found, end, pl_time_weight, 0);
-                if (t == "00:00")
+                if (pl_is_midnight(t))
                     push_deferred(found, end, pl_time_weight, 1);
             }
             return;
@@ -120,7 +120,7 @@ void PlTimeTagger::render(std::span<const char32_t> chars, std::size_t start, Sp
         return;
     const std::string span = span_text(chars, start, candidate.end);
     const bool governed = after_hour_case_preposition(chars, start);
-    if (span == "00:00" && candidate.rank == 0)
+    if (pl_is_midnight(span) && candidate.rank == 0)
         write_spoken(candidate, std::string(governed ? "północy" : "północ"));
     else
         write_spoken(candidate, pl_clock_words(span, governed));
