@@ -56,7 +56,9 @@ TEST(DateTimeTables, SymbolStartCharactersSkipTheCommentLine)
 TEST(UnitTables, RowsFormsAndTheLowerCaseIndex)
 {
     const WordTable& units = en_unit_table();
-    EXPECT_EQ(units.entries.size(), 143u);
+    EXPECT_EQ(units.entries.size(), 147u);
+    EXPECT_EQ(spoken_of(units, "l"), (std::vector<std::string>{"liter/0"}));
+    EXPECT_EQ(spoken_of(units, "L"), (std::vector<std::string>{"liter/0"}));
     EXPECT_EQ(spoken_of(units, "in"), (std::vector<std::string>{"inch/0"}));
     EXPECT_EQ(spoken_of(units, "tb"), (std::vector<std::string>{"terabyte/0", "TB/0", "YB/0"}));
     EXPECT_EQ(spoken_of(units, "\"").size(), 1u);
