@@ -126,7 +126,8 @@ std::vector<TaReading> ta_electronic_readings(std::string_view written)
     const std::u32string_view text(chars);
     if (const std::size_t at = text.find(U'@'); at != std::u32string_view::npos) {
         const std::u32string_view user = text.substr(0, at), host = text.substr(at + 1);
-        if (!user.empty() && !host.empty() && every(user, is_user_char) && every(host, is_host_char))
+        // A full stop after the host or the address ends the sentence, not the address.
+        if (!user.empty() && !host.empty() && host.back() != U'.' && every(user, is_user_char) && every(host, is_host_char))
             out.push_back({field_text("username", utf8(user)) + " " + field_text("domain", utf8(host)), 1.0});
     }
     if (is_formula(text))
@@ -135,7 +136,7 @@ std::vector<TaReading> ta_electronic_readings(std::string_view written)
         if (!written.starts_with(prefix.written))
             continue;
         const std::u32string_view rest = text.substr(prefix.written.size()); // prefixes are ASCII
-        if (!rest.empty() && every(rest, is_address_char))
+        if (!rest.empty() && rest.back() != U'.' && every(rest, is_address_char))
             out.push_back({field_text("protocol", prefix.protocol_key) + " " +
                                field_text("domain", utf8(rest)),
                            2.0 + static_cast<double>(prefix.weight_over_first) / 1e6});
