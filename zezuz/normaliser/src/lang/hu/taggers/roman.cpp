@@ -9,6 +9,7 @@
 #include "lang/hu/tables.h"
 #include "lang/hu/taggers/taggers.h"
 #include "tag/fields.h"
+#include "text/unicode_classes.h"
 #include "text/utf8.h"
 
 #include <map>
@@ -82,6 +83,18 @@ std::optional<RomanNumeral> numeral_at(std::span<const char32_t> chars, std::siz
 
 std::string ordinal_of(std::uint32_t value) { return ordinal_word(number_words(value)); }
 
+// The end of a word of Hungarian letters that starts with a capital at
+// start, or start itself.
+std::size_t capitalised_word_end(std::span<const char32_t> chars, std::size_t start)
+{
+    if (start >= chars.size() || !is_hu_letter(chars[start]) || lowercase_of(chars[start]).value_or(chars[start]) == chars[start])
+        return start;
+    std::size_t end = start + 1;
+    while (end < chars.size() && is_hu_letter(chars[end]))
+        ++end;
+    return end;
+}
+
 std::string name_token(std::string_view first, std::string_view second)
 {
     return *name_field(std::string(first) + " " + std::string(second));
@@ -129,6 +142,18 @@ void roman_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink& si
             if (holds_at(chars, a + 2, ruler))
                 sink.emit(a + 2 + ruler.size(), roman_weight, 0,
                           [&] { return name_token(ordinal_of(numeral->value), to_utf8(ruler)); });
+        // A house's name before the ruler's given name ("II. Rákóczi
+        // Ferenc", "I. Apafi Mihály").
+        const std::size_t house_end = capitalised_word_end(chars, a + 2);
+        if (house_end > a + 2 && house_end + 1 < chars.size() && chars[house_end] == ' ')
+            for (const std::u32string& ruler : t.rulers) {
+                const std::size_t end = house_end + 1 + ruler.size();
+                if (holds_at(chars, house_end + 1, ruler) && (end == chars.size() || !is_hu_letter(chars[end])))
+                    sink.emit(end, roman_weight, 0, [&] {
+                        return name_token(ordinal_of(numeral->value),
+                                          to_utf8(std::u32string_view(chars.data() + a + 2, end - a - 2)));
+                    });
+            }
         for (const Word& word : t.context_words) {
             const std::size_t end = a + 2 + word.written.size();
             if (!holds_at(chars, a + 2, word.written))
