@@ -1,5 +1,6 @@
 #include "lang/bg/bg_language.h"
 
+#include "lang/bg/century.h"
 #include "lang/bg/datetime.h"
 #include "lang/bg/decimal.h"
 #include "lang/bg/electronic.h"
@@ -444,7 +445,8 @@ void agree_ranges(std::span<const char32_t> chars, std::size_t start, std::size_
 }
 
 // "Спечелиха с 3-0": two numbers after a word of results are a score, "три
-// на нула", never a range or a ratio.
+// на нула", never a range or a ratio; "в." after a century's ordinal is
+// "век" before either.
 std::optional<CodePoints> join_scores(std::span<const char32_t> chars)
 {
     static constexpr std::array<std::u32string_view, 10> score_words = {
@@ -456,7 +458,12 @@ std::optional<CodePoints> join_scores(std::span<const char32_t> chars)
     // "от 9:00 - 17:00" is "от 9:00 до 17:00", a range of hours.
     static constexpr std::array<RangeOpener, 2> clock_openers = {{{U"от", U" до "}, {U"между", U" и "}}};
     static const ClockRangeWords clock_words{clock_openers, U"", U" до "};
-    const std::optional<CodePoints> clocks = join_clock_ranges(chars, clock_words);
+    const std::optional<CodePoints> centuries = bg_centuries_after_ordinals(chars);
+    if (centuries)
+        chars = *centuries;
+    std::optional<CodePoints> clocks = join_clock_ranges(chars, clock_words);
+    if (!clocks && centuries)
+        clocks = centuries;
     std::optional<CodePoints> joined = join_scores_and_ranges(clocks ? std::span<const char32_t>(*clocks) : chars, words);
     return joined ? joined : clocks;
 }
