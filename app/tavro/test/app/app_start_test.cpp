@@ -5,6 +5,7 @@
 #include <tavro/ui/home_shell.hpp>
 #include <tavro/ui/settings/about_screen.hpp>
 #include <tavro_platform/sql/sql_database.hpp>
+#include <tavro_platform/testing/small_disk.hpp>
 
 #include "../ui/key_events.hpp"
 
@@ -66,14 +67,14 @@ TEST_F(AppStart, FirstStartLeadsThroughOnboardingToTheWriteTab) {
 
 // Restoring backups is not in this version: its button says so, and the
 // onboarding stays where it is.
-// A disk of 1 MB of its own for the projects root: a tmpfs mounted for the
-// test, read-only or to be filled. Mounting needs root; elsewhere the test
-// says so and is skipped.
+// A disk of its own, of 1 MB unless said otherwise, for the projects root
+// or the whole home: a tmpfs mounted for the test, read-only or to be
+// filled. Mounting needs root; elsewhere the test says so and is skipped.
 class SmallDisk {
  public:
-  SmallDisk(fs::path at, bool readOnly) : at_(std::move(at)) {
+  SmallDisk(fs::path at, bool readOnly, const char* size = "size=1m") : at_(std::move(at)) {
     fs::create_directories(at_);
-    if (::mount("tmpfs", at_.c_str(), "tmpfs", readOnly ? MS_RDONLY : 0, "size=1m") == 0) {
+    if (::mount("tmpfs", at_.c_str(), "tmpfs", readOnly ? MS_RDONLY : 0, size) == 0) {
       mounted_ = true;
     } else {
       failure_ = std::strerror(errno);
@@ -175,6 +176,37 @@ TEST_F(AppStart, CreatingOnAFullDiskGivesTheOnboardingBackWithASentence) {
   ui::testing::settleAt(*window_, 1100, 760);
   ui::testing::savePng(*window_, "create-fails-full-disk");
   expectOnboardingBackWithTitle(app, "No Room");
+}
+
+// A start with 8 KB left on the disk: the library can be read but not
+// written. The project that cannot be opened says why, and the library is
+// not shown as empty.
+TEST_F(AppStart, AStartOnAFullDiskSaysSoAndShowsNoEmptyLibrary) {
+  SmallDisk disk(home(), false, "size=16m");
+  if (!disk.mounted()) GTEST_SKIP() << "a tmpfs cannot be mounted here (it needs root): " << disk.failure();
+  {
+    services::ServiceOptions options;
+    options.applicationId = kAppId;
+    options.environment = services::testing::fakeEnvironment({{"HOME", home()}});
+    auto services = services::testing::await(services::createServices(std::move(options)));
+    services::testing::await(services->projects->create("My Novel", format::ProjectType::novel));
+    // Last opened a minute ago: this start has a time of its own to record.
+    services::testing::await(services->database->custom("UPDATE projects SET last_opened_at = last_opened_at - 60"));
+    services::testing::await(services->preferences->setBool("onboardingDone", true));
+    services::testing::await(services->database->close());
+  }
+  platform::testing::fillDisk(home(), 8 * 1024);
+
+  TavroApp& app = start();
+  waitFor("shell.problem.message");
+  EXPECT_EQ(labelText("shell.problem.message"), "Couldn't open \"My Novel\": the disk is full.");
+  app.state().router().go("/manage");
+  waitFor("manage.noProject.title");
+  EXPECT_EQ(labelText("manage.noProject.title"), "No project is open.");
+  ui::testing::settleAt(*window_, 1100, 760);
+  ui::testing::savePng(*window_, "start-on-a-full-disk");
+  click("manage.openAnother");
+  waitFor("project." + services::testing::await(app.state().services().projects->list()).at(0).id);
 }
 
 TEST_F(AppStart, WideWindowsShowTheRailNarrowOnesTheBottomBar) {

@@ -1,6 +1,7 @@
 #include "tavro/bloc/shared/failure_sentence.hpp"
 
 #include <tavro_format/errors.hpp>
+#include <tavro_platform/sql/sql_database.hpp>
 
 #include <glib.h>
 
@@ -60,6 +61,10 @@ std::string failureReason(std::exception_ptr failure) {
     return reasonOfFormatError(error.what());
   } catch (const std::system_error& error) {
     return reasonOfSystemError(error.code());
+  } catch (const platform::SqlError& error) {
+    // SQLite's own word for a disk with no room for its journal or pages.
+    if (error.code() == 13 /* SQLITE_FULL */) return "the disk is full";
+    return "something unexpected went wrong";
   } catch (...) {
     return "something unexpected went wrong";
   }

@@ -112,7 +112,13 @@ void ManageScreen::rebuild() {
 Gtk::Widget* ManageScreen::noProjectPanel() {
   auto* panel = keyed(padded(Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8)), "manage.noProject");
   panel->set_margin_top(24);
-  panel->pack_start(*textLabel("No projects.", "serif-title"), Gtk::PACK_SHRINK);
+  // A project that could not be opened leaves the library as it was: the
+  // shell's problem bar says why, the library is not empty, and its list is
+  // a click away.
+  const bool failed = links_.shell.state().status == bloc::ShellStatus::failed;
+  panel->pack_start(*keyed(textLabel(failed ? "No project is open." : "No projects.", "serif-title"),
+                           "manage.noProject.title"),
+                    Gtk::PACK_SHRINK);
   auto* create = keyed(Gtk::make_managed<Gtk::Button>("New project"), "manage.newProject");
   create->get_style_context()->add_class("filled");
   create->set_halign(Gtk::ALIGN_START);
@@ -127,6 +133,13 @@ Gtk::Widget* ManageScreen::noProjectPanel() {
   scrivener->signal_clicked().connect([this] {
     if (links_.importScrivener) links_.importScrivener();
   });
+  if (failed) {
+    auto* another = keyed(Gtk::make_managed<Gtk::Button>("Open another project"), "manage.openAnother");
+    another->get_style_context()->add_class("flat");
+    another->set_halign(Gtk::ALIGN_START);
+    another->signal_clicked().connect([this] { platform::detach(links_.router.push("/projects")); });
+    panel->pack_start(*another, Gtk::PACK_SHRINK);
+  }
   panel->pack_start(*create, Gtk::PACK_SHRINK);
   panel->pack_start(*restoring, Gtk::PACK_SHRINK);
   panel->pack_start(*scrivener, Gtk::PACK_SHRINK);

@@ -1,6 +1,7 @@
 #include "tavro/bloc/shared/failure_sentence.hpp"
 
 #include <tavro_format/errors.hpp>
+#include <tavro_platform/sql/sql_database.hpp>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,10 @@ TEST(FailureSentence, NamesTheCauseInTheAuthorsTermsAndNothingOfTheSystemsText) 
        "Couldn't create “No Room”: one of its files is a pipe, a device or a socket rather than an ordinary file."},
       {std::make_exception_ptr(format::FileTooLargeException("text/huge.md")),
        "Couldn't create “No Room”: one of its files is larger than any project file can be."},
+      {std::make_exception_ptr(platform::SqlError(13, "database or disk is full")),
+       "Couldn't create “No Room”: the disk is full."},
+      {std::make_exception_ptr(platform::SqlError(5, "database is locked")),
+       "Couldn't create “No Room”: something unexpected went wrong."},
       {std::make_exception_ptr(std::runtime_error("database is locked")),
        "Couldn't create “No Room”: something unexpected went wrong."},
   };
