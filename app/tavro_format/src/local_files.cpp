@@ -3,6 +3,7 @@
 #include "codec_text.hpp"
 #include "tavro_format/beneath.hpp"
 #include "tavro_format/errors.hpp"
+#include "tavro_format/paths.hpp"
 #include "tavro_format/sha256.hpp"
 #include "tavro_format/storage_backend.hpp"
 
@@ -334,24 +335,6 @@ bool isRegularFile(const std::string& root, const std::string& path) {
   struct stat info {};
   return folder.valid() && ::fstatat(folder.get(), splitLast(path).second.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
          S_ISREG(info.st_mode);
-}
-
-std::string escapedName(std::string_view name) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string shown;
-  for (std::size_t at = 0; at < name.size();) {
-    const text::Decoded decoded = text::decodeUtf8(name, at);
-    for (std::size_t i = at; i < at + decoded.length; ++i) {
-      const auto byte = static_cast<unsigned char>(name[i]);
-      if (decoded.wellFormed) {
-        shown += name[i];
-      } else {
-        shown += {'\\', 'x', kHex[byte >> 4], kHex[byte & 15]};
-      }
-    }
-    at += decoded.length;
-  }
-  return shown;
 }
 
 std::vector<std::string> listFiles(const std::string& root, const std::string& start,

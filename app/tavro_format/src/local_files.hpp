@@ -88,13 +88,10 @@ bool isRegularFile(const std::string& root, const std::string& path);
 // Every regular file under the folder start, as paths relative to root,
 // staged files and symbolic links left out. Names that are not UTF-8 are
 // left out too, as no path of the system can hold them; with unlisted,
-// each file or folder so left out goes there, shown as escapedName gives.
+// each file or folder so left out goes there, shown as escapedName
+// (paths.hpp) gives.
 std::vector<std::string> listFiles(const std::string& root, const std::string& start,
                                    std::vector<std::string>* unlisted = nullptr);
-
-// The name with its well-formed UTF-8 kept and each other byte shown as
-// "\xFF".
-std::string escapedName(std::string_view name);
 
 // The staged files directly in folder.
 std::vector<std::string> listStaged(const std::string& root, const std::string& folder);

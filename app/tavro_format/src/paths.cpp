@@ -1,5 +1,7 @@
 #include "tavro_format/paths.hpp"
 
+#include <tavro_text/utf.hpp>
+
 namespace tavro::format {
 
 bool isSafeRelativePath(std::string_view path) {
@@ -20,6 +22,24 @@ bool isDocumentPath(std::string_view path) {
   if (!isSafeRelativePath(path)) return false;
   bool inDocumentFolder = path.starts_with("text/") || path.starts_with("notes/") || path.starts_with("plan/notes/");
   return inDocumentFolder && (path.ends_with(".md") || path.ends_with(".fountain"));
+}
+
+std::string escapedName(std::string_view name) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string shown;
+  for (std::size_t at = 0; at < name.size();) {
+    const text::Decoded decoded = text::decodeUtf8(name, at);
+    for (std::size_t i = at; i < at + decoded.length; ++i) {
+      const auto byte = static_cast<unsigned char>(name[i]);
+      if (decoded.wellFormed && byte >= 0x20 && byte != 0x7F) {
+        shown += name[i];
+      } else {
+        shown += {'\\', 'x', kHex[byte >> 4], kHex[byte & 15]};
+      }
+    }
+    at += decoded.length;
+  }
+  return shown;
 }
 
 }  // namespace tavro::format

@@ -238,6 +238,41 @@ TEST(HostileFilesJourney, ADocumentOfTooManyParagraphsIsNamedAndTheOtherScenesOp
   EXPECT_EQ(readFile(library.projectFolder + "/" + file), letters);
 }
 
+// A file whose name holds a control character, as a script may make one: the
+// archive refuses the name, and every backup once failed with a sentence
+// that blamed the save window. The backup is written without it, and the
+// author reads which file it left out, its control character shown escaped.
+TEST(HostileFilesJourney, ANameWithAControlCharacterIsLeftOutOfTheBackupAndNamed) {
+  ScratchHome home;
+  const LibraryProject library = makeLibraryWithProject(home.path(), "Script Made");
+  std::ofstream(library.projectFolder + "/text/a\001b.md") << "Made by a script.\n";
+  const std::string shelf = home.path() + "/Backups";
+  fs::create_directories(shelf);
+
+  Program program(home);
+  program.activate();
+  program.waitFor(Query::byIdPrefix("doc-"));
+  input::press("alt+1");
+  program.clickInView(Query::byId("manage.backup"), "manage.screen");
+  input::click(program.waitFor(Query::byId("backup.project")));
+  program.waitFor(Query::byRole("file chooser"));
+  program.waitForFocus(Query::byRole("text"));
+  input::press("ctrl+a");
+  const std::string backup = shelf + "/Script backup.zip";
+  input::type(backup + "\n");
+  program.waitUntilGone(Query::byRole("file chooser"));
+  program.waitUntil([&] { return readFile(backup).value_or("").starts_with("PK"); }, backup + " written as a zip");
+  program.waitUntil(
+      [&] {
+        return program.waitFor(Query::byId("messenger.snackBar.text")).name() ==
+               "Backed up to " + backup +
+                   ". text/a\\x01b.md is left out of backups, as its name holds a control character. Rename it so "
+                   "that backups keep it.";
+      },
+      "the notice naming the file left out");
+  EXPECT_EQ(program.close(), 0);
+}
+
 // The damaged copies beside the library database.
 std::vector<std::string> damagedCopies(const std::string& supportFolder) {
   std::vector<std::string> found;

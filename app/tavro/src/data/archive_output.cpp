@@ -10,7 +10,9 @@
 
 namespace tavro::data::backup_archive {
 
-ArchiveOutput::ArchiveOutput(std::string path) : path_(std::move(path)) { zip_error_init(&error_); }
+ArchiveOutput::ArchiveOutput(std::string path, FileLayer& files) : path_(std::move(path)), files_(files) {
+  zip_error_init(&error_);
+}
 
 ArchiveOutput::~ArchiveOutput() {
   abandon();
@@ -31,16 +33,16 @@ zip_int64_t ArchiveOutput::fail(int code) {
 // Removes the file while it is not yet whole.
 void ArchiveOutput::abandon() {
   if (fd_ < 0) return;
-  ::close(fd_);
+  files_.close(fd_);
   fd_ = -1;
-  ::unlink(path_.c_str());
+  files_.unlink(path_);
 }
 
 bool ArchiveOutput::flush() {
   std::size_t done = 0;
   while (done < buffer_.size()) {
     const ssize_t n =
-        ::pwrite(fd_, buffer_.data() + done, buffer_.size() - done, static_cast<off_t>(bufferStart_ + done));
+        files_.pwrite(fd_, buffer_.data() + done, buffer_.size() - done, static_cast<off_t>(bufferStart_ + done));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       if (n == 0) errno = EIO;
@@ -64,7 +66,7 @@ zip_int64_t ArchiveOutput::handle(void* data, zip_uint64_t length, zip_source_cm
     case ZIP_SOURCE_STAT: errno = ENOENT; return fail(ZIP_ER_READ);
     case ZIP_SOURCE_BEGIN_WRITE:
       abandon();
-      fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      fd_ = files_.open(path_, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
       if (fd_ < 0) return fail(ZIP_ER_TMPOPEN);
       buffer_.clear();
       buffer_.reserve(kOutputPiece);
@@ -96,11 +98,11 @@ zip_int64_t ArchiveOutput::handle(void* data, zip_uint64_t length, zip_source_cm
     case ZIP_SOURCE_TELL_WRITE: return static_cast<zip_int64_t>(position_);
     case ZIP_SOURCE_COMMIT_WRITE: {
       if (!flush()) return fail(ZIP_ER_WRITE);
-      if (::fsync(fd_) != 0) return fail(ZIP_ER_WRITE);
+      if (files_.fsync(fd_) != 0) return fail(ZIP_ER_WRITE);
       const int fd = std::exchange(fd_, -1);
-      if (::close(fd) != 0) {
+      if (files_.close(fd) != 0) {
         const int closing = errno;
-        ::unlink(path_.c_str());
+        files_.unlink(path_);
         errno = closing;
         return fail(ZIP_ER_CLOSE);
       }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tavro/data/file_layer.hpp"
+
 #include <zip.h>
 
 #include <cstddef>
@@ -16,7 +18,7 @@ namespace tavro::data::backup_archive {
 // is flushed to the disk; a write that fails or is abandoned removes it.
 class ArchiveOutput {
  public:
-  explicit ArchiveOutput(std::string path);
+  ArchiveOutput(std::string path, FileLayer& files);
   ~ArchiveOutput();
   ArchiveOutput(const ArchiveOutput&) = delete;
   ArchiveOutput& operator=(const ArchiveOutput&) = delete;
@@ -36,6 +38,7 @@ class ArchiveOutput {
   void abandon();
 
   std::string path_;
+  FileLayer& files_;
   int fd_ = -1;
   zip_error_t error_;
   // The bytes from bufferStart_ on, not yet in the file.

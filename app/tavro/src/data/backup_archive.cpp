@@ -225,7 +225,7 @@ std::string tooLittleSpace(const std::string& fileName, std::uint64_t bytes) {
 // ---- Writing ---------------------------------------------------------------------
 
 void write(const std::string& target, const std::string& manifest, const std::vector<Entry>& entries,
-           const platform::CancellationToken& cancel, const Progress& progress) {
+           const platform::CancellationToken& cancel, const Progress& progress, FileLayer& files) {
   const fs::path targetPath(target);
   // A name of its own, so that two backups to one target never write into one file.
   const std::string temporary =
@@ -235,7 +235,7 @@ void write(const std::string& target, const std::string& manifest, const std::ve
   int kept = 0;
   OpenFolders folders;
   EntryDeflater deflater;
-  ArchiveOutput output(temporary);
+  ArchiveOutput output(temporary, files);
   zip_error_t error;
   zip_error_init(&error);
   ZipHandle archive;
@@ -290,10 +290,16 @@ void write(const std::string& target, const std::string& manifest, const std::ve
       nullptr, &hooks);
   if (zip_close(archive.get()) != 0) {
     const std::string message = zipMessage(archive.get());
+    // The disk's own error, so that a full disk can be told as one.
+    const zip_error_t* error = zip_get_error(archive.get());
+    const int systemError = zip_error_system_type(error) == ZIP_ET_SYS ? zip_error_code_system(error) : 0;
     archive.reset();
     ::unlink(temporary.c_str());
     cancel.throwIfCancelled();
     if (refused) std::rethrow_exception(refused);
+    if (systemError != 0) {
+      throw std::system_error(systemError, std::generic_category(), "Cannot write the archive " + target);
+    }
     throw std::runtime_error("Cannot write the archive " + target + ": " + message);
   }
   archive.release();  // closed, and the file flushed to the disk
@@ -566,6 +572,13 @@ void writeRecord(StagedFolder& folder, const format::FileHashes& record) {
 
 bool belongsInBackup(const std::string& path) {
   return !path.starts_with(".tavro/local/") && !path.ends_with(".tavro-tmp");
+}
+
+bool archiveCanName(std::string_view path) {
+  return std::none_of(path.begin(), path.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r';
+  });
 }
 
 Extraction extract(const std::string& archivePath, const std::string& fileName, const std::string& stagingRoot,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tavro/data/file_layer.hpp"
+
 #include <tavro_format/project_meta.hpp>
 #include <tavro_platform/async/cancellation.hpp>
 
@@ -7,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The zip side of backups, run on the backup worker: no database, no loop.
@@ -16,6 +19,12 @@ namespace tavro::data::backup_archive {
 // folder's local state (its lock, its write record) and the temporaries of
 // interrupted writes belong to the device that made them.
 bool belongsInBackup(const std::string& path);
+
+// Whether an archive can name the file: libzip takes a name holding a
+// control character other than a tab or a line break for one in another
+// encoding than UTF-8, and refuses it (names that are not UTF-8 never reach
+// a backup: the folder's listing leaves them out).
+bool archiveCanName(std::string_view path);
 
 // Called on the worker thread with the share done, 0 to 1.
 using Progress = std::function<void(double)>;
@@ -32,9 +41,10 @@ struct Entry {
 // moves it over target. Each file is opened as the project folder's reads
 // open it, when its turn comes: a link, a pipe or a device found in its
 // place fails the write with the folder's own exception naming it
-// (SymbolicLinkException, NotAFileException) and leaves no archive.
+// (SymbolicLinkException, NotAFileException) and leaves no archive; a write
+// the disk refuses fails with a system_error of its error number.
 void write(const std::string& target, const std::string& manifest, const std::vector<Entry>& entries,
-           const platform::CancellationToken& cancel, const Progress& progress);
+           const platform::CancellationToken& cancel, const Progress& progress, FileLayer& files = systemFiles());
 
 // What an archive may hold before it is refused as unreadable.
 struct Bounds {

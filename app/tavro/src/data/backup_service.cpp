@@ -7,6 +7,7 @@
 #include <tavro_format/deterministic_json.hpp>
 #include <tavro_format/ids.hpp>
 #include <tavro_format/local_fs_backend.hpp>
+#include <tavro_format/paths.hpp>
 #include <tavro_format/project_folder.hpp>
 #include <tavro_format/utc_time.hpp>
 #include <tavro_platform/async/event_loop.hpp>
@@ -65,31 +66,37 @@ void removeFolders(const std::vector<backup_archive::ExtractedProject>& projects
   }
 }
 
-// The project's files in the backend's listing order, named under prefix.
-Task<std::vector<backup_archive::Entry>> entriesOf(ProjectSummary project, std::string prefix) {
+// The project's files in the backend's listing order, named under prefix;
+// those the archive cannot name go to unnamed, shown after shownPrefix.
+Task<std::vector<backup_archive::Entry>> entriesOf(ProjectSummary project, std::string prefix, std::string shownPrefix,
+                                                   std::vector<std::string>& unnamed) {
   auto backend = std::make_shared<format::LocalFsBackend>(project.path);
   Task<std::vector<std::string>> listing = backend->list();
   std::vector<std::string> paths = co_await listing;
   std::vector<backup_archive::Entry> entries;
   for (std::string& path : paths) {
-    if (backup_archive::belongsInBackup(path)) entries.push_back({prefix + path, project.path, path});
+    if (!backup_archive::belongsInBackup(path)) continue;
+    if (backup_archive::archiveCanName(path)) {
+      entries.push_back({prefix + path, project.path, path});
+    } else {
+      unnamed.push_back(shownPrefix + format::escapedName(path));
+    }
   }
   co_return entries;
 }
 
 }  // namespace
 
-BackupService::BackupService(ProjectRepository& projects) : projects_(projects) {}
+BackupService::BackupService(ProjectRepository& projects, FileLayer& files) : projects_(projects), files_(files) {}
 
 std::string BackupService::fileName(std::string_view title) const {
   return ProjectRepository::safeFolderName(title) + " " + localDate(projects_.clock().wallNow()) + ".tavro.zip";
 }
 
-Task<std::vector<std::string>> BackupService::writeArchive(std::string kind, std::vector<ProjectSummary> projects,
-                                                           std::vector<std::string> prefixes,
-                                                           std::vector<std::string> leftOutNames, std::string target,
-                                                           platform::CancellationToken cancel,
-                                                           BackupProgress progress) {
+Task<LeftOutFiles> BackupService::writeArchive(std::string kind, std::vector<ProjectSummary> projects,
+                                               std::vector<std::string> prefixes, std::vector<std::string> leftOutNames,
+                                               std::string target, platform::CancellationToken cancel,
+                                               BackupProgress progress) {
   nlohmann::json listed = nlohmann::json::array();
   for (const ProjectSummary& project : projects) listed.push_back({{"id", project.id}, {"title", project.title}});
   const auto created = std::chrono::time_point_cast<std::chrono::microseconds>(projects_.clock().wallNow());
@@ -97,46 +104,46 @@ Task<std::vector<std::string>> BackupService::writeArchive(std::string kind, std
       {{"kind", kind}, {"created", format::formatUtcTime(created)}, {"projects", listed}});
 
   std::vector<backup_archive::Entry> entries;
-  std::vector<std::string> leftOut;
+  LeftOutFiles leftOut;
   for (std::size_t i = 0; i < projects.size(); ++i) {
     if (!fs::is_directory(projects[i].path)) {
       throw std::runtime_error("The folder of " + projects[i].title + " is missing: " + projects[i].path);
     }
-    Task<std::vector<backup_archive::Entry>> listing = entriesOf(projects[i], prefixes[i]);
+    Task<std::vector<backup_archive::Entry>> listing =
+        entriesOf(projects[i], prefixes[i], leftOutNames[i], leftOut.controlCharacters);
     std::vector<backup_archive::Entry> project = co_await listing;
     for (auto& entry : project) entries.push_back(std::move(entry));
     format::LocalFsBackend files(projects[i].path);
     Task<std::vector<std::string>> unlisting = files.unlisted();
     const std::vector<std::string> unlisted = co_await unlisting;
     for (const std::string& name : unlisted) {
-      if (backup_archive::belongsInBackup(name)) leftOut.push_back(leftOutNames[i] + name);
+      if (backup_archive::belongsInBackup(name)) leftOut.notUtf8.push_back(leftOutNames[i] + name);
     }
   }
   Task<void> writing =
       worker_.run([target = std::move(target), manifest = std::move(manifest), entries = std::move(entries), cancel,
-                   report = onLoop(std::move(progress))](const platform::CancellationToken& closing) {
+                   report = onLoop(std::move(progress)), &files = files_](const platform::CancellationToken& closing) {
         platform::CancellationSource both;
         auto fromCaller = cancel.onCancel([&both] { both.cancel(); });
         auto fromWorker = closing.onCancel([&both] { both.cancel(); });
-        backup_archive::write(target, manifest, entries, both.token(), report);
+        backup_archive::write(target, manifest, entries, both.token(), report, files);
       });
   co_await writing;
   co_return leftOut;
 }
 
-Task<std::vector<std::string>> BackupService::backupProject(std::string id, std::string target,
-                                                            platform::CancellationToken cancel,
-                                                            BackupProgress progress) {
+Task<LeftOutFiles> BackupService::backupProject(std::string id, std::string target, platform::CancellationToken cancel,
+                                                BackupProgress progress) {
   Task<std::optional<ProjectSummary>> reading = projects_.get(id);
   std::optional<ProjectSummary> project = co_await reading;
   if (!project) throw std::runtime_error("No project has the id " + id + ".");
-  Task<std::vector<std::string>> writing =
+  Task<LeftOutFiles> writing =
       writeArchive("project", {*project}, {"project/"}, {""}, std::move(target), cancel, std::move(progress));
   co_return co_await writing;
 }
 
-Task<std::vector<std::string>> BackupService::backupLibrary(std::string target, platform::CancellationToken cancel,
-                                                            BackupProgress progress) {
+Task<LeftOutFiles> BackupService::backupLibrary(std::string target, platform::CancellationToken cancel,
+                                                BackupProgress progress) {
   Task<std::vector<ProjectSummary>> listing = projects_.list();
   std::vector<ProjectSummary> projects = co_await listing;
   std::vector<std::string> prefixes;
@@ -145,9 +152,8 @@ Task<std::vector<std::string>> BackupService::backupLibrary(std::string target, 
     prefixes.push_back("projects/" + std::to_string(i) + "/");
     titles.push_back(projects[i].title + "/");
   }
-  Task<std::vector<std::string>> writing =
-      writeArchive("library", std::move(projects), std::move(prefixes), std::move(titles), std::move(target), cancel,
-                   std::move(progress));
+  Task<LeftOutFiles> writing = writeArchive("library", std::move(projects), std::move(prefixes), std::move(titles),
+                                            std::move(target), cancel, std::move(progress));
   co_return co_await writing;
 }
 
@@ -177,12 +183,15 @@ Task<std::vector<std::string>> BackupService::autoBackup(std::string folder, pla
     const std::string target = (fs::path(folder) / fileName(project.title)).string();
     std::exception_ptr failure;
     try {
-      Task<std::vector<std::string>> writing =
-          writeArchive("project", {project}, {"project/"}, {""}, target, cancel, {});
-      const std::vector<std::string> leftOut = co_await writing;
-      for (const std::string& name : leftOut) {
+      Task<LeftOutFiles> writing = writeArchive("project", {project}, {"project/"}, {""}, target, cancel, {});
+      const LeftOutFiles leftOut = co_await writing;
+      for (const std::string& name : leftOut.notUtf8) {
         std::clog << "Automatic backup of " << project.title << " leaves out " << name
                   << ", as its name is not UTF-8.\n";
+      }
+      for (const std::string& name : leftOut.controlCharacters) {
+        std::clog << "Automatic backup of " << project.title << " leaves out " << name
+                  << ", as its name holds a control character.\n";
       }
       Task<void> marking = projects_.markBackedUp(project.id);
       co_await marking;

@@ -272,7 +272,7 @@ TEST_F(BackupFixture, FilesWhoseNamesAreNotUtf8AreNamedAsLeftOut) {
   fs::create_directories(fs::path(project.path) / "old\xe9");
   std::ofstream(fs::path(project.path) / "old\xe9/inside.md") << "Inside.\n";
   const fs::path archive = out.path() / "named.tavro.zip";
-  EXPECT_THAT(awaitTask(backups.backupProject(project.id, archive.string())),
+  EXPECT_THAT(awaitTask(backups.backupProject(project.id, archive.string())).notUtf8,
               ::testing::ElementsAre("old\\xE9/", "plan/x\\xE9.md", "text/bad\\xFF\\xFE.md"));
   EmptyLibrary other;
   const std::vector<ProjectSummary> restored = awaitTask(other.backups.restore(archive.string(), "named.tavro.zip"));
@@ -281,9 +281,35 @@ TEST_F(BackupFixture, FilesWhoseNamesAreNotUtf8AreNamedAsLeftOut) {
 
   // In a library's archive each is named after its project.
   awaitTask(library.projects->create("Clean", format::ProjectType::novel));
-  EXPECT_THAT(awaitTask(backups.backupLibrary((out.path() / "library.zip").string())),
+  EXPECT_THAT(awaitTask(backups.backupLibrary((out.path() / "library.zip").string())).notUtf8,
               ::testing::ElementsAre("Night Train/old\\xE9/", "Night Train/plan/x\\xE9.md",
                                      "Night Train/text/bad\\xFF\\xFE.md"));
+}
+
+// A name holding a control character is UTF-8, but the archive refuses it:
+// such a file once failed every backup. It is left out and named, its
+// control characters shown escaped; a tab, a line feed, a carriage return
+// and DEL the archive takes, and they come back out of it.
+TEST_F(BackupFixture, FilesWhoseNamesHoldControlCharactersAreNamedAsLeftOut) {
+  for (const char* name : {"text/a\001b.md", "plan/bell\x07.md", "text/tab\tname.md", "text/line\nfeed.md",
+                           "text/cr\rname.md", "text/del\x7f.md"}) {
+    std::ofstream(fs::path(project.path) / name) << "Made by a script.\n";
+  }
+  const fs::path archive = out.path() / "controls.tavro.zip";
+  const LeftOutFiles leftOut = awaitTask(backups.backupProject(project.id, archive.string()));
+  EXPECT_THAT(leftOut.controlCharacters, ::testing::ElementsAre("plan/bell\\x07.md", "text/a\\x01b.md"));
+  EXPECT_TRUE(leftOut.notUtf8.empty());
+  EmptyLibrary other;
+  const std::vector<ProjectSummary> restored = awaitTask(other.backups.restore(archive.string(), "controls.tavro.zip"));
+  ASSERT_EQ(restored.size(), 1u);
+  for (const char* kept : {"text/tab\tname.md", "text/line\nfeed.md", "text/cr\rname.md", "text/del\x7f.md"}) {
+    EXPECT_TRUE(fs::is_regular_file(fs::path(restored[0].path) / kept)) << kept;
+  }
+  EXPECT_FALSE(fs::exists(fs::path(restored[0].path) / "text/a\001b.md"));
+
+  awaitTask(library.projects->create("Clean", format::ProjectType::novel));
+  EXPECT_THAT(awaitTask(backups.backupLibrary((out.path() / "library.zip").string())).controlCharacters,
+              ::testing::ElementsAre("Night Train/plan/bell\\x07.md", "Night Train/text/a\\x01b.md"));
 }
 
 // Archives made by other tools: folder entries, data descriptors, stored and deflated entries.

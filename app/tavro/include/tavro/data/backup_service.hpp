@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tavro/data/file_layer.hpp"
 #include "tavro/data/project_repository.hpp"
 #include "tavro/data/project_summary.hpp"
 
@@ -28,9 +29,19 @@ class BackupException : public std::runtime_error {
 // The share of the work done, 0 to 1, reported on the main loop.
 using BackupProgress = std::function<void(double)>;
 
+// The files a backup leaves out, as the folder's listing shows their names
+// (escaped); in a library's archive each after its project's title and a "/".
+struct LeftOutFiles {
+  std::vector<std::string> notUtf8;            // no name in an archive can hold them
+  std::vector<std::string> controlCharacters;  // names the archive refuses
+
+  bool empty() const { return notUtf8.empty() && controlCharacters.empty(); }
+};
+
 class BackupService {
  public:
-  explicit BackupService(ProjectRepository& projects);
+  // files: the calls that write the archives (a test's may fill up).
+  explicit BackupService(ProjectRepository& projects, FileLayer& files = systemFiles());
 
   // "<safe title> <local date>.tavro.zip".
   std::string fileName(std::string_view title) const;
@@ -38,13 +49,11 @@ class BackupService {
   // Writes the archive of one project, or of the whole library, to target.
   // The archive is written beside it and moved over it only when whole and
   // on disk, so an earlier file at target survives any interruption.
-  // Returns the files left out because their names are not UTF-8 (no name
-  // in an archive holds them), as the folder's listing shows them escaped;
-  // in a library's archive each after its project's title and a "/".
-  Task<std::vector<std::string>> backupProject(std::string id, std::string target,
-                                               platform::CancellationToken cancel = {}, BackupProgress progress = {});
-  Task<std::vector<std::string>> backupLibrary(std::string target, platform::CancellationToken cancel = {},
-                                               BackupProgress progress = {});
+  // Returns the files left out for names that no archive can hold.
+  Task<LeftOutFiles> backupProject(std::string id, std::string target, platform::CancellationToken cancel = {},
+                                   BackupProgress progress = {});
+  Task<LeftOutFiles> backupLibrary(std::string target, platform::CancellationToken cancel = {},
+                                   BackupProgress progress = {});
   Task<std::vector<std::string>> libraryIds();
   Task<void> markSaved(std::vector<std::string> ids);
 
@@ -62,12 +71,12 @@ class BackupService {
 
  private:
   // Returns the files left out, each after its project's name in leftOutNames.
-  Task<std::vector<std::string>> writeArchive(std::string kind, std::vector<ProjectSummary> projects,
-                                              std::vector<std::string> prefixes, std::vector<std::string> leftOutNames,
-                                              std::string target, platform::CancellationToken cancel,
-                                              BackupProgress progress);
+  Task<LeftOutFiles> writeArchive(std::string kind, std::vector<ProjectSummary> projects,
+                                  std::vector<std::string> prefixes, std::vector<std::string> leftOutNames,
+                                  std::string target, platform::CancellationToken cancel, BackupProgress progress);
 
   ProjectRepository& projects_;
+  FileLayer& files_;
   platform::Worker worker_{"backup"};
 };
 

@@ -1,6 +1,7 @@
 #include "tavro/bloc/library/backup_cubit.hpp"
 
 #include "tavro/bloc/library/library_texts.hpp"
+#include "tavro/bloc/shared/failure_sentence.hpp"
 
 #include <glib.h>
 
@@ -15,6 +16,7 @@ namespace {
 
 constexpr const char* kSaveFailed =
     "Couldn't open the save window. Your project is safe: try Back up again, or set up Automatic backup.";
+constexpr const char* kWorkIsSafe = "Your work is safe: try Back up again, or set up Automatic backup.";
 
 std::string baseName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
@@ -62,7 +64,7 @@ data::BackupProgress BackupCubit::reportProgress() {
 
 void BackupCubit::cancel() { cancel_.cancel(); }
 
-Task<void> BackupCubit::save(Writer write, std::string suggestedName, Ids ids) {
+Task<void> BackupCubit::save(Writer write, std::string suggestedName, std::string title, Ids ids) {
   platform::CancellationToken cancel = startWorking();
   if (flushEditor_) {
     Task<void> flushing = flushEditor_();
@@ -70,15 +72,17 @@ Task<void> BackupCubit::save(Writer write, std::string suggestedName, Ids ids) {
   }
   std::optional<std::string> message;
   BackupStatus status = BackupStatus::failed;
+  bool chosen = false;  // the save window gave its answer
   try {
     Task<std::optional<std::string>> choosing = files_.chooseSavePath(suggestedName);
     std::optional<std::string> target = co_await choosing;
+    chosen = true;
     if (!target) {
       status = BackupStatus::idle;
       message = "Not backed up: the save was cancelled.";
     } else {
-      Task<std::vector<std::string>> writing = write(*target, cancel, reportProgress());
-      const std::vector<std::string> leftOut = co_await writing;
+      Task<data::LeftOutFiles> writing = write(*target, cancel, reportProgress());
+      const data::LeftOutFiles leftOut = co_await writing;
       Task<std::vector<std::string>> listing = ids();
       std::vector<std::string> saved = co_await listing;
       Task<void> marking = backups_.markSaved(std::move(saved));
@@ -91,8 +95,13 @@ Task<void> BackupCubit::save(Writer write, std::string suggestedName, Ids ids) {
     status = BackupStatus::idle;
     message = "Not backed up: the backup was stopped.";
   } catch (const std::exception& error) {
-    g_warning("backup failed: %s", error.what());
-    message = kSaveFailed;
+    if (chosen) {
+      // What failed, as the author can act on it: a full disk, a folder gone.
+      message = failureSentence("back up", title, std::current_exception()) + " " + kWorkIsSafe;
+    } else {
+      g_warning("backup failed: %s", error.what());
+      message = kSaveFailed;
+    }
   }
   finish(status, std::move(message));
 }
@@ -102,7 +111,7 @@ Task<void> BackupCubit::backupProject(std::string id, std::string title) {
     return backups_.backupProject(id, std::move(target), std::move(cancel), std::move(progress));
   };
   Ids ids = [id]() -> Task<std::vector<std::string>> { co_return std::vector<std::string>{id}; };
-  Task<void> saving = save(std::move(write), backups_.fileName(title), std::move(ids));
+  Task<void> saving = save(std::move(write), backups_.fileName(title), title, std::move(ids));
   co_await saving;
 }
 
@@ -112,7 +121,7 @@ Task<void> BackupCubit::backupLibrary() {
   };
   // Asked after the save: the projects the library holds when it is marked.
   Ids ids = [this] { return backups_.libraryIds(); };
-  Task<void> saving = save(std::move(write), backups_.fileName("Tavro library"), std::move(ids));
+  Task<void> saving = save(std::move(write), backups_.fileName("Tavro library"), "Tavro library", std::move(ids));
   co_await saving;
 }
 

@@ -66,24 +66,40 @@ std::vector<std::string> sheetHeadings(const std::string& text) {
 
 namespace {
 
+// Why files are left out, said of one and of several.
+struct Reason {
+  const char* one;
+  const char* many;
+};
+constexpr Reason kNotUtf8{"its name is not UTF-8", "their names are not UTF-8"};
+constexpr Reason kControlCharacter{"its name holds a control character", "their names hold control characters"};
+
 // what: "snapshots" or "backups", which leave such files out alike.
-std::string leftOutNotice(const std::vector<std::string>& names, const std::string& what) {
+std::string leftOutNotice(const std::vector<std::string>& names, const std::string& what, const Reason& why) {
   constexpr std::size_t kMostNamed = 3;
   std::string named;
   for (std::size_t i = 0; i < names.size() && i < kMostNamed; ++i) named += (i > 0 ? ", " : "") + names[i];
   if (names.size() > kMostNamed) named += " and " + std::to_string(names.size() - kMostNamed) + " more";
   if (names.size() == 1) {
-    return named + " is left out of " + what + ", as its name is not UTF-8. Rename it so that " + what + " keep it.";
+    return named + " is left out of " + what + ", as " + why.one + ". Rename it so that " + what + " keep it.";
   }
-  return named + " are left out of " + what + ", as their names are not UTF-8. Rename them so that " + what +
-         " keep them.";
+  return named + " are left out of " + what + ", as " + why.many + ". Rename them so that " + what + " keep them.";
 }
 
 }  // namespace
 
-std::string unlistedFilesNotice(const std::vector<std::string>& names) { return leftOutNotice(names, "snapshots"); }
+std::string unlistedFilesNotice(const std::vector<std::string>& names) {
+  return leftOutNotice(names, "snapshots", kNotUtf8);
+}
 
-std::string leftOutOfBackupNotice(const std::vector<std::string>& names) { return leftOutNotice(names, "backups"); }
+std::string leftOutOfBackupNotice(const data::LeftOutFiles& files) {
+  std::string notice;
+  if (!files.notUtf8.empty()) notice = leftOutNotice(files.notUtf8, "backups", kNotUtf8);
+  if (!files.controlCharacters.empty()) {
+    notice += (notice.empty() ? "" : " ") + leftOutNotice(files.controlCharacters, "backups", kControlCharacter);
+  }
+  return notice;
+}
 
 std::string sheetSummary(const format::ProjectMeta* meta, const std::string& kind) {
   std::vector<std::string> headings;

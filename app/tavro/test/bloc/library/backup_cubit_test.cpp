@@ -1,5 +1,6 @@
 #include "tavro/bloc/library/backup_cubit.hpp"
 
+#include "../../data/full_disk.hpp"
 #include "../../generated_project.hpp"
 #include "../fake_file_service.hpp"
 
@@ -16,8 +17,11 @@ using data::ProjectSummary;
 using tavro::testing::awaitTask;
 using ::testing::ElementsAre;
 
-constexpr const char* kSaveFailed =
-    "Couldn't open the save window. Your project is safe: try Back up again, or set up Automatic backup.";
+// What the author reads when the backup could not be written, for the reason given.
+std::string notWritten(const std::string& reason) {
+  return "Couldn't back up “Night Train”: " + reason +
+         ". Your work is safe: try Back up again, or set up Automatic backup.";
+}
 
 class BackupCubitTest : public ::testing::Test {
  protected:
@@ -67,16 +71,36 @@ TEST_F(BackupCubitTest, AProjectBackupSavesWhereTheAuthorChoseAndNamesThatPlace)
   EXPECT_EQ(states.front().status, BackupStatus::working);
 }
 
-// The author is told which files a backup leaves out, as snapshots tell.
+// The author is told which files a backup leaves out, and why, as snapshots
+// tell; the rest is backed up. A name holding a control character once
+// failed the whole backup.
 TEST_F(BackupCubitTest, ABackupNamesTheFilesItLeavesOut) {
-  std::ofstream(fs::path(night.path) / "text/bad\xff\xfe.md") << "Copied from an old archive.\n";
-  const std::string chosen = (out.path() / "named.zip").string();
-  files.savePath = chosen;
-  awaitTask(cubit.backupProject(night.id, night.title));
-  EXPECT_EQ(cubit.state().status, BackupStatus::done);
-  EXPECT_EQ(cubit.state().message, "Backed up to " + chosen +
-                                       ". text/bad\\xFF\\xFE.md is left out of backups, as its name is not UTF-8. "
-                                       "Rename it so that backups keep it.");
+  struct Case {
+    const char* file;
+    const char* notice;
+  };
+  const Case cases[] = {
+      {"text/bad\xff\xfe.md",
+       "text/bad\\xFF\\xFE.md is left out of backups, as its name is not UTF-8. Rename it so that "
+       "backups keep it."},
+      {"text/a\001b.md",
+       "text/a\\x01b.md is left out of backups, as its name holds a control character. Rename it "
+       "so that backups keep it."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const fs::path file = fs::path(night.path) / c.file;
+    std::ofstream(file) << "Made elsewhere.\n";
+    const std::string chosen = (out.path() / "named.zip").string();
+    files.savePath = chosen;
+    awaitTask(cubit.backupProject(night.id, night.title));
+    EXPECT_EQ(cubit.state().status, BackupStatus::done);
+    EXPECT_EQ(cubit.state().message, "Backed up to " + chosen + ". " + c.notice);
+    EXPECT_TRUE(row(night.id).backedUp());
+    fs::remove(file);
+    fs::remove(chosen);
+    changed(night.id);
+  }
 }
 
 TEST_F(BackupCubitTest, ACancelledSaveDialogChangesNothing) {
@@ -87,14 +111,36 @@ TEST_F(BackupCubitTest, ACancelledSaveDialogChangesNothing) {
   EXPECT_FALSE(row(night.id).backedUp());
 }
 
+// A write that fails once the save window has answered says what failed,
+// where it once said the save window could not open.
 TEST_F(BackupCubitTest, AFailedWriteIsReportedEachTimeAndLeavesTheProjectNotBackedUp) {
   files.savePath = (out.path() / "no such folder" / "a.zip").string();
   awaitTask(cubit.backupProject(night.id, night.title));
   awaitTask(cubit.backupProject(night.id, night.title));
   // Each backup clears the message first, so the same failure is heard twice.
-  EXPECT_THAT(messages(), ElementsAre(kSaveFailed, kSaveFailed));
+  const std::string missing = notWritten("a folder it needs is missing");
+  EXPECT_THAT(messages(), ElementsAre(missing, missing));
   EXPECT_EQ(cubit.state().status, BackupStatus::failed);
   EXPECT_FALSE(row(night.id).backedUp());
+}
+
+// A disk that fills while the archive is written: the author reads that
+// the disk is full, no archive and no part of one is left, and the project
+// stays not backed up.
+TEST_F(BackupCubitTest, ADiskThatFillsDuringTheBackupIsSaidToBeFull) {
+  const fs::path shelf = out.path() / "shelf";
+  fs::create_directories(shelf);
+  data::testing::FullDisk disk(shelf.string());
+  disk.leave(64);
+  data::BackupService onDisk(*library.projects, disk.files());
+  BackupCubit filling(onDisk, files, {});
+  files.savePath = (shelf / "night.zip").string();
+  awaitTask(filling.backupProject(night.id, night.title));
+  EXPECT_EQ(filling.state().status, BackupStatus::failed);
+  EXPECT_EQ(filling.state().message, notWritten("the disk is full"));
+  EXPECT_TRUE(fs::is_empty(shelf));
+  EXPECT_FALSE(row(night.id).backedUp());
+  awaitTask(filling.close());
 }
 
 TEST_F(BackupCubitTest, ALibraryBackupMarksEveryListedProjectButNotTheDeleted) {

@@ -42,10 +42,11 @@ class BackupCubit : public platform::Cubit<BackupState> {
   void cancel();
 
  private:
-  using Writer = std::function<platform::Task<std::vector<std::string>>(std::string target, platform::CancellationToken,
-                                                                        data::BackupProgress)>;
+  using Writer = std::function<platform::Task<data::LeftOutFiles>(std::string target, platform::CancellationToken,
+                                                                  data::BackupProgress)>;
   using Ids = std::function<platform::Task<std::vector<std::string>>()>;
-  platform::Task<void> save(Writer write, std::string suggestedName, Ids ids);
+  // title: what a failure names ("Night Train", "Tavro library").
+  platform::Task<void> save(Writer write, std::string suggestedName, std::string title, Ids ids);
   // A fresh cancellation for the operation starting now.
   platform::CancellationToken startWorking();
   void finish(BackupStatus status, std::optional<std::string> message, std::vector<data::ProjectSummary> restored = {});

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tavro/data/backup_service.hpp"
+
 #include <tavro_format/project_meta.hpp>
 
 #include <chrono>
@@ -32,8 +34,9 @@ std::string sheetSummary(const format::ProjectMeta* meta, const std::string& kin
 // UTF-8 (as the project folder's listing shows them, escaped): which they
 // are, at most three by name, and that snapshots leave them out.
 std::string unlistedFilesNotice(const std::vector<std::string>& names);
-// The same said of a backup, which leaves them out too.
-std::string leftOutOfBackupNotice(const std::vector<std::string>& names);
+// The same said of a backup, which leaves them out too, and of the files it
+// leaves out for a control character in their names, which no archive takes.
+std::string leftOutOfBackupNotice(const data::LeftOutFiles& files);
 
 // The local calendar date and time of a moment (for tests that build times).
 std::tm localTime(std::chrono::system_clock::time_point when);
