@@ -3,7 +3,6 @@
 #include "tavro/ui/library/library_rows.hpp"
 #include "tavro/ui/shared/modal_sheet.hpp"
 
-#include <tavro_platform/async/cancellation.hpp>
 #include <tavro_platform/ui/keyed.hpp>
 
 #include <glibmm/main.h>
@@ -44,8 +43,9 @@ std::vector<std::uint8_t> bytesOf(const std::string& text) { return {text.begin(
 
 std::string lastSegment(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 
-// The sheet's content. A run outlives neither the sheet nor its own
-// cancellation: it checks `alive` after every wait.
+// The sheet's content. A run goes on when the sheet closes, the file saved
+// or shared as asked, and then shows nothing: after every wait it uses only
+// its own copies unless `alive` says the sheet is still there.
 class ExportSheet : public Gtk::Box {
  public:
   ExportSheet(ExportSheetLinks links, SheetCloser<bool> closer)
@@ -62,7 +62,6 @@ class ExportSheet : public Gtk::Box {
   ~ExportSheet() override {
     *alive_ = false;
     pulseTimer_.disconnect();
-    cancel_.cancel();
   }
 
  private:
@@ -215,32 +214,28 @@ class ExportSheet : public Gtk::Box {
     const ExportFormat format = format_;
     const bool chapters = chaptersOnNewPage_;
     const std::vector<std::string> roots = roots_;
-    platform::CancellationToken cancel = cancel_.token();
+    const ExportSheetLinks links = links_;
     std::optional<std::string> outcome;
     try {
-      Task<void> flushing = links_.flushEditor();
+      Task<void> flushing = links.flushEditor();
       co_await flushing;
-      if (!*alive) co_return;
       if (data::exportFormatInfo(format).wholeProject && !sharing) {
-        Task<std::optional<std::string>> choosing = links_.files.pickFolder("");
+        Task<std::optional<std::string>> choosing = links.files.pickFolder("");
         std::optional<std::string> directory = co_await choosing;
-        if (!*alive) co_return;
         if (directory) {
-          Task<std::string> writing = links_.exports.writeScrivener(*directory);
+          Task<std::string> writing = links.exports.writeScrivener(*directory);
           std::string path = co_await writing;
           outcome = "Saved " + lastSegment(path) + ": open it in Scrivener";
         }
       } else {
-        Task<std::string> exporting = links_.exports.exportFile(format, chapters, roots, cancel);
+        Task<std::string> exporting = links.exports.exportFile(format, chapters, roots);
         std::string bytes = co_await exporting;
-        // A sheet closed meanwhile saves nothing.
-        if (!*alive || cancel.isCancelled()) co_return;
-        const std::string name = links_.exports.fileName(format);
+        const std::string name = links.exports.fileName(format);
         if (sharing) {
-          Task<bool> sharingTask = links_.files.share(name, bytesOf(bytes));
+          Task<bool> sharingTask = links.files.share(name, bytesOf(bytes));
           if (co_await sharingTask) outcome = "Shared " + name;
         } else {
-          Task<std::optional<std::string>> saving = links_.files.saveAs(name, bytesOf(bytes));
+          Task<std::optional<std::string>> saving = links.files.saveAs(name, bytesOf(bytes));
           // Named as the author named it in the dialog.
           if (std::optional<std::string> saved = co_await saving) outcome = "Saved " + lastSegment(*saved);
         }
@@ -275,7 +270,6 @@ class ExportSheet : public Gtk::Box {
   Gtk::Button save_;
   Gtk::Button share_;
   sigc::connection pulseTimer_;
-  platform::CancellationSource cancel_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -201,15 +201,22 @@ TEST_F(ExportSheetTest, AScreenplayIsExportedWithThePointer) {
   EXPECT_EQ(files.suggestedNames.back(), "The Road.txt");
 }
 
-TEST_F(ExportSheetTest, ClosingTheSheetDuringAnExportSavesNothing) {
+// The author closed the sheet, not the export: it runs on to the save
+// dialog and saves the file, and nothing is left to show its outcome.
+TEST_F(ExportSheetTest, ClosingTheSheetDuringAnExportLetsItRunOnAndSave) {
   open("The Road", format::ProjectType::novel);
   files.savePath = "/home/author/The Road.docx";
   find<Gtk::Button>("export.save").clicked();
   EXPECT_TRUE(shown("export.progress"));
   static_cast<Gtk::Window*>(find<Gtk::Widget>("export.sheet").get_toplevel())->close();
-  platform::testing::waitUntil([&] { return sheet->isDone(); }, std::chrono::seconds(10));
-  // An export that ran on would reach the save dialog within this time.
-  EXPECT_FALSE(platform::testing::waitUntil([&] { return !files.suggestedNames.empty(); }, std::chrono::seconds(1)));
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return sheet->isDone(); }, std::chrono::seconds(10)));
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return !files.suggestedNames.empty(); }, std::chrono::seconds(30)))
+      << "the export stopped with the sheet";
+  EXPECT_EQ(files.suggestedNames.back(), "The Road.docx");
+  EXPECT_TRUE(std::string(files.savedBytes.begin(), files.savedBytes.end()).starts_with("PK"));
+  runUntilIdle();
+  EXPECT_FALSE(ui::testing::findInAnyWindow("export.sheet"));
+  EXPECT_FALSE(ui::testing::findInAnyWindow("export.message"));
 }
 
 }  // namespace

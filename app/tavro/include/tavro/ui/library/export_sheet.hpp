@@ -15,7 +15,8 @@ class Window;
 
 // The export sheet (key "export.sheet"): the author picks a format, the parts
 // of the binder and whether chapters start on new pages, then saves or
-// shares the file. Closing the sheet stops a running export.
+// shares the file. An export goes on when the sheet is closed during it,
+// saving or sharing as asked, and its outcome is then not shown.
 namespace tavro::ui::library {
 
 struct ExportSheetLinks {
