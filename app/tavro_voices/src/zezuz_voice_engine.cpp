@@ -196,7 +196,13 @@ platform::Task<void> ZezuzVoiceEngine::quantizeDecoder(std::string input, std::s
   platform::Task<> ended = worker->close();
   co_await ended;
   if (error) std::rethrow_exception(error);
-  if (failure) throw VoiceEngineException("Could not prepare the voice decoder: " + *failure);
+  if (failure) {
+    const std::string message = "Could not prepare the voice decoder: " + *failure;
+    // Only writing the result concerns the output; every other refusal is
+    // of the input's bytes.
+    if (failure->starts_with("Could not write ")) throw VoiceEngineException(message);
+    throw UnreadableDecoder(message);
+  }
   onProgress(1.0);
 }
 

@@ -311,14 +311,30 @@ TEST_F(ZezuzEngineTest, QuantizeDecoderReportsProgressToTheEndAndWritesAReadable
   EXPECT_EQ(gguf_get_n_tensors(read), 1);
   gguf_free(read);
 
+  // A file that is no decoder is refused as such, as the caller then
+  // counts the download damaged; one that cannot be written is not.
   std::ofstream(dir / "text.gguf") << "just some text";
-  auto refused = ZezuzVoiceEngine::quantizeDecoder((dir / "text.gguf").string(), (dir / "lib").string(), [](double) {},
-                                                   (dir / "out.gguf").string(), clock);
-  try {
-    waitUntilDone(refused, std::chrono::seconds(60));
-    ADD_FAILURE() << "a text file is no decoder";
-  } catch (const VoiceEngineException& failure) {
-    EXPECT_EQ(failure.message().rfind("Could not prepare the voice decoder: ", 0), 0U) << failure.message();
+  struct Refusal {
+    fs::path input;
+    fs::path output;
+    bool unreadable;
+  };
+  for (const Refusal& refusal : {Refusal{dir / "text.gguf", dir / "out.gguf", true},
+                                 Refusal{dir / "decoder.gguf", dir / "no-such-folder" / "out.gguf", false}}) {
+    SCOPED_TRACE(refusal.input.string() + " -> " + refusal.output.string());
+    auto refused = ZezuzVoiceEngine::quantizeDecoder(refusal.input.string(), (dir / "lib").string(), [](double) {},
+                                                     refusal.output.string(), clock);
+    try {
+      waitUntilDone(refused, std::chrono::seconds(60));
+      ADD_FAILURE() << "the decoder was prepared";
+    } catch (const UnreadableDecoder& failure) {
+      EXPECT_TRUE(refusal.unreadable) << failure.message();
+      EXPECT_EQ(failure.message().rfind("Could not prepare the voice decoder: ", 0), 0U) << failure.message();
+    } catch (const VoiceEngineException& failure) {
+      EXPECT_FALSE(refusal.unreadable) << failure.message();
+      EXPECT_EQ(failure.message().rfind("Could not prepare the voice decoder: Could not write ", 0), 0U)
+          << failure.message();
+    }
   }
   EXPECT_EQ(clock.pendingTimers(), 0U);
 }

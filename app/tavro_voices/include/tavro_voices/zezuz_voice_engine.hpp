@@ -17,6 +17,13 @@
 // thread of its own. It speaks saved voices only, and streams.
 namespace tavro::voices {
 
+// The decoder file given to prepare is not one the engine reads: its bytes,
+// not the disk it goes to, are at fault.
+class UnreadableDecoder : public VoiceEngineException {
+ public:
+  using VoiceEngineException::VoiceEngineException;
+};
+
 struct ZezuzEngineConfig {
   std::string libDir;  // the folder holding libtavro_zezuz.so
   std::string backbonePath;
@@ -68,12 +75,13 @@ class ZezuzVoiceEngine final : public StreamingVoiceEngine, public LoadStateVoic
   // True from the first answer of the worker until close().
   bool loaded() const override;
 
-  // Rewrites a downloaded decoder file in its 8-bit form, reporting the
-  // share done every 250 ms of the clock once the library knows the total,
-  // and 1.0 at the end.
   // The engine's state, shared with the requests still running.
   struct Core;
 
+  // Rewrites a downloaded decoder file in its 8-bit form, reporting the
+  // share done every 250 ms of the clock once the library knows the total,
+  // and 1.0 at the end. A file the library cannot read as a decoder fails
+  // with UnreadableDecoder, any other failure with VoiceEngineException.
   static platform::Task<void> quantizeDecoder(std::string input, std::string libDir,
                                               std::function<void(double)> onProgress, std::string output,
                                               platform::Clock& clock);

@@ -212,7 +212,18 @@ platform::Task<void> VoicePacksRepository::download(VoicePack pack, ai::CancelTo
       preparer_(pathOf(files_.fullDecoder).string(), decoder8.string(), [&, done, total, share](double x) {
         if (onProgress) onProgress(done + std::llround(static_cast<double>(share) * std::clamp(x, 0.0, 1.0)), total);
       });
-  co_await preparing;
+  std::exception_ptr damaged;
+  try {
+    co_await preparing;
+  } catch (const DamagedDownload&) {
+    damaged = std::current_exception();
+  }
+  if (damaged) {
+    // Nothing of a pack with a damaged file stays to count as begun.
+    std::error_code ignored;
+    std::filesystem::remove_all(zezuzDir(), ignored);
+    std::rethrow_exception(damaged);
+  }
   if (!has(files_.decoder8)) {
     removeIfThere(decoder8);
     throw std::filesystem::filesystem_error("The voice decoder came out the wrong size",

@@ -238,9 +238,17 @@ VoicePacksRepository::DecoderPreparer VoiceStudio::decoderPreparer(const std::op
   if (!libDir) return nullptr;
   return [dir = *libDir, &clock](std::string full, std::string decoder8,
                                  std::function<void(double)> onProgress) -> platform::Task<void> {
-    platform::Task<void> converting = voices::ZezuzVoiceEngine::quantizeDecoder(
-        std::move(full), dir, std::move(onProgress), std::move(decoder8), clock);
-    co_await converting;
+    const std::string name = std::filesystem::path(full).filename().string();
+    bool unreadable = false;
+    try {
+      platform::Task<void> converting = voices::ZezuzVoiceEngine::quantizeDecoder(
+          std::move(full), dir, std::move(onProgress), std::move(decoder8), clock);
+      co_await converting;
+    } catch (const voices::UnreadableDecoder&) {
+      unreadable = true;
+    }
+    // Downloaded whole and of the right shape, and still no decoder.
+    if (unreadable) throw DamagedDownload(name);
   };
 }
 

@@ -326,6 +326,31 @@ TEST_F(VoicePacksTest, AConversionLeftUndoneRunsAloneAndAWrongSizedResultIsRemov
   EXPECT_THROW(await(withoutPreparer.download(VoicePack::zezuz, {}, nullptr)), std::logic_error);
 }
 
+// Files of the right size and shape whose decoder the engine cannot prepare
+// are a damaged pack: it is removed whole, installs nothing and leaves
+// nothing counted as begun, and the sentence says the file was damaged.
+TEST_F(VoicePacksTest, ADecoderTheEngineCannotPrepareRemovesThePackAndSaysItIsDamaged) {
+  VoicePacksRepository refusing(support.path(), &downloader,
+                                [](std::string full, std::string, std::function<void(double)>) -> platform::Task<void> {
+                                  throw DamagedDownload(fs::path(full).filename().string());
+                                  co_return;
+                                },
+                                files);
+  try {
+    await(refusing.download(VoicePack::zezuz, {}, record));
+    ADD_FAILURE() << "a pack whose decoder the engine refused was installed";
+  } catch (const DamagedDownload& damaged) {
+    EXPECT_STREQ(damaged.what(),
+                 "The downloaded file zac-keep2.gguf is damaged, so Tavro removed it and installed nothing. "
+                 "Try again later.");
+  }
+  EXPECT_FALSE(refusing.isInstalled(VoicePack::zezuz));
+  EXPECT_EQ(refusing.bytesHereUnfinished(VoicePack::zezuz), 0);
+  EXPECT_FALSE(fs::exists(refusing.pathOf(files.fullDecoder)));
+  EXPECT_FALSE(fs::exists(refusing.pathOf(files.backbone)));
+  EXPECT_EQ(refusing.missingFiles(VoicePack::zezuz).size(), 3u);
+}
+
 TEST_F(VoicePacksTest, RemovingKeepsTheCodecWhileAnotherTalkerPackNeedsIt) {
   await(packs.download(VoicePack::natural4, {}, nullptr));
   await(packs.download(VoicePack::light, {}, nullptr));
