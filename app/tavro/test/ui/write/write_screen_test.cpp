@@ -10,8 +10,8 @@
 #include <tavro/ui/write/project_title_button.hpp>
 #include <tavro/ui/write/write_screen.hpp>
 
+#include <gtkmm/clipboard.h>
 #include <gtkmm/label.h>
-#include <gtkmm/popover.h>
 
 namespace tavro::app {
 namespace {
@@ -153,6 +153,8 @@ TEST_F(WriteTab, TheKeyboardAloneLeavesTheTextWithCtrlTabAndReachesEveryControl)
 // The edit toolbar a long press opens just as the document shows keeps
 // the focus when the text asks for it again: the author opened it, though
 // no press of a key or button did (the gesture ends in a timer's call).
+// The author's keys go to it: Return on its Paste pastes, and the text has
+// the focus again once it closes.
 TEST_F(WriteTab, TheEditToolbarOpenedAsTheDocumentShowsKeepsTheFocus) {
   TavroApp& app = start();
   TavroAppState& state = app.state();
@@ -160,11 +162,39 @@ TEST_F(WriteTab, TheEditToolbarOpenedAsTheDocumentShowsKeepsTheFocus) {
   ui::testing::activate(*window_);
   waitForTextFocus();
   openEditToolbar(view);
-  EXPECT_FALSE(view.textView().is_focus()) << "the toolbar takes the focus";
+  const auto focused = [this] { return window_->get_focus() ? platform::ui::keyOf(*window_->get_focus()) : ""; };
+  EXPECT_EQ(focused(), "write.toolbar.paste") << "the toolbar's first button takes the focus";
   EXPECT_FALSE(platform::testing::waitUntil([] { return !shows("write.toolbar"); }, std::chrono::seconds(1)))
       << "the text took the focus back and the toolbar closed";
-  static_cast<Gtk::Popover*>(findInAnyWindow("write.toolbar"))->popdown();
+  EXPECT_EQ(focused(), "write.toolbar.paste");
+
+  Gtk::Clipboard::get()->set_text("Gulls.");
+  ui::testing::pressKeyIn(*window_, GDK_KEY_Return);
+  ASSERT_TRUE(
+      platform::testing::waitUntil([&] { return view.textView().get_buffer()->get_text() == "Gulls."; }, kLimit));
   ASSERT_TRUE(platform::testing::waitUntil([&] { return view.textView().is_focus(); }, kLimit));
+  EXPECT_TRUE(platform::testing::waitUntil([] { return findInAnyWindow("write.toolbar") == nullptr; }, kLimit))
+      << "a closed toolbar stays in the window";
+}
+
+// The document under an open edit toolbar gives way to another (opened
+// from Contents or by a spoken command): the toolbar goes with its text.
+TEST_F(WriteTab, AnEditToolbarGoesWithTheDocumentItWasOpenedOver) {
+  TavroApp& app = start();
+  TavroAppState& state = app.state();
+  auto& view = openNewProject(state);
+  data::BinderRepository binder(*state.services().session);
+  const std::string first = *state.editor().state().docId;
+  const std::string second = services::testing::await(
+      binder.createDocument(state.services().session->current()->structure.parentOf(first), first, std::string("B")));
+  ui::testing::activate(*window_);
+  waitForTextFocus();
+  openEditToolbar(view);
+
+  state.editor().add(bloc::EditorOpenRequested(second));
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return opened(state, second); }, kLimit));
+  EXPECT_TRUE(platform::testing::waitUntil([] { return findInAnyWindow("write.toolbar") == nullptr; }, kLimit));
+  waitForTextFocus();
 }
 
 // The size follows the font scale setting at once, the text kept.
