@@ -370,7 +370,7 @@ TEST(TabTransitionTest, AnimatesOnlyOnAChangeWithMotionOn) {
   transition.setIndex(1);
   EXPECT_TRUE(transition.animating());
   EXPECT_DOUBLE_EQ(transition.value(), 0.35);
-  EXPECT_NEAR(child.get_opacity(), easeOutCubic(0.35), 0.01);
+  EXPECT_NEAR(child.get_opacity(), 0.725, 0.01) << "the curve's value at 0.35 of its way";
 
   settings->property_gtk_enable_animations() = false;
   transition.setIndex(2);
@@ -379,32 +379,41 @@ TEST(TabTransitionTest, AnimatesOnlyOnAChangeWithMotionOn) {
   settings->property_gtk_enable_animations() = true;
 }
 
-// The page rises as it is drawn: it keeps its place and size throughout,
-// so no frame of the animation lays the page out again.
+// The page rises as it is drawn, from 1.2 % of its height below its place,
+// about a quarter of that left at the start of the curve: it keeps its
+// place and size throughout, so no frame of the animation lays the page
+// out again.
 TEST(TabTransitionTest, ThePageRisesWithoutBeingLaidOutAgain) {
   testing::ensureGtk();
   auto settings = Gtk::Settings::get_default();
   const bool animated = settings->property_gtk_enable_animations();
   settings->property_gtk_enable_animations() = true;
-  Gtk::Window window;
-  Gtk::Label child("page");
-  TabTransition transition(child, 0);
-  window.add(transition);
-  testing::settleAt(window, 400, 800);
-  const Gtk::Allocation placed = child.get_allocation();
-  int layouts = 0;
-  sigc::connection counting = child.signal_size_allocate().connect([&](Gtk::Allocation&) { ++layouts; });
+  struct Case {
+    int height;
+    int firstRise;
+  };
+  for (const Case c : {Case{400, 1}, Case{1000, 3}}) {
+    SCOPED_TRACE(c.height);
+    Gtk::Window window;
+    Gtk::Label child("page");
+    TabTransition transition(child, 0);
+    window.add(transition);
+    testing::settleAt(window, 600, c.height);
+    const Gtk::Allocation placed = child.get_allocation();
+    ASSERT_EQ(placed.get_height(), c.height);
+    int layouts = 0;
+    sigc::connection counting = child.signal_size_allocate().connect([&](Gtk::Allocation&) { ++layouts; });
 
-  transition.setIndex(1);
-  EXPECT_TRUE(transition.animating());
-  // 1.2 % of 800 pixels, a quarter of it left at the start of the curve.
-  EXPECT_EQ(transition.rise(), static_cast<int>(std::lround(0.012 * 800 * (1.0 - easeOutCubic(0.35)))));
-  ASSERT_TRUE(platform::testing::waitUntil([&] { return !transition.animating(); }, std::chrono::seconds(5)));
-  EXPECT_EQ(transition.rise(), 0) << "at rest in its place";
-  EXPECT_EQ(layouts, 0) << "the page was laid out again while it rose";
-  const Gtk::Allocation now = child.get_allocation();
-  EXPECT_EQ(std::make_pair(now.get_y(), now.get_height()), std::make_pair(placed.get_y(), placed.get_height()));
-  counting.disconnect();
+    transition.setIndex(1);
+    EXPECT_TRUE(transition.animating());
+    EXPECT_EQ(transition.rise(), c.firstRise);
+    ASSERT_TRUE(platform::testing::waitUntil([&] { return !transition.animating(); }, std::chrono::seconds(5)));
+    EXPECT_EQ(transition.rise(), 0) << "at rest in its place";
+    EXPECT_EQ(layouts, 0) << "the page was laid out again while it rose";
+    const Gtk::Allocation now = child.get_allocation();
+    EXPECT_EQ(std::make_pair(now.get_y(), now.get_height()), std::make_pair(placed.get_y(), placed.get_height()));
+    counting.disconnect();
+  }
   settings->property_gtk_enable_animations() = animated;
 }
 
