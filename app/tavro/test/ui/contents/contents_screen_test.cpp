@@ -789,147 +789,186 @@ TEST_F(ContentsTab, ThePointerTintsTheRowItRestsOnAndChangesNoRowsState) {
   EXPECT_EQ(marked(), std::vector<std::string>{});
 }
 
-// A click on a row's title activates the row as the list's own click does:
-// the pressed row is shaded, and let go it takes the focus and its chapter
-// collapses, the keys going on from it; a double click activates it once, a
-// press let go on another row or beside the list not at all, and one that
-// comes back to its row before it is let go does. No row takes the pressed
-// state for it: a state changed on one row makes GTK restyle every row after
-// it, which in a long draft held the window for a frame at each press.
-TEST_F(ContentsTab, AClickOnATitleActivatesItsRowAndPressesNoRowsState) {
-  TavroAppState& state = openContents();
-  const std::string chapter = structure(state).draft().children.front().id;
-  auto& screen = *dynamic_cast<ui::contents::ContentsScreen*>(findInAnyWindow("contents.screen"));
-  ASSERT_NO_FATAL_FAILURE(twentyScenesUnderThePointer(state, chapter, screen));
-  auto& list = *dynamic_cast<Gtk::ListBox*>(findInAnyWindow("contents.list"));
-  // The ids of the rows the list marked pressed, and how many activations.
-  std::set<std::string> marked;
-  std::vector<sigc::connection> listening;
-  for (Gtk::Widget* child : list.get_children()) {
-    if (auto* row = dynamic_cast<ContentsRow*>(child)) {
-      listening.push_back(row->signal_state_flags_changed().connect([&marked, row](Gtk::StateFlags) {
-        if (row->get_state_flags() & Gtk::STATE_FLAG_ACTIVE) marked.insert(row->look().id);
-      }));
+// The title of a chapter of twenty scenes pressed and clicked through the X
+// server, as the list's own click is: the list's activations of a row, the
+// releases of a button it took (a press that does nothing is looked at once
+// its release has come) and the rows it marked pressed, which must be none:
+// a state changed on one row makes GTK restyle every row after it, which in a
+// long draft held the window for a frame at each press.
+class ContentsTitleClick : public ContentsTab {
+ protected:
+  void prepare() {
+    state_ = &openContents();
+    chapter_ = structure(*state_).draft().children.front().id;
+    screen_ = dynamic_cast<ui::contents::ContentsScreen*>(findInAnyWindow("contents.screen"));
+    ASSERT_NO_FATAL_FAILURE(twentyScenesUnderThePointer(*state_, chapter_, *screen_));
+    list_ = dynamic_cast<Gtk::ListBox*>(findInAnyWindow("contents.list"));
+    for (Gtk::Widget* child : list_->get_children()) {
+      if (auto* row = dynamic_cast<ContentsRow*>(child)) {
+        listening_.push_back(row->signal_state_flags_changed().connect([this, row](Gtk::StateFlags) {
+          if (row->get_state_flags() & Gtk::STATE_FLAG_ACTIVE) marked_.insert(row->look().id);
+        }));
+      }
     }
+    listening_.push_back(list_->signal_row_activated().connect([this](Gtk::ListBoxRow*) { ++activations_; }));
+    releaseHook_ = g_signal_add_emission_hook(
+        releaseSignal_, 0,
+        +[](GSignalInvocationHint*, guint, const GValue* values, gpointer data) -> gboolean {
+          auto* self = static_cast<ContentsTitleClick*>(data);
+          if (g_value_get_object(&values[0]) == self->list_->gobj()) ++self->releases_;
+          return TRUE;
+        },
+        this, nullptr);
+    row_ = screen_->rowOf(chapter_);
+    title_ = centreOf("row.title." + chapter_);
   }
-  int activations = 0;
-  listening.push_back(list.signal_row_activated().connect([&activations](Gtk::ListBoxRow*) { ++activations; }));
-  ContentsRow& row = *screen.rowOf(chapter);
-  const std::pair<int, int> title = centreOf("row.title." + chapter);
-  auto expanded = [&] { return binder(state).expanded.count(chapter) > 0; };
-  // The releases of a button the list has taken: a press that does nothing
-  // is looked at once its release has come.
-  struct Releases {
-    Gtk::ListBox* list;
-    int count = 0;
-  } releases{&list};
-  const guint releaseSignal = g_signal_lookup("button-release-event", GTK_TYPE_WIDGET);
-  const gulong releaseHook = g_signal_add_emission_hook(
-      releaseSignal, 0,
-      +[](GSignalInvocationHint*, guint, const GValue* values, gpointer data) -> gboolean {
-        auto* releases = static_cast<Releases*>(data);
-        if (g_value_get_object(&values[0]) == releases->list->gobj()) ++releases->count;
-        return TRUE;
-      },
-      &releases, nullptr);
-  auto pointerOff = [&] {
-    ASSERT_EQ(xdotool(pointerTo(centreOf("contents.heading"))), 0);
-    ASSERT_TRUE(platform::testing::waitUntil([&] { return !row.hovered(); }, kLimit));
-    settle();
-  };
 
-  ASSERT_EQ(xdotool(pointerTo(title)), 0);
-  ASSERT_TRUE(platform::testing::waitUntil([&] { return row.hovered(); }, kLimit));
-  settle();
-  const auto resting = ui::testing::pixelsIn(ui::testing::savePng(*window_, "contents-row-resting"), *window_, row);
+  void TearDown() override {
+    if (releaseHook_) {
+      EXPECT_EQ(marked_, std::set<std::string>{}) << "rows the list marked pressed";
+      g_signal_remove_emission_hook(releaseSignal_, releaseHook_);
+    }
+    for (sigc::connection& connection : listening_) connection.disconnect();
+    ContentsTab::TearDown();
+  }
+
+  bool expanded() const { return binder(*state_).expanded.count(chapter_) > 0; }
+
+  // The pointer on the title, the row tinted for it.
+  void pointerOnTheTitle() {
+    ASSERT_EQ(xdotool(pointerTo(title_)), 0);
+    ASSERT_TRUE(platform::testing::waitUntil([&] { return row_->hovered(); }, kLimit));
+    settle();
+  }
+
+  void pointerOff() {
+    ASSERT_EQ(xdotool(pointerTo(centreOf("contents.heading"))), 0);
+    ASSERT_TRUE(platform::testing::waitUntil([&] { return !row_->hovered(); }, kLimit));
+    settle();
+  }
+
+  TavroAppState* state_ = nullptr;
+  std::string chapter_;
+  ui::contents::ContentsScreen* screen_ = nullptr;
+  Gtk::ListBox* list_ = nullptr;
+  ContentsRow* row_ = nullptr;
+  std::pair<int, int> title_;
+  std::set<std::string> marked_;
+  std::vector<sigc::connection> listening_;
+  int activations_ = 0;
+  int releases_ = 0;
+  const guint releaseSignal_ = g_signal_lookup("button-release-event", GTK_TYPE_WIDGET);
+  gulong releaseHook_ = 0;
+};
+
+// A pressed title shades its row, and a press alone is no click: the
+// chapter stays expanded and the row takes no focus.
+TEST_F(ContentsTitleClick, APressShadesTheRowAndDoesNothingMore) {
+  ASSERT_NO_FATAL_FAILURE(prepare());
+  ASSERT_NO_FATAL_FAILURE(pointerOnTheTitle());
+  const auto resting = ui::testing::pixelsIn(ui::testing::savePng(*window_, "contents-row-resting"), *window_, *row_);
   ASSERT_EQ(xdotool("mousedown 1"), 0);
-  ASSERT_TRUE(platform::testing::waitUntil([&] { return row.pressed(); }, kLimit));
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return row_->pressed(); }, kLimit));
   settle();
-  const auto pressed = ui::testing::pixelsIn(ui::testing::savePng(*window_, "contents-row-pressed"), *window_, row);
+  const auto pressed = ui::testing::pixelsIn(ui::testing::savePng(*window_, "contents-row-pressed"), *window_, *row_);
   EXPECT_NE(pressed, resting) << "the pressed row is not shaded";
-  EXPECT_TRUE(expanded()) << "a press alone is no click";
-  ASSERT_FALSE(row.has_focus());
+  EXPECT_TRUE(expanded());
+  EXPECT_FALSE(row_->has_focus());
+  EXPECT_EQ(activations_, 0);
+  ASSERT_EQ(xdotool("mouseup 1"), 0);
+}
+
+// Let go, the row takes the focus and its chapter collapses, the keys
+// going on from it. The focus is drawn in a frame of its own, before the
+// chapter collapses: GTK restyles every row after the one that took the
+// focus, and one frame with the rows the collapse changed held the window
+// as long as both.
+TEST_F(ContentsTitleClick, AClickFocusesTheRowInOneFrameAndCollapsesItsChapterInALaterOne) {
+  ASSERT_NO_FATAL_FAILURE(prepare());
+  ASSERT_NO_FATAL_FAILURE(pointerOnTheTitle());
+  ASSERT_EQ(xdotool("mousedown 1"), 0);
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return row_->pressed(); }, kLimit));
   // What each frame after the release shows: whether the row has the focus
   // and whether the chapter's first scene still shows below it.
   struct Frames {
     ContentsRow* row;
     std::function<bool()> sceneShows;
-    std::vector<std::pair<bool, bool>> shown;
-  } frames{&row,
-           [&, scene = structure(state).find(chapter)->children.front().id] { return screen.rowOf(scene) != nullptr; }};
-  GdkFrameClock* clock = gtk_widget_get_frame_clock(GTK_WIDGET(list.gobj()));
+    std::vector<std::pair<bool, bool>> shown{};
+  } frames{row_, [this, scene = structure(*state_).find(chapter_)->children.front().id] {
+             return screen_->rowOf(scene) != nullptr;
+           }};
+  GdkFrameClock* clock = gtk_widget_get_frame_clock(GTK_WIDGET(list_->gobj()));
   const gulong painted = g_signal_connect_swapped(
       clock, "after-paint",
       G_CALLBACK(+[](Frames* frames) { frames->shown.emplace_back(frames->row->has_focus(), frames->sceneShows()); }),
       &frames);
   ASSERT_EQ(xdotool("mouseup 1"), 0);
-  EXPECT_TRUE(platform::testing::waitUntil([&] { return !expanded() && row.has_focus(); }, kLimit))
+  EXPECT_TRUE(platform::testing::waitUntil([&] { return !expanded() && row_->has_focus(); }, kLimit))
       << "the click left the chapter " << (expanded() ? "expanded" : "collapsed") << " and the row "
-      << (row.has_focus() ? "focused" : "unfocused");
+      << (row_->has_focus() ? "focused" : "unfocused");
   EXPECT_TRUE(platform::testing::waitUntil(
       [&] { return !frames.shown.empty() && frames.shown.back() == std::pair(true, false); }, kLimit))
       << "no frame drew the chapter collapsed";
   g_signal_handler_disconnect(clock, painted);
-  EXPECT_FALSE(row.pressed());
-  EXPECT_EQ(activations, 1);
-  // The focus is drawn in a frame of its own, before the chapter collapses:
-  // GTK restyles every row after the one that took the focus, and one frame
-  // with the rows the collapse changed held the window as long as both.
+  EXPECT_FALSE(row_->pressed());
+  EXPECT_EQ(activations_, 1);
   const auto focusFrame =
       std::find_if(frames.shown.begin(), frames.shown.end(), [](auto& frame) { return frame.first; });
   ASSERT_NE(focusFrame, frames.shown.end()) << "no frame drew the focus";
   EXPECT_TRUE(focusFrame->second) << "the frame that drew the focus drew the chapter collapsed";
-  const std::vector<format::FlatNode> visible = binder(state).visibleRows();
-  const auto at = std::find_if(visible.begin(), visible.end(), [&](auto& node) { return node.node->id == chapter; });
+
+  const std::vector<format::FlatNode> visible = binder(*state_).visibleRows();
+  const auto at = std::find_if(visible.begin(), visible.end(), [&](auto& node) { return node.node->id == chapter_; });
   ASSERT_LT(at + 1, visible.end());
   const std::string below = (at + 1)->node->id;
   ASSERT_EQ(xdotool("key Down"), 0);
   EXPECT_TRUE(
-      platform::testing::waitUntil([&] { return screen.rowOf(below) && screen.rowOf(below)->has_focus(); }, kLimit))
+      platform::testing::waitUntil([&] { return screen_->rowOf(below) && screen_->rowOf(below)->has_focus(); }, kLimit))
       << "Down did not go on from the row clicked";
-  pointerOff();
+}
 
+// A double click activates the row once, a press let go on another row or
+// beside the list not at all, and one that comes back to its row before it
+// is let go does.
+TEST_F(ContentsTitleClick, APressActivatesTheRowOnlyWhenLetGoOnIt) {
+  ASSERT_NO_FATAL_FAILURE(prepare());
   struct Press {
     const char* name;
     std::string input;
     int releases;
     int activations;
   };
-  const int besideTheList = ui::testing::screenPointAt(list, 0, 0).first - 12;
+  const int besideTheList = ui::testing::screenPointAt(*list_, 0, 0).first - 12;
   ASSERT_GE(besideTheList, 0) << "the list starts at the screen's edge";
   // Each away from the press before it, which would otherwise count as the
   // first of its presses in quick succession.
   const std::vector<Press> presses{
-      {"a double click", pointerTo({title.first + 20, title.second}) + " click --repeat 2 --delay 40 1", 2, 1},
+      {"a double click", pointerTo({title_.first + 20, title_.second}) + " click --repeat 2 --delay 40 1", 2, 1},
       {"a press let go on another row",
-       pointerTo({title.first - 20, title.second}) + " mousedown 1 mousemove_relative 0 40 mouseup 1", 1, 0},
+       pointerTo({title_.first - 20, title_.second}) + " mousedown 1 mousemove_relative 0 40 mouseup 1", 1, 0},
       {"a press let go beside the list",
-       pointerTo({title.first + 60, title.second}) + " mousedown 1 mousemove " + std::to_string(besideTheList) + " " +
-           std::to_string(title.second) + " mouseup 1",
+       pointerTo({title_.first + 60, title_.second}) + " mousedown 1 mousemove " + std::to_string(besideTheList) + " " +
+           std::to_string(title_.second) + " mouseup 1",
        1, 0},
       {"a press back on its row",
-       pointerTo({title.first + 40, title.second}) +
+       pointerTo({title_.first + 40, title_.second}) +
            " mousedown 1 mousemove_relative 0 40 mousemove_relative -- 0 -40 mouseup 1",
        1, 1},
   };
   for (const Press& press : presses) {
     SCOPED_TRACE(press.name);
-    activations = 0;
-    const int releasedBefore = releases.count;
+    activations_ = 0;
+    const int releasedBefore = releases_;
     const bool toBeExpanded = press.activations % 2 == 1 ? !expanded() : expanded();
     ASSERT_EQ(xdotool(press.input), 0);
-    ASSERT_TRUE(platform::testing::waitUntil([&] { return releases.count == releasedBefore + press.releases; }, kLimit))
-        << releases.count - releasedBefore << " releases";
+    ASSERT_TRUE(platform::testing::waitUntil([&] { return releases_ == releasedBefore + press.releases; }, kLimit))
+        << releases_ - releasedBefore << " releases";
     EXPECT_TRUE(platform::testing::waitUntil([&] { return expanded() == toBeExpanded; }, kLimit));
-    EXPECT_EQ(activations, press.activations);
-    EXPECT_FALSE(row.pressed());
-    pointerOff();
+    EXPECT_EQ(activations_, press.activations);
+    EXPECT_FALSE(row_->pressed());
+    ASSERT_NO_FATAL_FAILURE(pointerOff());
   }
-  EXPECT_EQ(marked, std::set<std::string>{}) << "rows the list marked pressed";
-  g_signal_remove_emission_hook(releaseSignal, releaseHook);
-  for (sigc::connection& connection : listening) connection.disconnect();
 }
-
 
 // The new-scene action names the folder a tap on its title focused, keeps
 // its buttons as its label follows, and still puts the scene there.
