@@ -127,7 +127,9 @@ std::size_t word_reach(std::span<const char32_t> chars, std::size_t p)
         return n;
     const bool ascii = std::all_of(word.begin(), word.end(), [](char32_t c) { return c < 0x80; });
     if (ascii && w + 1 < n && chars[w] == ' ' && is_ascii_digit(chars[w + 1])) {
-        // "verzia 1.50": a dotted number after an ASCII word stays in reach.
+        // "verzia 1.50": a dotted number after an ASCII word stays in reach,
+        // unless a unit or another word that follows a number comes after
+        // it ("Prejdite 2.5 km" is a distance, no version).
         std::size_t k = w + 1;
         bool dotted = false;
         while (k < n && (is_ascii_digit(chars[k]) || chars[k] == '.')) {
@@ -135,7 +137,11 @@ std::size_t word_reach(std::span<const char32_t> chars, std::size_t p)
                 dotted = true;
             ++k;
         }
-        return dotted ? k : w;
+        std::size_t follower = k + 1;
+        while (follower < n && is_letter_any_script(chars[follower]))
+            ++follower;
+        const bool counts = k + 1 < n && chars[k] == ' ' && number_followers().count(view_of(chars, k + 1, follower)) != 0;
+        return dotted && !counts ? k : w;
     }
     return w;
 }
