@@ -1,6 +1,7 @@
 // One running program: its process, its windows on the X server and its
 // objects on the accessibility bus.
 #include <glib.h>
+#include <gtest/gtest.h>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -153,6 +154,20 @@ std::string tail(const std::string& text, std::size_t length) {
   return text.size() <= length ? text : "..." + text.substr(text.size() - length);
 }
 
+// The lines of the program's output in which GLib or a library on it
+// logged a critical (a failed check of a call's arguments) or GObject a
+// warning (an object used once freed, a handler disconnected twice).
+std::vector<std::string> glibFaultsIn(const std::string& output) {
+  std::vector<std::string> faults;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("CRITICAL **") != std::string::npos || line.find("GLib-GObject-WARNING **") != std::string::npos) {
+      faults.push_back(line);
+    }
+  }
+  return faults;
+}
+
 }  // namespace
 
 std::string runnerPath() { return TAVRO_DESKTOP_RUNNER_PATH; }
@@ -236,6 +251,8 @@ Program::~Program() {
   }
   if (running()) kill();
   runningPrograms().erase(pid_);
+  // However the journey went, such a line is a fault of the program there.
+  for (const std::string& fault : glibFaultsIn(output())) ADD_FAILURE() << "the program logged: " << fault;
 }
 
 std::optional<std::string> Program::otherProgramShowing() {

@@ -207,7 +207,9 @@ inline constexpr Deadline kEndDeadline{5000};
 
 // One running tavro_runner. Destroying it closes a program still running as
 // close() does, saying how long it took to end, and kills it (SIGKILL) when
-// it has not ended within kEndDeadline, saying so.
+// it has not ended within kEndDeadline, saying so; then each critical that
+// GLib or GTK logged in its output, and each warning of GObject's, fails
+// the test.
 //
 // A window of any other program (the keyring's prompt, say), or the
 // keyring's prompter on the bus, fails every wait at once with a message
