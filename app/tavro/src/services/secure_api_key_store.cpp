@@ -92,6 +92,13 @@ platform::Task<void> SecureApiKeyStore::write(std::string name, std::string valu
         CallCancellable cancellable(closing);
         GError* error = nullptr;
         if (!present(store).store(key.c_str(), value.c_str(), cancellable.get(), &error)) fail(error);
+        // A keyring may say yes and keep nothing (one whose folder is gone):
+        // a key counts as stored only once it reads back.
+        gchar* stored = present(store).lookup(key.c_str(), cancellable.get(), &error);
+        if (error != nullptr) fail(error);
+        const bool kept = stored != nullptr && value == stored;
+        g_free(stored);
+        if (!kept) throw SecretStoreError("it was not there when read back");
       }));
 }
 

@@ -219,7 +219,7 @@ platform::Task<std::optional<std::string>> VoiceStudio::setElevenLabsKey(std::st
       co_await writing;
     }
   } catch (const std::exception& error) {
-    failure = std::string("Tavro could not store the key in this computer\u2019s keychain (") + error.what() + ").";
+    failure = std::string("Tavro could not store the key in this computer\u2019s keyring (") + error.what() + ").";
   }
   co_return failure;
 }

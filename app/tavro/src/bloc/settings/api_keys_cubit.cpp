@@ -125,6 +125,7 @@ platform::Task<void> ApiKeysCubit::load() {
     if (key) keys_[*provider] = *key;
     account.keyLocked = read.locked;
     account.noKeyring = read.noKeyring;
+    account.keyStored = key.has_value();
     // Only the author's own server has an address; the others use their own.
     if (auto base = value.find("base"); *provider == ApiProvider::custom && base != value.end() && base->is_string() &&
                                         parseServerAddress(base->get<std::string>())) {
@@ -188,7 +189,7 @@ platform::Task<std::optional<std::string>> ApiKeysCubit::save(ApiProvider provid
       co_await writing;
     }
   } catch (const services::SecretStoreError& error) {
-    co_return "Tavro could not store the key in this computer’s keychain (" + std::string(error.what()) + ").";
+    co_return "Tavro could not store the key in this computer’s keyring (" + std::string(error.what()) + ").";
   }
   if (key.empty()) {
     keys_.erase(provider);
@@ -197,7 +198,9 @@ platform::Task<std::optional<std::string>> ApiKeysCubit::save(ApiProvider provid
   }
   clients_.erase(provider);
 
-  auto accounts = withAccount(state().accounts, ProviderAccount{provider, addressText, std::move(models), true});
+  ProviderAccount saved{provider, addressText, std::move(models), true};
+  saved.keyStored = !key.empty();
+  auto accounts = withAccount(state().accounts, std::move(saved));
   co_await persist(accounts);
   emit(ApiKeysState{std::move(accounts), true});
   co_return std::nullopt;
@@ -209,7 +212,7 @@ platform::Task<std::optional<std::string>> ApiKeysCubit::remove(ApiProvider prov
     co_await removing;
   } catch (const services::SecretStoreError& error) {
     // The key is still stored, so the account stays for another try.
-    co_return "Tavro could not remove the key from this computer’s keychain (" + std::string(error.what()) + ").";
+    co_return "Tavro could not remove the key from this computer’s keyring (" + std::string(error.what()) + ").";
   }
   keys_.erase(provider);
   clients_.erase(provider);
@@ -265,7 +268,7 @@ platform::Task<std::shared_ptr<ai::LlmClient>> ApiKeysCubit::unlockedClient(ApiP
   }
   if (failure) throw ai::LlmException(*failure);
   if (!key || !ai::isWellFormedKey(*key)) {
-    throw ai::LlmException("The key is missing from this device’s keychain. Add it again.");
+    throw ai::LlmException(kKeyMissingMessage);
   }
   keys_[provider] = *key;
   clients_.erase(provider);
@@ -275,6 +278,7 @@ platform::Task<std::shared_ptr<ai::LlmClient>> ApiKeysCubit::unlockedClient(ApiP
     account.usable = true;
     account.keyLocked = false;
     account.noKeyring = false;
+    account.keyStored = true;
   }
   emit(ApiKeysState{std::move(accounts), true});
   std::shared_ptr<ai::LlmClient> client = clientFor(modelId);

@@ -2,6 +2,8 @@
 
 #include "tavro/bloc/settings/server_address.hpp"
 
+#include <tavro/services/secret_store_error.hpp>
+
 namespace tavro::bloc {
 
 std::string ProviderAccount::label() const {
@@ -11,9 +13,16 @@ std::string ProviderAccount::label() const {
   return ai::providerInfo(provider).label;
 }
 
+std::optional<std::string> ProviderAccount::keyProblem() const {
+  if (noKeyring) return services::kNoKeyringMessage;
+  if (keyLocked) return services::kKeyringLockedMessage;
+  if (!usable) return kKeyMissingMessage;
+  return std::nullopt;
+}
+
 bool ProviderAccount::operator==(const ProviderAccount& other) const {
   if (provider != other.provider || base != other.base || usable != other.usable || keyLocked != other.keyLocked ||
-      noKeyring != other.noKeyring) {
+      noKeyring != other.noKeyring || keyStored != other.keyStored) {
     return false;
   }
   if (models.size() != other.models.size()) return false;

@@ -82,14 +82,23 @@ class ProviderSheet : public Gtk::Box {
           [this] { unencrypted_->set_visible(bloc::unencryptedServerWarning(base_->get_text().raw()).has_value()); });
       unencrypted_->set_visible(bloc::unencryptedServerWarning(base_->get_text().raw()).has_value());
     }
+    // The own server's account is usable without a key: "Saved." only of a key held.
     key_ = field("apiKeys.key", custom ? "API key (optional)" : "API key",
-                 usable ? "Saved. Paste a new one to replace it." : "Paste your key");
+                 usable && account->keyStored ? "Saved. Paste a new one to replace it." : "Paste your key");
     key_->set_visibility(false);
     key_->set_input_purpose(Gtk::INPUT_PURPOSE_PASSWORD);
     key_->signal_activate().connect([this] {
       if (!busy_) save();
     });
     pack_start(*labelled(custom ? "API key (optional)" : "API key", *key_, ""), Gtk::PACK_SHRINK);
+    // Why the field is empty, as the provider's row says.
+    if (const std::optional<std::string> problem = account ? account->keyProblem() : std::nullopt) {
+      auto* state = keyed(Gtk::make_managed<Gtk::Label>(*problem), "apiKeys.keyState");
+      state->set_xalign(0);
+      state->set_line_wrap(true);
+      state->get_style_context()->add_class("error");
+      pack_start(*state, Gtk::PACK_SHRINK);
+    }
     if (custom) {
       model_ = field("apiKeys.model", "Model name (optional)", "");
       pack_start(*labelled("Model name (optional)", *model_, "Only needed if the server can’t list its models."),
@@ -210,7 +219,7 @@ ApiKeysScreen::ApiKeysScreen(bloc::ApiKeysCubit& keys, platform::ui::Router& rou
   column->set_margin_top(12);
   column->pack_start(*mutedText("Pay an AI provider directly with your own key, usually for less than credits. Its "
                                 "models join the model list, and requests with them don’t use credits: the provider "
-                                "bills you. Keys stay in this device’s keychain and go only to the provider they "
+                                "bills you. Keys stay in this computer’s keyring and go only to the provider they "
                                 "belong to."),
                      Gtk::PACK_SHRINK);
   column->pack_start(rows_, Gtk::PACK_SHRINK);
@@ -234,18 +243,10 @@ void ApiKeysScreen::redraw() {
       title = account->label();
       subtitle = modelCount(account->models.size());
       icon = "emblem-ok-symbolic";
-    } else if (account && account->noKeyring) {
-      title = account->label();
-      subtitle = services::kNoKeyringMessage;
-      icon = "dialog-error-symbolic";
-    } else if (account && account->keyLocked) {
-      title = account->label();
-      subtitle = services::kKeyringLockedMessage;
-      icon = "changes-prevent-symbolic";
     } else if (account) {
       title = account->label();
-      subtitle = "The key is missing from this device’s keychain. Add it again.";
-      icon = "dialog-error-symbolic";
+      subtitle = account->keyProblem().value_or("");
+      icon = account->keyLocked && !account->noKeyring ? "changes-prevent-symbolic" : "dialog-error-symbolic";
     }
     auto row = buttonRow(
         "apiKeys." + std::string(ai::providerInfo(provider).name), title, subtitle, true,

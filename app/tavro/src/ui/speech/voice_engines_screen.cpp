@@ -47,7 +47,7 @@ class ElevenLabsKeyDialog : public Gtk::Dialog {
     auto* area = get_content_area();
     area->set_spacing(8);
     auto* text = Gtk::make_managed<Gtk::Label>(
-        "Paste the API key from your ElevenLabs account. It is kept in this device\u2019s keychain and sent only to "
+        "Paste the API key from your ElevenLabs account. It is kept in this computer\u2019s keyring and sent only to "
         "ElevenLabs. Making voices there needs a paid ElevenLabs plan.");
     text->set_line_wrap(true);
     text->set_xalign(0);

@@ -534,11 +534,11 @@ TEST_F(SettingsScreens, WritingRulesDropBlankLinesKeepTheVersionAndReset) {
   EXPECT_FALSE(shows("rules.save")) << "filling with the defaults is no edit";
 }
 
-// An account whose key cannot be read says why, on its row and in the
-// row's name to assistive tools: behind a locked keyring the key waits for
-// the keyring's unlock; with no keyring made, or a keyring that does not
-// hold it, the key is missing and is to be added again. Listing the
-// providers asks the author nothing.
+// An account whose key cannot be read says why, on its row, in the row's
+// name to assistive tools and in its sheet beside the empty key field:
+// behind a locked keyring the key waits for the keyring's unlock; with no
+// keyring made, or a keyring that does not hold it, the key is missing and
+// is to be added again. Listing the providers asks the author nothing.
 struct UnreadKey {
   const char* name;
   bool stored, locked, noKeyring;
@@ -560,6 +560,9 @@ TEST_P(SettingsScreensUnreadKey, IsSaidToWaitForTheKeyringOrToBeMissing) {
   EXPECT_EQ(labelOnceShown("apiKeys.openai.subtitle"), c.said);
   EXPECT_EQ(atk_object_get_name(gtk_widget_get_accessible(findInAnyWindow("apiKeys.openai")->gobj())),
             "OpenAI: " + std::string(c.said));
+  click("apiKeys.openai");
+  EXPECT_EQ(labelOnceShown("apiKeys.keyState"), c.said);
+  EXPECT_EQ(dynamic_cast<Gtk::Entry*>(findInAnyWindow("apiKeys.key"))->get_placeholder_text(), "Paste your key");
   EXPECT_EQ(services::testing::MemorySecretStore::questions, 0);
 }
 
@@ -570,8 +573,32 @@ INSTANTIATE_TEST_SUITE_P(
                       UnreadKey{"WithNoKeyringMade", false, false, true,
                                 "This computer has no keyring yet, so the key is missing from it. Add it again."},
                       UnreadKey{"NotInTheKeyring", false, false, false,
-                                "The key is missing from this device\u2019s keychain. Add it again."}),
+                                "The key is missing from this computer\u2019s keyring. Add it again."}),
     [](const ::testing::TestParamInfo<UnreadKey>& info) { return std::string(info.param.name); });
+
+// The own server's account works without a key, but its sheet calls a key
+// saved only while one is held.
+class SettingsScreensOwnServerKey : public SettingsScreens, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SettingsScreensOwnServerKey, TheSheetCallsAKeySavedOnlyWhileOneIsHeld) {
+  const bool held = GetParam();
+  writePreferencesWithRelay({{"aiMode", "full"},
+                             {bloc::ApiKeysCubit::preferenceKey,
+                              R"({"custom":{"base":"http://127.0.0.1:8001","models":[{"id":"custom:harbour-7b"}]}})"}});
+  keepSecretsInMemory();
+  if (held) services::testing::MemorySecretStore::store("tavro.apikey.custom", "sk-held", nullptr, nullptr);
+  open("/settings/api-keys");
+  click("apiKeys.custom");
+  waitFor("apiKeys.key");
+  EXPECT_EQ(dynamic_cast<Gtk::Entry*>(findInAnyWindow("apiKeys.key"))->get_placeholder_text(),
+            held ? "Saved. Paste a new one to replace it." : "Paste your key");
+  EXPECT_FALSE(shows("apiKeys.keyState"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, SettingsScreensOwnServerKey, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "WithAKeyHeld" : "WithNone");
+                         });
 
 // A provider's sheet opens with the keyboard in its first field, where the
 // author pastes, not on the line that names the key page.

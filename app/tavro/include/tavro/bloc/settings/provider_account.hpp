@@ -25,12 +25,21 @@ struct ProviderAccount {
   bool keyLocked = false;
   // Of those, no keyring is made at all, so none holds the key.
   bool noKeyring = false;
+  // A key is held for it, read from the keyring or just stored there.
+  bool keyStored = false;
 
   // The custom server's host and port, else the provider's label.
   std::string label() const;
+  // What keeps its key from use, in the author's words: the keyring locked
+  // or not made yet, or the key missing from it; none while it is usable
+  // and its keyring open.
+  std::optional<std::string> keyProblem() const;
 
   bool operator==(const ProviderAccount& other) const;
 };
+
+// A key the keyring was asked for and does not hold.
+inline constexpr const char* kKeyMissingMessage = "The key is missing from this computer\u2019s keyring. Add it again.";
 
 nlohmann::ordered_json modelToJson(const ai::ModelInfo& model);
 // Throws nlohmann::json::exception when "id" is missing or not text.

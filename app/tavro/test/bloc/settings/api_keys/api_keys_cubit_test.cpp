@@ -13,7 +13,7 @@ namespace {
 using ai::ApiProvider;
 
 // A secret store whose lookups and stores work in memory and whose clears
-// (or stores) fail, as a locked or broken keychain does.
+// (or stores) fail, as a locked or broken keyring does.
 struct BrokenKeychain {
   static inline std::map<std::string, std::string> secrets;
   static inline bool storesFail = false;
@@ -403,7 +403,7 @@ TEST_F(ApiKeysTest, AKeychainThatCannotDeleteKeepsTheAccount) {
   const nlohmann::json before = storedProviders();
 
   EXPECT_EQ(await(cubit->remove(ApiProvider::custom)),
-            "Tavro could not remove the key from this computer’s keychain (the keychain is locked).");
+            "Tavro could not remove the key from this computer’s keyring (the keychain is locked).");
   EXPECT_NE(cubit->state().account(ApiProvider::custom), nullptr);
   EXPECT_EQ(storedProviders(), before);
   EXPECT_EQ(BrokenKeychain::secrets.at("tavro.apikey.custom"), "sk-kept");
@@ -415,7 +415,7 @@ TEST_F(ApiKeysTest, AKeychainThatCannotStoreKeepsEverythingAsItWas) {
   cubit = makeCubit(&BrokenKeychain::table);
   openAiServer.reply("/v1/models", 200, openAiModelList({"x"}));
   EXPECT_EQ(await(cubit->save(ApiProvider::custom, openAiServer.url(), "sk-unstored", "")),
-            "Tavro could not store the key in this computer’s keychain (the keychain is locked).");
+            "Tavro could not store the key in this computer’s keyring (the keychain is locked).");
   EXPECT_TRUE(cubit->state().accounts.empty());
   EXPECT_FALSE(preferences->contains(ApiKeysCubit::preferenceKey));
   EXPECT_EQ(cubit->clientFor("custom:x"), nullptr);

@@ -29,6 +29,36 @@ TEST_F(SecureApiKeyStoreTest, WithoutAStoreEveryCallFails) {
   EXPECT_THROW(await(keys.remove("openai")), services::SecretStoreError);
 }
 
+// A keyring that says it stored the key and keeps nothing, as one whose
+// folder was removed does.
+struct ForgetfulKeyring {
+  static gboolean store(const gchar*, const gchar*, GCancellable*, GError**) { return TRUE; }
+  static gchar* lookup(const gchar*, GCancellable*, GError**) { return nullptr; }
+  static gboolean clear(const gchar*, GCancellable*, GError**) { return TRUE; }
+  static gboolean unlock(GCancellable*, GError**) { return TRUE; }
+  static constexpr TavroSecretStore table{store, lookup, clear, unlock};
+};
+
+// A key is stored only once it reads back: the own server's key saved into
+// such a keyring says that it could not be stored, and no account is made.
+TEST_F(SecureApiKeyStoreTest, AKeyThatDoesNotReadBackIsNotStored) {
+  services::SecureApiKeyStore keys(&ForgetfulKeyring::table);
+  try {
+    await(keys.write("custom", "sk-lost"));
+    ADD_FAILURE() << "a key the keyring does not hold was called stored";
+  } catch (const services::SecretStoreError& error) {
+    EXPECT_STREQ(error.what(), "it was not there when read back");
+  }
+  await(keys.close());
+
+  cubit = makeCubit(&ForgetfulKeyring::table);
+  openAiServer.reply("/v1/models", 200, openAiModelList({"harbour-7b"}));
+  EXPECT_EQ(await(cubit->save(ai::ApiProvider::custom, openAiServer.url(), "sk-lost", "")),
+            "Tavro could not store the key in this computer\u2019s keyring (it was not there when read back).");
+  EXPECT_TRUE(cubit->state().accounts.empty());
+  EXPECT_FALSE(preferences->contains(ApiKeysCubit::preferenceKey));
+}
+
 TEST_F(SecureApiKeyStoreTest, ReadingNeverAsksAndUsingAKeyAsksOnce) {
   LockedKeyring::secrets = {{"tavro.apikey.openai", "sk-held"}};
   LockedKeyring::locked = true;

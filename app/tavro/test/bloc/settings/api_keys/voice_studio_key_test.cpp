@@ -29,7 +29,7 @@ TEST_F(VoiceStudioKeyTest, AStoreThatFailsGivesTheSentenceAndReadsAsNoKey) {
   audio::VoiceStudio studio(std::move(parts), platform::systemClock());
   const auto failure = await(studio.setElevenLabsKey("el-secret"));
   ASSERT_TRUE(failure);
-  EXPECT_EQ(failure->rfind("Tavro could not store the key in this computer\u2019s keychain (", 0), 0u) << *failure;
+  EXPECT_EQ(failure->rfind("Tavro could not store the key in this computer\u2019s keyring (", 0), 0u) << *failure;
   EXPECT_EQ(failure->back(), '.');
   EXPECT_FALSE(await(studio.hasElevenLabsKey()));
 }
