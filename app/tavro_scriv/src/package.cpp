@@ -40,8 +40,8 @@ std::optional<std::uint64_t> majorVersion(const std::string& version) {
 // One opening: the steps stop at the first blocker.
 class PackageOpener {
  public:
-  PackageOpener(std::shared_ptr<ScrivStorage> storage, std::string projectName)
-      : storage_(std::move(storage)), projectName_(std::move(projectName)) {}
+  PackageOpener(std::shared_ptr<ScrivStorage> storage, std::string projectName, PreflightOptions options)
+      : storage_(std::move(storage)), projectName_(std::move(projectName)), options_(std::move(options)) {}
 
   Task<ScrivOpenResult> run() {
     index_ = co_await PackageIndex::build(*storage_);
@@ -49,6 +49,12 @@ class PackageOpener {
     reportSyncTraces();
     if (!(co_await readBinder())) co_return stopped();
     if (!(co_await readProject())) co_return stopped();
+    if (options_.refuseBinder) {
+      if (std::optional<std::string> refusal = options_.refuseBinder(*project_)) {
+        issues_.add(PreflightCode::beyondBounds, std::move(*refusal), {binderPath_});
+        co_return stopped();
+      }
+    }
     const FileResolver resolver(*index_, layout_);
     project_ = project_->withBinder(co_await attachFiles(project_->binder(), resolver));
     co_await runPackageChecks(
@@ -286,8 +292,9 @@ class PackageOpener {
 
 }  // namespace
 
-Task<ScrivOpenResult> ScrivPackage::open(std::shared_ptr<ScrivStorage> storage, std::string projectName) {
-  PackageOpener opener(std::move(storage), std::move(projectName));
+Task<ScrivOpenResult> ScrivPackage::open(std::shared_ptr<ScrivStorage> storage, std::string projectName,
+                                         PreflightOptions options) {
+  PackageOpener opener(std::move(storage), std::move(projectName), std::move(options));
   co_return co_await opener.run();
 }
 

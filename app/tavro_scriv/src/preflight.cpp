@@ -46,6 +46,7 @@ CodeInfo infoOf(PreflightCode code) {
     case PreflightCode::searchIndexStale: return {"searchIndexStale", S::info};
     case PreflightCode::unknownXml: return {"unknownXml", S::info};
     case PreflightCode::linksLeftOut: return {"linksLeftOut", S::warning};
+    case PreflightCode::beyondBounds: return {"beyondBounds", S::blocker};
   }
   return {"?", S::info};
 }

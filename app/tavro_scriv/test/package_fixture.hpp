@@ -74,8 +74,8 @@ class PackageFolder {
 
   std::shared_ptr<LocalScrivStorage> storage() const { return std::make_shared<LocalScrivStorage>(root_); }
 
-  ScrivOpenResult open(const std::string& name = "Novel.scriv") const {
-    return platform::testing::runUntilDone(ScrivPackage::open(storage(), name));
+  ScrivOpenResult open(const std::string& name = "Novel.scriv", PreflightOptions options = {}) const {
+    return platform::testing::runUntilDone(ScrivPackage::open(storage(), name, std::move(options)));
   }
 
  private:

@@ -550,6 +550,38 @@ platform::Task<void> openWithFirstSnapshot(std::shared_ptr<FreshFolderBackend> d
 
 }  // namespace
 
+std::optional<std::string> binderBeyondBounds(const ScrivProject& project, const ScrivImportBounds& bounds) {
+  using exporting::groupedCount;
+  // Every item without children, folders apart, makes a document.
+  const auto all = project.allItems();
+  const auto documents = std::ranges::count_if(
+      all, [](const ScrivItemPtr& item) { return item->children.empty() && !item->type.name.ends_with("Folder"); });
+  if (static_cast<std::size_t>(documents) > bounds.documents) {
+    return "This Scrivener project has " + groupedCount(documents) + " documents, more than the " +
+           groupedCount(bounds.documents) + " Tavro imports from one project, so nothing was imported.";
+  }
+  std::size_t deepest = 0;
+  std::vector<std::pair<const ScrivItem*, std::size_t>> pending;  // an item and its level
+  for (const ScrivItemPtr& top : project.binder()) pending.emplace_back(top.get(), 1);
+  while (!pending.empty()) {
+    const auto [item, level] = pending.back();
+    pending.pop_back();
+    deepest = std::max(deepest, level);
+    for (const ScrivItemPtr& child : item->children) pending.emplace_back(child.get(), level + 1);
+  }
+  if (deepest > bounds.depth) {
+    return "This Scrivener project has folders nested " + groupedCount(deepest) + " levels deep, deeper than the " +
+           groupedCount(bounds.depth) + " Tavro imports, so nothing was imported.";
+  }
+  return std::nullopt;
+}
+
+PreflightOptions importPreflight(ScrivImportBounds bounds) {
+  PreflightOptions options;
+  options.refuseBinder = [bounds](const ScrivProject& project) { return binderBeyondBounds(project, bounds); };
+  return options;
+}
+
 std::string scrivProjectTitle(const ScrivPackage& package, const std::string& fallback) {
   std::string name = fallback;
   for (const std::string& path : package.index().paths()) {
@@ -580,14 +612,8 @@ platform::Task<ScrivImportResult> ScrivImporter::importPackage(std::shared_ptr<c
   platform::Task<std::optional<std::string>> formatting = package->scriptFormatName();
   const std::optional<std::string> scriptFormat = co_await formatting;
   const auto all = project.allItems();
-  // Every item without children, folders apart, makes a document: a binder
-  // of too many is refused before any is converted.
-  const auto documents = std::ranges::count_if(
-      all, [](const ScrivItemPtr& item) { return item->children.empty() && !item->type.name.ends_with("Folder"); });
-  if (static_cast<std::size_t>(documents) > request.bounds.documents) {
-    throw ScrivImportTooLarge("This Scrivener project has " + exporting::groupedCount(documents) +
-                              " documents, more than the " + exporting::groupedCount(request.bounds.documents) +
-                              " Tavro imports from one project, so nothing was imported.");
+  if (std::optional<std::string> refusal = binderBeyondBounds(project, request.bounds)) {
+    throw ScrivImportTooLarge(*refusal);
   }
   const bool anyScript = std::ranges::any_of(all, [](const ScrivItemPtr& item) { return item->isScript(); });
   const format::ProjectType type = scrivProjectType(templateInfo, anyScript, scriptFormat);

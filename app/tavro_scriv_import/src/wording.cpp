@@ -107,6 +107,7 @@ std::optional<std::string> importWording(const PreflightIssue& issue) {
     case C::searchIndexStale:
     case C::unknownItemTypes:
     case C::unknownXml: return std::nullopt;
+    case C::beyondBounds: return issue.message;  // the import's own sentence
   }
   return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #include "tavro_scriv_import/importer.hpp"
 
 #include "package_fixture.hpp"
+#include "tavro_scriv_import/wording.hpp"
 #include "tavro_scriv_import/zip_storage.hpp"
 #include "zip_maker.hpp"
 
@@ -93,11 +94,12 @@ TEST_F(Importing, APackageBecomesAProjectTheFormatReaderOpens) {
 // Half a surrogate pair in one text, as a text editor writes one, once made
 // the written text differ from the text read back and sank every text.
 TEST_F(Importing, AHalfSurrogatePairReadsAsAReplacementAndTheRestImports) {
-  folder.write("Novel.scrivx",
-               test::binderXml(item("DraftFolder", "D", "Draft",
-                                    "<Children>" + item("Text", "A", "Lone") + item("Text", "B", "Split") +
-                                        item("Text", "C", "Whole") + "</Children>") +
-                               item("TrashFolder", "T", "Trash")))
+  folder
+      .write("Novel.scrivx",
+             test::binderXml(item("DraftFolder", "D", "Draft",
+                                  "<Children>" + item("Text", "A", "Lone") + item("Text", "B", "Split") +
+                                      item("Text", "C", "Whole") + "</Children>") +
+                             item("TrashFolder", "T", "Trash")))
       .write("Files/Data/A/content.rtf", "{\\rtf1\\ansi\\uc1 Lone \\u-10240? here.\\par}")
       .write("Files/Data/B/content.rtf", "{\\rtf1\\ansi\\uc1 Split \\u-10179?\\par \\u-8704? pair.}")
       .write("Files/Data/C/content.rtf", "{\\rtf1\\ansi\\uc1 Whole \\u-10179?\\u-8704? pair.}");
@@ -112,7 +114,7 @@ TEST_F(Importing, AHalfSurrogatePairReadsAsAReplacementAndTheRestImports) {
   std::vector<std::u16string> texts;
   for (const auto* document : documents) texts.push_back(waitUntilDone(project.readText(*document->file)).plainText());
   EXPECT_EQ(texts, (std::vector<std::u16string>{u"Lone \uFFFD here.", u"Split \uFFFD\n\uFFFD pair.",
-                                                 u"Whole \U0001F600 pair."}));
+                                                u"Whole \U0001F600 pair."}));
 }
 
 // Each template once took an update of the whole structure, quadratic in the
@@ -385,6 +387,71 @@ TEST_F(Importing, TooManyDocumentsOrParagraphsAreRefusedWithNothingWritten) {
     }
     EXPECT_TRUE(contentsOf(destination).empty());
   }
+}
+
+// A binder of more documents than an import makes once took a preflight of
+// every file before the import refused it, and one of folders nested deeper
+// than a project's structure reads back passed and then failed to open:
+// both are refused as soon as the binder is read, the package's other files
+// unread (the missing texts raise no warning), with the import's sentence.
+TEST(ImportPreflight, ABinderPastTheBoundsIsRefusedOnceRead) {
+  // Folders nested n levels under the draft, a text at the bottom.
+  const auto nested = [](int n) {
+    std::string inner = item("Text", "Z", "Bottom");
+    for (int i = 0; i < n; ++i)
+      inner = item("Folder", "F" + std::to_string(i), "Level", "<Children>" + inner + "</Children>");
+    return inner;
+  };
+  struct Case {
+    const char* what;
+    ScrivImportBounds bounds;
+    std::string draftChildren;
+    std::string refusal;
+  };
+  ScrivImportBounds shallow;
+  shallow.depth = 4;
+  const Case cases[] = {
+      {"documents",
+       {3, 10, 100},
+       item("Text", "A", "A") + item("Text", "B", "B") + item("Text", "C", "C") + item("Text", "E", "E"),
+       "This Scrivener project has 4 documents, more than the 3 Tavro imports from one project, so nothing was "
+       "imported."},
+      {"depth", shallow, nested(3),
+       "This Scrivener project has folders nested 5 levels deep, deeper than the 4 Tavro imports, so nothing was "
+       "imported."},
+      {"depth at the real bound",
+       {},
+       nested(300),
+       "This Scrivener project has folders nested 302 levels deep, deeper than the 100 Tavro imports, so nothing "
+       "was imported."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::PackageFolder package;
+    package.write("Novel.scrivx",
+                  test::binderXml(item("DraftFolder", "D", "Draft", "<Children>" + c.draftChildren + "</Children>") +
+                                  item("TrashFolder", "T", "Trash")));
+    const ScrivOpenResult opened = package.open("Novel.scriv", importPreflight(c.bounds));
+    EXPECT_EQ(opened.package, nullptr);
+    ASSERT_EQ(opened.report.issues.size(), 1u) << opened.report.toString();
+    EXPECT_EQ(opened.report.issues[0].code, PreflightCode::beyondBounds);
+    EXPECT_EQ(importBlockers(opened.report), std::vector<std::string>{c.refusal});
+  }
+}
+
+// The deepest binder an import takes makes a project whose structure reads back.
+TEST_F(Importing, TheDeepestBinderImportedReadsBack) {
+  std::string inner = item("Text", "Z", "Bottom");
+  for (int i = 0; i < 98; ++i)
+    inner = item("Folder", "F" + std::to_string(i), "Level", "<Children>" + inner + "</Children>");
+  folder.write("Novel.scrivx", test::binderXml(item("DraftFolder", "D", "Draft", "<Children>" + inner + "</Children>") +
+                                               item("TrashFolder", "T", "Trash")));
+  const ScrivOpenResult opened = folder.open("Novel.scriv", importPreflight());
+  ASSERT_NE(opened.package, nullptr) << opened.report.toString();
+  importInto(opened);
+  format::ProjectFolder project(std::make_shared<format::LocalFsBackend>(destination.string()));
+  const format::Structure structure = waitUntilDone(project.readStructure());
+  EXPECT_EQ(structure.documentsUnder(structure.roots()[1].id).size(), 1u);
 }
 
 }  // namespace

@@ -44,7 +44,8 @@ Task<ScrivSource> ScrivenerImportService::fromZip(std::string zipName, std::vect
 }
 
 Task<scriv::ScrivOpenResult> ScrivenerImportService::check(ScrivSource source) {
-  Task<scriv::ScrivOpenResult> opening = scriv::ScrivPackage::open(source.storage, source.packageName);
+  Task<scriv::ScrivOpenResult> opening =
+      scriv::ScrivPackage::open(source.storage, source.packageName, scriv::importPreflight());
   co_return co_await opening;
 }
 

@@ -31,7 +31,8 @@ class ScrivPackage {
   // projectName is the package's name as the author knows it; it is only
   // compared with the project a lock file names. Errors of the storage end
   // the opening with that error; every expected problem is a preflight issue.
-  static platform::Task<ScrivOpenResult> open(std::shared_ptr<ScrivStorage> storage, std::string projectName);
+  static platform::Task<ScrivOpenResult> open(std::shared_ptr<ScrivStorage> storage, std::string projectName,
+                                              PreflightOptions options = {});
 
   ScrivPackage(std::shared_ptr<ScrivStorage> storage, PackageIndex index, ScrivProject project)
       : storage_(std::move(storage)), index_(std::move(index)), project_(std::move(project)) {}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -11,6 +12,8 @@
 // What the package opener finds before anything is imported: blockers (the
 // project cannot be opened), warnings and plain notes.
 namespace tavro::scriv {
+
+class ScrivProject;
 
 enum class PreflightSeverity { blocker, warning, info };
 
@@ -44,6 +47,7 @@ enum class PreflightCode {
   searchIndexStale,
   unknownXml,
   linksLeftOut,
+  beyondBounds,
 };
 
 const char* toString(PreflightSeverity severity);
@@ -85,6 +89,10 @@ struct PreflightOptions {
   std::int64_t byteLimit = 524288000;  // 500 MiB
   bool checkContent = true;
   bool checkSearchIndex = true;
+  // A check of the binder once it is read, before the package's other files
+  // are: a sentence it gives blocks the opening (beyondBounds), as an import
+  // refuses a binder larger than it makes.
+  std::function<std::optional<std::string>(const ScrivProject&)> refuseBinder;
 };
 
 // Appends issues, keeping at most 50 paths each (with "totalPaths" in the

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -43,7 +44,19 @@ struct ScrivImportBounds {
   std::size_t documents = exporting::kMaxImportedDocuments;
   std::size_t documentParagraphs = exporting::kMaxImportedDocumentParagraphs;
   std::size_t paragraphs = exporting::kMaxImportedParagraphs;
+  // Levels of the binder, its top folders the first: a project's structure
+  // file reads back 127 levels, and an import may set a folder a level
+  // further down than it was.
+  std::size_t depth = 100;
 };
+
+// Why a binder is past the bounds of an import, in the author's words: more
+// documents than it makes, or folders nested deeper; none when it is not.
+std::optional<std::string> binderBeyondBounds(const ScrivProject& project, const ScrivImportBounds& bounds = {});
+
+// The opening of a package to import: its binder, once read, is refused past
+// the bounds before the package's other files are read.
+PreflightOptions importPreflight(ScrivImportBounds bounds = {});
 
 struct ScrivImportRequest {
   std::string packageName;
