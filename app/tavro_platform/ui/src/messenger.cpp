@@ -3,6 +3,7 @@
 #include "tavro_platform/ui/keyed.hpp"
 #include "tavro_platform/ui/motion.hpp"
 
+#include <glibmm/main.h>
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
@@ -104,7 +105,25 @@ void Messenger::makeRoomFor(Gtk::Widget& bar) {
   bar.get_preferred_height_for_width(width, minimumHeight, naturalHeight);
   if (!roomMade_) contentMargin_ = content->get_margin_bottom();
   roomMade_ = true;
-  content->set_margin_bottom(contentMargin_ + naturalHeight + kGapAboveBar);
+  makeRoom(naturalHeight);
+  // Measured before the window has its width (as at start), a wrapping text
+  // asks for the height of a word to a line: the room follows the height the
+  // bar is then given, set after that layout rather than inside it.
+  bar.signal_size_allocate().connect([this, &bar](Gtk::Allocation&) {
+    roomFit_.disconnect();
+    roomFit_ = Glib::signal_idle().connect([this, &bar] {
+      // Measured sizes count the margins; an allocation does not.
+      if (roomMade_) makeRoom(bar.get_margin_top() + bar.get_allocated_height() + bar.get_margin_bottom());
+      return false;
+    });
+  });
+}
+
+void Messenger::makeRoom(int barHeight) {
+  Gtk::Widget* content = host_ ? host_->get_child() : nullptr;
+  if (!content) return;
+  const int margin = contentMargin_ + barHeight + kGapAboveBar;
+  if (content->get_margin_bottom() != margin) content->set_margin_bottom(margin);
 }
 
 void Messenger::giveRoomBack() {
@@ -115,6 +134,7 @@ void Messenger::giveRoomBack() {
 
 void Messenger::dismissCurrent() {
   timer_.reset();
+  roomFit_.disconnect();
   if (current_ && host_) host_->Gtk::Container::remove(*current_);
   giveRoomBack();
   current_ = nullptr;

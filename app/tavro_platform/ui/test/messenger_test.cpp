@@ -168,5 +168,24 @@ TEST_F(MessengerTest, ABarSitsBelowTheContentAndGivesItsRoomBack) {
   EXPECT_EQ(content.get_allocated_height(), fullHeight);
 }
 
+// A long bar shown as the program starts, before its window has a width,
+// takes the room of its lines at the window's width: the content once gave
+// up the height the text needs a word to a line, half the window.
+TEST_F(MessengerTest, ABarShownBeforeTheWindowIsLaidOutTakesOnlyItsOwnRoom) {
+  content.set_valign(Gtk::ALIGN_FILL);
+  Messenger messenger(clock);
+  messenger.attach(host);
+  messenger.show(SnackBar("Tavro's list of projects could not be read, so it was set aside as \"tavro.sqlite.damaged\" "
+                          "and a new one was made: 3 projects in \"/home/author/Tavro\" are listed again.",
+                          30s));
+  layOut(window);
+  auto* bar = findKeyed(window, "messenger.snackBar");
+  ASSERT_NE(bar, nullptr);
+  int x = 0, contentTop = 0, barTop = 0;
+  ASSERT_TRUE(content.translate_coordinates(window, 0, 0, x, contentTop));
+  ASSERT_TRUE(bar->translate_coordinates(window, 0, 0, x, barTop));
+  EXPECT_EQ(barTop - (contentTop + content.get_allocated_height()), 8) << "the gap above the bar";
+}
+
 }  // namespace
 }  // namespace tavro::platform::ui

@@ -2,6 +2,8 @@
 
 #include "tavro_platform/async/clock.hpp"
 
+#include <sigc++/connection.h>
+
 #include <chrono>
 #include <deque>
 #include <functional>
@@ -68,6 +70,7 @@ class Messenger {
   void showNext();
   void dismissCurrent();
   void makeRoomFor(Gtk::Widget& bar);
+  void makeRoom(int barHeight);
   void giveRoomBack();
 
   static constexpr int kGapAboveBar = 8;
@@ -81,6 +84,7 @@ class Messenger {
   std::deque<SnackBar> waiting_;
   bool roomMade_ = false;
   int contentMargin_ = 0;  // the content's own bottom margin, given back
+  sigc::connection roomFit_;  // the room fitted to the bar as laid out
 };
 
 }  // namespace tavro::platform::ui
