@@ -10,7 +10,8 @@
 // database cut short, overwritten, emptied or holding tables of another
 // making sets aside what it cannot read, a folder or a device in its place
 // is left there with the library kept beside it, and either way the project
-// folders are listed again, none of them as backed up, and the start says so.
+// folders are listed again, none of them as backed up, and the start says so;
+// a text size edited by hand past what can be drawn starts with text in sight.
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
@@ -375,6 +376,32 @@ TEST(HostileFilesJourney, ALostLibraryDatabaseStartsWithTheProjectsFoundAgainAnd
       const std::string row = program.waitFor(Query::byId("project." + project->id)).name();
       EXPECT_TRUE(row.ends_with(" · not backed up")) << row;
     }
+    EXPECT_EQ(program.close(), 0);
+  }
+}
+
+// A text size written into the preferences by hand that no window can
+// hold, or of no size at all: the program starts with its text in sight,
+// the size read as the nearest one it can draw.
+TEST(HostileFilesJourney, AHandEditedTextSizeStartsWithTheTextInSight) {
+  for (const char* scale : {"1000", "0"}) {
+    SCOPED_TRACE(scale);
+    ScratchHome home;
+    const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
+    std::ofstream(library.supportFolder + "/preferences.json", std::ios::trunc)
+        << R"({"onboardingDone": true, "projectsRoot": ")" << home.path() << R"(/Tavro", "fontScale": )" << scale
+        << "}";
+    Program program(home);
+    program.activate();
+    const Element editor = program.waitFor(Query::byIdPrefix("doc-"));
+    input::clickAtCharacter(editor, 0);
+    input::type("Rain");
+    program.waitForText(editor, "Rain");
+    // A letter between the smallest text the settings give and the largest
+    // a stored size may ask for.
+    const Box letter = editor.characterBox(0);
+    EXPECT_GT(letter.height, 12);
+    EXPECT_LT(letter.height, 160);
     EXPECT_EQ(program.close(), 0);
   }
 }

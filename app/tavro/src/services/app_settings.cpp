@@ -124,14 +124,14 @@ AppSettings SettingsRepository::load() const {
   for (const auto& [key, field] : kFlagSettings) s.*field = flag(key, s.*field);
   s.aiMode = aiModeFromName(text("aiMode"));
   s.theme = ui::themeKindFromName(text("theme"));
-  s.fontScale = number("fontScale", s.fontScale);
+  s.fontScale = std::clamp(number("fontScale", s.fontScale), kMinStoredFontScale, kMaxStoredFontScale);
   s.grammarConfigJson = p.getString("grammarConfig");
   if (auto view = p.getString("mindMapView")) {
     if (*view == "list") s.mindMapView = MindMapView::list;
     if (*view == "bubbles") s.mindMapView = MindMapView::bubbles;
   }
   s.preferredInputMode = data::inputModeFromName(text("preferredInputMode"));
-  s.writingDays = p.getInt("writingDays").value_or(0);
+  s.writingDays = std::max<std::int64_t>(p.getInt("writingDays").value_or(0), 0);
   s.lastWritingDay = p.getString("lastWritingDay");
   s.autoBackupFolder = p.getString("autoBackupFolder");
   s.playbackSpeed = std::clamp(number("playbackSpeed", s.playbackSpeed), kMinPlaybackSpeed, kMaxPlaybackSpeed);
@@ -140,7 +140,7 @@ AppSettings SettingsRepository::load() const {
   s.aiReasoning = ai::reasoningEffortFromName(p.getString("aiReasoning"));
   s.aiReplyLength = aiReplyLengthFromName(text("aiReplyLength"));
   s.micDevice = p.getString("micDevice");
-  s.micGain = number("micGain", s.micGain);
+  s.micGain = std::clamp(number("micGain", s.micGain), kMinStoredMicGain, kMaxStoredMicGain);
   s.appVoiceId = p.getString("appVoice");
   s.appVoiceEngine = p.getString("appVoiceEngine");
   s.aiWarnUsd = number("aiWarnUsd", s.aiWarnUsd);

@@ -5,8 +5,11 @@
 #include <nlohmann/json.hpp>
 #include <tavro_platform/json/bounded_json.hpp>
 
+#include <fcntl.h>
 #include <glib.h>
+#include <stdio.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -46,10 +49,15 @@ std::string encode(const Values& values) {
   return document.dump(2) + "\n";
 }
 
+// Moved to "preferences.json.unreadable", or "-2", "-3", ... after it when
+// an older one is there: nothing kept before is replaced.
 void setAside(const std::string& path, const std::string& why) {
   std::string aside = path + ".unreadable";
-  std::error_code error;
-  std::filesystem::rename(path, aside, error);
+  for (int counter = 2; ::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) != 0 &&
+                        errno == EEXIST;
+       ++counter) {
+    aside = path + ".unreadable-" + std::to_string(counter);
+  }
   g_warning("The preferences in %s could not be read (%s); they were kept as %s and the defaults apply.", path.c_str(),
             why.c_str(), aside.c_str());
 }
@@ -71,6 +79,10 @@ platform::Task<std::unique_ptr<PreferencesStore>> PreferencesStore::open(std::st
   std::string path = folder + "/" + fileName;
   Values values;
   std::error_code error;
+  // A folder in the file's place could never be replaced by the next save.
+  if (std::filesystem::is_directory(std::filesystem::symlink_status(path, error))) {
+    setAside(path, "it is a folder");
+  }
   auto size = std::filesystem::file_size(path, error);
   if (!error) {
     if (size > maxFileBytes) {

@@ -45,8 +45,9 @@ TEST_F(AppSettingsTest, AnEmptyStoreLoadsEveryDefault) {
   EXPECT_FALSE(std::filesystem::exists(folder / PreferencesStore::fileName));
 }
 
-// Stored values and what they load as: bounds apply to speed and the cap
-// only, and names are matched exactly.
+// Stored values and what they load as: speed and the cap are bounded to
+// their sliders, text size and gain only where nothing could be drawn or
+// heard, and names are matched exactly.
 TEST_F(AppSettingsTest, StoredValuesLoadWithTheirBoundsAndExactNames) {
   struct Case {
     const char* key;
@@ -60,7 +61,14 @@ TEST_F(AppSettingsTest, StoredValuesLoadWithTheirBoundsAndExactNames) {
       {"aiCapUsd", 0.0, [](const AppSettings& s) { return s.aiCapUsd == 0.05; }, "cap below 0.05"},
       {"aiCapUsd", 9.0, [](const AppSettings& s) { return s.aiCapUsd == 5.0; }, "cap above 5"},
       {"aiWarnUsd", 7.0, [](const AppSettings& s) { return s.aiWarnUsd == 7.0; }, "warning unbounded on load"},
-      {"fontScale", 3.0, [](const AppSettings& s) { return s.fontScale == 3.0; }, "font scale unbounded on load"},
+      {"fontScale", 3.0, [](const AppSettings& s) { return s.fontScale == 3.0; }, "font scale past the slider"},
+      {"fontScale", 1000.0, [](const AppSettings& s) { return s.fontScale == 3.0; }, "a font no window holds"},
+      {"fontScale", std::int64_t{0}, [](const AppSettings& s) { return s.fontScale == 0.8; }, "a font of no size"},
+      {"micGain", 9.0, [](const AppSettings& s) { return s.micGain == 9.0; }, "gain past the slider"},
+      {"micGain", 1e308, [](const AppSettings& s) { return s.micGain == 9.0; }, "a gain of 1e308"},
+      {"micGain", -1.0, [](const AppSettings& s) { return s.micGain == 0.5; }, "a gain below nothing"},
+      {"writingDays", std::int64_t{-1}, [](const AppSettings& s) { return s.writingDays == 0; }, "days below none"},
+      {"writingDays", std::int64_t{41}, [](const AppSettings& s) { return s.writingDays == 41; }, "days"},
       {"aiMode", std::string("FULL"), [](const AppSettings& s) { return s.aiMode == AiMode::off; }, "mode in capitals"},
       {"aiMode", std::string("full"), [](const AppSettings& s) { return s.aiMode == AiMode::full; }, "mode"},
       {"mindMapView", std::string("List"), [](const AppSettings& s) { return !s.mindMapView; }, "view capital L"},
@@ -93,6 +101,21 @@ TEST_F(AppSettingsTest, StoredValuesLoadWithTheirBoundsAndExactNames) {
     EXPECT_TRUE(c.loaded(load())) << c.what;
     await(store().remove(c.key));
   }
+}
+
+// A file edited by hand: what it holds out of reach is written back as it
+// loaded, in reach.
+TEST_F(AppSettingsTest, AHandEditedFileIsWrittenBackAsItLoaded) {
+  testing::writeFile(folder / PreferencesStore::fileName,
+                     R"({"fontScale": 1000, "micGain": 1e308, "writingDays": -1, "playbackSpeed": 2.5})");
+  store_ = await(PreferencesStore::open(folder.path().string()));
+  SettingsRepository repository(store(), false);
+  await(repository.save(repository.load()));
+  const nlohmann::json stored = file();
+  EXPECT_EQ(stored["fontScale"], 3.0);
+  EXPECT_EQ(stored["micGain"], 9.0);
+  EXPECT_EQ(stored["writingDays"], 0);
+  EXPECT_EQ(stored["playbackSpeed"], 2.5);
 }
 
 TEST_F(AppSettingsTest, SaveWritesEveryKeyAndRemovesTheEmptyOptionalOnes) {

@@ -83,6 +83,21 @@ TEST(PreferencesStore, UnreadableFilesAreSetAsideNotOverwritten) {
   }
 }
 
+// A folder where the file belongs once ended every start, as the first
+// save could not replace it; an earlier copy set aside stays as it was.
+TEST(PreferencesStore, AFolderInTheFilesPlaceIsSetAsideBesideEarlierCopies) {
+  TempFolder folder;
+  const std::string file = folder / PreferencesStore::fileName;
+  testing::writeFile(folder / "preferences.json.unreadable", "{\"kept\": ");
+  std::filesystem::create_directory(file);
+  testing::writeFile(file + "/inside.txt", "the author's");
+  auto store = openIn(folder);
+  await(store->setBool("onboardingDone", true));
+  EXPECT_EQ(openIn(folder)->getBool("onboardingDone"), true);
+  EXPECT_EQ(testing::readFile(folder / "preferences.json.unreadable"), "{\"kept\": ");
+  EXPECT_EQ(testing::readFile(folder / "preferences.json.unreadable-2/inside.txt"), "the author's");
+}
+
 TEST(PreferencesStore, ValuesOfOtherJsonTypesAreSkipped) {
   TempFolder folder;
   testing::writeFile(folder / PreferencesStore::fileName,

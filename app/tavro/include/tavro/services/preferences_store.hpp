@@ -24,9 +24,10 @@ class PreferencesStore {
   using Value = std::variant<bool, std::int64_t, double, std::string>;
 
   // Reads the preferences in folder (none yet when the file is missing). A
-  // file that cannot be read as preferences is renamed to "<file>.unreadable"
-  // and the store starts empty, so the author's next change cannot overwrite
-  // what might still be recovered from it.
+  // file that cannot be read as preferences, or a folder in its place, is
+  // renamed to "<file>.unreadable" ("<file>.unreadable-2", ... when that is
+  // taken) and the store starts empty, so the author's next change cannot
+  // overwrite what might still be recovered from it.
   static platform::Task<std::unique_ptr<PreferencesStore>> open(std::string folder);
 
   const std::string& path() const { return path_; }

@@ -134,7 +134,8 @@ TEST(SettingsCubitLocalTime, TheLocalCalendarOfAWallClockTime) {
 platform::Task<void> fireSetters(SettingsCubit& cubit, int count) {
   for (int i = 0; i + 1 < count; ++i) {
     switch (i % 4) {
-      case 0: platform::detach(cubit.setMicGain(i)); break;
+      // Gains a stored file keeps as they are (0.5 to 8.5), each unlike the one before.
+      case 0: platform::detach(cubit.setMicGain(0.5 + (i / 4 % 17) * 0.5)); break;
       case 1: platform::detach(cubit.setAiModel("model-" + std::to_string(i))); break;
       case 2: platform::detach(cubit.setFontScale(0.8 + (i % 10) * 0.1)); break;
       default:
@@ -179,7 +180,7 @@ TEST(SettingsCubitCrashTest, AKilledWriterAlwaysLeavesAReadableStore) {
   auto reopened = openStore(folder.path());
   EXPECT_EQ(services::SettingsRepository(*reopened, false).load(), cubit.state());
   EXPECT_EQ(cubit.state().aiModelId, "model-197");
-  EXPECT_EQ(cubit.state().micGain, 196.0);
+  EXPECT_EQ(cubit.state().micGain, 8.0) << "the gain of the last setter called with one, the 50th";
   EXPECT_EQ(cubit.state().aiWarnUsd, 0.5);
   EXPECT_FALSE(cubit.state().mindMapView) << "the last view change cleared it";
   EXPECT_FALSE(readJson(folder / PreferencesStore::fileName).contains("mindMapView"));
