@@ -14,6 +14,7 @@
 #include "lang/common/letters.h"
 #include "lang/common/mark_run.h"
 #include "lang/common/number_signs.h"
+#include "lang/common/rewrites_in_turn.h"
 #include "lang/common/scores_ranges.h"
 #include "lang/common/span_matcher.h"
 #include "lang/common/span_white.h"
@@ -458,14 +459,10 @@ std::optional<CodePoints> join_scores(std::span<const char32_t> chars)
     // "от 9:00 - 17:00" is "от 9:00 до 17:00", a range of hours.
     static constexpr std::array<RangeOpener, 2> clock_openers = {{{U"от", U" до "}, {U"между", U" и "}}};
     static const ClockRangeWords clock_words{clock_openers, U"", U" до "};
-    const std::optional<CodePoints> centuries = bg_centuries_after_ordinals(chars);
-    if (centuries)
-        chars = *centuries;
-    std::optional<CodePoints> clocks = join_clock_ranges(chars, clock_words);
-    if (!clocks && centuries)
-        clocks = centuries;
-    std::optional<CodePoints> joined = join_scores_and_ranges(clocks ? std::span<const char32_t>(*clocks) : chars, words);
-    return joined ? joined : clocks;
+    return rewrite_in_turn(
+        chars, bg_centuries_after_ordinals,
+        [](std::span<const char32_t> text) { return join_clock_ranges(text, clock_words); },
+        [](std::span<const char32_t> text) { return join_scores_and_ranges(text, words); });
 }
 
 LanguageDescription describe_bg()

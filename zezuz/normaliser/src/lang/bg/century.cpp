@@ -4,6 +4,7 @@
 #include "lang/bg/numeric.h"
 #include "lang/bg/ordinal.h"
 #include "lang/common/code_points.h"
+#include "lang/common/word_before.h"
 #include "text/unicode_classes.h"
 
 #include <algorithm>
@@ -35,14 +36,9 @@ const std::vector<std::u32string>& century_ordinal_words()
 // Whether the word that ends one space before at is a century's ordinal.
 bool after_century_ordinal(std::span<const char32_t> chars, std::size_t at)
 {
-    if (at < 2 || chars[at - 1] != U' ')
-        return false;
-    std::size_t start = at - 1;
-    while (start > 0 && is_alphabetic(chars[start - 1]))
-        --start;
-    const std::u32string_view word(chars.data() + start, at - 1 - start);
+    const std::u32string_view word = word_one_space_before(chars, at);
     const auto& words = century_ordinal_words();
-    return std::find(words.begin(), words.end(), word) != words.end();
+    return !word.empty() && std::find(words.begin(), words.end(), word) != words.end();
 }
 
 } // namespace

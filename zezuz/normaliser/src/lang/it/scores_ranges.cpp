@@ -1,6 +1,8 @@
 #include "lang/it/scores_ranges.h"
 
+#include "lang/common/rewrites_in_turn.h"
 #include "lang/common/scores_ranges.h"
+#include "lang/common/word_before.h"
 
 #include "text/unicode_classes.h"
 
@@ -70,13 +72,12 @@ bool digit(char32_t c) { return c >= U'0' && c <= U'9'; }
 constexpr std::array<std::u32string_view, 14> after_hours_words = {U"il", U"lo", U"la", U"i",    U"gli",  U"le",    U"e",
                                                                    U"ed", U"di", U"da", U"dal", U"ogni", U"tutti", U"tranne"};
 
-// The lowered letters of chars[start, end).
-std::u32string lowered_word(std::span<const char32_t> chars, std::size_t start, std::size_t end)
+std::u32string lowered(std::u32string_view word)
 {
-    std::u32string word;
-    for (std::size_t k = start; k < end; ++k)
-        word.push_back(lowercase_of(chars[k]).value_or(chars[k]));
-    return word;
+    std::u32string out;
+    for (const char32_t c : word)
+        out.push_back(lowercase_of(c).value_or(c));
+    return out;
 }
 
 bool listed(std::span<const std::u32string_view> words, const std::u32string& word)
@@ -86,12 +87,8 @@ bool listed(std::span<const std::u32string_view> words, const std::u32string& wo
 
 bool opening_hours_word_before(std::span<const char32_t> chars, std::size_t at)
 {
-    if (at < 2 || chars[at - 1] != U' ')
-        return false;
-    std::size_t start = at - 1;
-    while (start > 0 && is_alphabetic(chars[start - 1]))
-        --start;
-    return listed(opening_hours_words, lowered_word(chars, start, at - 1));
+    const std::u32string_view word = word_one_space_before(chars, at);
+    return !word.empty() && listed(opening_hours_words, lowered(word));
 }
 
 // Whether what follows the hours at next leaves them hours: no word they
@@ -107,7 +104,7 @@ bool hours_may_end_before(std::span<const char32_t> chars, std::size_t next)
     std::size_t end = next;
     while (end < chars.size() && is_alphabetic(chars[end]))
         ++end;
-    return listed(after_hours_words, lowered_word(chars, next, end));
+    return listed(after_hours_words, lowered(std::u32string_view(chars.data() + next, end - next)));
 }
 
 // The hour of one or two digits at [from, to), 0 to 24.
@@ -172,14 +169,9 @@ std::optional<CodePoints> it_join_scores_and_ranges(std::span<const char32_t> ch
 {
     static const ScoreAndRangeWords words{score_words, range_words, time_words_before, time_words_after, U" a ", U" a ", U"tra", U" e ", U":", U"", true, counted_before, false, false, range_openers, U"da ", not_score_words};
     static const ClockRangeWords clock_words{clock_openers, U"dalle ", U" alle "};
-    const std::optional<CodePoints> hours = opening_hours(chars);
-    if (hours)
-        chars = *hours;
-    std::optional<CodePoints> clocks = join_clock_ranges(chars, clock_words);
-    if (!clocks && hours)
-        clocks = hours;
-    std::optional<CodePoints> joined = join_scores_and_ranges(clocks ? std::span<const char32_t>(*clocks) : chars, words);
-    return joined ? joined : clocks;
+    return rewrite_in_turn(
+        chars, opening_hours, [](std::span<const char32_t> text) { return join_clock_ranges(text, clock_words); },
+        [](std::span<const char32_t> text) { return join_scores_and_ranges(text, words); });
 }
 
 } // namespace tavro::normaliser::it
