@@ -152,10 +152,11 @@ std::vector<std::string> listedIds(AppServices& services) {
   return ids;
 }
 
-std::vector<std::string> damagedCopies(const std::string& folder) {
+// The copies set aside of the database named stem ("tavro", "tavro-2").
+std::vector<std::string> damagedCopies(const std::string& folder, const std::string& stem = "tavro") {
   std::vector<std::string> found;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    if (entry.path().filename().string().starts_with("tavro.damaged-")) found.push_back(entry.path().string());
+    if (entry.path().filename().string().starts_with(stem + ".damaged-")) found.push_back(entry.path().string());
   }
   return found;
 }
@@ -300,8 +301,21 @@ TEST_F(FirstStart, WhatIsNoFileInTheDatabasesPlaceIsLeftAndTheLibraryKeptBesideI
     EXPECT_EQ(listedIds(*third), std::vector<std::string>{made});
     EXPECT_FALSE(third->startNotice) << *third->startNotice;
     close(third);
+
+    // The library beside it damaged in turn: set aside, and both said.
+    testing::writeFile(beside, std::string(70'000, '\x17'));
+    auto fourth = start();
+    EXPECT_EQ(listedIds(*fourth), std::vector<std::string>{made});
+    EXPECT_TRUE(damagedCopies(support()).empty());
+    const std::vector<std::string> copies = damagedCopies(support(), "tavro-2");
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(fourth->startNotice.value_or("none"),
+              "Something that is not a file stands where Tavro keeps its list of projects, \"" + database +
+                  "\", so it was left as it is and the list is kept beside it, in \"" + beside +
+                  "\". Tavro's list of projects could not be read, so it was set aside as \"" + copies.front() +
+                  "\" and a new one was made: 1 project in \"" + root + "\" is listed again.");
+    close(fourth);
   }
-  EXPECT_TRUE(damagedCopies(support()).empty());
 }
 
 TEST_F(FirstStart, AFirstDayHasNothingToSay) {
