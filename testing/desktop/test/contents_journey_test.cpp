@@ -333,4 +333,81 @@ TEST(ContentsKeyboard, TabReachesTheRowsBeforeTheFloatingButtons) {
   EXPECT_EQ(program.close(), 0);
 }
 
+// Tab from where the keyboard is until it reaches the control, as an author
+// steps through the screen.
+void tabTo(Program& program, const std::string& id) {
+  for (int presses = 0; presses < 40; ++presses) {
+    const std::optional<Element> focused = program.focus();
+    if (focused && focused->id() == id) return;
+    input::press("Tab");
+    program.waitUntil([&] { return program.focus() != focused; }, "Tab to move the keyboard on");
+  }
+  FAIL() << "Tab never reached " << id;
+}
+
+// Where the keyboard is once it has settled on a control; the test fails
+// when it is nowhere or back on the rail.
+std::string settledFocus(Program& program) {
+  std::string id;
+  program.waitUntil(
+      [&] {
+        const std::optional<Element> focused = program.focus();
+        id = focused ? focused->id() : "";
+        return !id.empty();
+      },
+      "the keyboard on a control");
+  EXPECT_FALSE(id.starts_with("tab.")) << "the keyboard went back to the rail: " << id;
+  return id;
+}
+
+// Space on Up for the scene that thereby becomes the first disables Up
+// under the keyboard: the keyboard goes on to Down, the nearest control
+// that still acts, and the next Tab goes on from there.
+TEST(ContentsKeyboard, UpThatDisablesItselfHandsTheKeyboardToDown) {
+  ScratchHome home;
+  const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
+  const std::vector<std::string> scenes = fillDraft(library, 1, 2);
+  Program program(home);
+  program.activate();
+  input::press("alt+3");
+  const Element second = program.waitFor(Query::byId("row.title." + scenes[1]));
+  input::rightClick(program.waitUntilSettled(second, "the second scene's row").centre());
+  input::click(program.waitFor(Query::byId("row.menu.move." + scenes[1])));
+  const Element up = program.waitFor(Query::byId("move.up"));
+  tabTo(program, "move.up");
+  input::press("space");
+  program.waitUntil(
+      [&] {
+        const std::vector<std::string> titles = childTitlesOnDisk(library, "Chapter 1");
+        return !titles.empty() && titles.front() == "Scene 1.2";
+      },
+      "the second scene moved up to the first place");
+  program.waitUntil([&] { return !up.sensitive(); }, "Up disabled for the first scene");
+  EXPECT_EQ(settledFocus(program), "move.down");
+  input::press("Tab");
+  program.waitUntil([&] { return program.focus() && program.focus()->id() != "move.down"; },
+                    "Tab to move the keyboard on");
+  EXPECT_EQ(program.focus()->id(), "move.outdent");
+  EXPECT_EQ(program.close(), 0);
+}
+
+// Escape in the prompt of New > New chapter leaves the keyboard on New,
+// the control the author came from that still shows.
+TEST(ContentsKeyboard, EscapeInTheNewChapterPromptLeavesTheKeyboardOnNew) {
+  ScratchHome home;
+  const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
+  fillDraft(library, 1, 2);
+  Program program(home);
+  program.activate();
+  input::press("alt+3");
+  input::click(program.waitFor(Query::byId("contents.new")));
+  input::click(program.waitFor(Query::byId("contents.newChapter")));
+  program.waitForFocus(Query::byId("prompt.field"));
+  input::press("Escape");
+  program.waitUntilGone(Query::byId("prompt.field"));
+  EXPECT_EQ(settledFocus(program), "contents.new");
+  EXPECT_EQ(childTitlesOnDisk(library, "Draft").size(), 1u) << "no chapter made";
+  EXPECT_EQ(program.close(), 0);
+}
+
 }  // namespace

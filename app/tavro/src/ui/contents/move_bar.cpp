@@ -49,7 +49,23 @@ Gtk::Button& MoveBar::add(MoveBarControl control, const char* key, const char* t
 void MoveBar::show(const MoveBarEnabling& enabling) {
   const bool enabled[] = {enabling.up,     enabling.down,  enabling.outdent, enabling.indent,
                           enabling.moveTo, enabling.merge, enabling.trash};
-  for (int i = 0; i < 7; ++i) buttons_[i]->set_sensitive(enabled[i]);
+  int focused = -1;
+  for (int i = 0; i < kControls; ++i) {
+    if (buttons_[i]->has_focus()) focused = i;
+  }
+  for (int i = 0; i < kControls; ++i) buttons_[i]->set_sensitive(enabled[i]);
+  // A control that its own press disabled (Up for the row that became the
+  // first) would drop the keyboard out of the window: it goes to the
+  // nearest control that still acts.
+  if (focused < 0 || enabled[focused]) return;
+  for (int distance = 1; distance < kControls; ++distance) {
+    for (const int i : {focused + distance, focused - distance}) {
+      if (i >= 0 && i < kControls && enabled[i]) {
+        buttons_[i]->grab_focus();
+        return;
+      }
+    }
+  }
 }
 
 }  // namespace tavro::ui::contents

@@ -76,6 +76,9 @@ void NewSpeedDial::setActions(std::vector<DialAction> actions) {
     showLabel(i);
     if (auto* words = dynamic_cast<Gtk::Label*>(text->get_child())) words->set_ellipsize(Pango::ELLIPSIZE_END);
     auto choose = [this, i] {
+      // The keyboard leaves the folding actions for the round button, where
+      // a prompt the action opens gives it back when cancelled.
+      if (actionsBox_.get_focus_child()) main_.grab_focus();
       // Close first and without animation: the action may leave the screen.
       revealer_.set_transition_duration(0);
       setOpen(false);

@@ -28,7 +28,8 @@ class MoveBar : public Gtk::ScrolledWindow {
 
   std::function<void(MoveBarControl)> onControl_;
   Gtk::Box row_;
-  Gtk::Button* buttons_[7] = {};
+  static constexpr int kControls = 7;
+  Gtk::Button* buttons_[kControls] = {};
 };
 
 }  // namespace tavro::ui::contents
