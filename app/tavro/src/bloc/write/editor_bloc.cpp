@@ -271,6 +271,17 @@ platform::Task<> EditorBloc::recolourIfNeeded() {
   if (closed_ || !state().docId || state().status != EditorStatus::ready) co_return;
   const Colors colors = co_await codexColors();
   if (colors == colors_) co_return;
+  // A new entry's colour is on no mark yet, so the document stays open as
+  // it is: opening it again would drop the tag that the new character is
+  // made for ("New character…" in the speaker sheet).
+  const bool shownAnew = std::any_of(colors_.begin(), colors_.end(), [&](const auto& shown) {
+    const auto now = colors.find(shown.first);
+    return now == colors.end() || now->second != shown.second;
+  });
+  if (!shownAnew) {
+    colors_ = colors;
+    co_return;
+  }
   const auto before = state().docId;
   co_await flushNow();
   if (!closed_ && state().docId == before) add(EditorOpenRequested(*before));

@@ -147,5 +147,37 @@ TEST_F(EditorSpeakersTest, aNewCharacterColourRedrawsTheMarksAfterSavingTheEdits
   EXPECT_NE(fileText(path(scene)).find("Then she left."), std::string::npos);
 }
 
+// A character added to the codex (the speaker sheet's "New character…")
+// leaves the open document as it is, so that the tag sent for it at once
+// lands on the line whenever the codex is read; a later change of its
+// colour still redraws the marks.
+TEST_F(EditorSpeakersTest, aNewCharacterLeavesTheDocumentOpenForItsTag) {
+  plan.entries = {codexEntry("c0000001", "character", "Anna", {}, kRed)};
+  openWith({u"\u201CHi,\u201D said Tom."});
+  ops().restoreCaret("p00001", 2);
+  const auto revision = bloc.state().docRevision;
+  plan.entries.push_back(codexEntry("c0000002", "character", "Tom", {}, kBlue));
+  // The codex read for the new colours comes back only after the tag.
+  plan.holdNext = true;
+  session.planChanged();
+  platform::testing::runUntilIdle();
+  bloc.add(EditorSpeakerTagged("c0000002"));
+  ASSERT_TRUE(eventually([&] { return speakerId("p00001", 1) == "c0000002"; }));
+  plan.releaseHeld();
+  platform::testing::runUntilIdle();
+  await(bloc.flushNow());
+  EXPECT_EQ(bloc.state().status, EditorStatus::ready);
+  EXPECT_EQ(bloc.state().docRevision, revision) << "the document was opened again";
+  EXPECT_EQ(speakerId("p00001", 1), "c0000002");
+  EXPECT_EQ(speaker("p00001", 1)->color(), kBlue);
+
+  plan.entries[1].color = kRed;
+  session.planChanged();
+  ASSERT_TRUE(eventually([&] {
+    return bloc.state().docRevision > revision && bloc.state().status == EditorStatus::ready &&
+           speaker("p00001", 1) && speaker("p00001", 1)->color() == kRed;
+  }));
+}
+
 }  // namespace
 }  // namespace tavro::bloc::testing
