@@ -167,8 +167,8 @@ TEST_F(WriteJourney, TheMoreMenusEntriesAreInTheTreeAndActOnAClick) {
 
 // Keys typed the instant "New character…" is clicked in the speaker sheet,
 // as it closes, name the new character in full in the prompt it opens, and
-// none reaches the scene behind it. The new character changes the project
-// (and the scene opens again in its colours), so it has a program of its own.
+// none reaches the scene behind it. The new character changes the project,
+// so it has a program of its own.
 class NewCharacterJourney : public WriteJourney {};
 
 TEST_F(NewCharacterJourney, KeysTypedAtOnceAfterNewCharacterNameItInFull) {

@@ -120,6 +120,8 @@ Task<AppliedChangeset> ChangesetApplier::apply(Changeset changeset, std::set<std
     Task<void> staging = stage.stage(item);
     co_await staging;
   }
+  Task<void> carrying = stage.stageMarks();
+  co_await carrying;
 
   const std::vector<std::string> dirty = stage.dirtyPaths();
   Task<format::SnapshotManifest> snapshotting =

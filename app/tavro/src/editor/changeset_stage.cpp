@@ -2,6 +2,7 @@
 
 #include "tavro/editor/changeset_applier.hpp"
 #include "tavro/editor/changeset_describe.hpp"
+#include "tavro/editor/mark_carry.hpp"
 
 #include <tavro_format/errors.hpp>
 #include <tavro_format/ids.hpp>
@@ -124,15 +125,33 @@ std::vector<std::string> ChangesetStage::dirtyPaths() const {
       if (std::find(paths.begin(), paths.end(), path) == paths.end()) paths.push_back(path);
     }
   }
+  for (const auto& [name, json] : markFiles_) paths.push_back(format::ProjectFolder::metaJsonPath(name));
   if (mindMapChanged_) paths.push_back(kMindMapPath);
   if (structureChanged_) paths.push_back(kStructurePath);
   return paths;
+}
+
+Task<void> ChangesetStage::stageMarks() {
+  std::vector<TextChange> changes;
+  for (const std::string& path : textPaths_.paths()) {
+    const auto document = documentOfPath_.find(path);
+    if (document != documentOfPath_.end()) changes.push_back({document->second, readTexts_.at(path), texts_.at(path)});
+  }
+  if (changes.empty()) co_return;
+  auto reading = readMarkFiles(folder_);
+  const auto files = co_await reading;
+  markFiles_ = carriedMarkFiles(files, changes);
 }
 
 Task<void> ChangesetStage::write() {
   for (const std::string& path : textPaths_.paths()) {
     writePath_ = path;
     auto writing = folder_.writeText(path, texts_.at(path));
+    co_await writing;
+  }
+  for (const auto& [name, json] : markFiles_) {
+    writePath_ = format::ProjectFolder::metaJsonPath(name);
+    auto writing = folder_.writeMetaJson(name, json);
     co_await writing;
   }
   for (const std::string& path : entryPaths_.paths()) {
@@ -177,6 +196,7 @@ Task<void> ChangesetStage::stageText(TextEditItem edit) {
   DocumentText changed = document.replaceParagraph(*index, paragraph.withRuns(edit.newRuns));
   auto keeping = setText(edit.path, std::move(changed));
   co_await keeping;
+  if (!isCodexPath(edit.path)) documentOfPath_.emplace(edit.path, edit.docId);
   mark(edit.docId, {edit.para});
 }
 
@@ -327,6 +347,7 @@ Task<DocumentText> ChangesetStage::text(std::string path) {
   auto reading = folder_.readText(path);
   DocumentText document = co_await reading;
   texts_.emplace(path, document);
+  readTexts_.emplace(path, document);
   co_return document;
 }
 

@@ -2,6 +2,7 @@
 
 #include "tavro/editor/changeset_model.hpp"
 
+#include <nlohmann/json.hpp>
 #include <tavro_format/project_folder.hpp>
 #include <tavro_platform/async/task.hpp>
 
@@ -28,8 +29,12 @@ class ChangesetStage {
 
   // Stages one item; throws ChangesetApplyException when it does not fit.
   Task<void> stage(ChangesetItem item);
-  // Text paths, entry paths, deleted paths, then "structure.json" when the
-  // binder changed.
+  // Once every item has staged: the marks of the documents whose text
+  // changed move with their words (carryMarks); their files are written
+  // with the texts.
+  Task<void> stageMarks();
+  // Text paths, entry paths, deleted paths, the marks files, then
+  // "structure.json" when the binder changed.
   std::vector<std::string> dirtyPaths() const;
   bool structureChanged() const { return structureChanged_; }
   Task<void> write();
@@ -87,6 +92,10 @@ class ChangesetStage {
   bool structureChanged_ = false;
   std::map<std::string, format::DocumentText> texts_;
   OrderedPaths textPaths_;
+  // The texts as they were read, and the document each text path holds.
+  std::map<std::string, format::DocumentText> readTexts_;
+  std::map<std::string, std::string> documentOfPath_;
+  std::map<std::string, nlohmann::json> markFiles_;  // by meta file name
   std::map<std::string, std::optional<format::CodexEntry>> entries_;
   OrderedPaths entryPaths_;
   OrderedPaths deleted_;

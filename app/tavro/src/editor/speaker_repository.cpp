@@ -3,12 +3,8 @@
 #include "tavro/editor/mark_file.hpp"
 
 namespace tavro::editor {
-namespace {
-constexpr const char* kSpeakerMarksFile = "speakers";
-}  // namespace
-
 platform::Task<SpeakerRepository::Documents> SpeakerRepository::all() {
-  co_return co_await mark_file::read<SpeakerSpan>(project_, kSpeakerMarksFile);
+  co_return co_await mark_file::read<SpeakerSpan>(project_, kFile);
 }
 
 platform::Task<std::vector<SpeakerSpan>> SpeakerRepository::forDocument(std::string docId) {
@@ -18,13 +14,13 @@ platform::Task<std::vector<SpeakerSpan>> SpeakerRepository::forDocument(std::str
 }
 
 platform::Task<void> SpeakerRepository::save(std::string docId, std::vector<SpeakerSpan> spans) {
-  co_await mark_file::save(project_, kSpeakerMarksFile, std::move(docId), std::move(spans), false);
+  co_await mark_file::save(project_, kFile, std::move(docId), std::move(spans), kKeepsEmpty);
 }
 
 SpeakerRepository::Documents SpeakerRepository::decodeAll(const std::optional<nlohmann::json>& json) {
   return mark_file::decode<SpeakerSpan>(json);
 }
 
-nlohmann::json SpeakerRepository::encodeAll(const Documents& documents) { return mark_file::encode(documents, false); }
+nlohmann::json SpeakerRepository::encodeAll(const Documents& documents) { return mark_file::encode(documents, kKeepsEmpty); }
 
 }  // namespace tavro::editor

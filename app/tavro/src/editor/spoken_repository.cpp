@@ -3,19 +3,14 @@
 #include "tavro/editor/mark_file.hpp"
 
 namespace tavro::editor {
-namespace {
-constexpr const char* kSpokenMarksFile = "spoken";
-}  // namespace
-
 platform::Task<std::vector<SpokenSpan>> SpokenRepository::forDocument(std::string docId) {
-  auto documents = co_await mark_file::read<SpokenSpan>(project_, kSpokenMarksFile);
+  auto documents = co_await mark_file::read<SpokenSpan>(project_, kFile);
   const auto found = documents.find(docId);
   co_return found == documents.end() ? std::vector<SpokenSpan>{} : std::move(found->second);
 }
 
 platform::Task<void> SpokenRepository::save(std::string docId, std::vector<SpokenSpan> spans) {
-  // Entries read back with an empty list are written back as they were.
-  co_await mark_file::save(project_, kSpokenMarksFile, std::move(docId), std::move(spans), true);
+  co_await mark_file::save(project_, kFile, std::move(docId), std::move(spans), kKeepsEmpty);
 }
 
 }  // namespace tavro::editor

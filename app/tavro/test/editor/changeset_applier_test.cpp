@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "tavro/editor/mark_file.hpp"
+#include "tavro/editor/speaker_repository.hpp"
+#include "tavro/editor/spoken_marks.hpp"
+
 #include <functional>
 
 namespace tavro::editor {
@@ -145,6 +149,31 @@ TEST_F(ChangesetApplierTest, AppliesRecordsAndUndoesByteForByte) {
   EXPECT_EQ(project.rows()[0].status, "undone");
   EXPECT_FALSE(waitUntilDone(applier.canUndo("0123456789")));
   EXPECT_FALSE(waitUntilDone(applier.undo("0123456789")));
+}
+
+// A change set's text edit carries the speaker and spoken marks of its
+// paragraph with their words, and its undo puts them back where they were.
+TEST_F(ChangesetApplierTest, MarksFollowTheirWordsThroughAnEditAndBackThroughItsUndo) {
+  const SpeakerSpan sat{"a00000", 8, 12, "e1aaaaaa"};  // "sat."
+  const SpokenSpan cat{"a00000", 4, 7, u"kat", std::nullopt, std::nullopt};
+  waitUntilDone(project.folder().writeMetaJson("speakers", nlohmann::json{{"documents", {{a, {sat.toJson()}}}}}));
+  waitUntilDone(project.folder().writeMetaJson("spoken", nlohmann::json{{"documents", {{a, {cat.toJson()}}}}}));
+  const auto before = project.files();
+
+  const Changeset changeset{.id = "0123456789",
+                            .request = "Replace 'cat' with 'lynx'",
+                            .items = {textEdit("i0", a, "Alpha", "a00000", "The cat sat.", u"The lynx sat.")}};
+  const AppliedChangeset applied = apply(changeset);
+  EXPECT_THAT(applied.paths, ElementsAre("text/" + a + ".md", "meta/speakers.json", "meta/spoken.json"));
+  const auto speakers = SpeakerRepository::decodeAll(nlohmann::json::parse(project.file("meta/speakers.json")));
+  EXPECT_THAT(speakers.at(a), ElementsAre(SpeakerSpan{"a00000", 9, 13, "e1aaaaaa"}));
+  const auto spoken =
+      mark_file::decode<SpokenSpan>(nlohmann::json::parse(project.file("meta/spoken.json"))).at(a);
+  ASSERT_EQ(spoken.size(), 1u);
+  EXPECT_EQ(std::pair(spoken[0].start, spoken[0].end), std::pair(4, 8)) << "over the word that replaced its own";
+
+  EXPECT_TRUE(waitUntilDone(applier.undo("0123456789")));
+  EXPECT_EQ(project.files(), before);
 }
 
 TEST_F(ChangesetApplierTest, UndoIsRefusedOnlyWhenATouchedFileChanged) {

@@ -18,6 +18,10 @@ namespace tavro::editor {
 class SpeakerRepository {
  public:
   using Documents = std::map<std::string, std::vector<SpeakerSpan>>;
+  // The file's name among the project's meta files, and whether it keeps
+  // documents whose list is empty.
+  static constexpr const char* kFile = "speakers";
+  static constexpr bool kKeepsEmpty = false;
 
   explicit SpeakerRepository(ProjectAccess& project) : project_(project) {}
 

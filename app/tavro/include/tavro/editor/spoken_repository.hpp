@@ -14,6 +14,11 @@ namespace tavro::editor {
 
 class SpokenRepository {
  public:
+  // The file's name among the project's meta files; entries read back with
+  // an empty list are written back as they were.
+  static constexpr const char* kFile = "spoken";
+  static constexpr bool kKeepsEmpty = true;
+
   explicit SpokenRepository(ProjectAccess& project) : project_(project) {}
 
   platform::Task<std::vector<SpokenSpan>> forDocument(std::string docId);

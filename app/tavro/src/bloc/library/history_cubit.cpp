@@ -2,7 +2,9 @@
 
 #include "tavro/bloc/shared/failure_sentence.hpp"
 
+#include <tavro/editor/mark_carry.hpp>
 #include <tavro_format/codex_entry.hpp>
+#include <tavro_format/errors.hpp>
 #include <tavro_platform/text/utf16.hpp>
 
 #include <glib.h>
@@ -35,6 +37,16 @@ namespace {
 std::set<std::string> changedBetween(const FileHashes& older, const FileHashes& newer) {
   const std::vector<std::string> paths = format::SnapshotStore::changedPaths(older, newer);
   return std::set<std::string>(paths.begin(), paths.end());
+}
+
+// The document's text, or none when its file is gone or does not read.
+Task<std::optional<format::DocumentText>> readableText(format::ProjectFolder& folder, std::string path) {
+  try {
+    Task<format::DocumentText> reading = folder.readText(std::move(path));
+    co_return co_await reading;
+  } catch (const format::FormatException&) {
+    co_return std::nullopt;
+  }
 }
 
 }  // namespace
@@ -139,8 +151,27 @@ Task<std::string> HistoryCubit::restoreFiles(std::string snapshotId) {
   format::ProjectFolder& folder = session_.folder();
   std::optional<std::set<std::string>> paths;
   if (state().docPath) paths = std::set<std::string>{*state().docPath};
+  // A whole project's marks come back with its texts; a document's move
+  // from its text now to the text restored.
+  const std::optional<std::string> carried =
+      state().doc && state().docPath && !state().docPath->starts_with("codex/") ? state().docPath : std::nullopt;
+  std::optional<format::DocumentText> before;
+  if (carried) {
+    Task<std::optional<format::DocumentText>> reading = readableText(folder, *carried);
+    before = co_await reading;
+  }
   Task<SnapshotManifest> restoring = folder.restoreSnapshot(std::move(snapshotId), std::move(paths));
   const SnapshotManifest safety = co_await restoring;
+  if (before) {
+    Task<std::optional<format::DocumentText>> reading = readableText(folder, *carried);
+    std::optional<format::DocumentText> after = co_await reading;
+    if (after) {
+      std::vector<editor::TextChange> changes;
+      changes.push_back({*state().doc, std::move(*before), std::move(*after)});
+      Task<void> carrying = editor::carryMarks(folder, std::move(changes));
+      co_await carrying;
+    }
+  }
   Task<void> reloading = session_.reload();
   co_await reloading;
   if (auto open = editor_.openDocId()) editor_.reload(*open);

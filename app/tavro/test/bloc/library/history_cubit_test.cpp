@@ -3,11 +3,13 @@
 #include "../../generated_project.hpp"
 #include "../recording_editor_port.hpp"
 
+#include <tavro/editor/speaker_repository.hpp>
 #include <tavro_format/codex_entry.hpp>
 #include <tavro_format/sha256.hpp>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <array>
 #include <cstdio>
@@ -210,6 +212,25 @@ TEST_F(HistoryCubitTest, ADocumentRestoreKeepsEveryOtherFileAndCanBeUndoneOnce) 
   EXPECT_FALSE(awaitTask(cubit->undoRestore()));
   EXPECT_EQ(fileHashes(folder), before);
   EXPECT_EQ(awaitTask(library.folder().snapshots().list()).size(), snapshots);
+}
+
+// A document restored carries its speaker marks from the words it has now
+// to the same words in the text restored, and the undo carries them back.
+TEST_F(HistoryCubitTest, ADocumentRestoreCarriesItsSpeakerMarksWithTheirWords) {
+  write(scenePath, "At midnight: Who? <!-- p:pa0001 -->");
+  const std::string old = snapshot("old");
+  write(scenePath, "At the twelfth hour: Who? <!-- p:pa0001 -->");
+  const editor::SpeakerSpan who{"pa0001", 21, 25, "tom"};
+  awaitTask(library.folder().writeMetaJson("speakers", nlohmann::json{{"documents", {{sceneId, {who.toJson()}}}}}));
+  auto speakers = [&] {
+    return editor::SpeakerRepository::decodeAll(awaitTask(library.folder().readMetaJson("speakers"))).at(sceneId);
+  };
+
+  auto cubit = history(sceneId);
+  ASSERT_TRUE(awaitTask(cubit->restore(old)));
+  EXPECT_THAT(speakers(), ElementsAre(editor::SpeakerSpan{"pa0001", 13, 17, "tom"}));
+  ASSERT_TRUE(awaitTask(cubit->undoRestore()));
+  EXPECT_THAT(speakers(), ElementsAre(who));
 }
 
 TEST_F(HistoryCubitTest, AFailedRestoreShowsWhyAndKeepsTheUndo) {
