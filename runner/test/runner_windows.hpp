@@ -8,15 +8,19 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <tavro_testing/glib_fault_lines.hpp>
 
 // Xlib last: its macros (None, Bool, Status) clash with the headers above.
 #include <X11/Xatom.h>
@@ -291,6 +295,16 @@ class RunnerWindows : public ::testing::Test {
       g_object_unref(process);
     }
     g_main_loop_unref(loop);
+    // What each program wrote, on the test's output; a critical of GLib or
+    // GTK or a warning of GObject's there fails the test.
+    for (const std::string &path : outputs) {
+      std::ifstream file(path);
+      const std::string output((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+      std::fputs(output.c_str(), stderr);
+      for (const std::string &fault : tavro::test_rules::glibFaultLines(output)) {
+        ADD_FAILURE() << "a runner logged: " << fault;
+      }
+    }
     std::error_code ignored;
     std::filesystem::remove_all(home, ignored);
   }
@@ -299,7 +313,9 @@ class RunnerWindows : public ::testing::Test {
   std::string support_folder() const { return home + "/.local/share/" TAVRO_APPLICATION_ID; }
 
   long start() {
-    GSubprocessLauncher *launcher = g_subprocess_launcher_new(G_SUBPROCESS_FLAGS_NONE);
+    GSubprocessLauncher *launcher = g_subprocess_launcher_new(G_SUBPROCESS_FLAGS_STDERR_MERGE);
+    outputs.push_back(home + "/.runner-output-" + std::to_string(outputs.size() + 1) + ".log");
+    g_subprocess_launcher_set_stdout_file_path(launcher, outputs.back().c_str());
     g_subprocess_launcher_setenv(launcher, "HOME", home.c_str(), TRUE);
     // The folders the application derives from the home folder.
     for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) {
@@ -433,6 +449,7 @@ class RunnerWindows : public ::testing::Test {
   std::function<bool()> until;
   bool hung = false;
   std::map<long, GSubprocess *> processes;
+  std::vector<std::string> outputs;  // a file for each program started, of what it wrote
   std::map<long, Window> windows;
   std::multiset<int> exited;
   std::vector<int> exit_statuses;

@@ -27,6 +27,7 @@
 #include "keyring.hpp"
 #include "session.hpp"
 #include "tavro_desktop/desktop_driver.hpp"
+#include <tavro_testing/glib_fault_lines.hpp>
 
 // Xlib last: its macros (None, Bool, Status) clash with the headers above.
 #include <X11/Xatom.h>
@@ -154,20 +155,6 @@ std::string tail(const std::string& text, std::size_t length) {
   return text.size() <= length ? text : "..." + text.substr(text.size() - length);
 }
 
-// The lines of the program's output in which GLib or a library on it
-// logged a critical (a failed check of a call's arguments) or GObject a
-// warning (an object used once freed, a handler disconnected twice).
-std::vector<std::string> glibFaultsIn(const std::string& output) {
-  std::vector<std::string> faults;
-  std::istringstream lines(output);
-  for (std::string line; std::getline(lines, line);) {
-    if (line.find("CRITICAL **") != std::string::npos || line.find("GLib-GObject-WARNING **") != std::string::npos) {
-      faults.push_back(line);
-    }
-  }
-  return faults;
-}
-
 }  // namespace
 
 std::string runnerPath() { return TAVRO_DESKTOP_RUNNER_PATH; }
@@ -252,7 +239,7 @@ Program::~Program() {
   if (running()) kill();
   runningPrograms().erase(pid_);
   // However the journey went, such a line is a fault of the program there.
-  for (const std::string& fault : glibFaultsIn(output())) ADD_FAILURE() << "the program logged: " << fault;
+  for (const std::string& fault : test_rules::glibFaultLines(output())) ADD_FAILURE() << "the program logged: " << fault;
 }
 
 std::optional<std::string> Program::otherProgramShowing() {
