@@ -72,14 +72,14 @@ void BM_ImportOfProseAsMarkdown(benchmark::State& state) {
   importEach(state, "prose.md", repeated(paragraph + "\n\n", data::ImportService::kMaxTextBytes));
 }
 
-// A 2 KB DOCX whose one footnote of 100,000 characters is referred to 2,000 times.
+// A DOCX of a few KB whose 2,000 paragraphs each refer to one footnote of
+// 30,000 characters.
 void BM_ImportOfARepeatedFootnote(benchmark::State& state) {
   const std::string w = "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
   std::string note;
-  while (note.size() < 100'000) note += "word ";
-  std::string body = "<w:p><w:r><w:t>Text</w:t>";
-  for (int i = 0; i < 2000; ++i) body += "<w:footnoteReference w:id=\"1\"/>";
-  body += "</w:r></w:p>";
+  while (note.size() < 30'000) note += "word ";
+  std::string body;
+  for (int i = 0; i < 2000; ++i) body += "<w:p><w:r><w:t>Text</w:t><w:footnoteReference w:id=\"1\"/></w:r></w:p>";
   exporting::ZipWriter zip{std::chrono::system_clock::time_point{}};
   zip.add("word/document.xml", "<w:document " + w + "><w:body>" + body + "</w:body></w:document>");
   zip.add("word/_rels/document.xml.rels",

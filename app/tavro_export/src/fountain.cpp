@@ -6,6 +6,7 @@
 #include "script_elements.hpp"
 #include "tavro_export/emphasis.hpp"
 #include "tavro_export/text_utils.hpp"
+#include "tavro_platform/text/paragraph_length.hpp"
 #include "tavro_platform/text/regex.hpp"
 #include "tavro_platform/text/text_case.hpp"
 
@@ -404,6 +405,45 @@ class FountainReader {
 
   void add(ScriptElementKind kind, std::u16string_view text) { builder_.add(readElement(kind, text)); }
 
+  // An element's lines, joined by line feeds while the element stays
+  // within the longest paragraph laid out. Once it would be longer, each
+  // of its lines is an element of its own, as it was written.
+  class ElementLines {
+   public:
+    ElementLines(FountainReader& reader, ScriptElementKind kind) : reader_(reader), kind_(kind) {}
+
+    void add(std::u16string_view line) {
+      if (!asWritten_ && count_ > 0 && joined_.size() + 1 + line.size() > platform::kMaxParagraphLength) {
+        asWritten_ = true;
+        for (std::size_t at = 0; at <= joined_.size();) {
+          const std::size_t end = std::min(joined_.find(u'\n', at), joined_.size());
+          reader_.add(kind_, std::u16string_view(joined_).substr(at, end - at));
+          at = end + 1;
+        }
+        joined_.clear();
+        count_ = 0;
+      }
+      if (asWritten_) return reader_.add(kind_, line);
+      if (count_++ > 0) joined_ += u'\n';
+      joined_ += line;
+    }
+
+    // Hands over the lines not yet given as one element.
+    void close() {
+      if (count_ > 0) reader_.add(kind_, joined_);
+      joined_.clear();
+      count_ = 0;
+      asWritten_ = false;
+    }
+
+   private:
+    FountainReader& reader_;
+    ScriptElementKind kind_;
+    std::u16string joined_;
+    std::size_t count_ = 0;
+    bool asWritten_ = false;
+  };
+
   void readLine() {
     if (lineBlank_) return;
     const std::u16string_view t = trimmedView(line_);
@@ -434,40 +474,32 @@ class FountainReader {
     if (blankBefore && !blankAfter && allCaps) return speech(t);
     if (blankBefore && blankAfter && allCaps) return add(K::shot, t);
     if (blankAfter) return add(K::action, stripForce(t));
-    std::u16string action(stripForce(t));
+    ElementLines action(*this, K::action);
+    action.add(stripForce(t));
     while (!blankFollows()) {
       advance();
-      action += u'\n';
-      action += stripForce(trimmedView(line_));
+      action.add(stripForce(trimmedView(line_)));
     }
-    add(K::action, action);
+    action.close();
   }
 
   void speech(std::u16string_view cue) {
     using K = ScriptElementKind;
     std::u16string held;
     add(K::character, cueName(cue, held));
-    // The dialogue's lines so far, joined; a line of two spaces is one
-    // without text.
-    std::u16string dialogue;
-    std::size_t dialogueLines = 0;
-    auto closeDialogue = [&] {
-      if (dialogueLines > 0) add(K::dialogue, dialogue);
-      dialogue.clear();
-      dialogueLines = 0;
-    };
+    // The dialogue's lines so far; a line of two spaces is one without text.
+    ElementLines dialogue(*this, K::dialogue);
     while (!blankFollows()) {
       advance();
       const std::u16string_view line = trimmedView(line_);
       if (line.starts_with(u'(') && line.ends_with(u')')) {
-        closeDialogue();
+        dialogue.close();
         add(K::parenthetical, trimmedView(line.substr(1, line.size() - 2)));
       } else {
-        if (dialogueLines++ > 0) dialogue += u'\n';
-        dialogue += line;
+        dialogue.add(line);
       }
     }
-    closeDialogue();
+    dialogue.close();
   }
 
   // The heading keeps its scene number ("#12#"); the document's title has none.

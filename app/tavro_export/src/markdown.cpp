@@ -6,6 +6,7 @@
 
 #include "tavro_export/emphasis.hpp"
 #include "tavro_export/text_utils.hpp"
+#include "tavro_platform/text/paragraph_length.hpp"
 #include "tavro_platform/text/regex.hpp"
 
 namespace tavro::exporting {
@@ -237,11 +238,9 @@ class MarkdownReader {
           heading(static_cast<int>(atxMatch->groups[0]->length()), text);
         }
       } else if (endsInHardBreak(t)) {
-        pending_.push_back(trimRight(t.substr(0, t.size() - 1)));
-        brokenAfter_.push_back(true);
+        addLine(trimRight(t.substr(0, t.size() - 1)), true);
       } else {
-        pending_.emplace_back(t);
-        brokenAfter_.push_back(false);
+        addLine(std::u16string(t), false);
       }
     }
     flushPending();
@@ -254,6 +253,22 @@ class MarkdownReader {
     const std::size_t kept = line.find_last_not_of(u'\\');
     const std::size_t backslashes = line.size() - (kept == std::u16string_view::npos ? 0 : kept + 1);
     return backslashes % 2 == 1;
+  }
+
+  // A line of paragraph text, joined to the lines before it while the
+  // paragraph stays within the longest one laid out. Once it would be
+  // longer, each of its lines is a paragraph of its own, as it was written.
+  void addLine(std::u16string line, bool hardBreak) {
+    // Joined, a space or a line feed stands between each two lines.
+    asWritten_ = asWritten_ || pendingLength_ + pending_.size() + line.size() > platform::kMaxParagraphLength;
+    pendingLength_ += line.size();
+    pending_.push_back(std::move(line));
+    brokenAfter_.push_back(hardBreak);
+    if (!asWritten_) return;
+    for (const std::u16string& written : pending_) builder_.add(ParagraphBlock{parseEmphasis(written)});
+    pending_.clear();
+    brokenAfter_.clear();
+    pendingLength_ = 0;
   }
 
   // The paragraph's lines joined by a space, and after a hard line break by
@@ -277,10 +292,13 @@ class MarkdownReader {
     }
     pending_.clear();
     brokenAfter_.clear();
+    pendingLength_ = 0;
     return joined;
   }
 
+  // Ends the paragraph.
   void flushPending() {
+    asWritten_ = false;
     if (pending_.empty()) return;
     std::vector<ExportRun> runs = parseEmphasis(takePending());
     if (std::any_of(runs.begin(), runs.end(),
@@ -335,6 +353,9 @@ class MarkdownReader {
   ImportBuilder builder_;
   std::vector<std::u16string> pending_;
   std::vector<bool> brokenAfter_;  // whether a hard line break ends each pending line
+  std::size_t pendingLength_ = 0;  // of the pending lines' texts
+  // Whether the paragraph read is too long to join, and its lines are taken as written.
+  bool asWritten_ = false;
 };
 
 }  // namespace

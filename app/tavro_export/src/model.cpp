@@ -3,6 +3,8 @@
 #include "tavro_export/emphasis.hpp"
 #include "tavro_export/text_utils.hpp"
 
+#include <tavro_platform/text/paragraph_length.hpp>
+
 namespace tavro::exporting {
 
 ScriptBlock scriptBlock(ScriptElementKind kind, const std::vector<ExportRun>& runs) {
@@ -102,6 +104,11 @@ void ImportBuilder::begin() {
 
 void ImportBuilder::add(ExportBlock block) {
   countParagraph();
+  if (plainText(block).size() > platform::kMaxParagraphLength) {
+    throw ImportFormatError("This file would make a paragraph of more than " +
+                            groupedCount(platform::kMaxParagraphLength) +
+                            " characters, more than Tavro lays out as one paragraph.");
+  }
   if (!sink_ || std::holds_alternative<SceneBreakBlock>(block)) {
     blocks_.push_back(std::move(block));
     return;

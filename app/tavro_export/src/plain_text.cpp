@@ -2,6 +2,7 @@
 
 #include "script_elements.hpp"
 #include "tavro_export/text_utils.hpp"
+#include "tavro_platform/text/paragraph_length.hpp"
 #include "tavro_platform/text/regex.hpp"
 
 namespace tavro::exporting {
@@ -51,33 +52,55 @@ void readPlainText(std::u16string_view source, ImportBuilder& builder) {
     byBlankLines = blankLineAfter(at) != npos;
   }
   bool seenPartOrBook = false;
+  // A first line that is a chapter's heading starts a document, and goes.
+  const auto takeHeading = [&](std::vector<std::u16string>& lines) {
+    // Every heading starts with the first letter of one of its words.
+    if (lines[0].size() > kMaxHeadingLength ||
+        std::u16string_view(u"abcefipABCEFIP").find(lines[0].front()) == std::u16string_view::npos) {
+      return;
+    }
+    if (auto heading = chapterHeading().firstMatch(lines[0])) {
+      const bool partOrBook = heading->groups[0] && lines[0][heading->groups[0]->start] != u'c' &&
+                              lines[0][heading->groups[0]->start] != u'C';
+      builder.startDocument(lines[0], !partOrBook && seenPartOrBook ? 2 : 1);
+      seenPartOrBook = seenPartOrBook || partOrBook;
+      lines.erase(lines.begin());
+    }
+  };
+  const auto paragraph = [](std::u16string text) { return ParagraphBlock{{ExportRun{std::move(text)}}}; };
   std::vector<std::u16string> lines;
   const auto readBlock = [&](std::u16string_view block) {
     lines.clear();
+    // The lines are joined while the paragraph stays within the longest
+    // one laid out; once it would be longer, each of its lines is a
+    // paragraph of its own, as it was written.
+    std::size_t joinedLength = 0;
+    bool asWritten = false;
     for (std::size_t at = 0; at <= block.size();) {
       const std::size_t end = std::min(block.find(u'\n', at), block.size());
       const std::u16string_view line = trimmedView(block.substr(at, end - at));
-      if (!line.empty()) lines.emplace_back(line);
       at = end + 1;
+      if (line.empty()) continue;
+      if (asWritten) {
+        builder.add(paragraph(std::u16string(line)));
+        continue;
+      }
+      joinedLength += (lines.empty() ? 0 : 1) + line.size();
+      lines.emplace_back(line);
+      if (joinedLength <= platform::kMaxParagraphLength || lines.size() == 1) continue;
+      asWritten = true;
+      takeHeading(lines);
+      for (std::u16string& written : lines) builder.add(paragraph(std::move(written)));
+      lines.clear();
     }
     if (lines.empty()) return;
     if (lines.size() == 1 && isSceneBreakLine(lines[0])) {
       if (!builder.currentIsEmpty()) builder.add(kSceneBreak);
       return;
     }
-    // Every heading starts with the first letter of one of its words.
-    if (lines[0].size() <= kMaxHeadingLength &&
-        std::u16string_view(u"abcefipABCEFIP").find(lines[0].front()) != std::u16string_view::npos) {
-      if (auto heading = chapterHeading().firstMatch(lines[0])) {
-        const bool partOrBook = heading->groups[0] && lines[0][heading->groups[0]->start] != u'c' &&
-                                lines[0][heading->groups[0]->start] != u'C';
-        builder.startDocument(lines[0], !partOrBook && seenPartOrBook ? 2 : 1);
-        seenPartOrBook = seenPartOrBook || partOrBook;
-        lines.erase(lines.begin());
-        if (lines.empty()) return;
-      }
-    }
-    builder.add(ParagraphBlock{{ExportRun{lines.size() == 1 ? std::move(lines[0]) : join(lines, u" ")}}});
+    takeHeading(lines);
+    if (lines.empty()) return;
+    builder.add(paragraph(lines.size() == 1 ? std::move(lines[0]) : join(lines, u" ")));
   };
   std::size_t start = 0, blocks = 0;
   for (bool more = true; more;) {

@@ -9,6 +9,7 @@
 #include "sample_manuscripts.hpp"
 #include "tavro_export/docx.hpp"
 #include "tavro_export/zip_writer.hpp"
+#include "tavro_platform/text/paragraph_length.hpp"
 #include "zip_reader.hpp"
 
 namespace tavro::exporting {
@@ -420,22 +421,24 @@ TEST(ImportDocx, ANoteReferredToAgainIsWrittenWholeOnlyOnce) {
   }
 }
 
-TEST(ImportDocx, AShortFileReferringToALongNoteThousandsOfTimesImportsWhatItHolds) {
-  // Twenty thousand characters of note and a thousand references to it:
-  // a file of a few kilobytes, compressed.
+TEST(ImportDocx, AShortFileReferringToALongNoteHundredsOfTimesImportsWhatItHolds) {
+  // Twenty thousand characters of note and hundreds of references to it:
+  // a file of a few kilobytes, compressed. A thousand make a paragraph
+  // longer than one laid out, and the file is refused.
   std::string note;
   while (note.size() < 20000) note += "word ";
   note.pop_back();
   for (const std::string kind : {"footnote", "endnote", "comment"}) {
     SCOPED_TRACE(kind);
-    const std::string docx = docxWithNotes(kind, note, std::vector<std::string>(1000, "1"));
+    const std::string docx = docxWithNotes(kind, note, std::vector<std::string>(300, "1"));
     ASSERT_LT(docx.size(), 8000u);
     const std::vector<ImportedDocument> docs = importDocx(docx, u"f");
     ASSERT_EQ(docs.size(), 1u);
     ASSERT_EQ(docs[0].blocks.size(), 1u);
     const std::u16string text = plainText(docs[0].blocks[0]);
-    EXPECT_LT(text.size(), note.size() + 1000 * 64);
+    EXPECT_LT(text.size(), note.size() + 300 * 64);
     EXPECT_NE(text.find(std::u16string(note.begin(), note.end()) + u"]"), std::u16string::npos);
+    EXPECT_THROW(importDocx(docxWithNotes(kind, note, std::vector<std::string>(1000, "1")), u"f"), ImportFormatError);
   }
 }
 
@@ -534,10 +537,12 @@ TEST(ImportDocx, TheReadingCanBeStoppedBetweenAnyFewHundredElements) {
 
 // Tavro's own files read back, however far their text compresses.
 TEST(ImportDocx, OwnFilesWhosePartsCompressFarReadBack) {
+  // 1.3 million characters in paragraphs as long as one laid out.
   std::u16string longParagraph;
-  while (longParagraph.size() < 1'300'000) longParagraph += u"It rained. ";
+  while (longParagraph.size() + 11 <= platform::kMaxParagraphLength) longParagraph += u"It rained. ";
+  std::vector<ExportBlock> longParagraphs(33, para(longParagraph));
   std::vector<ExportBlock> sameParagraphs(30'000, para(u"Rain fell."));
-  const std::vector<std::vector<ExportBlock>> cases = {{para(longParagraph)}, sameParagraphs};
+  const std::vector<std::vector<ExportBlock>> cases = {longParagraphs, sameParagraphs};
   for (const std::vector<ExportBlock>& blocks : cases) {
     SCOPED_TRACE(blocks.size());
     ExportManuscript m = novel();

@@ -86,6 +86,12 @@ std::u16string Paragraph::plainText() const {
   return text;
 }
 
+std::size_t Paragraph::length() const {
+  std::size_t length = 0;
+  for (const Run& run : *runs_) length += run.text.size();
+  return length;
+}
+
 std::size_t Paragraph::wordCount() const { return kind_ == ParagraphKind::sceneBreak ? 0 : countWords(plainText()); }
 
 std::vector<Run> Paragraph::slice(std::size_t start, std::optional<std::size_t> end) const {

@@ -106,6 +106,13 @@ void ImportRun::count(const std::string& title, const DocumentText& text, bool i
   using exporting::groupedCount;
   const std::size_t paragraphs = text.paragraphs().size();
   if (paragraphs > bounds_.documentParagraphs) refuseLongDocument(title);
+  for (const format::Paragraph& paragraph : text.paragraphs()) {
+    if (paragraph.length() > bounds_.paragraphLength) {
+      throw ScrivImportTooLarge("“" + title + "” holds a paragraph of more than " +
+                                groupedCount(bounds_.paragraphLength) +
+                                " characters, more than Tavro lays out as one paragraph, so nothing was imported.");
+    }
+  }
   paragraphs_ += paragraphs;
   if (paragraphs_ > bounds_.paragraphs) {
     throw ScrivImportTooLarge("This Scrivener project would make more than " + groupedCount(bounds_.paragraphs) +

@@ -302,9 +302,10 @@ TEST_F(Importing, AnUnknownTypeWithALineBreakStaysOneLineInWhatTheImportSays) {
 
 // A binder of 100,000 items once made as many documents in over a minute
 // and most of a gigabyte: an import of Scrivener is bounded as a file's is,
-// by its documents and by the paragraphs of one document and of all, and
-// refused with a sentence that gives the bound, nothing written. The bounds
-// are made small here, as the fixture's texts are.
+// by its documents, by the paragraphs of one document and of all, and by
+// the characters of a paragraph, and refused with a sentence that gives the
+// bound, nothing written. The bounds are made small here, as the fixture's
+// texts are.
 TEST_F(Importing, TooManyDocumentsOrParagraphsAreRefusedWithNothingWritten) {
   // A text of n paragraphs.
   const auto paragraphs = [](int n) {
@@ -343,6 +344,12 @@ TEST_F(Importing, TooManyDocumentsOrParagraphsAreRefusedWithNothingWritten) {
        {{"A", 2}, {"B", 2}},
        false,
        "This Scrivener project would make more than 3 paragraphs, more than Tavro imports from one project, so "
+       "nothing was imported."},
+      {"characters of a paragraph",
+       {.documents = 10, .documentParagraphs = 20, .paragraphs = 100, .paragraphLength = 6},
+       {{"A", 10}, {"B", 11}},
+       false,
+       "“Scene B” holds a paragraph of more than 6 characters, more than Tavro lays out as one paragraph, so "
        "nothing was imported."},
       {"paragraphs of one at the real bound",
        {},

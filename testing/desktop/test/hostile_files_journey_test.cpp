@@ -34,18 +34,17 @@ namespace {
 using namespace tavro::desktop;
 namespace fs = std::filesystem;
 
-// A Word file whose one paragraph refers to a footnote of 100,000 characters
-// 2,000 times, packed by zip.
+// A Word file of 2,000 paragraphs, each referring to one footnote of 30,000
+// characters, packed by zip.
 std::string writeFootnoteFile(const std::string& folder) {
   const std::string parts = folder + "/notes-parts";
   fs::create_directories(parts + "/word/_rels");
   const std::string w = "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
   std::string note;
-  while (note.size() < 100'000) note += "word ";
-  std::string body = "<w:p><w:r><w:t>Text</w:t>";
-  for (int i = 0; i < 2000; ++i) body += "<w:footnoteReference w:id=\"1\"/>";
-  std::ofstream(parts + "/word/document.xml")
-      << "<w:document " << w << "><w:body>" << body << "</w:r></w:p></w:body></w:document>";
+  while (note.size() < 30'000) note += "word ";
+  std::string body;
+  for (int i = 0; i < 2000; ++i) body += "<w:p><w:r><w:t>Text</w:t><w:footnoteReference w:id=\"1\"/></w:r></w:p>";
+  std::ofstream(parts + "/word/document.xml") << "<w:document " << w << "><w:body>" << body << "</w:body></w:document>";
   std::ofstream(parts + "/word/_rels/document.xml.rels")
       << "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
          "Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/footnotes\" "

@@ -9,6 +9,8 @@
 #include <tavro_export/zip_writer.hpp>
 
 #include <tavro_platform/testing/temp_folder.hpp>
+#include <tavro_platform/text/paragraph_length.hpp>
+#include <tavro_platform/text/utf16.hpp>
 
 #include <gtest/gtest.h>
 
@@ -177,6 +179,88 @@ TEST(ImportParsingTest, TooManyParagraphsInADocumentOrInAllAreRefused) {
   ImportService::read("letters.txt", bytesOf(repeated("a\n", most)), sink);
   EXPECT_EQ(sink.documents, 1u);
   EXPECT_EQ(sink.paragraphs, most);
+}
+
+// A sink that keeps the texts of the blocks it is given.
+struct TextSink final : exporting::ImportSink {
+  void begin(std::u16string, int) override {}
+  void add(ExportBlock block) override { texts.push_back(exporting::plainText(block)); }
+  std::vector<std::u16string> texts;
+};
+
+// A Word file of one paragraph holding the text.
+std::vector<std::uint8_t> docxOf(const std::string& text) {
+  exporting::ZipWriter zip(std::chrono::system_clock::time_point{});
+  zip.add("word/document.xml",
+          "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body><w:p><w:r>"
+          "<w:t>" +
+              text + "</w:t></w:r></w:p></w:body></w:document>");
+  return bytesOf(zip.finish());
+}
+
+// A file of one-letter lines once imported as one paragraph of millions of
+// characters, which no window lays out. A line longer than a paragraph may
+// be is refused in a sentence; lines a file's own rule joins into one
+// paragraph are joined up to that length, and past it kept as the lines
+// they were written as, so the one-letter lines meet the bound of a
+// document's paragraphs.
+TEST(ImportParsingTest, AParagraphLongerThanOneLaidOutIsRefusedOrKeptAsItsLinesWere) {
+  constexpr std::size_t longest = platform::kMaxParagraphLength;
+  const std::string tooLong =
+      "This file would make a paragraph of more than 40,000 characters, more than Tavro lays out as one paragraph.";
+  const std::string tooManyInOne =
+      "This file would make a document of more than 100,000 paragraphs, more than Tavro imports as one document. "
+      "A heading in the file starts a new document.";
+  std::string letters;
+  for (std::size_t i = 0; i <= exporting::kMaxImportedDocumentParagraphs; ++i) letters += "z\n";
+  // Two lines of one paragraph that joined hold `length` characters.
+  const auto twoLines = [](std::size_t length) {
+    return std::make_pair(std::string(length / 2, 'a'), std::string(length - length / 2 - 1, 'b'));
+  };
+  const auto [atFirst, atSecond] = twoLines(longest);
+  const auto [pastFirst, pastSecond] = twoLines(longest + 1);
+  const std::u16string atJoinedByLineFeed = platform::toUtf16(atFirst + "\n" + atSecond);
+  const std::u16string atJoinedBySpace = platform::toUtf16(atFirst + " " + atSecond);
+  struct Case {
+    std::string name;
+    std::vector<std::uint8_t> bytes;
+    std::vector<std::u16string> texts;  // when it is read
+    std::string refusal;                // when it is not
+  };
+  const auto line = [](std::size_t length) { return std::string(length, 'a'); };
+  const auto text = [](const std::string& t) { return platform::toUtf16(t); };
+  const Case cases[] = {
+      {"line.md", bytesOf(line(longest) + "\n"), {text(line(longest))}, ""},
+      {"line.txt", bytesOf(line(longest) + "\n"), {text(line(longest))}, ""},
+      {"line.fountain", bytesOf(line(longest) + "\n"), {text(line(longest))}, ""},
+      {"line.docx", docxOf(line(longest)), {text(line(longest))}, ""},
+      {"long.md", bytesOf(line(longest + 1) + "\n"), {}, tooLong},
+      {"long.txt", bytesOf(line(longest + 1) + "\n"), {}, tooLong},
+      {"long.fountain", bytesOf(line(longest + 1) + "\n"), {}, tooLong},
+      {"long.docx", docxOf(line(longest + 1)), {}, tooLong},
+      {"joined.md", bytesOf(atFirst + "\n" + atSecond + "\n"), {atJoinedBySpace}, ""},
+      {"joined.txt", bytesOf(atFirst + "\n" + atSecond + "\n\nz\n"), {atJoinedBySpace, u"z"}, ""},
+      {"joined.fountain", bytesOf(atFirst + "\n" + atSecond + "\n"), {atJoinedByLineFeed}, ""},
+      {"lines.md", bytesOf(pastFirst + "\n" + pastSecond + "\n\nz\n"), {text(pastFirst), text(pastSecond), u"z"}, ""},
+      {"lines.txt", bytesOf(pastFirst + "\n" + pastSecond + "\n\nz\n"), {text(pastFirst), text(pastSecond), u"z"}, ""},
+      {"lines.fountain",
+       bytesOf(pastFirst + "\n" + pastSecond + "\n\nz\n"),
+       {text(pastFirst), text(pastSecond), u"z"},
+       ""},
+      {"letters.md", bytesOf(letters), {}, tooManyInOne},
+      {"letters.fountain", bytesOf(letters), {}, tooManyInOne},
+      {"letters.txt", bytesOf(letters + "\n\nz\n"), {}, tooManyInOne},
+  };
+  for (const Case& c : cases) {
+    TextSink sink;
+    try {
+      ImportService::read(c.name, c.bytes, sink);
+      EXPECT_EQ(c.refusal, "") << c.name << " was read";
+      EXPECT_EQ(sink.texts, c.texts) << c.name;
+    } catch (const ImportFormatError& error) {
+      EXPECT_EQ(error.what(), c.refusal) << c.name;
+    }
+  }
 }
 
 TEST(ImportParsingTest, BlocksBecomeParagraphs) {

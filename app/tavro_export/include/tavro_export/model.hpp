@@ -148,7 +148,8 @@ class ImportSink {
 // they come. Blocks before the first startDocument form a document with the
 // fallback title. A document past kMaxImportedDocuments, a block past
 // kMaxImportedDocumentParagraphs in its document or past
-// kMaxImportedParagraphs in all throws ImportFormatError.
+// kMaxImportedParagraphs in all, and a block whose text is longer than
+// platform::kMaxParagraphLength throw ImportFormatError.
 class ImportBuilder {
  public:
   explicit ImportBuilder(std::u16string fallbackTitle, ImportSink* sink = nullptr)

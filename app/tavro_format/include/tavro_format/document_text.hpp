@@ -72,6 +72,8 @@ class Paragraph {
 
   Paragraph withRuns(std::vector<Run> runs) const { return Paragraph(id_, std::move(runs), kind_); }
   std::u16string plainText() const;
+  // The plain text's length, in UTF-16 code units.
+  std::size_t length() const;
   std::size_t wordCount() const;
   // The runs covering [start, end) of the plain text; end defaults to its length.
   std::vector<Run> slice(std::size_t start, std::optional<std::size_t> end = std::nullopt) const;

@@ -7,6 +7,7 @@
 #include "tavro_scriv_import/report.hpp"
 
 #include <tavro_export/model.hpp>
+#include <tavro_platform/text/paragraph_length.hpp>
 
 #include <cstdint>
 #include <functional>
@@ -38,12 +39,13 @@ struct ScrivImportResult {
   ScrivImportReport report;
 };
 
-// The most one import makes: documents, and paragraphs of one document and
-// of all, as a file's import does.
+// The most one import makes: documents, paragraphs of one document and of
+// all, and characters of one paragraph, as a file's import does.
 struct ScrivImportBounds {
   std::size_t documents = exporting::kMaxImportedDocuments;
   std::size_t documentParagraphs = exporting::kMaxImportedDocumentParagraphs;
   std::size_t paragraphs = exporting::kMaxImportedParagraphs;
+  std::size_t paragraphLength = platform::kMaxParagraphLength;
   // Levels of the binder, its top folders the first: a project's structure
   // file reads back 127 levels, and an import may set a folder a level
   // further down than it was.
