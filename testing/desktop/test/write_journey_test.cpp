@@ -235,7 +235,7 @@ TEST_F(WriteJourney, TheTextAndTheContentsControlsHaveNames) {
   const Element row = program->waitFor(Query::byIdPrefix("row.menu."));
   EXPECT_EQ(row.name().rfind("More for ", 0), 0u) << row.name();
   Element expand = program->waitFor(Query::byIdPrefix("row.expand."));
-  EXPECT_TRUE(expand.name() == "Expand" || expand.name() == "Collapse") << expand.name();
+  EXPECT_TRUE(expand.name() == "Expand Front matter" || expand.name() == "Collapse Front matter") << expand.name();
   EXPECT_FALSE(program->waitFor(Query::byIdPrefix("row.")).name().empty());
   Element create = program->waitFor(Query::byId("contents.new"));
   EXPECT_EQ(create.name(), "New");

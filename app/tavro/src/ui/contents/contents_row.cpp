@@ -345,10 +345,11 @@ void ContentsRow::showLeading(const RowLook* old) {
       }
       return;
     case Leading::expander:
-      if (!switched && old->id == look_.id && old->expanded == look_.expanded) return;
+      if (!switched && old->id == look_.id && old->expanded == look_.expanded && old->title == look_.title) return;
       rowKeyed(control, "row.expand." + look_.id);
+      // Named with the row it opens or closes, as its check box is.
       dressIconButton(*control, look_.expanded ? "pan-down-symbolic" : "pan-end-symbolic",
-                      look_.expanded ? "Collapse" : "Expand");
+                      (look_.expanded ? "Collapse " : "Expand ") + look_.title);
       return;
   }
 }

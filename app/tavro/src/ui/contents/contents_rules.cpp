@@ -135,6 +135,13 @@ MoveBarEnabling moveBarEnabling(const bloc::BinderState& state) {
   return enabling;
 }
 
+std::string moveSubject(const bloc::BinderState& state) {
+  if (state.selected.size() > 1) return std::to_string(state.selected.size()) + " selected items";
+  const format::BinderNode* node =
+      state.structure && !state.selected.empty() ? state.structure->find(state.selected.front()) : nullptr;
+  return node ? node->title : "";
+}
+
 TypeWords typeWordsOf(const bloc::BinderState& state) {
   const auto& profile = data::TypeProfile::of(state.meta ? state.meta->type : format::ProjectType::novel);
   return {lowered(profile.newFolderWord()), lowered(profile.documentWord)};

@@ -258,7 +258,7 @@ void ContentsScreen::makeMoveBar() {
 void ContentsScreen::showMoveBar(const bloc::BinderState& state) {
   if (state.moveMode) {
     if (!moveBar_) makeMoveBar();
-    moveBar_->show(moveBarEnabling(state));
+    moveBar_->show(moveBarEnabling(state), moveSubject(state));
     moveBar_->show_all();
     moveBar_->set_visible(true);
   } else if (moveBar_) {

@@ -46,7 +46,7 @@ Gtk::Button& MoveBar::add(MoveBarControl control, const char* key, const char* t
   return *button;
 }
 
-void MoveBar::show(const MoveBarEnabling& enabling) {
+void MoveBar::show(const MoveBarEnabling& enabling, const std::string& subject) {
   const bool enabled[] = {enabling.up,     enabling.down,  enabling.outdent, enabling.indent,
                           enabling.moveTo, enabling.merge, enabling.trash};
   int focused = -1;
@@ -54,6 +54,15 @@ void MoveBar::show(const MoveBarEnabling& enabling) {
     if (buttons_[i]->has_focus()) focused = i;
   }
   for (int i = 0; i < kControls; ++i) buttons_[i]->set_sensitive(enabled[i]);
+  // The icons alone would be read as "Up" or "Increase Indent", of nothing.
+  const std::string what = subject.empty() ? "" : " " + subject;
+  const std::pair<MoveBarControl, std::string> steps[] = {
+      {MoveBarControl::up, "Move" + what + " up"},
+      {MoveBarControl::down, "Move" + what + " down"},
+      {MoveBarControl::outdent, "Move" + what + " out of the folder"},
+      {MoveBarControl::indent, "Move" + what + " into the folder above"},
+  };
+  for (const auto& [control, name] : steps) platform::ui::setAccessibleName(*buttons_[static_cast<int>(control)], name);
   // A control that its own press disabled (Up for the row that became the
   // first) would drop the keyboard out of the window: it goes to the
   // nearest control that still acts.

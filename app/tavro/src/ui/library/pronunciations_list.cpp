@@ -98,10 +98,13 @@ Gtk::Widget* PronunciationsList::row(const data::Pronunciation& entry) {
   line->pack_start(*open, Gtk::PACK_EXPAND_WIDGET);
   if (reader_) {
     auto* hear = iconButton(key + ".hear", "audio-volume-high-symbolic", "Hear it");
+    // Each row's buttons say whose word they act on, to assistive tools.
+    platform::ui::setAccessibleName(*hear, "Hear " + entry.word);
     hear->signal_clicked().connect([reader = reader_, say = entry.say] { reader->say(say); });
     line->pack_start(*hear, Gtk::PACK_SHRINK);
   }
   auto* remove = iconButton(key + ".remove", "window-close-symbolic", "Remove");
+  platform::ui::setAccessibleName(*remove, "Remove " + entry.word);
   remove->signal_clicked().connect([this, word = entry.word] { platform::detach(this->remove(word)); });
   line->pack_start(*remove, Gtk::PACK_SHRINK);
   return line;

@@ -214,6 +214,8 @@ Gtk::ListBoxRow* MindMapList::ideaRow(const format::MindMapNode& idea, std::size
     const bool collapsed = state_.collapsed.count(idea.id) > 0;
     auto* toggle = iconButton(collapsed ? "pan-end-symbolic" : "pan-down-symbolic", "mm.toggle." + idea.id,
                               collapsed ? "Expand" : "Collapse");
+    // Named with the idea it opens or closes, as its Actions button is.
+    platform::ui::setAccessibleName(*toggle, (collapsed ? "Expand " : "Collapse ") + idea.text);
     toggle->signal_clicked().connect([this, id = idea.id] { map_.toggleCollapsed(id); });
     box->pack_start(*toggle, Gtk::PACK_SHRINK);
   } else {

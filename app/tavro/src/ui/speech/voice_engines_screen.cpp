@@ -194,6 +194,8 @@ Gtk::Widget* VoiceEnginesScreen::engineRow(const audio::EngineInfo& engine, bool
     const bool tonal = view.action == EngineAction::download || view.action == EngineAction::addKey;
     button->get_style_context()->add_class(tonal ? "tonal" : "flat");
     button->set_sensitive(view.actionEnabled);
+    // Every engine's button reads alike: its name says which engine it acts on.
+    platform::ui::setAccessibleName(*button, view.actionLabel + " " + engine.label);
     button->signal_clicked().connect([this, action = view.action, engine] { act(action, engine); });
     tile.trailing = button;
   }

@@ -659,6 +659,40 @@ TEST_F(ContentsTab, AfterEveryChangeEachRowShowsWhatAFreshRowWould) {
 // expanding leave every row's own style as it was: GTK restyles every row after one whose style changes, and every
 // row of the tree when a part of the screen beside it shows or hides, which
 // in a long draft holds the window for a long time.
+// The controls that show an icon alone tell assistive tools what they act
+// on: the chevron its row, the move bar's steps the selection (the icons
+// alone were read as "Up" or "Increase Indent", of nothing).
+TEST_F(ContentsTab, TheChevronsAndTheMoveStepsSayWhatTheyActOn) {
+  TavroAppState& state = openContents();
+  const format::BinderNode& chapter = structure(state).draft().children.front();
+  const std::string chapterId = chapter.id;
+  const std::string sceneId = chapter.children.front().id;
+  const auto nameOf = [](const std::string& key) {
+    Gtk::Widget* widget = findInAnyWindow(key);
+    return widget ? std::string(atk_object_get_name(widget->get_accessible()->gobj())) : "(" + key + " not shown)";
+  };
+  EXPECT_EQ(nameOf("row.expand." + chapterId), "Collapse Chapter 1");
+  state.binder().add(bloc::BinderMoveModeEntered(sceneId));
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return shows("move.up"); }, kLimit));
+  settle();
+  struct Named {
+    std::string key;
+    std::string name;
+  };
+  const auto expectNames = [&](const std::vector<Named>& expected) {
+    for (const Named& control : expected) EXPECT_EQ(nameOf(control.key), control.name) << control.key;
+  };
+  expectNames({{"move.up", "Move Scene 1 up"},
+               {"move.down", "Move Scene 1 down"},
+               {"move.outdent", "Move Scene 1 out of the folder"},
+               {"move.indent", "Move Scene 1 into the folder above"}});
+  state.binder().add(bloc::BinderSelectionToggled(chapterId));
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return nameOf("move.up") == "Move 2 selected items up"; }, kLimit));
+  expectNames({{"move.down", "Move 2 selected items down"},
+               {"move.outdent", "Move 2 selected items out of the folder"},
+               {"move.indent", "Move 2 selected items into the folder above"}});
+}
+
 TEST_F(ContentsTab, MoveModeTickingAndCollapsingRestyleNoRow) {
   TavroAppState& state = openContents();
   const std::string chapter = structure(state).draft().children.front().id;

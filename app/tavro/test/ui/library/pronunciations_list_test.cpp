@@ -158,6 +158,11 @@ TEST_F(PronunciationsListTest, AddingJulioReadAsHoolioWritesTheSortedFile) {
   EXPECT_LT(output.find("\"Anwen\""), output.find("\"Julio\"")) << output;
   EXPECT_NE(output.find("\"say\": \"Hoolio\""), std::string::npos) << output;
 
+  // Each row's buttons say to assistive tools whose word they act on.
+  for (const auto& [key, name] : {std::pair{"pron.Julio.hear", "Hear Julio"}, std::pair{"pron.Julio.remove", "Remove Julio"},
+                                  std::pair{"pron.Anwen.hear", "Hear Anwen"}}) {
+    EXPECT_STREQ(atk_object_get_name(shown<Gtk::Widget>(key)->get_accessible()->gobj()), name) << key;
+  }
   click("pron.Julio.hear");
   EXPECT_EQ(reader.calls.back(), "say Hoolio");
   click("pron.Julio.remove");

@@ -714,6 +714,8 @@ TEST_F(DeepMapListed, ItsIndentScrollsSidewaysInsideTheWindow) {
   EXPECT_LE(list->get_allocated_width(), 600);
   const Glib::RefPtr<Gtk::Adjustment> across = list->get_hadjustment();
   EXPECT_LE(across->get_page_size(), 600);
+  // A chevron tells assistive tools which idea it closes, as Actions does.
+  EXPECT_STREQ(atk_object_get_name(findInAnyWindow("mm.toggle.deep0")->get_accessible()->gobj()), "Collapse Idea");
   // The deepest row's indent, 8 + 20 per level, lies off to the side.
   EXPECT_GT(across->get_upper(), 8 + 20 * 99);
 }

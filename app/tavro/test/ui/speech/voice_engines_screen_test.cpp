@@ -94,20 +94,23 @@ TEST_F(VoiceEnginesScreenTest, EachEngineOffersTheOneActionThatFitsIt) {
   EXPECT_EQ(text("speech.engines.space"), "Downloads take 291 MB on this computer.");
   EXPECT_EQ(text("speech.engines.reading"), "READ ALOUD AND MAKING VOICES");
   EXPECT_EQ(text("speech.engines.dictation"), "DICTATION");
+  // Each button's name to assistive tools says which engine it acts on,
+  // as the tile's title names it.
   struct Row {
     const char* engine;
     const char* action;  // none: no action at all
     const char* label;
+    const char* name;
   };
   const Row rows[] = {
-      {"qwen", "download", "Download"},
-      {"qwen-design", "download", "Download"},
-      {"qwen-light", "remove", "Remove"},
-      {"elevenlabs", "addKey", "Add key"},
-      {"moonshine-small", "download", "Download"},
-      {"system", nullptr, nullptr},
-      {"ming", nullptr, nullptr},
-      {"zezuz", nullptr, nullptr},
+      {"qwen", "download", "Download", "Download Heavy \u00B7 quality speech"},
+      {"qwen-design", "download", "Download", "Download Heavy \u00B7 makes voices from a description"},
+      {"qwen-light", "remove", "Remove", "Remove Medium \u00B7 quality speech"},
+      {"elevenlabs", "addKey", "Add key", "Add key Cloud"},
+      {"moonshine-small", "download", "Download", nullptr},
+      {"system", nullptr, nullptr, nullptr},
+      {"ming", nullptr, nullptr, nullptr},
+      {"zezuz", nullptr, nullptr, nullptr},
   };
   const char* actions[] = {"download", "cancel", "remove", "addKey", "removeKey"};
   for (const Row& row : rows) {
@@ -118,6 +121,9 @@ TEST_F(VoiceEnginesScreenTest, EachEngineOffersTheOneActionThatFitsIt) {
       if (row.action && std::string(action) == row.action) {
         ASSERT_NE(found, nullptr) << action;
         EXPECT_EQ(found->get_label(), row.label);
+        const std::string title = text("engine." + std::string(row.engine) + ".title");
+        EXPECT_STREQ(atk_object_get_name(found->get_accessible()->gobj()),
+                     row.name ? row.name : (std::string(row.label) + " " + title).c_str());
         EXPECT_TRUE(found->is_sensitive());
       } else {
         EXPECT_EQ(found, nullptr) << action;

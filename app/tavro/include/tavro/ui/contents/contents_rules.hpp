@@ -88,6 +88,9 @@ struct MoveBarEnabling {
   bool operator==(const MoveBarEnabling&) const = default;
 };
 MoveBarEnabling moveBarEnabling(const bloc::BinderState& state);
+// What the move bar's steps act on, as assistive tools are told it: the
+// selected row's title, or how many are selected; "" for none.
+std::string moveSubject(const bloc::BinderState& state);
 
 // The folder word and the document word of the open project's type, in
 // lower case ("chapter", "scene").

@@ -21,7 +21,8 @@ enum class MoveBarControl { up, down, outdent, indent, moveTo, merge, trash };
 class MoveBar : public Gtk::ScrolledWindow {
  public:
   explicit MoveBar(std::function<void(MoveBarControl)> onControl);
-  void show(const MoveBarEnabling& enabling);
+  // The steps' names to assistive tools say what they move (moveSubject).
+  void show(const MoveBarEnabling& enabling, const std::string& subject);
 
  private:
   Gtk::Button& add(MoveBarControl control, const char* key, const char* text, const char* iconName);
