@@ -4,6 +4,8 @@
 
 #include <glibmm/markup.h>
 
+#include <cctype>
+
 namespace tavro::ui {
 
 using editor::DiffOp;
@@ -45,13 +47,23 @@ std::string DiffText::markup(const std::vector<DiffSegment>& segments, const Tav
 }
 
 std::string DiffText::spokenText(const std::vector<DiffSegment>& segments) {
+  const auto isSpace = [](char c) { return c == ' ' || c == '\n' || c == '\t'; };
   std::string out;
+  bool afterChange = false;
   for (const DiffSegment& segment : segments) {
-    switch (segment.op) {
-      case DiffOp::same: out += segment.text; break;
-      case DiffOp::added: out += "added: " + segment.text; break;
-      case DiffOp::removed: out += "removed: " + segment.text; break;
+    const bool change = segment.op != DiffOp::same;
+    std::string piece = segment.op == DiffOp::added     ? "added: " + segment.text
+                        : segment.op == DiffOp::removed ? "removed: " + segment.text
+                                                        : segment.text;
+    // A change is a word of its own to a listener: "removed: lamp added:
+    // lantern", never "removed: lampadded: lantern".
+    const bool wordAfterChange = afterChange && !piece.empty() && std::isalnum(static_cast<unsigned char>(piece.front()));
+    if ((change || wordAfterChange) && !out.empty() && !piece.empty() && !isSpace(out.back()) &&
+        !isSpace(piece.front())) {
+      out += ' ';
     }
+    out += piece;
+    afterChange = change;
   }
   return out;
 }

@@ -3,7 +3,10 @@
 #include "tavro/ui/diff_text.hpp"
 #include "tavro/ui/prompt_text.hpp"
 
+#include <tavro_platform/text/utf16.hpp>
 #include <tavro_platform/ui/keyed.hpp>
+
+#include <algorithm>
 
 namespace tavro::ui {
 
@@ -65,6 +68,31 @@ std::string itemOutcome(const bloc::ChangesetReviewState& state, const std::stri
   return "\u2713 Applied";
 }
 
+std::string acceptName(const ChangesetItem& item) {
+  std::string removed, added;
+  for (const editor::DiffSegment& segment : itemDiff(item)) {
+    std::string& words = segment.op == editor::DiffOp::added ? added : removed;
+    if (segment.op == editor::DiffOp::same) continue;
+    std::string text = trimText(segment.text);
+    std::replace(text.begin(), text.end(), '\n', ' ');  // one line to hear
+    if (!text.empty()) words += (words.empty() ? "" : " ") + text;
+  }
+  // A paragraph written in whole is named by its start.
+  const auto shortened = [](const std::string& words) {
+    const std::u16string text = platform::toUtf16(words);
+    return text.size() <= 60 ? words : trimText(platform::toUtf8(text.substr(0, 59))) + "\u2026";
+  };
+  std::string change;
+  if (!removed.empty() && !added.empty()) {
+    change = shortened(removed) + " to " + shortened(added);
+  } else if (!added.empty()) {
+    change = "adds " + shortened(added);
+  } else if (!removed.empty()) {
+    change = "removes " + shortened(removed);
+  }
+  return "Accept: " + item.title + (change.empty() ? "" : ": " + change);
+}
+
 ChangesetItemCard::ChangesetItemCard(const ChangesetItem& item, const editor::DescribeContext& context,
                                      std::function<void()> onToggle)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 8), id_(item.id), onToggle_(std::move(onToggle)) {
@@ -83,7 +111,7 @@ ChangesetItemCard::ChangesetItemCard(const ChangesetItem& item, const editor::De
     top->pack_start(*reason, Gtk::PACK_EXPAND_WIDGET);
   }
   platform::ui::setKey(toggle_, "changeset.toggle." + item.id);
-  platform::ui::setAccessibleName(toggle_, "Accept: " + item.title);
+  platform::ui::setAccessibleName(toggle_, acceptName(item));
   toggle_.set_valign(Gtk::ALIGN_CENTER);
   toggle_.property_active().signal_changed().connect([this] {
     if (!updating_ && onToggle_) onToggle_();

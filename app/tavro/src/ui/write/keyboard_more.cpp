@@ -43,7 +43,9 @@ Gtk::Button* keyboardMoreButton(KeyboardMoreLinks links) {
   auto* button = platform::ui::keyed(Gtk::make_managed<Gtk::Button>(), "kb.more");
   button->set_image(*Gtk::make_managed<Gtk::Image>("view-more-symbolic", Gtk::ICON_SIZE_BUTTON));
   button->set_tooltip_text("More");
-  button->get_accessible()->set_name("More");
+  // Told apart from the header's More, which acts on the document: this one
+  // offers what acts on the text at the caret.
+  button->get_accessible()->set_name("More for the text");
   button->get_style_context()->add_class("flat");
   button->signal_clicked().connect([button, links] { platform::detach(openKeyboardMore(*button, links)); });
   button->show_all();

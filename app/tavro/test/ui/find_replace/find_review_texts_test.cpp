@@ -32,7 +32,9 @@ TEST(DiffTextTest, SpansCarryTheirColoursAndScreenReadersHearTheChanges) {
             std::string::npos)
       << markup;
   EXPECT_NE(markup.find("&lt;sat&gt;"), std::string::npos) << "the author's text is never markup";
-  EXPECT_EQ(DiffText::spokenText(segments), "the removed: catadded: dog <sat>");
+  EXPECT_EQ(DiffText::spokenText(segments), "the removed: cat added: dog <sat>");
+  EXPECT_EQ(DiffText::spokenText(editor::diffWords("The lamp, lit.", "The lantern, lit.")),
+            "The removed: lamp, added: lantern, lit.");
 
   testing::ensureGtk();
   Gtk::Window window;
@@ -73,6 +75,31 @@ TEST(ChangesetItemBodyTest, EachKindGivesItsDiff) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(itemDiff(c.item), c.diff);
   }
+}
+
+// The matches of one document share its title: each switch's name says
+// what its own item changes, so that assistive tools tell them apart.
+TEST(ChangesetItemBodyTest, EachSwitchIsNamedWithWhatItsItemChanges) {
+  auto item = [](editor::ChangeDetail detail) {
+    return ChangesetItem{.id = "i0", .title = "Imported: harbour", .detail = std::move(detail)};
+  };
+  struct Case {
+    ChangesetItem item;
+    std::string name;
+  };
+  const std::string longer(80, 'w');
+  const Case cases[] = {
+      {item(editor::TextEditItem{.expected = "The lamp was lit.", .newRuns = {format::Run{u"The lantern was lit."}}}),
+       "Accept: Imported: harbour: lamp to lantern"},
+      {item(editor::TextEditItem{.expected = "A lamp, a lamp.", .newRuns = {format::Run{u"A lantern, a lamp."}}}),
+       "Accept: Imported: harbour: lamp, to lantern,"},
+      {item(editor::InsertParagraphsItem{.paragraphs = {"The ferry left at dawn.", "Nobody waved."}}),
+       "Accept: Imported: harbour: adds The ferry left at dawn. Nobody waved."},
+      {item(editor::InsertParagraphsItem{.paragraphs = {longer}}),
+       "Accept: Imported: harbour: adds " + std::string(59, 'w') + "\u2026"},
+      {item(editor::LabelStatusItem{.docIds = {"a"}, .label = "Red"}), "Accept: Imported: harbour"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(acceptName(c.item), c.name);
 }
 
 TEST(FindSnippetTest, WindowAroundTheFirstMatchWithEllipses) {

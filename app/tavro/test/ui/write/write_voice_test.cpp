@@ -240,6 +240,9 @@ TEST_F(WriteVoiceTest, TheKeyboardRowEndsWithMoreThenTheMicrophoneThenHelp) {
   std::vector<std::string> order;
   for (const auto& [x, key] : fromTheLeft) order.push_back(key);
   EXPECT_EQ(order, (std::vector<std::string>{"kb.redo", "kb.more", "kb.mic", "kb.help"}));
+  // The row's More and the header's are told apart by assistive tools.
+  EXPECT_STREQ(atk_object_get_name(here("kb.more")->get_accessible()->gobj()), "More for the text");
+  EXPECT_STREQ(atk_object_get_name(here("write.overflow")->get_accessible()->gobj()), "More");
 }
 
 // While the author dictates, the status line names the engine that listens,

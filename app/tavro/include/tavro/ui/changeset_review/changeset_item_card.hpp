@@ -30,6 +30,10 @@ std::vector<editor::DiffSegment> itemDiff(const editor::ChangesetItem& item);
 
 // "Skipped", "Undone" or "✓ Applied" once the review is over.
 std::string itemOutcome(const bloc::ChangesetReviewState& state, const std::string& itemId);
+// The accept switch's name to assistive tools: the item's title and what it
+// changes, so that the many matches of one document are told apart
+// ("Accept: Harbour: lamp to lantern").
+std::string acceptName(const editor::ChangesetItem& item);
 
 // Keys: "changeset.item.<id>", "changeset.toggle.<id>",
 // "changeset.outcome.<id>", "changeset.summary.<id>", "changeset.text.<id>".
