@@ -511,7 +511,7 @@ void ContentsScreen::measureAhead(ContentsRow& place) {
 void ContentsScreen::passLater(bool afterFrame) {
   if (placesPending_) return;
   placesPending_ = true;
-  if (!listShown_) {
+  if (!listShown_ || hiddenSinceShown()) {
     restWaitsForShowing_ = true;
     return;
   }
@@ -593,6 +593,9 @@ void ContentsScreen::cancelPass() {
 
 void ContentsScreen::runPass(bool framed) {
   cancelPass();
+  // A pass that waited for a frame while the list went out of sight waits
+  // for it to show again; what a frame must show is still done at once.
+  if (framed && hiddenSinceShown()) return passLater(true);
   if (framed) opened_ = listShown_;
   if (!listShown_ && makeNextBar()) return stepAheadLater();
   showRows(links_.binder.state());

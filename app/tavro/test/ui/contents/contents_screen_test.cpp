@@ -140,14 +140,14 @@ class ContentsTab : public AppStart {
     HeldFrames& operator=(const HeldFrames&) = delete;
     // Runs the loop until it has nothing left to do at the priority of the
     // idle work the program leaves for later; false if it never got there.
-    bool untilTheLoopIsIdle() {
+    static bool untilTheLoopIsIdle() {
       bool idle = false;
       Glib::signal_idle().connect_once([&idle] { idle = true; }, Glib::PRIORITY_DEFAULT_IDLE + 1);
       return platform::testing::waitUntil([&idle] { return idle; }, kLimit);
     }
     // Runs the loop twice as long as a pass waits for a frame that a hidden
     // window would never draw, then until it is idle as above.
-    bool pastTheWaitForAHiddenFrame() {
+    static bool pastTheWaitForAHiddenFrame() {
       bool over = false;
       Glib::signal_timeout().connect_once([&over] { over = true; },
                                           2 * ui::contents::ContentsScreen::kNoFrameFor.count(),
@@ -1634,6 +1634,57 @@ TEST_F(ContentsFeatures, ALongDraftShownWhileItIsMadeAheadMakesOnlyItsFirstRowsB
     pages.remove(*screen_);
     screen_.reset();
   }
+  own_.remove();
+}
+
+// Hidden again, another page showing, before the rest of a long draft's rows
+// follow its first ones, the screen makes none of them however long the
+// other page shows, as none would be seen; shown again, it makes the rest.
+TEST_F(ContentsFeatures, ALongDraftHiddenBeforeItsRowsAreMadeMakesTheRestOnlyOnceItShowsAgain) {
+  TavroApp& app = start(900, 900);
+  TavroAppState& state = app.state();
+  enterShell(state, "Harbour Lights");
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return binder(state).structure.has_value(); }, kLimit));
+  const std::string chapter = structure(state).draft().children.front().id;
+  ASSERT_TRUE(addScenes(state, chapter, 50));
+  const std::size_t rows = binder(state).visibleRows().size();
+  constexpr std::size_t kFirst = ui::contents::ContentsScreen::kFirstPassRows;
+  ASSERT_GT(rows, 2 * kFirst);
+  Gtk::Stack pages;
+  Gtk::Label other("Write");
+  pages.add(other);
+  own_.add(pages);
+  settleOwn();
+  makeScreen(state);
+  screen_->show();
+  pages.add(*screen_);
+  auto* list = dynamic_cast<Gtk::ListBox*>(platform::ui::findKeyed(*screen_, "contents.list"));
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return list->get_children().size() == kFirst; }, kLimit))
+      << "the first rows made ahead";
+
+  {
+    HeldFrames held(own_);
+    pages.set_visible_child(*screen_);
+    ASSERT_TRUE(held.untilTheLoopIsIdle());
+    pages.set_visible_child(other);
+    ASSERT_FALSE(list->get_mapped());
+    // Long enough for the passes that wait for a frame a hidden list never draws.
+    ASSERT_TRUE(held.pastTheWaitForAHiddenFrame());
+  }
+  // And with the window drawing its frames again.
+  settleOwn();
+  ASSERT_TRUE(HeldFrames::pastTheWaitForAHiddenFrame());
+  EXPECT_EQ(list->get_children().size(), kFirst) << "rows made while another page showed";
+  EXPECT_FALSE(screen_->allRowsMade());
+
+  pages.set_visible_child(*screen_);
+  EXPECT_TRUE(platform::testing::waitUntil([&] { return screen_->allRowsMade(); }, kLimit));
+  EXPECT_EQ(list->get_children().size(), rows);
+  EXPECT_NE(screen_->rowOf(structure(state).find(chapter)->children.back().id), nullptr);
+  pages.set_visible_child(other);
+  pages.remove(*screen_);
+  screen_.reset();
   own_.remove();
 }
 

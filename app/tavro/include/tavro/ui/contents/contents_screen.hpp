@@ -117,9 +117,13 @@ class ContentsScreen : public Gtk::Box {
   // it made each hold the window only briefly. Shown before the last step,
   // the screen makes the rest at once, before the frame that shows it.
   static constexpr std::size_t kRowsPerStepAhead = 2;
-  // A pass that waits for the window's next frame runs without it after this
-  // long while the list does not show, since a hidden window draws none;
-  // while the list shows, the pass waits for the frame however late it is.
+  // A step of a screen made ahead that waits for the window's next frame
+  // runs without it after this long while the list does not show, since a
+  // hidden window draws none; while the list shows, a pass waits for the
+  // frame however late it is. A list that has shown and is hidden again
+  // (another tab shows, the window is hidden) makes no rows until it shows
+  // again: in a long draft they would keep the program busy unseen, and
+  // every row made is one more for the next visit to map.
   static constexpr auto kNoFrameFor = std::chrono::milliseconds(100);
 
   // The row of a node while it shows; for tests and the benchmark.
@@ -156,6 +160,8 @@ class ContentsScreen : public Gtk::Box {
   void makeMoveBar();
   void showMoveBar(const bloc::BinderState& state);
   void onListShown();
+  // The list has shown and is out of sight now.
+  bool hiddenSinceShown() const { return listShown_ && !list_.get_mapped(); }
   // The rest of what the next frame must show, as soon as the window has
   // answered the events that came meanwhile, before the frame.
   // changed: the rows changed for that frame so far.
