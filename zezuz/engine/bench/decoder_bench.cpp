@@ -343,11 +343,12 @@ constexpr const char* kJobSentence =
 // rest_lead_ms is how long before the first clause's audio has played out
 // (played from its first sample on) the rest's first audio comes. Beside
 // them, espeak-ng's first audio of the whole sentence (espeak_ms) in the
-// same run, and private_MB: the most private memory (written or swapped
-// pages, see resident_memory.h) the process held while the engine was made
-// and spoke, less what it held before. A freed engine leaves about 60 MB of
-// it allocated in its threads' heaps, which the next engine reuses, so each
-// case's private_MB is its own only when it runs alone (--benchmark_filter).
+// same run, and private_MB: the most private memory (anonymous pages,
+// resident or swapped, see resident_memory.h) the process held while the
+// engine was made and spoke, less what it held before. A freed engine
+// leaves about 60 MB of it allocated in its threads' heaps, which the next
+// engine reuses, so each case's private_MB is its own only when it runs
+// alone (--benchmark_filter).
 void BM_Job(benchmark::State& state) {
   if (!std::filesystem::exists(backbone_path())) {
     state.SkipWithError("run zezuz3_backbone_bench first: it generates the backbone file");

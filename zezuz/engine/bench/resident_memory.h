@@ -35,16 +35,19 @@ inline ResidentMemory resident_memory() {
   return memory;
 }
 
-// The pages only this process holds and the system cannot drop without
-// swapping: those written (Private_Dirty) and those swapped out, in bytes.
-// A mapped model file's pages are clean, so they are never among them, even
-// where no other process maps the file.
+// The pages backed by no file, which the system cannot drop without
+// swapping: those resident (Anonymous) and those swapped out, in bytes. A
+// mapped model file's pages are never among them. Its pages written shortly
+// before (a model the benchmark has just generated) stay dirty in the page
+// cache for minutes, and smaps counts them as Private_Dirty while this
+// process alone maps them, so that figure would add the file to the
+// engine's own memory.
 inline int64_t private_memory() {
   std::ifstream rollup("/proc/self/smaps_rollup");
   std::string line;
   int64_t bytes = 0;
   while (std::getline(rollup, line)) {
-    for (const std::string_view key : {"Private_Dirty:", "Swap:"}) {
+    for (const std::string_view key : {"Anonymous:", "Swap:"}) {
       if (line.starts_with(key)) bytes += std::stoll(line.substr(key.size())) * 1024;  // given in kB
     }
   }
