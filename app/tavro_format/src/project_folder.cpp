@@ -344,8 +344,16 @@ Task<void> ProjectFolder::writeMeta(ProjectMeta meta) {
 }
 
 Task<Structure> ProjectFolder::readStructure() {
+  Task<StructureRead> reading = readStructureSkipping();
+  co_return (co_await reading).structure;
+}
+
+Task<ProjectFolder::StructureRead> ProjectFolder::readStructureSkipping() {
   json object = co_await readJson(structurePath);
-  co_return decodeNamingFile(structurePath, object, Structure::fromJson);
+  StructureRead read;
+  read.structure = decodeNamingFile(structurePath, object,
+                                    [&read](const json& file) { return Structure::fromJson(file, &read.skipped); });
+  co_return read;
 }
 
 // A long binder's copy and its JSON are made through compute too.

@@ -16,7 +16,9 @@ constexpr std::array<std::string_view, 7> kindWires = {"draft", "front", "back",
 // Nodes sit at most this deep; a deeper file is not a binder.
 constexpr int maxDepth = 200;
 
-BinderNode nodeFromJson(const json& object, int depth) {
+// A node naming a file outside the document folders is refused, or, with
+// leftOut, left out with what is below it and named there.
+std::optional<BinderNode> nodeFromJson(const json& object, int depth, std::vector<BinderNodeLeftOut>* leftOut) {
   fields::requireObject(object, "a binder node");
   if (depth > maxDepth) throw FormatException("The binder is nested too deeply.");
   BinderNode node;
@@ -25,7 +27,11 @@ BinderNode nodeFromJson(const json& object, int depth) {
   node.title = fields::stringOr(object, "title", "");
   node.file = fields::optionalString(object, "file");
   if (node.file && !isDocumentPath(*node.file)) {
-    throw FormatException("The binder node " + quotedPart(node.id) + " names a file outside the document folders.");
+    if (!leftOut) {
+      throw FormatException("The binder node " + quotedPart(node.id) + " names a file outside the document folders.");
+    }
+    leftOut->push_back({node.id, node.title, *node.file});
+    return std::nullopt;
   }
   node.synopsis = fields::stringOr(object, "synopsis", "");
   node.label = fields::optionalString(object, "label");
@@ -41,7 +47,11 @@ BinderNode nodeFromJson(const json& object, int depth) {
     node.keepOutOfAi = fields::optionalBool(*flags, "keepOutOfAi").value_or(false);
   }
   if (const json* children = fields::optionalArray(object, "children")) {
-    for (const json& child : *children) node.children.push_back(nodeFromJson(child, depth + 1));
+    for (const json& child : *children) {
+      if (std::optional<BinderNode> read = nodeFromJson(child, depth + 1, leftOut)) {
+        node.children.push_back(std::move(*read));
+      }
+    }
   }
   return node;
 }
@@ -69,7 +79,7 @@ BinderNode BinderNode::make(std::string id, NodeKind kind, std::string title) {
   return node;
 }
 
-BinderNode BinderNode::fromJson(const json& object) { return nodeFromJson(object, 0); }
+BinderNode BinderNode::fromJson(const json& object) { return *nodeFromJson(object, 0, nullptr); }
 
 json BinderNode::toJson() const {
   json object = {
@@ -103,11 +113,13 @@ std::string toString(const BinderNode& node) {
          std::to_string(node.children.size()) + " children)";
 }
 
-Structure Structure::fromJson(const json& object) {
+Structure Structure::fromJson(const json& object, std::vector<BinderNodeLeftOut>* leftOut) {
   fields::requireObject(object, "structure.json");
   std::vector<BinderNode> roots;
   if (const json* list = fields::optionalArray(object, "roots")) {
-    for (const json& root : *list) roots.push_back(BinderNode::fromJson(root));
+    for (const json& root : *list) {
+      if (std::optional<BinderNode> read = nodeFromJson(root, 0, leftOut)) roots.push_back(std::move(*read));
+    }
   }
   return withMatter(std::move(roots));
 }

@@ -629,14 +629,31 @@ TEST_F(ProjectFolderTest, AMessageQuotesOnlyTheStartOfALongValue) {
   }
 }
 
+// A binder node naming a file outside the document folders once made the
+// whole project refuse to open: the node is left out, with the nodes below
+// it, and named; its neighbours are read. The file is never read.
 TEST_F(ProjectFolderTest, PathsFromFilesMustStayAmongTheDocuments) {
   writeFile(temp.file("plan/notes.json"), R"({"notes": [{"id": "x", "title": "x", "file": "project.json"}]})");
   EXPECT_THROW(waitUntilDone(folder.readNotesIndex()), FormatException);
-  for (std::string file : {"project.json", ".tavro/local/written.json", "text/../project.json", "/etc/passwd"}) {
+  for (std::string file : {"project.json", ".tavro/local/written.json", "text/../project.json", "/etc/passwd",
+                           "../../outside/victim.md"}) {
+    SCOPED_TRACE(file);
+    const json below = {{"id", "b"}, {"kind", "text"}, {"file", "text/b.md"}};
     json structure = {
-        {"roots", {{{"id", "d"}, {"kind", "draft"}, {"children", {{{"id", "n"}, {"kind", "text"}, {"file", file}}}}}}}};
+        {"roots",
+         {{{"id", "d"},
+           {"kind", "draft"},
+           {"children",
+            {{{"id", "n"}, {"kind", "folder"}, {"title", "Victim"}, {"file", file}, {"children", {below}}},
+             {{"id", "k"}, {"kind", "text"}, {"title", "Kept"}, {"file", "text/k.md"}}}}}}}};
     writeFile(temp.file("structure.json"), structure.dump());
-    EXPECT_THROW(waitUntilDone(folder.readStructure()), FormatException) << file;
+    const ProjectFolder::StructureRead read = waitUntilDone(folder.readStructureSkipping());
+    EXPECT_EQ(read.skipped, (std::vector<BinderNodeLeftOut>{{"n", "Victim", file}}));
+    ASSERT_EQ(read.structure.draft().children.size(), 1u);
+    EXPECT_EQ(read.structure.draft().children[0].id, "k");
+    EXPECT_EQ(read.structure.find("b"), nullptr);
+    EXPECT_EQ(waitUntilDone(folder.readStructure()), read.structure);
+    EXPECT_THROW(Structure::fromJson(structure), FormatException);
   }
   EXPECT_THROW(waitUntilDone(folder.writeText("project.json", DocumentText())), std::invalid_argument);
   EXPECT_THROW(waitUntilDone(folder.readMetaJson("../project")), std::invalid_argument);

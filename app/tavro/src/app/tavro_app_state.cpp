@@ -936,6 +936,10 @@ void TavroAppState::onShell(const bloc::AppShellState& state) {
     messenger_.show(
         platform::ui::SnackBar(bloc::unlistedFilesNotice(state.project->unlisted), std::chrono::seconds(12)));
   }
+  if (state.project && state.project->revision == 0 && !state.project->nodesLeftOut.empty()) {
+    messenger_.show(
+        platform::ui::SnackBar(bloc::nodesLeftOutNotice(state.project->nodesLeftOut), std::chrono::seconds(12)));
+  }
   const auto& open = services_.session->current();
   // An out-of-date state never opens a document of another project.
   if (!open || open->id() != state.summary->id) return;

@@ -18,7 +18,8 @@ OpenProject OpenProject::copyWith(std::optional<ProjectSummary> newSummary, std:
                      newStructure ? std::move(*newStructure) : structure,
                      revision + 1,
                      readOnly,
-                     unlisted};
+                     unlisted,
+                     nodesLeftOut};
 }
 
 namespace {
@@ -80,6 +81,7 @@ Task<OpenProject> ProjectSession::open(ProjectSummary summary) {
   auto folder = std::make_shared<format::ProjectFolder>(backend);
   format::ProjectMeta meta;
   format::Structure structure;
+  std::vector<format::BinderNodeLeftOut> nodesLeftOut;
   std::vector<std::string> unlisted;
   try {
     Task<std::vector<std::string>> unlisting = backend->unlisted();
@@ -98,8 +100,10 @@ Task<OpenProject> ProjectSession::open(ProjectSummary summary) {
     }
     Task<format::ProjectMeta> metaReading = folder->readMeta();
     meta = co_await metaReading;
-    Task<format::Structure> structureReading = folder->readStructure();
-    structure = co_await structureReading;
+    Task<format::ProjectFolder::StructureRead> structureReading = folder->readStructureSkipping();
+    format::ProjectFolder::StructureRead read = co_await structureReading;
+    structure = std::move(read.structure);
+    nodesLeftOut = std::move(read.skipped);
     structure.draft();  // a binder without a draft is damaged
   } catch (...) {
     rethrowNamingFolder(summary.path);
@@ -109,7 +113,8 @@ Task<OpenProject> ProjectSession::open(ProjectSummary summary) {
     lock_ = std::move(lock);
     lockedRoot_ = lock_ ? root : std::nullopt;
   }
-  current_ = OpenProject{summary, std::move(meta), std::move(structure), 0, readOnly, std::move(unlisted)};
+  current_ = OpenProject{summary,  std::move(meta),     std::move(structure),   0,
+                         readOnly, std::move(unlisted), std::move(nodesLeftOut)};
   Task<void> marking = repository_.markOpened(summary.id);
   co_await marking;
   changes_.add(current_);

@@ -97,6 +97,32 @@ TEST_F(ProjectSessionTest, FilesWhoseNamesAreNotUtf8AreLeftOutAndNamed) {
   EXPECT_EQ(opened.copyWith(std::nullopt, std::nullopt, std::nullopt).unlisted, opened.unlisted);
 }
 
+// A binder node naming a file outside the project, written by hand or by a
+// stranger, once made the whole project refuse to open: it opens without
+// the node, which it names, and a later change of the binder keeps the rest.
+TEST_F(ProjectSessionTest, ABinderNodeNamingAFileOutsideIsLeftOutAndNamed) {
+  const std::string victim = temp.path().string() + "/victim.md";
+  std::ofstream(victim) << "Not the project's.\n";
+  const std::string path = summary.path + "/structure.json";
+  nlohmann::json structure = nlohmann::json::parse(std::ifstream(path));
+  auto draft = std::find_if(structure["roots"].begin(), structure["roots"].end(),
+                            [](const nlohmann::json& root) { return root["kind"] == "draft"; });
+  ASSERT_NE(draft, structure["roots"].end());
+  (*draft)["children"].push_back(
+      {{"id", "up"}, {"kind", "text"}, {"title", "Up"}, {"file", "../../outside/victim.md"}});
+  (*draft)["children"].push_back({{"id", "abs"}, {"kind", "text"}, {"title", "Absolute"}, {"file", victim}});
+  std::ofstream(path) << structure.dump();
+
+  const OpenProject opened = await(session.open(summary));
+  EXPECT_EQ(opened.nodesLeftOut, (std::vector<format::BinderNodeLeftOut>{{"up", "Up", "../../outside/victim.md"},
+                                                                         {"abs", "Absolute", victim}}));
+  EXPECT_EQ(opened.structure.find("up"), nullptr);
+  EXPECT_NE(opened.structure.find(*summary.lastDocId), nullptr);
+  await(session.mutateStructure(appendScene("scene2"), SnapshotReason::structure, "Add"));
+  EXPECT_NE(session.current()->structure.find("scene2"), nullptr);
+  EXPECT_EQ(session.current()->nodesLeftOut, opened.nodesLeftOut);
+}
+
 TEST_F(ProjectSessionTest, AFolderWithoutAWrittenRecordTakesNoSnapshot) {
   fs::remove(summary.path + "/" + format::ProjectFolder::writtenRecordPath);
   std::ofstream(summary.path + "/text/" + *summary.lastDocId + ".md", std::ios::app) << "\nMore.\n";

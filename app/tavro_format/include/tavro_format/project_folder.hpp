@@ -80,7 +80,14 @@ class ProjectFolder {
 
   Task<ProjectMeta> readMeta();
   Task<void> writeMeta(ProjectMeta meta);
+  // Nodes naming a file outside the document folders are left out, with
+  // the nodes below them; readStructureSkipping names them too.
   Task<Structure> readStructure();
+  struct StructureRead {
+    Structure structure;
+    std::vector<BinderNodeLeftOut> skipped;
+  };
+  Task<StructureRead> readStructureSkipping();
   Task<void> writeStructure(Structure structure);
   // An empty document when the file is missing.
   Task<DocumentText> readText(std::string path);

@@ -61,6 +61,16 @@ struct FlatNode {
   std::size_t index;
 };
 
+// A node of structure.json left out as it names a file outside the
+// document folders (the file as written there).
+struct BinderNodeLeftOut {
+  std::string id;
+  std::string title;
+  std::string file;
+
+  bool operator==(const BinderNodeLeftOut&) const = default;
+};
+
 class Structure {
  public:
   Structure() = default;
@@ -68,7 +78,9 @@ class Structure {
 
   // Adds the front and back matter roots around the draft when missing.
   static Structure withMatter(std::vector<BinderNode> roots);
-  static Structure fromJson(const nlohmann::json& json);
+  // A node naming a file outside the document folders is refused, or, given
+  // leftOut, left out with the nodes below it and named there.
+  static Structure fromJson(const nlohmann::json& json, std::vector<BinderNodeLeftOut>* leftOut = nullptr);
   nlohmann::json toJson() const;
 
   const std::vector<BinderNode>& roots() const { return roots_; }

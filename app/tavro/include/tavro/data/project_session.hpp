@@ -38,6 +38,9 @@ struct OpenProject {
   // Files and folders of the project's folder whose names are not UTF-8,
   // shown escaped: snapshots and listings leave them out.
   std::vector<std::string> unlisted;
+  // Nodes of the binder left out as they name files outside the document
+  // folders, with the nodes below them.
+  std::vector<format::BinderNodeLeftOut> nodesLeftOut;
 
   const std::string& id() const { return summary.id; }
   // Always one revision later, so two successive states never compare equal.

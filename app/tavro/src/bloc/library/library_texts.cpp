@@ -2,6 +2,8 @@
 
 #include "../shared/trimmed_text.hpp"
 
+#include <tavro_format/paths.hpp>
+
 #include <cstdio>
 #include <sstream>
 
@@ -99,6 +101,21 @@ std::string leftOutOfBackupNotice(const data::LeftOutFiles& files) {
     notice += (notice.empty() ? "" : " ") + leftOutNotice(files.controlCharacters, "backups", kControlCharacter);
   }
   return notice;
+}
+
+std::string nodesLeftOutNotice(const std::vector<format::BinderNodeLeftOut>& nodes) {
+  constexpr std::size_t kMostNamed = 3;
+  std::string named;
+  for (std::size_t i = 0; i < nodes.size() && i < kMostNamed; ++i) {
+    const std::string title = nodes[i].title.empty() ? "Untitled" : nodes[i].title;
+    named += std::string(i > 0 ? ", " : "") + "“" + format::escapedName(title) + "” (" +
+             format::escapedName(nodes[i].file) + ")";
+  }
+  if (nodes.size() > kMostNamed) named += " and " + std::to_string(nodes.size() - kMostNamed) + " more";
+  if (nodes.size() == 1) {
+    return named + " is left out of the binder, as it names a file outside the project’s document folders.";
+  }
+  return named + " are left out of the binder, as they name files outside the project’s document folders.";
 }
 
 std::string sheetSummary(const format::ProjectMeta* meta, const std::string& kind) {

@@ -91,5 +91,18 @@ TEST(LibraryTextsTest, UnlistedFilesAreNamedUpToThree) {
               StartsWith("a\\xE9, b\\xE9, c\\xE9 and 2 more are left out"));
 }
 
+// Titles and files come from the binder's file as written, control
+// characters and all.
+TEST(LibraryTextsTest, BinderNodesLeftOutAreNamedByTitleAndFile) {
+  EXPECT_EQ(nodesLeftOutNotice({{"n", "Vic\ttim", "../../outside/\x1b[2J.md"}}),
+            "“Vic\\x09tim” (../../outside/\\x1B[2J.md) is left out of the binder, as it names a file outside the "
+            "project’s document folders.");
+  EXPECT_EQ(nodesLeftOutNotice({{"a", "", "/etc/passwd"}, {"b", "B", "../b.md"}}),
+            "“Untitled” (/etc/passwd), “B” (../b.md) are left out of the binder, as they name files outside the "
+            "project’s document folders.");
+  EXPECT_THAT(nodesLeftOutNotice({{"a", "A", "/a"}, {"b", "B", "/b"}, {"c", "C", "/c"}, {"d", "D", "/d"}}),
+              StartsWith("“A” (/a), “B” (/b), “C” (/c) and 1 more are left out"));
+}
+
 }  // namespace
 }  // namespace tavro::bloc

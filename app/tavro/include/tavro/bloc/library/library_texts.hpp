@@ -3,6 +3,7 @@
 #include "tavro/data/backup_service.hpp"
 
 #include <tavro_format/project_meta.hpp>
+#include <tavro_format/structure.hpp>
 
 #include <chrono>
 #include <cstdint>
@@ -37,6 +38,11 @@ std::string unlistedFilesNotice(const std::vector<std::string>& names);
 // The same said of a backup, which leaves them out too, and of the files it
 // leaves out for a control character in their names, which no archive takes.
 std::string leftOutOfBackupNotice(const data::LeftOutFiles& files);
+
+// What the author reads when a project opens with binder nodes left out as
+// they name files outside the document folders: which, at most three by
+// title and file (control characters escaped).
+std::string nodesLeftOutNotice(const std::vector<format::BinderNodeLeftOut>& nodes);
 
 // The local calendar date and time of a moment (for tests that build times).
 std::tm localTime(std::chrono::system_clock::time_point when);
