@@ -47,8 +47,11 @@ Gtk::Widget* cardOf(const voice::CheatSheetEntry& entry) {
   lines->set_column_homogeneous(false);
   lines->set_column_spacing(12);
   lines->set_row_spacing(4);
-  int row = 0;
-  for (const voice::CheatLine& line : entry.lines) {
+  // A grid lists its children to assistive tools last attached first: the
+  // lines go in from the bottom, each meaning before its phrase, so that they
+  // are read as the screen shows them.
+  for (int row = static_cast<int>(entry.lines.size()); row-- > 0;) {
+    const voice::CheatLine& line = entry.lines[static_cast<std::size_t>(row)];
     auto* say = Gtk::make_managed<Gtk::Label>(platform::toUtf8(line.say));
     say->get_style_context()->add_class("cheat-say");
     auto* does = Gtk::make_managed<Gtk::Label>(platform::toUtf8(line.description));
@@ -62,9 +65,8 @@ Gtk::Widget* cardOf(const voice::CheatSheetEntry& entry) {
     // What to say takes five ninths of the width, what it does four.
     say->set_width_chars(25);
     does->set_width_chars(20);
-    lines->attach(*say, 0, row);
     lines->attach(*does, 1, row);
-    ++row;
+    lines->attach(*say, 0, row);
   }
   card->pack_start(*lines, Gtk::PACK_SHRINK);
   return card;

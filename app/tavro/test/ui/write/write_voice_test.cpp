@@ -14,6 +14,7 @@
 #include <tavro/ui/write/speaker_sheet.hpp>
 #include <tavro/ui/write/write_screen.hpp>
 
+#include <gtkmm/grid.h>
 #include <gtkmm/menu.h>
 #include <gtkmm/menuitem.h>
 
@@ -355,6 +356,22 @@ TEST_F(WriteVoiceTest, TheStripMicrophoneAndChipDriveTheHolder) {
   EXPECT_TRUE(shows("cheatSheet.write"));
   EXPECT_FALSE(shows("cheatSheet.ai")) << "AI is off";
   auto& sheet = *dynamic_cast<Gtk::Window*>(findInAnyWindow("cheatSheet")->get_toplevel());
+  // Assistive tools read each card's lines as the screen shows them: row by
+  // row from the top, the phrase before what it does.
+  std::vector<Gtk::Grid*> grids;
+  ui::testing::collect(*findInAnyWindow("cheatSheet.write"), grids);
+  ASSERT_EQ(grids.size(), 1u);
+  AtkObject* lines = grids.front()->get_accessible()->gobj();
+  std::vector<std::pair<int, int>> read;
+  for (int i = 0; i < atk_object_get_n_accessible_children(lines); ++i) {
+    AtkObject* child = atk_object_ref_accessible_child(lines, i);
+    Gtk::Widget* label = Glib::wrap(gtk_accessible_get_widget(GTK_ACCESSIBLE(child)));
+    read.emplace_back(grids.front()->child_property_top_attach(*label), grids.front()->child_property_left_attach(*label));
+    g_object_unref(child);
+  }
+  ASSERT_GE(read.size(), 4u);
+  EXPECT_TRUE(std::is_sorted(read.begin(), read.end())) << "read out of the screen's order";
+  EXPECT_EQ(read.front(), std::make_pair(0, 0));
   saveInBothLooks(state, sheet, "write-cheat-sheet");
   ui::testing::pressKeyIn(sheet, GDK_KEY_Escape);
   EXPECT_TRUE(platform::testing::waitUntil([&] { return !shows("cheatSheet"); }, kLimit));
