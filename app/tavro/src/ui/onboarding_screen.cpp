@@ -82,10 +82,13 @@ const dictation::MoonshineModel* recommendedModel(const bloc::VoiceModelsState& 
 }
 
 // The tile of a dictation model, marked installed or to download.
+// Marked installed, or, with no Download of its own beside it, as one to
+// download.
 Gtk::Widget* modelTile(const dictation::MoonshineModel& model, bool installed) {
   const audio::DictationModelInfo info{model.id, model.label, model.downloadBytes()};
   speech::EngineTileOptions options;
   options.engine = audio::dictationEngine(info, installed, std::nullopt);
+  if (!installed) options.note = "free download";
   return Gtk::make_managed<speech::EngineTile>(std::move(options));
 }
 
@@ -304,7 +307,10 @@ Gtk::Widget* OnboardingScreen::voicePage() {
   back->signal_clicked().connect([this] { cubit_->back(); });
   firstControl_ = back;
   top->pack_start(*back, Gtk::PACK_SHRINK);
-  top->pack_end(*text("Step 3", "step-label"), Gtk::PACK_SHRINK);
+  // Beside the Back button a wrapping label would break after "Step".
+  Gtk::Label* step = text("Step 3", "step-label");
+  step->set_line_wrap(false);
+  top->pack_end(*step, Gtk::PACK_SHRINK);
   page->pack_start(*top, Gtk::PACK_SHRINK);
   page->pack_start(*text("❦", "ornament"), Gtk::PACK_SHRINK);
   page->pack_start(*text("Your voice, your words", "step-title"), Gtk::PACK_SHRINK);

@@ -305,9 +305,13 @@ TEST_F(OnboardingVoiceStepTest, OffersTheRecommendedModelWithItsSizeAndDownloads
   auto* tile = dynamic_cast<speech::EngineTile*>(findKeyed(window, "engine.moonshine-small"));
   ASSERT_NE(tile, nullptr);
   EXPECT_TRUE(shows("engine.moonshine-small"));
-  EXPECT_EQ(tile->subtitle(), speech::engineTileSubtitle(
-                                  audio::dictationEngine({"small", "Moonshine Small", 2'500'400}, false, std::nullopt),
-                                  false, std::nullopt));
+  EXPECT_EQ(tile->subtitle(), "Moonshine Small \u00B7 3 MB \u00B7 free download") << "marked as one to download";
+  // "Step 3" stays on one line beside Back.
+  std::vector<Gtk::Label*> labels;
+  ui::testing::collect(*findKeyed(window, "onboarding.voice"), labels);
+  const auto step = std::find_if(labels.begin(), labels.end(), [](Gtk::Label* l) { return l->get_text() == "Step 3"; });
+  ASSERT_NE(step, labels.end());
+  EXPECT_EQ((*step)->get_layout()->get_line_count(), 1);
   EXPECT_EQ(buttonLabel("onboarding.downloadModel"), "Download · 3 MB");
   EXPECT_FALSE(findKeyed(window, "onboarding.useSystemVoice")) << "the download is the only way on";
   const auto texts = labelTexts("onboarding.voice");
@@ -343,6 +347,8 @@ TEST_F(OnboardingVoiceStepTest, FollowsTheCatalogueAsItLoadsAndShowsTheInstalled
   settleWhile([&] { return offerText() == "(none)"; });
   EXPECT_EQ(offerText(), "Dictation runs entirely on this device, with:");
   EXPECT_TRUE(shows("engine.moonshine-tiny"));
+  EXPECT_EQ(dynamic_cast<speech::EngineTile*>(findKeyed(window, "engine.moonshine-tiny"))->subtitle(),
+            "Moonshine Tiny \u00B7 0 MB \u00B7 installed");
   EXPECT_FALSE(findKeyed(window, "engine.moonshine-small"));
   EXPECT_FALSE(findKeyed(window, "onboarding.downloadModel"));
   EXPECT_EQ(buttonLabel("onboarding.useSystemVoice"), "Continue");
