@@ -170,10 +170,15 @@ TEST_F(AnthropicClientTest, StatusesUnreadableRepliesAndRefusalsFail) {
   EXPECT_EQ(failureOf(client.send(request("claude-plain"))).message(),
             "Anthropic turned the request down (error 400). (Your credit balance is too low)");
 
-  fake.reply("/v1/messages", 200, "<html>");
-  LlmException unreadable = failureOf(client.send(request("claude-plain")));
-  EXPECT_EQ(unreadable.message(), "Anthropic sent a reply Tavro could not read.");
-  EXPECT_EQ(unreadable.detail(), "<html>");
+  // A content that is a number, or a text block's text that is no text, was
+  // once taken for an empty reply and said nothing.
+  for (const char* body :
+       {"<html>", R"({"content":12345})", R"({"content":"Hi"})", R"({"content":[{"type":"text","text":12345}]})"}) {
+    fake.reply("/v1/messages", 200, body);
+    LlmException unreadable = failureOf(client.send(request("claude-plain")));
+    EXPECT_EQ(unreadable.message(), "Anthropic sent a reply Tavro could not read.") << body;
+    EXPECT_EQ(unreadable.detail(), body);
+  }
 
   fake.reply("/v1/messages", 200, R"({"content":[{"type":"text","text":"Part"}],"stop_reason":"refusal"})");
   try {

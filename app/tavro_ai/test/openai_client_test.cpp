@@ -248,8 +248,13 @@ TEST_F(OpenAiClientServerTest, ALongProviderMessageIsCutTo240Characters) {
             "Your OpenAI account is out of credit or has no billing set up. (" + std::string(240, 'x') + "\u2026)");
 }
 
+// A reply whose content is a number, true or an object, or a part's text
+// that is no text, was once taken for an empty reply and said nothing.
 TEST_F(OpenAiClientServerTest, UnreadableAndFilteredRepliesFail) {
-  for (const char* body : {"not json", "[1,2]"}) {
+  for (const char* body :
+       {"not json", "[1,2]", R"({"choices":[{"message":{"content":12345}}]})",
+        R"({"choices":[{"message":{"content":true}}]})", R"({"choices":[{"message":{"content":{"text":"Hi"}}}]})",
+        R"({"choices":[{"message":{"content":[{"type":"text","text":12345}]}}]})"}) {
     fake.reply("/v1/chat/completions", 200, body);
     LlmException error = failureOf(client.send(simpleRequest("openai:gpt-4o")));
     EXPECT_EQ(error.message(), "The model sent a reply Tavro could not read.");

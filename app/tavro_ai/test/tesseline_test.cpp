@@ -141,6 +141,9 @@ TEST_F(RelayTest, AStoredKeySkipsRegistrationAndAccountOperationsPostTheirBodies
 TEST_F(RelayTest, RelayStatusesAndAFailedRegistration) {
   auto relay = account(kRelayKey);
   TesselineClient client(relay, testTransport(), fake.url("/api/tesseline"));
+  // A content that is a number was once taken for an empty reply.
+  fake.reply("/api/tesseline/v1/chat/completions", 200, R"({"choices":[{"message":{"content":12345}}]})");
+  EXPECT_EQ(failureOf(client.send(request())).message(), "The AI service sent a reply Tavro could not read.");
   fake.reply("/api/tesseline/v1/chat/completions", 402, R"({"error":"no credits"})");
   try {
     waitUntilDone(client.send(request()));

@@ -43,8 +43,8 @@ platform::Task<ChatResponse> AnthropicClient::send(ChatRequest request, std::opt
                           "Could not reach Anthropic. Check your connection.");
   HttpResponse response = co_await sending;
   if (response.status != 200) throw providerHttpError(response, "Anthropic");
-  Json reply = detail::replyObject(response, "Anthropic sent a reply Tavro could not read.");
-  ChatResponse decoded = checkRefusal(AnthropicMessagesFormat::decodeResponse(std::move(reply)));
+  ChatResponse decoded = checkRefusal(detail::decodedReply(response, "Anthropic sent a reply Tavro could not read.",
+                                                           AnthropicMessagesFormat::decodeResponse));
   if (limit != request.maxTokens) decoded.replyLimit = limit;
   co_return decoded;
 }

@@ -94,6 +94,7 @@ Json AnthropicMessagesFormat::encodeRequest(const ChatRequest& request) {
 ChatResponse AnthropicMessagesFormat::decodeResponse(Json json) {
   ChatResponse response;
   Json* content = detail::ownedMember(json, "content");
+  if (content && !content->is_null() && !content->is_array()) throw UnreadableReply("the content is no list of blocks");
   if (content && content->is_array()) {
     std::vector<Json> blocks;
     for (Json& block : *content) {
@@ -101,7 +102,8 @@ ChatResponse AnthropicMessagesFormat::decodeResponse(Json json) {
       const Json& type = detail::member(block, "type");
       if (type == "text") {
         const Json& text = detail::member(block, "text");
-        if (!text.is_null()) response.content += detail::textOf(text);
+        if (!text.is_null() && !text.is_string()) throw UnreadableReply("a text block's text is no text");
+        if (text.is_string()) response.content += text.get<std::string>();
       } else if (type == "tool_use") {
         const Json& nameJson = detail::member(block, "name");
         std::string name = nameJson.is_null() ? std::string() : detail::textOf(nameJson);

@@ -24,4 +24,14 @@ Json replyObject(const HttpResponse& response, const std::string& unreadableMess
   return std::move(*parsed);
 }
 
+ChatResponse decodedReply(const HttpResponse& response, const std::string& unreadableMessage,
+                          const std::function<ChatResponse(Json)>& decode) {
+  Json reply = replyObject(response, unreadableMessage);
+  try {
+    return decode(std::move(reply));
+  } catch (const UnreadableReply&) {
+    throw LlmException(unreadableMessage, std::nullopt, response.body);
+  }
+}
+
 }  // namespace tavro::ai::detail

@@ -18,4 +18,9 @@ platform::Task<HttpResponse> guardedPost(HttpTransport& transport, std::string u
 // A 200 body as a JSON object, or an LlmException with this message.
 Json replyObject(const HttpResponse& response, const std::string& unreadableMessage);
 
+// A 200 body decoded, or an LlmException with this message: the body is no
+// JSON object, or the decoder finds it no reply (UnreadableReply).
+ChatResponse decodedReply(const HttpResponse& response, const std::string& unreadableMessage,
+                          const std::function<ChatResponse(Json)>& decode);
+
 }  // namespace tavro::ai::detail

@@ -20,15 +20,18 @@ StopReason stopReasonOf(const Json& finishReason, bool hasToolCalls) {
   return hasToolCalls ? StopReason::toolUse : StopReason::other;
 }
 
+// Text, parts holding text, or none (a reply of tool calls alone).
 std::string contentOf(const Json& content) {
   if (content.is_string()) return content.get<std::string>();
+  if (content.is_null()) return {};
+  if (!content.is_array()) throw UnreadableReply("the content is no text");
   std::string text;
-  if (content.is_array()) {
-    for (const Json& part : content) {
-      if (!part.is_object()) continue;
-      const Json& partText = detail::member(part, "text");
-      if (!partText.is_null()) text += detail::textOf(partText);
-    }
+  for (const Json& part : content) {
+    if (!part.is_object()) continue;
+    const Json& partText = detail::member(part, "text");
+    if (partText.is_null()) continue;
+    if (!partText.is_string()) throw UnreadableReply("a part's text is no text");
+    text += partText.get<std::string>();
   }
   return text;
 }

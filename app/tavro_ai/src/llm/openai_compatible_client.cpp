@@ -53,8 +53,8 @@ platform::Task<ChatResponse> OpenAiCompatibleClient::send(ChatRequest request, s
   HttpResponse response = co_await sending;
   // The author's own server is a provider too: its 402 is its own, not the relay's credits.
   if (response.status != 200) throw providerHttpError(response, settings_.providerLabel.value_or(authority));
-  Json reply = detail::replyObject(response, "The model sent a reply Tavro could not read.");
-  ChatResponse decoded = checkRefusal(OpenAiChatFormat::decodeResponse(reply));
+  ChatResponse decoded = checkRefusal(
+      detail::decodedReply(response, "The model sent a reply Tavro could not read.", OpenAiChatFormat::decodeResponse));
   if (limit != request.maxTokens) decoded.replyLimit = limit;
   co_return decoded;
 }

@@ -43,8 +43,8 @@ platform::Task<ChatResponse> TesselineClient::send(ChatRequest request, std::opt
                                                              std::move(body), std::move(cancel), kTesselineUnreachable);
   HttpResponse response = co_await sending;
   if (response.status != 200) std::rethrow_exception(httpError(response));
-  Json reply = detail::replyObject(response, "The AI service sent a reply Tavro could not read.");
-  co_return checkRefusal(OpenAiChatFormat::decodeResponse(reply));
+  co_return checkRefusal(detail::decodedReply(response, "The AI service sent a reply Tavro could not read.",
+                                              OpenAiChatFormat::decodeResponse));
 }
 
 }  // namespace tavro::ai

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,6 +77,14 @@ struct ChatResponse {
   std::optional<std::int64_t> replyLimit;
 
   ChatMessage asMessage() const;
+};
+
+// A reply whose text is a value of a kind no reply's text is (a number where
+// the content goes): the decoders throw it, and the clients tell the reply
+// as one they could not read.
+class UnreadableReply : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
 };
 
 // A model's text as it may become the author's: the C0 and C1 control
