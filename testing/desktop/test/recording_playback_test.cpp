@@ -88,7 +88,11 @@ TEST(RecordingPlayback, WithNoSoundServerItSaysSoAndOnceOneComesTheRecordingIsHe
   input::click(program.waitFor(Query::byId("settings.speech")));
   input::click(program.waitFor(Query::byId("speech.tavroVoice")));
   input::click(program.waitFor(Query::byId("voice.tabs.recording")));
-  input::click(program.waitFor(Query::byId("voice.recording.pick")));
+  // The screen is made again as the voices it lists arrive: clicked once it
+  // has come to rest, so that the press and the release meet one button.
+  const Box pick = program.waitUntilSettled([&] { return program.waitFor(Query::byId("voice.recording.pick")).box(); },
+                                            "the Recording tab's Choose a file");
+  input::click(pick.centre());
   program.waitFor(Query::byRole("file chooser"));
   input::type(tone + "\n");
   program.waitUntilGone(Query::byRole("file chooser"));
