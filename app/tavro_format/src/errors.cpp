@@ -3,6 +3,8 @@
 #include "tavro_format/bytes.hpp"
 #include "tavro_format/document_text.hpp"
 
+#include <tavro_platform/text/paragraph_length.hpp>
+
 namespace tavro::format {
 
 std::string quotedPart(std::string_view value) {
@@ -41,10 +43,14 @@ FileTooLargeException::FileTooLargeException(const std::string& path)
     : FormatException("The project's " + path + " is larger than " + std::to_string(maxProjectFileBytes >> 20) +
                       " MiB, too large for a project file, so it is neither read nor kept in snapshots.") {}
 
-DocumentTooLargeException::DocumentTooLargeException(const std::string& path, const std::string& title)
+DocumentTooLargeException::DocumentTooLargeException(const std::string& path, const std::string& title, Excess excess)
     : FormatException((title.empty() ? "The project's " + path : "“" + title + "” (" + path + ")") +
-                      " holds more than " + std::to_string(kMaxDocumentParagraphs / 1000) +
-                      ",000 paragraphs, more than Tavro opens as one document."),
-      path_(path) {}
+                      (excess == Excess::paragraphs
+                           ? " holds more than " + std::to_string(kMaxDocumentParagraphs / 1000) +
+                                 ",000 paragraphs, more than Tavro opens as one document."
+                           : " holds a paragraph of more than " + std::to_string(platform::kMaxParagraphLength / 1000) +
+                                 ",000 characters, more than Tavro lays out as one paragraph.")),
+      path_(path),
+      excess_(excess) {}
 
 }  // namespace tavro::format

@@ -10,6 +10,7 @@
 #include "tavro_format/sha256.hpp"
 
 #include <tavro_platform/async/completer.hpp>
+#include <tavro_platform/text/paragraph_length.hpp>
 #include <tavro_text/utf.hpp>
 
 #include <glib.h>
@@ -99,6 +100,9 @@ DocumentText ProjectFolder::decodeText(const std::string& path, std::string_view
   std::vector<Paragraph> paragraphs;
   const auto take = [&](Paragraph&& paragraph) {
     if (paragraphs.size() >= most) throw DocumentTooLargeException(path);
+    if (paragraph.length() > platform::kMaxParagraphLength) {
+      throw DocumentTooLargeException(path, "", DocumentTooLargeException::Excess::paragraphLength);
+    }
     paragraphs.push_back(std::move(paragraph));
   };
   if (isFountain(path)) {

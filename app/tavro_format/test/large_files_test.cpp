@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tavro_platform/text/paragraph_length.hpp>
+
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -117,6 +119,40 @@ TEST_F(LargeFileInAProject, aDocumentOfTooManyParagraphsIsRefusedByName) {
         << small;
     EXPECT_EQ(ProjectFolder::decodeText(small, oneLetterParagraphs(small, 3), 3).paragraphs().size(), 3u) << small;
   }
+}
+
+// A document whose paragraph is longer than one laid out, as an import of
+// a file of one-letter lines once made: it is refused by name, in prose
+// and in script alike, its file left as it is, and one whose paragraph is
+// at the bound opens.
+TEST_F(LargeFileInAProject, aDocumentWithAParagraphTooLongToLayOutIsRefusedByName) {
+  constexpr std::size_t longest = platform::kMaxParagraphLength;
+  const auto document = [](const std::string& path, std::size_t length) {
+    const std::string text(length, 'z');
+    return ProjectFolder::isFountain(path) ? text + " [[p:000001]]\n" : text + " <!-- p:000001 -->\n";
+  };
+  for (const std::string path : {"text/long.md", "text/long.fountain"}) {
+    std::ofstream(temp.file(path)) << document(path, longest + 1);
+    try {
+      waitUntilDone(folder->readText(path));
+      ADD_FAILURE() << path << " was opened";
+    } catch (const DocumentTooLargeException& e) {
+      EXPECT_EQ(e.path(), path);
+      EXPECT_EQ(e.excess(), DocumentTooLargeException::Excess::paragraphLength);
+      EXPECT_EQ(std::string(e.what()), "The project's " + path +
+                                           " holds a paragraph of more than 40,000 characters, more than Tavro lays "
+                                           "out as one paragraph.");
+    }
+    std::ifstream kept(temp.file(path));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), document(path, longest + 1)) << path;
+    const DocumentText opened = ProjectFolder::decodeText(path, document(path, longest));
+    ASSERT_EQ(opened.paragraphs().size(), 1u) << path;
+    EXPECT_EQ(opened.paragraphs()[0].length(), longest) << path;
+  }
+  EXPECT_STREQ(
+      DocumentTooLargeException("text/x.md", "Rain", DocumentTooLargeException::Excess::paragraphLength).what(),
+      "“Rain” (text/x.md) holds a paragraph of more than 40,000 characters, more than Tavro lays out as one "
+      "paragraph.");
 }
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)

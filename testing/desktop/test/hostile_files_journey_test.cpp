@@ -6,12 +6,14 @@
 // relationships name its megabyte of notes thousands of times imports at
 // once; a codex with one damaged entry shows the others and names the one
 // it leaves out; a document of more paragraphs than a document opened may
-// have is named, and the project's other documents open; a library
-// database cut short, overwritten, emptied or holding tables of another
-// making sets aside what it cannot read, a folder or a device in its place
-// is left there with the library kept beside it, and either way the project
-// folders are listed again, none of them as backed up, and the start says so;
-// a text size edited by hand past what can be drawn starts with text in sight.
+// have, or with a paragraph longer than one laid out, is named in its
+// place, and the project's other documents open; a library database cut
+// short, overwritten, emptied or holding tables of another making sets
+// aside what it cannot read, a folder or a device in its place is left
+// there with the library kept beside it, and either way the project
+// folders are listed again, none of them as backed up, and the start says
+// so; a text size edited by hand past what can be drawn starts with text
+// in sight.
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
@@ -200,42 +202,66 @@ TEST(HostileFilesJourney, ACodexWithOneDamagedEntryShowsTheOthersAndNamesTheOneL
 }
 
 // A project holding a document of one-letter paragraphs, one more than a
-// document opened may have, as an import of a file of one-letter lines once
-// made: the project took the program down at every start. It opens at that
-// document, names it, and the project's other scene opens from Contents.
-TEST(HostileFilesJourney, ADocumentOfTooManyParagraphsIsNamedAndTheOtherScenesOpen) {
+// document opened may have, and one of a megabyte in one paragraph, as
+// imports of a file of one-letter lines once made: the project took the
+// program down at every start. It opens at the long paragraph's document
+// and names it where the document would be, under its title; the other
+// refused document is named so from Contents, and the project's other
+// scene opens.
+TEST(HostileFilesJourney, ADocumentTooLargeToOpenIsNamedInItsPlaceAndTheOtherScenesOpen) {
   ScratchHome home;
   const LibraryProject library = makeLibraryWithProject(home.path(), "Letters");
-  const std::vector<std::string> scenes = fillDraft(library, 1, 2);
-  const std::string file = "text/" + scenes.front() + ".md";
-  std::string letters;
+  const std::vector<std::string> scenes = fillDraft(library, 1, 3);
+  const std::string letters = "text/" + scenes[0] + ".md";
+  const std::string line = "text/" + scenes[1] + ".md";
+  std::string manyParagraphs;
   char id[16];
   for (int i = 0; i <= 200'000; ++i) {
     std::snprintf(id, sizeof id, "%06x", i);
-    letters.append("a <!-- p:").append(id).append(" -->\n\n");
+    manyParagraphs.append("a <!-- p:").append(id).append(" -->\n\n");
   }
-  ASSERT_TRUE(fs::exists(library.projectFolder + "/" + file));
-  std::ofstream(library.projectFolder + "/" + file) << letters;
-  resumeAt(library, scenes.front());
+  std::string oneParagraph;
+  while (oneParagraph.size() < (1u << 20)) oneParagraph += "z ";
+  oneParagraph += "<!-- p:000001 -->\n";
+  for (const auto& [file, text] : {std::pair{letters, manyParagraphs}, std::pair{line, oneParagraph}}) {
+    ASSERT_TRUE(fs::exists(library.projectFolder + "/" + file));
+    std::ofstream(library.projectFolder + "/" + file) << text;
+  }
+  resumeAt(library, scenes[1]);
 
   Program program(home);
   program.activate();
-  EXPECT_EQ(program.waitFor(Query::byId("shell.problem.message")).name(),
-            "This document cannot be opened. “Scene 1.1” (" + file +
-                ") holds more than 200,000 paragraphs, more than Tavro opens as one document.");
-  input::press("alt+3");
-  const Element other = program.waitFor(Query::byId("row.title." + scenes.back()));
-  EXPECT_EQ(other.name(), "Scene 1.2");
-  input::click(program.waitUntilSettled(other, "the other scene's row").centre());
+  const auto refusedInItsPlace = [&](const std::string& title, const std::string& sentence) {
+    program.waitUntil(
+        [&] {
+          return program.waitFor(Query::byId("write.failed.message")).name() == sentence &&
+                 program.waitFor(Query::byId("write.title")).name() == title;
+        },
+        "“" + title + "” refused in its place: " + sentence);
+    EXPECT_FALSE(program.application().find(Query::byId("shell.problem.message")));
+  };
+  const auto openFromContents = [&](const std::string& scene) {
+    input::press("alt+3");
+    input::click(
+        program.waitUntilSettled(program.waitFor(Query::byId("row.title." + scene)), "the scene's row").centre());
+  };
+  refusedInItsPlace("Scene 1.2", "This document cannot be opened. “Scene 1.2” (" + line +
+                                     ") holds a paragraph of more than 40,000 characters, more than Tavro lays out as "
+                                     "one paragraph.");
+  openFromContents(scenes[0]);
+  refusedInItsPlace("Scene 1.1", "This document cannot be opened. “Scene 1.1” (" + letters +
+                                     ") holds more than 200,000 paragraphs, more than Tavro opens as one document.");
+  openFromContents(scenes[2]);
   program.waitUntil(
       [&] {
         const std::optional<Element> focused = program.focus();
-        return focused && focused->id().starts_with("doc-") && focused->name() == "Scene 1.2";
+        return focused && focused->id().starts_with("doc-") && focused->name() == "Scene 1.3";
       },
       "the other scene open in Write");
-  program.waitUntilGone(Query::byId("shell.problem.message"));
+  program.waitUntilGone(Query::byId("write.failed.message"));
   EXPECT_EQ(program.close(), 0);
-  EXPECT_EQ(readFile(library.projectFolder + "/" + file), letters);
+  EXPECT_EQ(readFile(library.projectFolder + "/" + letters), manyParagraphs);
+  EXPECT_EQ(readFile(library.projectFolder + "/" + line), oneParagraph);
 }
 
 // A file whose name holds a control character, as a script may make one: the

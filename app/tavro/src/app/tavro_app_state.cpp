@@ -703,7 +703,7 @@ Gtk::Widget* TavroAppState::buildChangeset(const RouteState& route) {
 // be opened, or that the project is read-only here.
 Gtk::Widget* TavroAppState::framedWithProblems(Gtk::Widget& shell) {
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
-  auto* problems = Gtk::make_managed<ui::ProjectProblemBar>(*shell_, *editor_, [this] { router_->go("/manage"); });
+  auto* problems = Gtk::make_managed<ui::ProjectProblemBar>(*shell_, [this] { router_->go("/manage"); });
   column->pack_start(*problems, Gtk::PACK_SHRINK);
   column->pack_start(shell, Gtk::PACK_EXPAND_WIDGET);
   column->show();

@@ -115,7 +115,7 @@ Task<LoadedDocument> DocumentRepository::load(std::string id) {
     Task<LoadedDocument> loading = loadResolved(std::move(id), handle);
     co_return co_await loading;
   } catch (const format::DocumentTooLargeException& error) {
-    throw format::DocumentTooLargeException(error.path(), handle.title);
+    throw format::DocumentTooLargeException(error.path(), handle.title, error.excess());
   }
 }
 

@@ -6,6 +6,7 @@
 #include <tavro/ui/settings/about_screen.hpp>
 #include <tavro_platform/sql/sql_database.hpp>
 #include <tavro_platform/testing/small_disk.hpp>
+#include <tavro_platform/text/paragraph_length.hpp>
 
 #include "../ui/key_events.hpp"
 
@@ -446,8 +447,10 @@ TEST_F(AppStart, SmartPunctuationFollowsItsSetting) {
 namespace tavro::app {
 namespace {
 
-// A project or document that cannot be opened says so where the project
-// would be, with what the author can do; each case is saved as a picture.
+// A project that cannot be opened says so where the project would be, and
+// a document that cannot be opened in its place in Write under its own
+// title, the project's bar left out; each says what the author can do, and
+// each case is saved as a picture.
 struct Unopenable {
   const char* name;
   bool document;  // the document is damaged, else the project
@@ -474,12 +477,19 @@ TEST_P(AppUnopenable, theShellShowsWhyAndWhatCanBeDone) {
   } else {
     services::testing::await(state.shell().openProject(summary));
   }
-  waitFor("shell.problem.message");
-  auto* message = dynamic_cast<Gtk::Label*>(findInAnyWindow("shell.problem.message"));
+  const std::string where = c.document ? "write.failed" : "shell.problem";
+  waitFor(where + ".message");
+  auto* message = dynamic_cast<Gtk::Label*>(findInAnyWindow(where + ".message"));
   ASSERT_NE(message, nullptr);
   EXPECT_NE(message->get_text().find(c.reason), std::string::npos) << message->get_text();
-  EXPECT_TRUE(shows("shell.problem.advice"));
-  EXPECT_TRUE(shows("shell.problem.openAnother"));
+  EXPECT_TRUE(shows(where + ".advice"));
+  EXPECT_TRUE(shows(c.document ? "write.failed.openContents" : "shell.problem.openAnother"));
+  if (c.document) {
+    EXPECT_FALSE(shows("shell.problem"));
+    auto* title = dynamic_cast<Gtk::Label*>(findInAnyWindow("write.title"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->get_text(), state.services().session->current()->structure.find(docId)->title);
+  }
   ui::testing::settleAt(*window_, 1100, 760);
   ui::testing::savePng(*window_, std::string("unopenable-") + c.name);
 }
@@ -506,7 +516,15 @@ INSTANTIATE_TEST_SUITE_P(
                                    fs::remove(project / docFile);
                                    fs::create_symlink(outside, project / docFile);
                                  },
-                                 "is a symbolic link"}),
+                                 "is a symbolic link"},
+                      Unopenable{"documentParagraphTooLong", true,
+                                 [](const fs::path& project, const std::string& docFile) {
+                                   services::testing::writeFile(
+                                       project / docFile,
+                                       std::string(platform::kMaxParagraphLength + 1, 'z') + " <!-- p:000001 -->\n");
+                                 },
+                                 "holds a paragraph of more than 40,000 characters, more than Tavro lays out as "
+                                 "one paragraph."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -76,16 +76,21 @@ class FileTooLargeException : public FormatException {
   explicit FileTooLargeException(const std::string& path);
 };
 
-// A document of more than kMaxDocumentParagraphs paragraphs: it is not
-// opened, and its file is left as it is. The message names it by its title
-// when one is given, else by its path.
+// A document of more than kMaxDocumentParagraphs paragraphs, or with a
+// paragraph longer than platform::kMaxParagraphLength: it is not opened,
+// and its file is left as it is. The message says which, and names it by
+// its title when one is given, else by its path.
 class DocumentTooLargeException : public FormatException {
  public:
-  explicit DocumentTooLargeException(const std::string& path, const std::string& title = "");
+  enum class Excess { paragraphs, paragraphLength };
+  explicit DocumentTooLargeException(const std::string& path, const std::string& title = "",
+                                     Excess excess = Excess::paragraphs);
   const std::string& path() const { return path_; }
+  Excess excess() const { return excess_; }
 
  private:
   std::string path_;
+  Excess excess_;
 };
 
 }  // namespace tavro::format

@@ -130,7 +130,8 @@ class ProjectFolder {
   static bool isFountain(const std::string& path);
   static std::string encodeText(const std::string& path, const DocumentText& document);
   // Throws DocumentTooLargeException past most paragraphs, having decoded
-  // no more than that many.
+  // no more than that many, and at a paragraph longer than
+  // platform::kMaxParagraphLength.
   static DocumentText decodeText(const std::string& path, std::string_view text,
                                  std::size_t most = kMaxDocumentParagraphs);
   // The file's bytes as readRaw gives them: refused when they are not UTF-8.

@@ -156,11 +156,14 @@ platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool reload) {
     co_return;
   } catch (const std::runtime_error& error) {
     // A file that cannot be read or decoded; programming errors go on up.
+    // The header names the document, as it would once open.
     if (!superseded()) {
+      const format::BinderNode* node = session_.current() ? session_.current()->structure.find(event.docId) : nullptr;
       update([&](EditorState& s) {
         s.status = EditorStatus::failed;
         s.failure = std::string("This document cannot be opened. ") + error.what();
         s.docId = event.docId;
+        s.title = node ? node->title : "";
         s.ops.reset();
       });
     }

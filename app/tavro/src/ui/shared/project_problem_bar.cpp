@@ -15,14 +15,11 @@ struct Problem {
   bool offerAnother = false;
 };
 
-std::optional<Problem> problemOf(const bloc::AppShellState& shell, const bloc::EditorState& editor) {
+std::optional<Problem> problemOf(const bloc::AppShellState& shell) {
   if (shell.status == bloc::ShellStatus::failed && shell.error) {
     return Problem{*shell.error, "Its folder is left as it is. You can open another project.", true};
   }
   if (shell.status != bloc::ShellStatus::ready) return std::nullopt;
-  if (editor.status == bloc::EditorStatus::failed && editor.failure) {
-    return Problem{*editor.failure, "Its file is left as it is. You can open another document or project.", true};
-  }
   if (shell.project && shell.project->readOnly) {
     return Problem{data::ProjectReadOnly::kNotice, "Changes made here are not saved.", false};
   }
@@ -31,9 +28,8 @@ std::optional<Problem> problemOf(const bloc::AppShellState& shell, const bloc::E
 
 }  // namespace
 
-ProjectProblemBar::ProjectProblemBar(bloc::AppShellCubit& shell, bloc::EditorBloc& editor,
-                                     std::function<void()> openAnother)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 6), shell_(shell), editor_(editor) {
+ProjectProblemBar::ProjectProblemBar(bloc::AppShellCubit& shell, std::function<void()> openAnother)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 6), shell_(shell) {
   keyed(this, "shell.problem");
   set_no_show_all(true);  // shown by its state alone, never by a parent's show_all
   get_style_context()->add_class("project-problem");
@@ -60,12 +56,11 @@ ProjectProblemBar::ProjectProblemBar(bloc::AppShellCubit& shell, bloc::EditorBlo
   pack_start(advice_, Gtk::PACK_SHRINK);
   pack_start(openAnother_, Gtk::PACK_SHRINK);
   shellStates_ = shell_.stream().listen([this](const bloc::AppShellState&) { refresh(); });
-  editorStates_ = editor_.stream().listen([this](const bloc::EditorState&) { refresh(); });
   refresh();
 }
 
 void ProjectProblemBar::refresh() {
-  const std::optional<Problem> problem = problemOf(shell_.state(), editor_.state());
+  const std::optional<Problem> problem = problemOf(shell_.state());
   if (!problem) {
     hide();
     return;

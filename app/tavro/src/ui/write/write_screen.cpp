@@ -309,8 +309,7 @@ Gtk::Widget* WriteScreen::buildBody() {
   body_.set_transition_type(Gtk::STACK_TRANSITION_TYPE_CROSSFADE);
   body_.add(*buildSkeleton(), "loading");
   body_.add(*buildMissing(), "missing");
-  // A document that could not be opened: the bar above the shell says why.
-  body_.add(*Gtk::make_managed<Gtk::Box>(), "failed");
+  body_.add(*buildFailed(), "failed");
 
   keyed(&emptyHint_, "write.emptyHint");
   emptyHint_.set_text("Start typing.");
@@ -356,15 +355,42 @@ Gtk::Widget* WriteScreen::buildMissing() {
   missing->set_halign(Gtk::ALIGN_CENTER);
   auto* gone = keyed(makeLabel("This document isn't here any more.", "write-missing"), "write.missing");
   auto* trash = makeLabel("It may be in the Trash.", "muted");
-  auto* contents = makeButton("Open Contents", "write.openContents", "outlined");
+  missing->pack_start(*gone, Gtk::PACK_SHRINK);
+  missing->pack_start(*trash, Gtk::PACK_SHRINK);
+  missing->pack_start(*openContentsButton("write.openContents"), Gtk::PACK_SHRINK);
+  return missing;
+}
+
+// A document that could not be opened, in its place: why, and that the
+// author can open another.
+Gtk::Widget* WriteScreen::buildFailed() {
+  auto* failed = keyed(Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8), "write.failed");
+  failed->set_valign(Gtk::ALIGN_CENTER);
+  failed->set_margin_start(kSideInset);
+  failed->set_margin_end(kSideInset);
+  keyed(&failedMessage_, "write.failed.message");
+  auto* advice = keyed(makeLabel("Its file is left as it is. You can open another document or project.", "muted"),
+                       "write.failed.advice");
+  for (Gtk::Label* label : {&failedMessage_, advice}) {
+    label->set_line_wrap(true);
+    label->set_justify(Gtk::JUSTIFY_CENTER);
+    label->set_selectable(true);
+    label->set_max_width_chars(60);
+  }
+  failedMessage_.get_style_context()->add_class("write-missing");
+  failed->pack_start(failedMessage_, Gtk::PACK_SHRINK);
+  failed->pack_start(*advice, Gtk::PACK_SHRINK);
+  failed->pack_start(*openContentsButton("write.failed.openContents"), Gtk::PACK_SHRINK);
+  return failed;
+}
+
+Gtk::Button* WriteScreen::openContentsButton(const std::string& key) {
+  auto* contents = makeButton("Open Contents", key, "outlined");
   contents->set_halign(Gtk::ALIGN_CENTER);
   contents->signal_clicked().connect([this] {
     if (links_.openContents) links_.openContents();
   });
-  missing->pack_start(*gone, Gtk::PACK_SHRINK);
-  missing->pack_start(*trash, Gtk::PACK_SHRINK);
-  missing->pack_start(*contents, Gtk::PACK_SHRINK);
-  return missing;
+  return contents;
 }
 
 void WriteScreen::onState(const bloc::EditorState& state) {
@@ -384,7 +410,10 @@ void WriteScreen::onState(const bloc::EditorState& state) {
 
   switch (state.status) {
     case bloc::EditorStatus::missing: body_.set_visible_child("missing"); break;
-    case bloc::EditorStatus::failed: body_.set_visible_child("failed"); break;
+    case bloc::EditorStatus::failed:
+      showText(failedMessage_, state.failure.value_or(""));
+      body_.set_visible_child("failed");
+      break;
     case bloc::EditorStatus::ready:
       if (ready) {
         showDocument(state);

@@ -4,6 +4,7 @@
 #include "../editor_bloc_fixture.hpp"
 
 #include <tavro/data/plan_repository.hpp>
+#include <tavro_platform/text/paragraph_length.hpp>
 
 namespace tavro::bloc::testing {
 namespace {
@@ -165,7 +166,8 @@ namespace tavro::bloc::testing {
 namespace {
 
 // A document whose file cannot be read as text ends the open in a failure
-// that says why; nothing is written over the file or what it points to.
+// that says why, named by its own title, not that of the document open
+// before it; nothing is written over the file or what it points to.
 struct UnopenableCase {
   const char* name;
   std::function<void(const fs::path& file, const fs::path& outside)> damage;
@@ -179,9 +181,14 @@ TEST_P(EditorUnopenableTest, theOpenEndsFailedWithTheReason) {
   const fs::path file = fs::path(summary.path) / path(scene);
   const fs::path outside = temp.path() / "outside.md";
   { std::ofstream(outside) << "Words kept elsewhere.\n"; }
+  const std::string before = addScene("harbour", "Harbour");
+  { std::ofstream(fs::path(summary.path) / path(before)) << "Rain on the harbour.\n"; }
+  openScene(before);
+  ASSERT_EQ(bloc.state().title, "Harbour");
   c.damage(file, outside);
   bloc.add(EditorOpenRequested(scene));
   ASSERT_TRUE(eventually([&] { return bloc.state().status == EditorStatus::failed; })) << toString(bloc.state().status);
+  EXPECT_EQ(bloc.state().title, session.current()->structure.find(scene)->title);
   ASSERT_TRUE(bloc.state().failure);
   EXPECT_NE(bloc.state().failure->find(path(scene)), std::string::npos) << *bloc.state().failure;
   EXPECT_NE(bloc.state().failure->find(c.reason), std::string::npos) << *bloc.state().failure;
@@ -212,7 +219,14 @@ INSTANTIATE_TEST_SUITE_P(Files, EditorUnopenableTest,
                                                             fs::rename(file.parent_path(), elsewhere);
                                                             fs::create_symlink(elsewhere, file.parent_path());
                                                           },
-                                                          "which is a symbolic link"}),
+                                                          "which is a symbolic link"},
+                                           UnopenableCase{"paragraphTooLong",
+                                                          [](const fs::path& file, const fs::path&) {
+                                                            std::ofstream(file, std::ios::binary)
+                                                                << std::string(platform::kMaxParagraphLength + 1, 'z')
+                                                                << " <!-- p:000001 -->\n";
+                                                          },
+                                                          "holds a paragraph of more than 40,000 characters"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A second editor over the project another session writes: it shows the

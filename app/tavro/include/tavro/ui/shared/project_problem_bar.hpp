@@ -1,7 +1,6 @@
 #pragma once
 
 #include <tavro/bloc/app_shell_cubit.hpp>
-#include <tavro/bloc/write/editor_bloc.hpp>
 #include <tavro_platform/async/subscription.hpp>
 
 #include <gtkmm/box.h>
@@ -10,25 +9,24 @@
 
 #include <functional>
 
-// Above the shell's pages: why the project or its document could not be
-// opened and what the author can do, or that the project is read-only here
-// because another window writes it. Hidden while all is well.
+// Above the shell's pages: why the project could not be opened and what
+// the author can do, or that the project is read-only here because another
+// window writes it. Hidden while all is well. (A document that cannot be
+// opened says so in its place in Write.)
 namespace tavro::ui {
 
 class ProjectProblemBar : public Gtk::Box {
  public:
-  ProjectProblemBar(bloc::AppShellCubit& shell, bloc::EditorBloc& editor, std::function<void()> openAnother);
+  ProjectProblemBar(bloc::AppShellCubit& shell, std::function<void()> openAnother);
 
  private:
   void refresh();
 
   bloc::AppShellCubit& shell_;
-  bloc::EditorBloc& editor_;
   Gtk::Label message_;
   Gtk::Label advice_;
   Gtk::Button openAnother_;
   platform::Subscription shellStates_;
-  platform::Subscription editorStates_;
 };
 
 }  // namespace tavro::ui

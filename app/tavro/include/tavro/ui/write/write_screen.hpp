@@ -85,6 +85,8 @@ class WriteScreen : public Gtk::Box {
   Gtk::Widget* buildBanners();
   Gtk::Widget* buildBody();
   Gtk::Widget* buildMissing();
+  Gtk::Widget* buildFailed();
+  Gtk::Button* openContentsButton(const std::string& key);
   Gtk::Widget* buildSkeleton();
   void onState(const bloc::EditorState& state);
   void onSettings(const services::AppSettings& settings);
@@ -129,6 +131,7 @@ class WriteScreen : public Gtk::Box {
   Gtk::Stack body_;
   Gtk::Overlay editorArea_;
   Gtk::Label emptyHint_;
+  Gtk::Label failedMessage_;                    // why the document could not be opened
   std::shared_ptr<editor::EditorOps> viewOps_;  // keeps the view's editor alive
   std::unique_ptr<editor_kit::view::DocumentView> view_;
   sigc::connection placing_;  // the view made waits to go into the screen
