@@ -38,9 +38,17 @@ struct FileCloser {
 platform::Task<void> HttpModelDownloader::download(std::string address, std::string target,
                                                    platform::CancellationToken cancel,
                                                    std::function<void(std::int64_t)> progress) {
-  // Closed on every way out, also when the request fails.
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(target.c_str(), "wb"));
-  if (!file) throwFileError("The model file could not be created", target);
+  // Made when the first bytes come, so that a request that brings none
+  // leaves none; closed on every way out, also when the request fails.
+  std::unique_ptr<std::FILE, FileCloser> file;
+  int openError = 0;
+  const auto opened = [&] {
+    if (!file && openError == 0) {
+      file.reset(std::fopen(target.c_str(), "wb"));
+      if (!file) openError = errno;
+    }
+    return file != nullptr;
+  };
   std::int64_t received = 0;
   bool writeFailed = false;
 
@@ -50,7 +58,7 @@ platform::Task<void> HttpModelDownloader::download(std::string address, std::str
   request.followRedirects = true;  // a file download carries no secret
   request.timeout = std::chrono::hours(2);
   request.onData = [&](std::string_view piece) {
-    if (writeFailed) return;
+    if (writeFailed || !opened()) return;
     if (std::fwrite(piece.data(), 1, piece.size(), file.get()) != piece.size()) {
       writeFailed = true;
       return;
@@ -66,6 +74,10 @@ platform::Task<void> HttpModelDownloader::download(std::string address, std::str
     throw DownloadCancelled();
   }
   if (cancel.isCancelled()) throw DownloadCancelled();
+  if (!opened()) {
+    errno = openError;
+    throwFileError("The model file could not be created", target);
+  }
   if (writeFailed || std::fflush(file.get()) != 0) throwFileError("The model file could not be written", target);
   if (response.status != 200) {
     // The client cannot tell the status before the body: an error page went

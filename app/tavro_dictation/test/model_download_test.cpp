@@ -135,6 +135,19 @@ TEST_F(ModelDownloadTest, AStagedFileOfTheWrongSizeIsFetchedAgain) {
   EXPECT_EQ(readFile(repository.dirFor(model) + "/adapter.ort"), files["adapter.ort"]);
 }
 
+// A request that fails before its first byte (here a TLS handshake with a
+// server that speaks plain HTTP) once left an empty file where the model
+// was to go.
+TEST_F(ModelDownloadTest, ARequestThatBringsNoBytesLeavesNoFile) {
+  const fs::path target = temp.path() / "never.ort";
+  std::string address = server.url() + "/never.ort";
+  ASSERT_EQ(address.rfind("http://", 0), 0u);
+  address.insert(4, "s");
+  EXPECT_THROW(platform::testing::runUntilDone(downloader.download(address, target.string(), {}, [](std::int64_t) {})),
+               platform::HttpError);
+  EXPECT_FALSE(fs::exists(target));
+}
+
 TEST_F(ModelDownloadTest, FailuresRemoveTheFileInTransferAndKeepCompletedOnes) {
   struct Case {
     const char* name;

@@ -26,12 +26,13 @@ struct CertificateFree {
   void operator()(X509* certificate) const { X509_free(certificate); }
 };
 
-// A certificate for 127.0.0.1 signed by its own key: right name, no trust.
+// A certificate signed by its own key for the name given (a subject
+// alternative name, "IP:127.0.0.1" or "DNS:example.org"): no trust.
 struct SelfSignedIdentity {
   std::unique_ptr<EVP_PKEY, KeyFree> key{EVP_EC_gen("P-256")};
   std::unique_ptr<X509, CertificateFree> certificate{X509_new()};
 
-  SelfSignedIdentity() {
+  explicit SelfSignedIdentity(const std::string& subjectAltName) {
     X509* cert = certificate.get();
     X509_set_version(cert, 2);
     ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
@@ -39,12 +40,13 @@ struct SelfSignedIdentity {
     X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
     X509_set_pubkey(cert, key.get());
     X509_NAME* name = X509_get_subject_name(cert);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1,
-                               0);
+    const std::string commonName = subjectAltName.substr(subjectAltName.find(':') + 1);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(commonName.c_str()), -1,
+                               -1, 0);
     X509_set_issuer_name(cert, name);
     X509V3_CTX context;
     X509V3_set_ctx(&context, cert, cert, nullptr, nullptr, 0);
-    X509_EXTENSION* altName = X509V3_EXT_conf_nid(nullptr, &context, NID_subject_alt_name, "IP:127.0.0.1");
+    X509_EXTENSION* altName = X509V3_EXT_conf_nid(nullptr, &context, NID_subject_alt_name, subjectAltName.c_str());
     X509_add_ext(cert, altName, -1);
     X509_EXTENSION_free(altName);
     X509_sign(cert, key.get(), EVP_sha256());
@@ -53,7 +55,8 @@ struct SelfSignedIdentity {
 
 class SelfSignedServer {
  public:
-  SelfSignedServer() : server_(identity_.certificate.get(), identity_.key.get()) {
+  explicit SelfSignedServer(const std::string& subjectAltName)
+      : identity_(subjectAltName), server_(identity_.certificate.get(), identity_.key.get()) {
     if (!server_.is_valid()) return;
     server_.Get("/", [this](const httplib::Request&, httplib::Response& res) {
       ++requestsServed_;
@@ -79,20 +82,28 @@ class SelfSignedServer {
   std::thread thread_;
 };
 
+// A certificate for the server's own address that nobody vouches for, and
+// one for another name: each is refused before any request, said in words
+// (curl's own sentence named TLS internals).
 TEST(HttpClientTls, ASelfSignedCertificateIsAConnectionErrorAndNoRequestIsSent) {
-  SelfSignedServer server;
-  ASSERT_TRUE(server.isValid()) << "the test server could not load its certificate";
-  HttpClient client;
-  HttpRequest request;
-  request.url = server.url();
-  try {
-    waitUntilDone(client.send(request));
-    FAIL() << "a certificate nobody vouches for must be refused";
-  } catch (const HttpError& error) {
-    EXPECT_EQ(error.kind(), HttpError::Kind::connection);
-    EXPECT_NE(std::string(error.what()).find("certificate"), std::string::npos) << error.what();
+  for (const char* name : {"IP:127.0.0.1", "DNS:example.org"}) {
+    SCOPED_TRACE(name);
+    SelfSignedServer server(name);
+    ASSERT_TRUE(server.isValid()) << "the test server could not load its certificate";
+    HttpClient client;
+    HttpRequest request;
+    request.url = server.url();
+    try {
+      waitUntilDone(client.send(request));
+      ADD_FAILURE() << "a certificate nobody vouches for must be refused";
+    } catch (const HttpError& error) {
+      EXPECT_EQ(error.kind(), HttpError::Kind::connection);
+      EXPECT_EQ(std::string(error.what()),
+                "The server could not prove it is 127.0.0.1: its certificate is for another name, or no authority "
+                "Tavro trusts vouches for it. Nothing was sent to it.");
+    }
+    EXPECT_EQ(server.requestsServed(), 0);
   }
-  EXPECT_EQ(server.requestsServed(), 0);
 }
 
 }  // namespace

@@ -13,14 +13,22 @@ namespace tavro::audio {
 
 namespace {
 
-// The file being written, closed when the transfer is over.
+// The file being written, made when the first bytes come, so that a
+// transfer that brings none leaves none; closed when the transfer is over.
 struct DownloadFile {
+  std::filesystem::path path;
   int fd = -1;
   int error = 0;
   ~DownloadFile() {
     if (fd >= 0) ::close(fd);
   }
+  void open() {
+    if (fd >= 0 || error != 0) return;
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) error = errno;
+  }
   void append(std::string_view data) {
+    open();
     while (!data.empty() && error == 0) {
       const ssize_t n = ::write(fd, data.data(), data.size());
       if (n < 0 && errno == EINTR) continue;
@@ -50,10 +58,7 @@ platform::Task<std::string> HttpModelDownloader::download(std::string url, std::
                               "Tavro downloads voice files over https only, not from " + url + ".");
   }
   auto out = std::make_shared<DownloadFile>();
-  out->fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (out->fd < 0) {
-    throw std::system_error(errno, std::generic_category(), "Tavro could not write " + file.string());
-  }
+  out->path = file;
   platform::CancellationSource abort;
   auto stalled = std::make_shared<bool>(false);
   auto received = std::make_shared<std::int64_t>(0);
@@ -102,6 +107,7 @@ platform::Task<std::string> HttpModelDownloader::download(std::string url, std::
   if (response->status != 200) {
     throw platform::HttpError(platform::HttpError::Kind::other, "HTTP " + std::to_string(response->status));
   }
+  out->open();  // an empty file is the file all the same
   if (out->error != 0) {
     throw std::system_error(out->error, std::generic_category(), "Tavro could not write " + file.string());
   }

@@ -330,12 +330,13 @@ TEST_F(VoicePacksTest, AConversionLeftUndoneRunsAloneAndAWrongSizedResultIsRemov
 // are a damaged pack: it is removed whole, installs nothing and leaves
 // nothing counted as begun, and the sentence says the file was damaged.
 TEST_F(VoicePacksTest, ADecoderTheEngineCannotPrepareRemovesThePackAndSaysItIsDamaged) {
-  VoicePacksRepository refusing(support.path(), &downloader,
-                                [](std::string full, std::string, std::function<void(double)>) -> platform::Task<void> {
-                                  throw DamagedDownload(fs::path(full).filename().string());
-                                  co_return;
-                                },
-                                files);
+  VoicePacksRepository refusing(
+      support.path(), &downloader,
+      [](std::string full, std::string, std::function<void(double)>) -> platform::Task<void> {
+        throw DamagedDownload(fs::path(full).filename().string());
+        co_return;
+      },
+      files);
   try {
     await(refusing.download(VoicePack::zezuz, {}, record));
     ADD_FAILURE() << "a pack whose decoder the engine refused was installed";
@@ -387,6 +388,22 @@ TEST(VoicePacksInstalled, SparseFilesOfThePublishedSizesCount) {
   EXPECT_EQ(files.downloadBytes(VoicePack::zezuz), 1'160'861'792);
   EXPECT_EQ(files.installedBytes(VoicePack::zezuz), 945'161'536);
   EXPECT_EQ(files.downloadBytes(VoicePack::light), 992'615'488);
+}
+
+// A request that fails before its first byte (here a TLS handshake with a
+// server that speaks plain HTTP) once left an empty file where the voice
+// file was to go.
+TEST(HttpModelDownloaderFailure, ARequestThatBringsNoBytesLeavesNoFile) {
+  Hub hub;
+  hub.serve("never.bin", 10);
+  platform::testing::TempFolder folder;
+  platform::HttpClient http;
+  HttpModelDownloader downloader(http, platform::systemClock());
+  std::string url = hub.base() + "/x/never.bin";
+  ASSERT_EQ(url.rfind("http://", 0), 0u);
+  url.insert(4, "s");
+  EXPECT_THROW(await(downloader.download(url, folder.path() / "never.bin", {}, nullptr)), platform::HttpError);
+  EXPECT_TRUE(fs::is_empty(folder.path()));
 }
 
 TEST(HttpModelDownloaderStall, ATransferThatStopsSendingFailsAfterTheStallLimit) {
