@@ -6,6 +6,7 @@
 #include <gtkmm/box.h>
 #include <gtkmm/cssprovider.h>
 #include <gtkmm/label.h>
+#include <gtkmm/settings.h>
 #include <gtkmm/window.h>
 
 #include <string>
@@ -89,6 +90,31 @@ TEST(ThemeTest, ALookChangesOverItsTimeAndAtOnceWithoutOne) {
       << "the words never reached the new ink";
   applyTheme(buildTheme(TavroThemeKind::paper));
   EXPECT_EQ(ink(), kPaperColors.ink);
+}
+
+// GTK parses its own theme again whenever its dark preference is set, even
+// to the value it has: a look sets it only when its darkness differs, and
+// the preference follows the look.
+TEST(ThemeTest, ALookSetsGtksDarkPreferenceOnlyWhenItsDarknessChanges) {
+  testing::ensureGtk();
+  applyTheme(buildTheme(TavroThemeKind::paper));
+  auto settings = Gtk::Settings::get_default();
+  int changes = 0;
+  sigc::connection counting =
+      settings->property_gtk_application_prefer_dark_theme().signal_changed().connect([&] { ++changes; });
+  struct Step {
+    TavroThemeKind kind;
+    int changesAfter;
+  };
+  const Step steps[] = {{TavroThemeKind::paper, 0}, {TavroThemeKind::sepia, 0}, {TavroThemeKind::light, 0},
+                        {TavroThemeKind::dark, 1},  {TavroThemeKind::dark, 1},  {TavroThemeKind::paper, 2}};
+  for (const Step& step : steps) {
+    applyTheme(buildTheme(step.kind));
+    EXPECT_EQ(changes, step.changesAfter) << themeKindName(step.kind);
+    EXPECT_EQ(settings->property_gtk_application_prefer_dark_theme().get_value(), step.kind == TavroThemeKind::dark)
+        << themeKindName(step.kind);
+  }
+  counting.disconnect();
 }
 
 // The colour text gets in a node path, as the style sheet cascades to it.
