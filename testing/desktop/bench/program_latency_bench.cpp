@@ -666,6 +666,22 @@ void readAsAssistiveToolsDo(const std::string& title) {
   }
 }
 
+// Waits until the text of the window with that title shows its first
+// character through the accessibility bus, as the driver finds our scene.
+void awaitTextShownThroughAssistiveTools(const std::string& title) {
+  const Element registry("org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root");
+  const auto until = Clock::now() + std::chrono::seconds(60);
+  while (Clock::now() < until) {
+    for (const Element& application : registry.children()) {
+      if (!application.find(Query::byName(title))) continue;
+      const auto text = application.find(Query::byRole("text"));
+      if (text && text->characterBox(0).width > 0) return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  throw std::runtime_error("the text of " + title + " never showed");
+}
+
 // Whether the keyboard's focus is on the window or inside it: a GTK window
 // takes it on a small window of its own within the top-level one.
 bool focusIsIn(Display* display, unsigned long window) {
@@ -731,9 +747,11 @@ struct Peer {
   const char* look;  // the plain view's; none for Mousepad
 };
 
+bool mousepadInstalled() { return std::system("command -v mousepad >/dev/null 2>&1") == 0; }
+
 std::vector<Peer> peers() {
   std::vector<Peer> all{{"plain_view", kPlainLook}, {"same_look_view", kSameLook}};
-  if (std::system("command -v mousepad >/dev/null 2>&1") == 0) all.push_back({"mousepad", nullptr});
+  if (mousepadInstalled()) all.push_back({"mousepad", nullptr});
   return all;
 }
 
@@ -764,6 +782,15 @@ pid_t startMousepad(const std::string& file, const std::string& folder) {
   return child;
 }
 
+// Mousepad's window on the file, titled with the file's name, once it is
+// mapped; any other window of it (a dialog) is not where the keys go.
+std::pair<unsigned long, std::string> mousepadWindow(const std::string& file) {
+  const std::string named = std::filesystem::path(file).filename().string();
+  return windowWhose(
+      [&](const std::string& name) { return name.ends_with(" - Mousepad") && name.find(named) != std::string::npos; },
+      "Mousepad's window on the file");
+}
+
 // Starts the peer on the file and gives it the keyboard; its process and
 // window, and where the window lies.
 struct StartedPeer {
@@ -781,12 +808,7 @@ StartedPeer startPeer(const Peer& peer, const std::string& file, const std::stri
     window = windowWhose([](const std::string& name) { return name == kPeerTitle; }, "the plain text view");
   } else {
     started.pid = startMousepad(file, folder);
-    // The editor's window, titled with the file's name; any other window
-    // of it (a dialog) is not where the keys go.
-    const std::string named = std::filesystem::path(file).filename().string();
-    window = windowWhose(
-        [&](const std::string& name) { return name.ends_with(" - Mousepad") && name.find(named) != std::string::npos; },
-        "Mousepad's window on the file");
+    window = mousepadWindow(file);
   }
   started.window = window.first;
   readAsAssistiveToolsDo(window.second);
@@ -912,10 +934,12 @@ void forgetChosenVisuals() {
 
 // The program started on the first scene of a 400-scene, 150,000-word
 // novel, until the scene shows; then the plain text view started on the
-// novel's text as one file, until its window shows. The first GTK program
-// of a session chooses the display's visuals and those after it find them
-// chosen: with 0, the plain view is started once before the figures, so
-// that neither is timed as the first; with 1, each is timed as the first.
+// novel's text as one file until its window shows, and Mousepad until its
+// text shows through the accessibility bus, where our scene is read.
+// The first GTK program of a session chooses the display's visuals and
+// those after it find them chosen: with 0, the plain view is started once
+// before the figures, so that none is timed as the first; with 1, each is
+// timed as the first.
 void BM_OpenNovelToFirstScene(benchmark::State& state) {
   const bool eachFirst = state.range(0) == 1;
   if (!eachFirst) {
@@ -959,10 +983,23 @@ void BM_OpenNovelToFirstScene(benchmark::State& state) {
     const std::size_t peerLibraries = librariesMapped(peer);
     kill(peer, SIGTERM);
     waitpid(peer, nullptr, 0);
+
+    double mousepadShownMs = 0;
+    if (mousepadInstalled()) {
+      if (eachFirst) forgetChosenVisuals();
+      const auto mousepadStarted = Clock::now();
+      const pid_t mousepad = startMousepad(oneFile, home.path());
+      awaitTextShownThroughAssistiveTools(mousepadWindow(oneFile).second);
+      mousepadShownMs = millisecondsSince(mousepadStarted);
+      kill(mousepad, SIGTERM);
+      waitpid(mousepad, nullptr, 0);
+    }
     std::fprintf(stderr,
                  "[ open     ] %zu bytes: window after %.0f ms, first scene read through the accessibility bus after "
-                 "%.0f ms (%zu libraries mapped), the plain view's window after %.0f ms (%zu)\n",
-                 whole.size(), windowMs, shownMs, libraries, peerShownMs, peerLibraries);
+                 "%.0f ms (%zu libraries mapped), the plain view's window after %.0f ms (%zu), Mousepad's text after "
+                 "%.0f ms (ours %.2fx)\n",
+                 whole.size(), windowMs, shownMs, libraries, peerShownMs, peerLibraries, mousepadShownMs,
+                 mousepadShownMs > 0 ? shownMs / mousepadShownMs : 0.0);
     state.SetIterationTime(shownMs / 1e3);
     keepLongest(state, "window_shown_ms", windowMs);
     keepLongest(state, "scene_shown_ms", shownMs);
@@ -973,9 +1010,14 @@ void BM_OpenNovelToFirstScene(benchmark::State& state) {
                                            static_cast<double>(state.counters["plain_view_shown_ms"]);
     state.counters["window_against_plain_view"] = static_cast<double>(state.counters["window_shown_ms"]) /
                                                   static_cast<double>(state.counters["plain_view_shown_ms"]);
+    if (mousepadShownMs > 0) {
+      keepLongest(state, "mousepad_shown_ms", mousepadShownMs);
+      state.counters["against_mousepad"] = static_cast<double>(state.counters["scene_shown_ms"]) /
+                                           static_cast<double>(state.counters["mousepad_shown_ms"]);
+    }
   }
 }
-BENCHMARK(BM_OpenNovelToFirstScene)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_OpenNovelToFirstScene)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 
 }  // namespace
 
