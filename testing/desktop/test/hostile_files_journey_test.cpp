@@ -299,6 +299,39 @@ TEST(HostileFilesJourney, ANameWithAControlCharacterIsLeftOutOfTheBackupAndNamed
   EXPECT_EQ(program.close(), 0);
 }
 
+// A structure file whose binder names a file outside the project, as a
+// stranger's project may: the whole project once refused to open. It opens
+// at its scene, names the node it leaves out, and nothing outside is read.
+TEST(HostileFilesJourney, ABinderNodeNamingAFileOutsideIsLeftOutAndNamed) {
+  ScratchHome home;
+  const LibraryProject library = makeLibraryWithProject(home.path(), "Stranger's");
+  const std::string scene = fillDraft(library, 1, 1).front();
+  std::ofstream(library.projectFolder + "/structure.json")
+      << R"({"roots":[{"id":"dr","kind":"draft","title":"Draft","children":[)"
+      << R"({"id":"ch","kind":"folder","title":"Chapter 1","children":[{"id":")" << scene
+      << R"(","kind":"text","title":"Scene 1.1","file":"text/)" << scene << R"(.md"}]},)"
+      << R"({"id":"up","kind":"text","title":"Victim","file":"../../outside/victim.md"}]},)"
+      << R"({"id":"rs","kind":"research","title":"Research"},{"id":"tr","kind":"trash","title":"Trash"}]})";
+  resumeAt(library, scene);
+
+  Program program(home);
+  program.activate();
+  program.waitUntil(
+      [&] {
+        return program.waitFor(Query::byId("messenger.snackBar.text")).name() ==
+               "“Victim” (../../outside/victim.md) is left out of the binder, as it names a file outside the "
+               "project’s document folders.";
+      },
+      "the notice naming the node left out");
+  program.waitUntil(
+      [&] {
+        const std::optional<Element> focused = program.focus();
+        return focused && focused->id().starts_with("doc-") && focused->name() == "Scene 1.1";
+      },
+      "the scene open in Write");
+  EXPECT_EQ(program.close(), 0);
+}
+
 // The damaged copies beside the library database.
 std::vector<std::string> damagedCopies(const std::string& supportFolder) {
   std::vector<std::string> found;
