@@ -254,7 +254,7 @@ void ContentsRow::showLook(const RowLook* old) {
   setClass(title_, "contents-title", !format::isRoot(look_.kind));
   setClass(title_, "contents-folder-title", look_.kind != NodeKind::text);
   setClass(title_, "contents-open", look_.open);
-  if (!old || old->synopsis != look_.synopsis) showSynopsis();
+  if (!old || old->synopsis != look_.synopsis || old->synopsisLine != look_.synopsisLine) showSynopsis();
   if (!old || old->status != look_.status) {
     if (!look_.status.empty() && !status_.get_parent()) packAt(status_, placeOf(titleHolder()) + 1);
     showText(status_, look_.status);
@@ -267,10 +267,11 @@ void ContentsRow::showLook(const RowLook* old) {
 // Every part a row holds, shown or hidden, costs each frame in which GTK
 // restyles the rows below one whose state changed (as the focus does) about
 // as much: a part is held only once a look needs it, and the title sits in a
-// column with the synopsis only while there is one.
+// column with the synopsis only while there is one or its line is kept.
 void ContentsRow::showSynopsis() {
   const bool inColumn = texts_.get_parent() != nullptr;
-  if (look_.synopsis.empty() == inColumn) {
+  const bool column = look_.synopsisLine || !look_.synopsis.empty();
+  if (column != inColumn) {
     const int at = placeOf(titleHolder());
     if (inColumn) {
       texts_.remove(title_);
@@ -283,7 +284,9 @@ void ContentsRow::showSynopsis() {
       packAt(texts_, at, Gtk::PACK_EXPAND_WIDGET);
     }
   }
-  showText(synopsis_, look_.synopsis);
+  // Empty, the label still takes a line's height.
+  synopsis_.set_text(look_.synopsis);
+  synopsis_.set_visible(column);
 }
 
 Gtk::Widget& ContentsRow::titleHolder() {

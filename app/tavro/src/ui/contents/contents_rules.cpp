@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 
 namespace tavro::ui::contents {
 
@@ -159,6 +160,13 @@ std::vector<TemplateOption> templateOptions(const format::Structure& structure, 
 }
 
 bool hasSynopsis(const format::BinderNode& node) { return !isBlank(node.synopsis); }
+
+bool anyRowShowsASynopsis(const format::Structure& structure) {
+  const std::function<bool(const format::BinderNode&)> shows = [&shows](const format::BinderNode& node) {
+    return !node.synopsis.empty() || std::any_of(node.children.begin(), node.children.end(), shows);
+  };
+  return std::any_of(structure.roots().begin(), structure.roots().end(), shows);
+}
 
 AudioMark audioMarkOf(const bloc::PrerenderState& state, const std::string& docId) {
   if (state.sceneId == docId) return {AudioMark::Kind::rendering};

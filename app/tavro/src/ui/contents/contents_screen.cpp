@@ -329,12 +329,16 @@ bool ContentsScreen::takeRowsSource(const bloc::BinderState& state) {
 std::vector<RowLook> ContentsScreen::looksOf(const std::vector<format::FlatNode>& visible,
                                              const bloc::BinderState& state) const {
   const bool marksAudio = links_.rendering && links_.settings.state().prerenderAudio;
+  // Roots, set in another face, keep a height of their own: the places that
+  // show them when a folder collapses or expands have few rows below them.
+  const bool synopsisLines = anyRowShowsASynopsis(*state.structure);
   std::vector<RowLook> looks;
   looks.reserve(visible.size());
   bool inTrash = false;
   for (const format::FlatNode& row : visible) {
     if (row.depth == 0) inTrash = false;
     looks.push_back(lookOf(row, state, openDocId_, inTrash));
+    looks.back().synopsisLine = synopsisLines && !format::isRoot(row.node->kind);
     if (marksAudio && row.node->kind == format::NodeKind::text && !inTrash) {
       looks.back().audio = audioMarkOf(links_.rendering->renderState(), row.node->id);
     }

@@ -51,6 +51,13 @@ RowLook with(RowLook look, const std::function<void(RowLook&)>& change) {
   return look;
 }
 
+// As every row but a root's is while a row of the list shows a synopsis.
+RowLook keepingASynopsisLine(RowLook look, const std::string& synopsis = "") {
+  look.synopsisLine = true;
+  look.synopsis = synopsis;
+  return look;
+}
+
 RowLook trash(std::size_t items) {
   RowLook look;
   look.id = "trash";
@@ -121,6 +128,12 @@ TEST_F(ContentsRowInPlace, ARowShowsWhatAFreshRowForItsLastLookShows) {
       {"the trash empties", {trash(3), trash(0)}},
       {"the trash empties and fills", {trash(3), trash(0), trash(2)}},
       {"a scene where the trash was", {trash(3), one}},
+      {"a synopsis's line kept", {one, keepingASynopsisLine(one)}},
+      {"a synopsis's line no longer kept", {keepingASynopsisLine(open), open}},
+      {"a synopsis comes into its kept line", {keepingASynopsisLine(one), keepingASynopsisLine(one, "She lies")}},
+      {"a synopsis goes, its line kept", {keepingASynopsisLine(one, "She lies"), keepingASynopsisLine(one)}},
+      {"a chapter where a scene with a synopsis was",
+       {keepingASynopsisLine(two, "A letter"), keepingASynopsisLine(open)}},
       {"audio rendered",
        {one, with(one,
                   [](RowLook& l) {
@@ -205,6 +218,9 @@ TEST_F(ContentsRowInPlace, ARowShowsItsPartsInTheOrderOfTheLine) {
       {"no status", with(full, [](RowLook& l) { l.status.clear(); }),
        "icon:text-x-generic-symbolic dot [\"The ferry\" \"She lies to her sister\"] "
        "icon:audio-headphones-symbolic button:view-more-symbolic"},
+      {"no synopsis, its line kept", keepingASynopsisLine(full),
+       "icon:text-x-generic-symbolic dot [\"The ferry\" \"\"] \"First draft\" icon:audio-headphones-symbolic "
+       "button:view-more-symbolic"},
       {"status and synopsis only", with(plain, [](RowLook& l) {
          l.synopsis = "She lies to her sister";
          l.status = "First draft";

@@ -443,6 +443,52 @@ TEST_F(ContentsTab, ACollapseOrAnExpandShowsWholeInTheNextFrame) {
   }
 }
 
+// While a row shows a synopsis, every row but a root's is as high as that
+// one, a chapter's too, so that a collapse or an expand shows other nodes in
+// the places below it without moving a row; with no synopsis left, the rows
+// are one line high again.
+TEST_F(ContentsTab, WhileARowShowsASynopsisEveryRowButARootsIsAsHighAsIt) {
+  TavroAppState& state = openContents();
+  const std::string chapter = structure(state).draft().children.front().id;
+  ASSERT_TRUE(addScenes(state, chapter, 3));
+  auto& screen = *dynamic_cast<ui::contents::ContentsScreen*>(findInAnyWindow("contents.screen"));
+  settleRows(screen);
+  const std::string scene = structure(state).find(chapter)->children.at(1).id;
+  const auto heightOf = [&screen](const std::string& id) {
+    ContentsRow* row = screen.rowOf(id);
+    EXPECT_NE(row, nullptr) << id;
+    return row ? row->get_allocated_height() : 0;
+  };
+  const int oneLine = heightOf(chapter);
+  ASSERT_EQ(heightOf(scene), oneLine);
+  const auto giveSynopsis = [&](const std::string& synopsis) {
+    state.binder().add(bloc::BinderNodeUpdated(scene, [synopsis](const format::BinderNode& old) {
+      format::BinderNode node = old;
+      node.synopsis = synopsis;
+      return node;
+    }));
+    ASSERT_TRUE(
+        platform::testing::waitUntil([&] { return structure(state).find(scene)->synopsis == synopsis; }, kLimit));
+    settleRows(screen);
+  };
+
+  giveSynopsis("She lies to her sister.");
+  const int withSynopsis = heightOf(scene);
+  EXPECT_GT(withSynopsis, oneLine);
+  std::size_t rows = 0;
+  for (const format::FlatNode& row : binder(state).visibleRows()) {
+    if (format::isRoot(row.node->kind)) continue;
+    SCOPED_TRACE(row.node->title);
+    EXPECT_EQ(heightOf(row.node->id), withSynopsis);
+    ++rows;
+  }
+  EXPECT_GE(rows, 4u) << "the chapter and its scenes";
+
+  giveSynopsis("");
+  EXPECT_EQ(heightOf(chapter), oneLine);
+  EXPECT_EQ(heightOf(scene), oneLine);
+}
+
 // The places a collapsed chapter leaves over wait at the end of the list
 // out of everyone's reach: nothing draws them, assistive tools are told they
 // are not showing, the pointer finds nothing below the last row, the list

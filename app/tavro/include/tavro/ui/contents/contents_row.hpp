@@ -37,6 +37,11 @@ struct RowLook {
   format::NodeKind kind = format::NodeKind::text;
   std::string title;
   std::string synopsis;
+  // The row keeps the line of a synopsis, empty or not, so that it is as
+  // high as a row with one: a place that shows another node then keeps its
+  // height, and the rows below it do not move, which would lay every one of
+  // them out again.
+  bool synopsisLine = false;
   std::optional<std::uint32_t> labelColour;  // 0xAARRGGBB
   std::string status;
   std::size_t depth = 0;

@@ -125,6 +125,10 @@ constexpr const char* kNoTemplatePages = "A template is a page in Research: writ
 // Whether the synopsis holds more than white space; summarising then asks first.
 bool hasSynopsis(const format::BinderNode& node);
 
+// Whether a row of the binder, shown or under a collapsed folder, shows a
+// synopsis; every row but a root's then keeps a synopsis's line.
+bool anyRowShowsASynopsis(const format::Structure& structure);
+
 // The message after "Render audio now" put count documents first in line.
 std::string renderNextMessage(std::size_t count, const std::string& title);
 
