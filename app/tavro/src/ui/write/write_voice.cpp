@@ -73,11 +73,16 @@ WriteVoice::WriteVoice(WriteVoiceLinks links, WriteVoicePlaces places)
   lastVoiceMode_ = links_.dictation.dictationState().voiceMode;
   lastStatus_ = links_.dictation.dictationState().status;
   // A mode set before the screen was made (the first start's "Talk") goes
-  // with the project too, so that it comes back so.
-  if (const auto& project = links_.session.current();
-      project && (project->summary.inputMode == data::InputMode::dictated) != voiceMode()) {
-    platform::detach(saveInputMode());
-  }
+  // with the project too, so that it comes back so; so does one set before
+  // the first document opened, once it has (the mode is kept with the
+  // document, and a first project's document opens after the screen).
+  saveAModeTheProjectLacks();
+  awaitingFirstDocument_ = !links_.editor.state().docId;
+  editorStates_ = links_.editor.stream().listen([this](const bloc::EditorState& state) {
+    if (!awaitingFirstDocument_ || !state.docId) return;
+    awaitingFirstDocument_ = false;
+    saveAModeTheProjectLacks();
+  });
   dictationStates_ =
       links_.dictation.dictationStates().listen([this](const bloc::DictationState& state) { onDictation(state); });
   settingsStates_ = links_.settings.stream().listen([this](const services::AppSettings&) { refresh(); });
@@ -95,6 +100,13 @@ void WriteVoice::onDictation(const bloc::DictationState& state) {
   lastStatus_ = state.status;
   refresh();
   if (changed) platform::detach(saveInputMode());
+}
+
+void WriteVoice::saveAModeTheProjectLacks() {
+  const auto& project = links_.session.current();
+  if (project && (project->summary.inputMode == data::InputMode::dictated) != voiceMode()) {
+    platform::detach(saveInputMode());
+  }
 }
 
 // The resume point's document and input mode; its caret and scroll stay as

@@ -220,6 +220,25 @@ TEST_F(WriteVoiceTest, TheInputModeGoesWithTheResumePointAndLeavesCaretAndScroll
   }
 }
 
+// Voice mode set before the project's document opened (the first start's
+// "Talk", chosen as the first project is made) goes with the project once
+// the document has opened, so that it comes back dictating.
+TEST_F(WriteVoiceTest, AModeSetBeforeTheDocumentOpensGoesWithTheProjectOnceItHas) {
+  TavroApp& app = start();
+  TavroAppState& state = app.state();
+  services::testing::await(state.settings().setVoice(true));
+  dictation.state.voiceMode = true;
+  screenWith(state);
+  openNewProject(state);
+  data::ProjectSession& session = *state.services().session;
+  const std::string projectId = session.current()->summary.id;
+  EXPECT_TRUE(platform::testing::waitUntil(
+      [&] {
+        return services::testing::await(session.repository().get(projectId))->inputMode == data::InputMode::dictated;
+      },
+      kLimit));
+}
+
 // After the keys the row holds More, then the microphone, then the help
 // button.
 TEST_F(WriteVoiceTest, TheKeyboardRowEndsWithMoreThenTheMicrophoneThenHelp) {

@@ -60,6 +60,8 @@ class WriteVoice {
  private:
   void onDictation(const bloc::DictationState& state);
   platform::Task<void> saveInputMode();
+  // Saves the input mode when the open project keeps another.
+  void saveAModeTheProjectLacks();
   bool onKey(const GdkEventKey& event);
   void toTyping();
   void openCheatSheet();
@@ -79,6 +81,8 @@ class WriteVoice {
   sigc::connection mapped_;
   bool lastVoiceMode_ = false;
   bloc::DictationStatus lastStatus_{};
+  bool awaitingFirstDocument_ = false;
+  platform::Subscription editorStates_;
   platform::Subscription dictationStates_;
   platform::Subscription settingsStates_;
 };
