@@ -155,6 +155,9 @@ TEST(AccessibleNamesJourney, ControlsWithoutWordsSayWhatTheyActOn) {
   input::rightClick(program.waitUntilSettled(row, "the scene's row").centre());
   input::click(program.waitFor(Query::byId("row.menu.move." + scenes[0])));
   EXPECT_EQ(program.waitFor(Query::byId("row.drag." + scenes[0])).name(), "Drag to reorder " + title);
+  // The move bar's steps, icons alone on the screen, name what they move.
+  EXPECT_EQ(program.waitFor(Query::byId("move.down")).name(), "Move " + title + " down");
+  EXPECT_EQ(program.waitFor(Query::byId("move.indent")).name(), "Move " + title + " into the folder above");
   input::click(program.waitFor(Query::byId("contents.done")));
   program.waitUntilGone(Query::byId("row.drag." + scenes[0]));
   EXPECT_EQ(program.waitFor(Query::byId("contents.dictateNew")).name(), "Dictate new scene here");
