@@ -322,8 +322,8 @@ TEST_F(ZezuzEngineTest, QuantizeDecoderReportsProgressToTheEndAndWritesAReadable
   for (const Refusal& refusal : {Refusal{dir / "text.gguf", dir / "out.gguf", true},
                                  Refusal{dir / "decoder.gguf", dir / "no-such-folder" / "out.gguf", false}}) {
     SCOPED_TRACE(refusal.input.string() + " -> " + refusal.output.string());
-    auto refused = ZezuzVoiceEngine::quantizeDecoder(refusal.input.string(), (dir / "lib").string(), [](double) {},
-                                                     refusal.output.string(), clock);
+    auto refused = ZezuzVoiceEngine::quantizeDecoder(
+        refusal.input.string(), (dir / "lib").string(), [](double) {}, refusal.output.string(), clock);
     try {
       waitUntilDone(refused, std::chrono::seconds(60));
       ADD_FAILURE() << "the decoder was prepared";

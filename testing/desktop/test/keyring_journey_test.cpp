@@ -242,6 +242,18 @@ std::string bannerText(Program& program) {
   return label ? label->name() : "";
 }
 
+// The sentence the request sheet ends its request with, once it shows.
+std::string endingSentence(Program& program) {
+  std::string said;
+  program.waitUntil(
+      [&] {
+        said = bannerText(program);
+        return !said.empty();
+      },
+      "the sheet saying the request ended");
+  return said;
+}
+
 // Runs its work at the end of the scope, however the test leaves it: a fake
 // server's waiting reply is let go before the server ends.
 struct AtEnd {
@@ -303,14 +315,7 @@ TEST(AiWaitJourney, AReplyThatStopsPartWayIsGivenUpOnAfterTheLimitOnSilence) {
   ScratchHome home;
   const std::unique_ptr<Program> asking = askTheOwnServer(home, provider);
   Program& program = *asking;
-  std::string said;
-  program.waitUntil(
-      [&] {
-        said = bannerText(program);
-        return !said.empty();
-      },
-      "the sheet saying the request ended");
-  EXPECT_EQ(said, "The server stopped answering, so Tavro stopped waiting for it. Try again?");
+  EXPECT_EQ(endingSentence(program), "The server stopped answering, so Tavro stopped waiting for it. Try again?");
   EXPECT_FALSE(program.application().find(Query::byId("ai.proposal.text")).has_value());
   EXPECT_EQ(program.close(), 0);
 }
@@ -334,14 +339,8 @@ TEST(AiWaitJourney, CancelEndsTheWaitAndAServerThatNeverAnswersIsToldAtTheTimeOu
 
   sendASuggestionRequest(program);
   program.waitFor(Query::byId("ai.progress"));
-  std::string said;
-  program.waitUntil(
-      [&] {
-        said = bannerText(program);
-        return !said.empty();
-      },
-      "the sheet saying the request ended");
-  EXPECT_EQ(said, "The server did not answer within 3.6 seconds, so Tavro stopped waiting for it. Try again?");
+  EXPECT_EQ(endingSentence(program),
+            "The server did not answer within 3.6 seconds, so Tavro stopped waiting for it. Try again?");
   EXPECT_FALSE(program.application().find(Query::byId("ai.proposal.text")).has_value());
   EXPECT_EQ(program.close(), 0);
 }

@@ -57,7 +57,8 @@ std::string DiffText::spokenText(const std::vector<DiffSegment>& segments) {
                                                         : segment.text;
     // A change is a word of its own to a listener: "removed: lamp added:
     // lantern", never "removed: lampadded: lantern".
-    const bool wordAfterChange = afterChange && !piece.empty() && std::isalnum(static_cast<unsigned char>(piece.front()));
+    const bool wordAfterChange =
+        afterChange && !piece.empty() && std::isalnum(static_cast<unsigned char>(piece.front()));
     if ((change || wordAfterChange) && !out.empty() && !piece.empty() && !isSpace(out.back()) &&
         !isSpace(piece.front())) {
       out += ' ';

@@ -46,8 +46,7 @@ platform::Task<platform::HttpResponse> sendChecked(platform::HttpClient& client,
     }
     if (error.kind() == platform::HttpError::Kind::closedUnanswered) {
       // It had the request: a server that is not running cannot hang up.
-      throw LlmException("The server closed the connection without answering. Try again?", std::nullopt,
-                         error.what());
+      throw LlmException("The server closed the connection without answering. Try again?", std::nullopt, error.what());
     }
     if (error.kind() != platform::HttpError::Kind::tooLarge &&
         error.kind() != platform::HttpError::Kind::invalidRequest) {

@@ -29,6 +29,18 @@ class MessengerTest : public ::testing::Test {
     window.show_all();
   }
 
+  // How far the bar shown lies below the content's last line.
+  int gapAboveBar() {
+    auto* bar = findKeyed(window, "messenger.snackBar");
+    int x = 0, contentTop = 0, barTop = 0;
+    if (!bar || !content.translate_coordinates(window, 0, 0, x, contentTop) ||
+        !bar->translate_coordinates(window, 0, 0, x, barTop)) {
+      ADD_FAILURE() << "no bar shows";
+      return 0;
+    }
+    return barTop - (contentTop + content.get_allocated_height());
+  }
+
   Gtk::Window window;
   Gtk::Overlay host;
   Gtk::Label content{"page"};
@@ -155,13 +167,8 @@ TEST_F(MessengerTest, ABarSitsBelowTheContentAndGivesItsRoomBack) {
 
   messenger.show(SnackBar("Couldn't create “No Room”: the disk is full."));
   layOut(window);
-  auto* bar = findKeyed(window, "messenger.snackBar");
-  ASSERT_NE(bar, nullptr);
-  int x = 0, contentTop = 0, barTop = 0;
-  ASSERT_TRUE(content.translate_coordinates(window, 0, 0, x, contentTop));
-  ASSERT_TRUE(bar->translate_coordinates(window, 0, 0, x, barTop));
   EXPECT_LT(content.get_allocated_height(), fullHeight);
-  EXPECT_LE(contentTop + content.get_allocated_height(), barTop) << "the bar covers the content's last line";
+  EXPECT_GE(gapAboveBar(), 0) << "the bar covers the content's last line";
 
   clock.advance(4s);
   layOut(window);
@@ -175,16 +182,12 @@ TEST_F(MessengerTest, ABarShownBeforeTheWindowIsLaidOutTakesOnlyItsOwnRoom) {
   content.set_valign(Gtk::ALIGN_FILL);
   Messenger messenger(clock);
   messenger.attach(host);
-  messenger.show(SnackBar("Tavro's list of projects could not be read, so it was set aside as \"tavro.sqlite.damaged\" "
-                          "and a new one was made: 3 projects in \"/home/author/Tavro\" are listed again.",
-                          30s));
+  messenger.show(
+      SnackBar("Tavro's list of projects could not be read, so it was set aside as \"tavro.sqlite.damaged\" "
+               "and a new one was made: 3 projects in \"/home/author/Tavro\" are listed again.",
+               30s));
   layOut(window);
-  auto* bar = findKeyed(window, "messenger.snackBar");
-  ASSERT_NE(bar, nullptr);
-  int x = 0, contentTop = 0, barTop = 0;
-  ASSERT_TRUE(content.translate_coordinates(window, 0, 0, x, contentTop));
-  ASSERT_TRUE(bar->translate_coordinates(window, 0, 0, x, barTop));
-  EXPECT_EQ(barTop - (contentTop + content.get_allocated_height()), 8) << "the gap above the bar";
+  EXPECT_EQ(gapAboveBar(), 8);
 }
 
 }  // namespace

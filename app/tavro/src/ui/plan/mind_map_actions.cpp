@@ -161,7 +161,7 @@ Task<void> MindMapActions::showNodeActions(Gtk::Window& parent, std::string id) 
     for (const SheetRow& row : kRows) {
       if (root && !row.forRoot) continue;
       const bool refused = std::string_view(row.value) == "child" && noChild;
-      auto* button = refused         ? sheetButton(row.label, row.key, *noChild)
+      auto* button = refused        ? sheetButton(row.label, row.key, *noChild)
                      : row.subtitle ? sheetButton(row.label, row.key, row.subtitle)
                                     : sheetButton(row.label, row.key);
       button->set_sensitive(!refused);

@@ -159,8 +159,9 @@ TEST_F(PronunciationsListTest, AddingJulioReadAsHoolioWritesTheSortedFile) {
   EXPECT_NE(output.find("\"say\": \"Hoolio\""), std::string::npos) << output;
 
   // Each row's buttons say to assistive tools whose word they act on.
-  for (const auto& [key, name] : {std::pair{"pron.Julio.hear", "Hear Julio"}, std::pair{"pron.Julio.remove", "Remove Julio"},
-                                  std::pair{"pron.Anwen.hear", "Hear Anwen"}}) {
+  for (const auto& [key, name] :
+       {std::pair{"pron.Julio.hear", "Hear Julio"}, std::pair{"pron.Julio.remove", "Remove Julio"},
+        std::pair{"pron.Anwen.hear", "Hear Anwen"}}) {
     EXPECT_STREQ(atk_object_get_name(shown<Gtk::Widget>(key)->get_accessible()->gobj()), name) << key;
   }
   click("pron.Julio.hear");

@@ -385,7 +385,8 @@ TEST_F(WriteVoiceTest, TheStripMicrophoneAndChipDriveTheHolder) {
   for (int i = 0; i < atk_object_get_n_accessible_children(lines); ++i) {
     AtkObject* child = atk_object_ref_accessible_child(lines, i);
     Gtk::Widget* label = Glib::wrap(gtk_accessible_get_widget(GTK_ACCESSIBLE(child)));
-    read.emplace_back(grids.front()->child_property_top_attach(*label), grids.front()->child_property_left_attach(*label));
+    read.emplace_back(grids.front()->child_property_top_attach(*label),
+                      grids.front()->child_property_left_attach(*label));
     g_object_unref(child);
   }
   ASSERT_GE(read.size(), 4u);
