@@ -6,6 +6,7 @@
 #include <exception>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 namespace tavro::editor_kit {
@@ -282,6 +283,52 @@ struct Editor::State final : EditContext {
     }
   }
 
+  // Where the open edit's journal, reports and commands end, so that what
+  // one execution adds to them can be taken back.
+  struct Mark {
+    std::size_t journal = 0;
+    std::size_t changes = 0;
+    std::size_t commands = 0;
+  };
+  Mark mark() const { return {open.journal.size(), open.transaction.changes.size(), open.transaction.commands.size()}; }
+
+  // Whether a paragraph changed since the mark is now longer than the
+  // options allow and longer than it was at the mark. Only the paragraphs
+  // changed are looked at, and as they are now: a paste grows a paragraph
+  // before it splits it.
+  bool madeTooLong(const Mark& from) const {
+    const std::size_t most = options.maxParagraphLength;
+    std::unordered_map<std::string, std::size_t> lengthBefore;
+    for (std::size_t i = from.journal; i < open.journal.size(); ++i) {
+      const JournalStep& step = open.journal[i];
+      const NodePtr& node = step.before ? step.before : step.after;
+      if (!node) continue;
+      lengthBefore.try_emplace(node->id, step.before ? static_cast<std::size_t>(step.before->text.length()) : 0);
+    }
+    return std::any_of(lengthBefore.begin(), lengthBefore.end(), [&](const auto& entry) {
+      const Node* now = current.nodeById(entry.first);
+      const std::size_t length = now ? static_cast<std::size_t>(now->text.length()) : 0;
+      return length > most && length > entry.second;
+    });
+  }
+
+  // Takes back, exactly, what was done since the mark.
+  void revertTo(const Mark& to) {
+    using Kind = JournalStep::Kind;
+    for (std::size_t i = open.journal.size(); i > to.journal; --i) {
+      const JournalStep& step = open.journal[i - 1];
+      switch (step.kind) {
+        case Kind::replace: current.replaceAt(step.index, step.before); break;
+        case Kind::insert: current.removeAt(step.index); break;
+        case Kind::remove: current.insertAt(step.index, step.before); break;
+        case Kind::select: selectionValue = step.selectionBefore; break;
+      }
+    }
+    open.journal.resize(to.journal);
+    open.transaction.changes.resize(to.changes);
+    open.transaction.commands.resize(to.commands);
+  }
+
   void requireNoTransaction(const char* what) const {
     if (depth > 0) throw std::logic_error(std::string(what) + " inside an open transaction");
   }
@@ -313,10 +360,16 @@ std::string withThousands(std::size_t number) {
 }  // namespace
 
 ParagraphLimitReached::ParagraphLimitReached(std::size_t limit)
-    : std::length_error("Nothing was added: the document would hold more than " + withThousands(limit) +
-                        " paragraphs, more than Tavro opens as one document. Add them in a new scene or "
-                        "chapter instead."),
-      limit_(limit) {}
+    : EditRefused("Nothing was added: the document would hold more than " + withThousands(limit) +
+                      " paragraphs, more than Tavro opens as one document. Add them in a new scene or "
+                      "chapter instead.",
+                  limit) {}
+
+ParagraphTooLong::ParagraphTooLong(std::size_t limit)
+    : EditRefused("Nothing was changed: a paragraph would hold more than " + withThousands(limit) +
+                      " characters, more than Tavro lays out as one paragraph. Break the text into shorter "
+                      "paragraphs first.",
+                  limit) {}
 
 void Editor::execute(const std::vector<RequestPtr>& requests) {
   const std::size_t limit = state_->options.maxParagraphs;
@@ -327,7 +380,12 @@ void Editor::execute(const std::vector<RequestPtr>& requests) {
   const std::size_t held = document().size();
   if (splits > 0 && (held > limit || splits > limit - held)) throw ParagraphLimitReached(limit);
   Transaction transaction(*this);
+  const State::Mark before = state_->mark();
   for (const auto& request : requests) state_->run(request);
+  if (state_->madeTooLong(before)) {
+    state_->revertTo(before);
+    throw ParagraphTooLong(state_->options.maxParagraphLength);
+  }
   transaction.commit();
 }
 

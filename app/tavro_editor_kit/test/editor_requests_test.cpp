@@ -216,6 +216,85 @@ TEST(ParagraphLimit, theSentenceGivesTheBoundWithItsThousands) {
             std::string::npos);
 }
 
+// A paragraph too long to lay out once came of a paste of one long line:
+// an edit that would leave a paragraph past the editor's longest, and
+// longer than it was, is refused whole, all it did taken back, the
+// selection too; one that leaves every paragraph within it is done, even
+// when a paragraph is longer on its way (a paste grows a paragraph and then
+// splits it).
+TEST(ParagraphLength, anEditThatWouldLeaveAParagraphPastTheBoundIsTakenBack) {
+  struct Case {
+    const char* name;
+    std::vector<RequestPtr> requests;
+    std::vector<std::u16string> done;  // none when refused
+  };
+  const auto insert = [](const char* id, int offset, std::u16string text) {
+    return request<InsertTextRequest>(at(id, offset), std::move(text), AttributionSet{});
+  };
+  const Case cases[] = {
+      {"typing past the bound", {insert("p0", 5, u"123456")}, {}},
+      {"typing up to the bound", {insert("p0", 5, u"12345")}, {u"Hello12345", u"world!", u"Third"}},
+      {"a join past the bound", {request<DeleteContentRequest>(range(at("p0", 5), at("p1", 0)))}, {}},
+      {"a join up to the bound", {request<DeleteContentRequest>(range(at("p0", 5), at("p2", 0)))}, {u"HelloThird"}},
+      {"a paste split within the bound",
+       {insert("p0", 5, u"123456"), request<SplitParagraphRequest>(at("p0", 5), "n")},
+       {u"Hello", u"123456", u"world!", u"Third"}},
+      {"a paste whose new paragraph is past the bound",
+       {request<SplitParagraphRequest>(at("p0", 5), "n"), insert("n", 0, u"12345678901")},
+       {}},
+  };
+  for (const Case& edit : cases) {
+    SCOPED_TRACE(edit.name);
+    EditorOptions options;
+    options.maxParagraphLength = 10;
+    Editor editor{paragraphs({u"Hello", u"world!", u"Third"}), options};
+    int told = 0;
+    editor.addDocumentListener([&](const auto&) { ++told; });
+    std::vector<RequestPtr> requests = edit.requests;
+    requests.push_back(
+        request<ChangeSelectionRequest>(DocumentSelection::collapsed(at("p0", 1)), SelectionReason::userInteraction));
+    if (!edit.done.empty()) {
+      editor.execute(requests);
+      EXPECT_EQ(textsOf(editor.document()), edit.done);
+      EXPECT_EQ(told, 1);
+      continue;
+    }
+    try {
+      editor.execute(requests);
+      ADD_FAILURE() << "the edit was done";
+    } catch (const ParagraphTooLong& refusal) {
+      EXPECT_EQ(refusal.limit(), 10u);
+      EXPECT_STREQ(refusal.what(),
+                   "Nothing was changed: a paragraph would hold more than 10 characters, more than Tavro lays out as "
+                   "one paragraph. Break the text into shorter paragraphs first.");
+    }
+    EXPECT_EQ(textsOf(editor.document()), (std::vector<std::u16string>{u"Hello", u"world!", u"Third"}));
+    EXPECT_EQ(idsOf(editor.document()), (std::vector<std::string>{"p0", "p1", "p2"}));
+    EXPECT_EQ(editor.selection(), std::nullopt);
+    EXPECT_FALSE(editor.canUndo());
+    EXPECT_EQ(told, 0);
+  }
+}
+
+// Inside a transaction only the refused execution is taken back; a
+// paragraph already past the bound (opened before it was set) may shrink
+// but not grow.
+TEST(ParagraphLength, aRefusalTakesBackItsOwnExecutionAndAnOverLongParagraphMayShrink) {
+  EditorOptions options;
+  options.maxParagraphLength = 10;
+  Editor editor{paragraphs({u"Hello", u"Far too long"}), options};
+  {
+    Editor::Transaction transaction(editor);
+    editor.execute(request<InsertTextRequest>(at("p0", 5), u"!", AttributionSet{}));
+    EXPECT_THROW(editor.execute(request<InsertTextRequest>(at("p0", 6), u"12345", AttributionSet{})), ParagraphTooLong);
+    transaction.commit();
+  }
+  EXPECT_EQ(textsOf(editor.document()), (std::vector<std::u16string>{u"Hello!", u"Far too long"}));
+  EXPECT_THROW(editor.execute(request<InsertTextRequest>(at("p1", 0), u"x", AttributionSet{})), ParagraphTooLong);
+  editor.execute(request<DeleteContentRequest>(range(at("p1", 0), at("p1", 4))));
+  EXPECT_EQ(editor.document().nodeAt(1).text.text(), u"too long");
+}
+
 TEST(NodeIds, newNodeIdsAreVersionFourUuids) {
   const std::string id = newNodeId();
   ASSERT_EQ(id.size(), 36u);

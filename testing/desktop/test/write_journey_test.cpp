@@ -228,6 +228,41 @@ TEST_F(WriteJourney, CopyAndPasteKeepItalics) {
       "both sentences kept in italics in the scene's file");
 }
 
+// A paste that would make a paragraph longer than one laid out once drew
+// it over itself and took most of a gigabyte: it is refused whole with a
+// sentence, the scene stays as it was and the next key typed is taken.
+TEST(LongParagraphJourney, APasteThatWouldMakeAParagraphTooLongToLayOutIsRefusedInASentence) {
+  ScratchHome home;
+  const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
+  const std::vector<std::string> scenes = fillDraft(library, 1, 1);
+  std::string words;
+  while (words.size() < 22'000) words += "rain ";
+  words += "end";
+  std::ofstream(library.projectFolder + "/text/" + scenes.front() + ".md") << words << " <!-- p:000001 -->\n";
+  resumeAt(library, scenes.front());
+
+  Program program(home);
+  program.activate();
+  const Element editor = program.waitFor(Query::byIdPrefix("doc-"));
+  program.waitForText(editor, words);
+  input::click(editor);
+  program.waitForFocus(Query::byIdPrefix("doc-"));
+  const int length = static_cast<int>(words.size());
+  input::press("ctrl+a");
+  program.waitUntil([&] { return editor.selection() == Range{0, length}; }, "the paragraph selected");
+  input::press("ctrl+c");
+  input::press("ctrl+End");
+  program.waitUntil([&] { return editor.caret() == length; }, "the caret at the paragraph's end");
+  input::press("ctrl+v");
+  EXPECT_EQ(program.waitFor(Query::byId("write.refused.text")).name(),
+            "Nothing was changed: a paragraph would hold more than 40,000 characters, more than Tavro lays out as one "
+            "paragraph. Break the text into shorter paragraphs first.");
+  EXPECT_EQ(editor.text(), words);
+  input::type("!");
+  program.waitForText(editor, words + "!");
+  EXPECT_EQ(program.close(), 0);
+}
+
 // What a screen reader says for the controls that show no text of their own.
 TEST_F(WriteJourney, TheTextAndTheContentsControlsHaveNames) {
   EXPECT_EQ(editor.name(), "Scene 1");

@@ -8,6 +8,7 @@
 
 #include <tavro_format/document_text.hpp>
 #include <tavro_format/ids.hpp>
+#include <tavro_platform/text/paragraph_length.hpp>
 
 #include <algorithm>
 
@@ -103,8 +104,9 @@ std::shared_ptr<kit::Editor> EditorOps::createEditor(kit::Document document, pla
       std::make_shared<kit::MergeTypingRunPolicy>(),
   });
   options.clock = &clock;
-  // A document of more paragraphs would not open again.
+  // A document of more paragraphs, or with a longer one, would not open again.
   options.maxParagraphs = format::kMaxDocumentParagraphs;
+  options.maxParagraphLength = platform::kMaxParagraphLength;
   return std::make_shared<kit::Editor>(std::move(document), std::move(options));
 }
 
@@ -237,6 +239,17 @@ void EditorOps::applyFlat(const FlatView& view, const std::u16string& newText, i
       breaksIn(oldText.begin() + prefix, oldText.begin() + std::max(prefix, oldLength - suffix));
   if (added > removed && document().size() + (added - removed) > format::kMaxDocumentParagraphs) {
     throw kit::ParagraphLimitReached(format::kMaxDocumentParagraphs);
+  }
+  // Each paragraph of the new text that the edit reaches stays within the
+  // longest one laid out.
+  const std::size_t reachedFrom = static_cast<std::size_t>(prefix);
+  const std::size_t reachedTo = static_cast<std::size_t>(newLength - suffix);
+  const std::size_t breakBefore = reachedFrom == 0 ? std::u16string::npos : newText.rfind(u'\n', reachedFrom - 1);
+  for (std::size_t start = breakBefore == std::u16string::npos ? 0 : breakBefore + 1;;) {
+    const std::size_t end = std::min(newText.find(u'\n', start), newText.size());
+    if (end - start > platform::kMaxParagraphLength) throw kit::ParagraphTooLong(platform::kMaxParagraphLength);
+    if (end >= reachedTo) break;
+    start = end + 1;
   }
 
   kit::Editor::Transaction transaction(*editor_);

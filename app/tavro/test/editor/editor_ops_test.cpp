@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <tavro_format/document_text.hpp>
+#include <tavro_platform/text/paragraph_length.hpp>
 
 #include <chrono>
 
@@ -51,6 +52,42 @@ TEST(EditorOpsParagraphBound, anEditPastTheMostParagraphsOfADocumentIsRefusedWho
   open.ops.applyFlat(view, text.substr(0, text.size() - 2) + u"a\nb\nc", static_cast<int>(text.size()));
   EXPECT_EQ(open.document().size(), format::kMaxDocumentParagraphs);
   EXPECT_THROW(split(1), kit::ParagraphLimitReached);
+}
+
+// A flat edit (dictation, AI text) that would leave a paragraph longer
+// than one laid out is refused whole, before any of it is done, whether it
+// lengthens a paragraph, joins two or brings a long one; one that leaves
+// each paragraph it reaches within the bound is done, up to the bound.
+TEST(EditorOpsParagraphBound, aFlatEditLeavingAParagraphPastTheLongestIsRefusedWhole) {
+  constexpr std::size_t longest = platform::kMaxParagraphLength;
+  const std::u16string nearly(longest - 1, u'a');
+  OpenEditor open({paragraph("aaaa", nearly), paragraph("bbbb", u"bb"), paragraph("cccc", u"end")});
+  const FlatView view = open.ops.flatten();
+  const std::u16string& text = view.text;  // nearly \n bb \n end
+  const std::u16string tooLong(longest + 1, u'z');
+  struct Case {
+    const char* name;
+    std::u16string text;
+  };
+  const Case refused[] = {
+      {"a paragraph lengthened", nearly + u"!!\nbb\nend"},
+      {"two paragraphs joined", nearly + u"bb\nend"},
+      {"a long paragraph brought", text + u"\n" + tooLong},
+      {"a long paragraph between others", nearly + u"\n" + tooLong + u"\nbb\nend"},
+  };
+  for (const Case& edit : refused) {
+    EXPECT_THROW(open.ops.applyFlat(view, edit.text, 0), kit::ParagraphTooLong) << edit.name;
+    EXPECT_EQ(open.ops.flatten().text, text) << edit.name << ": nothing of the refused edit was done";
+    EXPECT_EQ(open.document().size(), 3u) << edit.name;
+  }
+  open.ops.applyFlat(view, nearly + u"!\nbb\nend", 0);
+  EXPECT_EQ(open.document().nodeAt(0).text.length(), static_cast<int>(longest));
+  open.select({"bbbb", 2}, {"bbbb", 2});
+  open.ops.insertText(u"b");
+  EXPECT_EQ(open.document().nodeAt(1).text.text(), u"bbb");
+  open.select({"aaaa", 0}, {"aaaa", 0});
+  EXPECT_THROW(open.ops.insertText(u"b"), kit::ParagraphTooLong);
+  EXPECT_EQ(open.document().nodeAt(0).text.length(), static_cast<int>(longest));
 }
 
 TEST(EditorOpsFlatViewTest, paragraphsJoinWithLineFeedsAndOffsetsMapBothWays) {

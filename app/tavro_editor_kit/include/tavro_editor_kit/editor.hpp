@@ -36,18 +36,34 @@ struct EditorOptions {
   // The most paragraphs the document may come to hold: an edit that would
   // split it into more is refused whole, before any of it is done.
   std::size_t maxParagraphs = std::numeric_limits<std::size_t>::max();
+  // The longest text, in UTF-16 code units, a paragraph may come to hold:
+  // an edit that would leave one longer than that, and longer than it was,
+  // is refused whole and what it did is taken back.
+  std::size_t maxParagraphLength = std::numeric_limits<std::size_t>::max();
 };
 
-// An edit refused because it would take the document past the editor's
-// most paragraphs; nothing of it was done. The message is a sentence for
-// the author.
-class ParagraphLimitReached : public std::length_error {
+// An edit refused whole because it would take the document past one of
+// the editor's bounds, the limit; nothing of it was done. The message is a
+// sentence for the author.
+class EditRefused : public std::length_error {
  public:
-  explicit ParagraphLimitReached(std::size_t limit);
+  EditRefused(const std::string& sentence, std::size_t limit) : std::length_error(sentence), limit_(limit) {}
   std::size_t limit() const { return limit_; }
 
  private:
   std::size_t limit_;
+};
+
+// Refused for the editor's most paragraphs.
+class ParagraphLimitReached : public EditRefused {
+ public:
+  explicit ParagraphLimitReached(std::size_t limit);
+};
+
+// Refused for the editor's longest paragraph.
+class ParagraphTooLong : public EditRefused {
+ public:
+  explicit ParagraphTooLong(std::size_t limit);
 };
 
 using DocumentListener = std::function<void(const std::vector<EditEvent>& changes)>;
@@ -79,7 +95,9 @@ class Editor {
   // request goes to the first handler that answers it; a request nobody
   // answers throws std::invalid_argument. Requests that would split the
   // document into more paragraphs than the options allow throw
-  // ParagraphLimitReached, and none of them runs.
+  // ParagraphLimitReached, and none of them runs; requests that would
+  // leave a paragraph longer than the options allow throw ParagraphTooLong,
+  // and what they did is taken back.
   void execute(const std::vector<RequestPtr>& requests);
   void execute(RequestPtr request) { execute(std::vector<RequestPtr>{std::move(request)}); }
 

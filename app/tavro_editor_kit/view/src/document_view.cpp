@@ -318,17 +318,19 @@ struct DocumentView::Impl {
     text.keyPressed = [this](GdkEventKey* event) { return onKey(event); };
     text.keyReleased = [this](GdkEventKey* event) { return gtk_im_context_filter_keypress(inputMethod, event) != 0; };
     text.selectionMovedAway = [this] {
-      if (editable) edits::deleteSelection(editor);
+      if (editable) refusingPastTheBound([this] { edits::deleteSelection(editor); });
     };
     g_signal_connect(inputMethod, "commit", G_CALLBACK(+[](GtkIMContext*, const char* committed, Impl* self) {
                        self->clearPreedit();
                        if (!self->editable) return;
                        const std::u16string typed = text::utf8ToUtf16(committed);
-                       if (self->text.get_overwrite()) {
-                         edits::overwriteText(self->editor, typed);
-                       } else {
-                         edits::typeText(self->editor, typed);
-                       }
+                       self->refusingPastTheBound([&] {
+                         if (self->text.get_overwrite()) {
+                           edits::overwriteText(self->editor, typed);
+                         } else {
+                           edits::typeText(self->editor, typed);
+                         }
+                       });
                      }),
                      this);
     g_signal_connect(inputMethod, "preedit-changed",
@@ -388,7 +390,15 @@ struct DocumentView::Impl {
     connections.push_back(text.property_right_margin().signal_changed().connect(follow));
   }
 
+  // A key whose edit the editor refuses is taken all the same: the text
+  // view must not make it its own way.
   bool onKey(GdkEventKey* event) {
+    bool taken = true;
+    refusingPastTheBound([&] { taken = takeKey(event); });
+    return taken;
+  }
+
+  bool takeKey(GdkEventKey* event) {
     authorActed();
     if (gtk_im_context_filter_keypress(inputMethod, event)) return true;
     const bool control = (event->state & GDK_CONTROL_MASK) != 0;
@@ -411,7 +421,7 @@ struct DocumentView::Impl {
     }
     switch (event->keyval) {
       case GDK_KEY_Return:
-      case GDK_KEY_KP_Enter: refusingPastTheBound([this] { edits::splitAtCaret(editor); }); return true;
+      case GDK_KEY_KP_Enter: edits::splitAtCaret(editor); return true;
       case GDK_KEY_BackSpace: edits::deleteBackward(editor); return true;
       case GDK_KEY_Delete:
       case GDK_KEY_KP_Delete: edits::deleteForward(editor); return true;
@@ -547,13 +557,13 @@ struct DocumentView::Impl {
     });
   }
 
-  // Runs an edit that may add paragraphs; one the editor refuses for its
-  // bound is told, and the document stays as it was.
+  // Runs an edit; one the editor refuses for its bounds is told, and the
+  // document stays as it was.
   template <typename Edit>
   void refusingPastTheBound(Edit edit) {
     try {
       edit();
-    } catch (const ParagraphLimitReached& refusal) {
+    } catch (const EditRefused& refusal) {
       if (refused) refused(refusal.what());
     }
   }

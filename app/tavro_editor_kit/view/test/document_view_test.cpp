@@ -148,6 +148,29 @@ TEST_F(DocumentViewTest, aPasteOrEnterPastTheEditorsBoundChangesNothingAndSaysWh
   EXPECT_EQ(textsOf(*editor), (std::vector<std::u16string>{u"[", u"]", u"end"}));
 }
 
+// A key, a join or a paste that would leave a paragraph past the editor's
+// longest changes neither the document nor the text shown, and the view
+// says why; typing up to the bound still types.
+TEST_F(DocumentViewTest, aKeyAJoinOrAPastePastTheLongestParagraphChangesNothingAndSaysWhy) {
+  maxParagraphLength = 6;
+  open(paragraphs({u"abcde", u"end"}));
+  std::vector<std::string> told;
+  view->onRefused([&](const std::string& sentence) { told.push_back(sentence); });
+  placeCaret("p0", 5);
+  ASSERT_EQ(run("xdotool type --delay 5 xy"), 0);
+  ASSERT_TRUE(runUntil([&] { return told.size() == 1; }));
+  EXPECT_EQ(told[0], ParagraphTooLong(6).what());
+  EXPECT_EQ(textsOf(*editor), (std::vector<std::u16string>{u"abcdex", u"end"}));
+  ASSERT_EQ(run("xdotool key --delay 5 Delete"), 0);
+  ASSERT_TRUE(runUntil([&] { return told.size() == 2; }));
+  placeCaret("p1", 3);
+  Gtk::Clipboard::get()->set_text("1234");
+  ASSERT_EQ(run("xdotool key --delay 5 ctrl+v"), 0);
+  ASSERT_TRUE(runUntil([&] { return told.size() == 3; }));
+  EXPECT_EQ(textsOf(*editor), (std::vector<std::u16string>{u"abcdex", u"end"}));
+  EXPECT_EQ(view->textView().get_buffer()->get_text(), "abcdex\nend");
+}
+
 TEST_F(DocumentViewTest, deleteJoinsAndControlKeysStyleCopyCutAndSelect) {
   open(paragraphs({u"One", u"Two"}));
   placeCaret("p0", 3);

@@ -107,6 +107,7 @@ class FocusedViewTest : public ::testing::Test {
     EditorOptions options;
     options.reactions = {std::make_shared<UpdateComposerStylesReaction>()};
     options.maxParagraphs = maxParagraphs;
+    options.maxParagraphLength = maxParagraphLength;
     editor = std::make_unique<Editor>(std::move(document), options);
     view = std::make_unique<DocumentView>(*editor, std::move(styles), std::move(routes));
     window.set_default_size(400, 300);
@@ -120,8 +121,9 @@ class FocusedViewTest : public ::testing::Test {
     ASSERT_TRUE(runUntil([&] { return view->textView().has_focus() && window.has_toplevel_focus(); }));
   }
 
-  // The editor's most paragraphs, for the next open.
+  // The editor's most paragraphs and longest paragraph, for the next open.
   std::size_t maxParagraphs = EditorOptions{}.maxParagraphs;
+  std::size_t maxParagraphLength = EditorOptions{}.maxParagraphLength;
 
   void select(DocumentSelection selection) {
     editor->execute(std::make_shared<ChangeSelectionRequest>(std::move(selection), SelectionReason::userInteraction));

@@ -42,7 +42,8 @@ class DocumentView : public Gtk::ScrolledWindow {
   void onScrolled(std::function<void(double offset)> listener);
   double scrollOffset() const;
   // Called with the sentence that says why a paste or a key changed
-  // nothing (the document would grow past the editor's most paragraphs).
+  // nothing (the document would grow past the editor's most paragraphs,
+  // or a paragraph past its longest).
   void onRefused(std::function<void(const std::string& sentence)> listener);
   // Scrolls to the offset once the text is laid out far enough.
   void restoreScroll(double offset);
