@@ -23,6 +23,7 @@
 #include <set>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 #include "keyring.hpp"
 #include "session.hpp"
@@ -388,6 +389,19 @@ Box Program::waitUntilSettled(const std::function<Box()>& place, const std::stri
       },
       what + " laid out", deadline);
   return last;
+}
+
+Box Program::waitUntilSettled(const Query& control, const std::string& what, Deadline deadline) {
+  Element last;
+  return waitUntilSettled(
+      [&]() -> Box {
+        const std::optional<Element> now = application().find(control);
+        // Another object than the last look's: a place of its own, so that
+        // its wait starts again.
+        if (!now || *now != std::exchange(last, *now)) return {};
+        return now->box();
+      },
+      what, deadline);
 }
 
 void Program::waitForText(const Element& element, const std::string& text, Deadline deadline) {

@@ -151,7 +151,10 @@ TEST_F(RecordingOffersJourney, ARecordingIsNotOfferedAsAVoiceWhenNothingHereCanR
   program().clickInView(Query::byId("settings.speech"), "settings.screen");
   program().clickInView(Query::byId("speech.tavroVoice"), "speech.screen");
   input::click(program().waitFor(Query::byId("voice.tabs.recording")));
-  input::click(program().waitFor(Query::byId("voice.recording.pick")));
+  // The screen is made again as the voices it lists arrive: clicked once it
+  // has come to rest, so that the press and the release meet one button.
+  input::click(
+      program().waitUntilSettled(Query::byId("voice.recording.pick"), "the Recording tab's Choose a file").centre());
   program().waitFor(Query::byRole("file chooser"));
   input::type(clip + "\n");
   program().waitUntilGone(Query::byRole("file chooser"));

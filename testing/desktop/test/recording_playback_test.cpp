@@ -90,9 +90,8 @@ TEST(RecordingPlayback, WithNoSoundServerItSaysSoAndOnceOneComesTheRecordingIsHe
   input::click(program.waitFor(Query::byId("voice.tabs.recording")));
   // The screen is made again as the voices it lists arrive: clicked once it
   // has come to rest, so that the press and the release meet one button.
-  const Box pick = program.waitUntilSettled([&] { return program.waitFor(Query::byId("voice.recording.pick")).box(); },
-                                            "the Recording tab's Choose a file");
-  input::click(pick.centre());
+  input::click(
+      program.waitUntilSettled(Query::byId("voice.recording.pick"), "the Recording tab's Choose a file").centre());
   program.waitFor(Query::byRole("file chooser"));
   input::type(tone + "\n");
   program.waitUntilGone(Query::byRole("file chooser"));

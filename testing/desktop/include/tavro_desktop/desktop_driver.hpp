@@ -249,6 +249,11 @@ class Program {
   // make anew); an empty box while it is not where it can be clicked.
   Box waitUntilSettled(const std::function<Box()>& place, const std::string& what,
                        Deadline deadline = kDefaultDeadline);
+  // The same for the control a query finds, once one and the same object
+  // has stayed there that long: a screen that makes itself anew as its
+  // sources arrive puts a new object in the old one's place, and a click
+  // whose press and release meet two of them clicks neither.
+  Box waitUntilSettled(const Query& control, const std::string& what, Deadline deadline = kDefaultDeadline);
   // Waits until the element's text equals `text`.
   void waitForText(const Element& element, const std::string& text, Deadline deadline = kDefaultDeadline);
   // Brings the control into the view of the page (by its key) with the
