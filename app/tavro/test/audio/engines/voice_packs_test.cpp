@@ -1,4 +1,5 @@
 #include <tavro/audio/engines/voice_packs.hpp>
+#include <tavro/audio/engines/voice_studio.hpp>
 #include <tavro/audio/speech_services.hpp>
 
 #include "../audio_test_support.hpp"
@@ -351,6 +352,30 @@ TEST_F(VoicePacksTest, ADecoderTheEngineCannotPrepareRemovesThePackAndSaysItIsDa
   EXPECT_FALSE(fs::exists(refusing.pathOf(files.backbone)));
   EXPECT_EQ(refusing.missingFiles(VoicePack::zezuz).size(), 3u);
 }
+
+#ifdef TAVRO_ZEZUZ_FAKE_LIBRARY
+// The engine library's preparation refuses a decoder file of the right size
+// whose bytes are no decoder: the program's preparer calls it damaged, so
+// that the pack is removed and said to be.
+TEST_F(VoicePacksTest, TheProgramsPreparerCallsADecoderTheEngineCannotReadDamaged) {
+  const fs::path lib = support.path() / "lib";
+  fs::create_directories(lib);
+  fs::create_symlink(TAVRO_ZEZUZ_FAKE_LIBRARY, lib / "libtavro_zezuz.so");
+  const VoicePacksRepository::DecoderPreparer prepare =
+      VoiceStudio::decoderPreparer(lib.string(), platform::systemClock());
+  ASSERT_TRUE(prepare);
+  const fs::path full = support.path() / "zac-keep2.gguf";
+  std::ofstream(full, std::ios::binary) << "GGUF" << std::string(400, '\0');
+  try {
+    await(prepare(full.string(), (support.path() / "zac-keep2-q8_0.gguf").string(), [](double) {}));
+    ADD_FAILURE() << "zeros were prepared as a decoder";
+  } catch (const DamagedDownload& damaged) {
+    EXPECT_STREQ(damaged.what(),
+                 "The downloaded file zac-keep2.gguf is damaged, so Tavro removed it and installed nothing. "
+                 "Try again later.");
+  }
+}
+#endif
 
 TEST_F(VoicePacksTest, RemovingKeepsTheCodecWhileAnotherTalkerPackNeedsIt) {
   await(packs.download(VoicePack::natural4, {}, nullptr));
