@@ -13,6 +13,9 @@
 //   with clicks on its title, each over three seconds from the click, and
 //   Down keys from the chapter's row, each over a second, beside the same
 //   bound;
+// - on the Contents tab of a draft of 100,000 scenes in one chapter, how
+//   long the main loop is held while its rows are made, and how much of a
+//   core the program takes once Write shows again;
 // - key to pixels: from an XTEST key press until the X server reports the
 //   window's text area drawn again (XDamage), for keys typed at about ten a
 //   second at the start of the scene once it is laid out, or from the moment
@@ -538,6 +541,44 @@ double residentMb(pid_t pid) {
   }
   return 0;
 }
+
+// A draft of 100,000 scenes in one chapter, as a project made elsewhere may
+// hold: the longest the window holds over the four seconds from the click
+// on the Contents tab, its rows made a pass at a time meanwhile, and over
+// the two from the click back on Write; then the share of a core the
+// program takes over the five seconds after, Write showing.
+void BM_ContentsHugeDraft(benchmark::State& state) {
+  for (auto _ : state) {
+    ScratchHome home;
+    const LibraryProject project = makeLibraryWithProject(home.path(), "Harbour Lights");
+    const std::vector<std::string> scenes = fillDraft(project, 1, 100'000, "novel", 0);
+    std::ofstream(project.projectFolder + "/text/" + scenes.front() + ".md") << "Hello there.\n";
+    resumeAt(project, scenes.front());
+    Program program(home);
+    program.activate();
+    const Box contents = program.waitUntilSettled(program.waitFor(Query::byId("tab.contents")), "the Contents tab");
+    const Box write = program.waitUntilSettled(program.waitFor(Query::byId("tab.write")), "the Write tab");
+    awaitQuiet(program.windows().front());
+    PingWatcher watcher(program.windows().front());
+    const double visit =
+        longestHoldOver(watcher, std::chrono::seconds(4), [&contents] { input::click(contents.centre()); });
+    const double back = longestHoldOver(watcher, std::chrono::seconds(2), [&write] { input::click(write.centre()); });
+    const auto pid = static_cast<pid_t>(program.pid());
+    const double before = cpuTimeOf(pid).processMs;
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    const double coreShare = (cpuTimeOf(pid).processMs - before) / 5'000;
+    std::fprintf(stderr,
+                 "[ contents ] 100000 scenes: held %.1f ms at the longest while Contents showed, %.1f ms back to "
+                 "Write; %.0f %% of a core over the 5 s after\n",
+                 visit, back, coreShare * 100);
+    keepLongest(state, "longest_hold_contents_ms", visit);
+    keepLongest(state, "longest_hold_back_to_write_ms", back);
+    keepLongest(state, "core_share_after", coreShare);
+    state.SetIterationTime((visit + back) / 1e3);
+    program.close();
+  }
+}
+BENCHMARK(BM_ContentsHugeDraft)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 // Keys into the window as keysToPixels types them, then two seconds more,
 // so that what the keys left to do (the journal, the save) is done: the CPU
