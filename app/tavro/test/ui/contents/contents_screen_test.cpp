@@ -1357,6 +1357,25 @@ class ContentsFeatures : public ContentsTab {
     ContentsTab::TearDown();
   }
   void settleOwn() { ui::testing::settleAt(own_, 900, 900); }
+  // A draft of more rows than two first passes make, its screen not yet
+  // made, and the window showing another page of the stack it goes into.
+  struct LongDraftBehindAPage {
+    std::string chapter;  // the one its scenes were added to
+    std::size_t rows = 0;
+    Gtk::Stack pages;
+    Gtk::Label other{"Write"};
+  };
+  void openLongDraftBehindAPage(TavroAppState& state, LongDraftBehindAPage& draft) {
+    enterShell(state, "Harbour Lights");
+    ASSERT_TRUE(platform::testing::waitUntil([&] { return binder(state).structure.has_value(); }, kLimit));
+    draft.chapter = structure(state).draft().children.front().id;
+    ASSERT_TRUE(addScenes(state, draft.chapter, 50));
+    draft.rows = binder(state).visibleRows().size();
+    ASSERT_GT(draft.rows, 2 * ui::contents::ContentsScreen::kFirstPassRows);
+    draft.pages.add(draft.other);
+    own_.add(draft.pages);
+    settleOwn();
+  }
   Gtk::Widget* own(const std::string& key) { return platform::ui::findKeyed(own_, key); }
   bool showsOwn(const std::string& key) { return showsIn(own_, key); }
   void settings(TavroAppState& state, services::AiMode ai, bool voice, bool rendering) {
@@ -1613,20 +1632,14 @@ TEST_F(ContentsFeatures, TheRunningProgramGivesTheScreensItsHolders) {
 // drawn, however long the window waits for it and whatever changes
 // meanwhile; then the rest follow.
 TEST_F(ContentsFeatures, ALongDraftShownWhileItIsMadeAheadMakesOnlyItsFirstRowsBeforeItsFirstFrame) {
-  TavroApp& app = start(900, 900);
-  TavroAppState& state = app.state();
-  enterShell(state, "Harbour Lights");
-  ASSERT_TRUE(platform::testing::waitUntil([&] { return binder(state).structure.has_value(); }, kLimit));
-  const std::string chapter = structure(state).draft().children.front().id;
-  ASSERT_TRUE(addScenes(state, chapter, 50));
-  const std::size_t rows = binder(state).visibleRows().size();
+  TavroAppState& state = start(900, 900).state();
+  LongDraftBehindAPage draft;
+  ASSERT_NO_FATAL_FAILURE(openLongDraftBehindAPage(state, draft));
+  const std::string& chapter = draft.chapter;
+  const std::size_t rows = draft.rows;
   constexpr std::size_t kFirst = ui::contents::ContentsScreen::kFirstPassRows;
-  ASSERT_GT(rows, 2 * kFirst);
-  Gtk::Stack pages;
-  Gtk::Label other("Write");
-  pages.add(other);
-  own_.add(pages);
-  settleOwn();
+  Gtk::Stack& pages = draft.pages;
+  Gtk::Label& other = draft.other;
 
   // What comes while the window holds back the frame that shows the screen.
   enum class Meanwhile { nothing, aLongWait, aRename };
@@ -1687,20 +1700,14 @@ TEST_F(ContentsFeatures, ALongDraftShownWhileItIsMadeAheadMakesOnlyItsFirstRowsB
 // follow its first ones, the screen makes none of them however long the
 // other page shows, as none would be seen; shown again, it makes the rest.
 TEST_F(ContentsFeatures, ALongDraftHiddenBeforeItsRowsAreMadeMakesTheRestOnlyOnceItShowsAgain) {
-  TavroApp& app = start(900, 900);
-  TavroAppState& state = app.state();
-  enterShell(state, "Harbour Lights");
-  ASSERT_TRUE(platform::testing::waitUntil([&] { return binder(state).structure.has_value(); }, kLimit));
-  const std::string chapter = structure(state).draft().children.front().id;
-  ASSERT_TRUE(addScenes(state, chapter, 50));
-  const std::size_t rows = binder(state).visibleRows().size();
+  TavroAppState& state = start(900, 900).state();
+  LongDraftBehindAPage draft;
+  ASSERT_NO_FATAL_FAILURE(openLongDraftBehindAPage(state, draft));
+  const std::string& chapter = draft.chapter;
+  const std::size_t rows = draft.rows;
   constexpr std::size_t kFirst = ui::contents::ContentsScreen::kFirstPassRows;
-  ASSERT_GT(rows, 2 * kFirst);
-  Gtk::Stack pages;
-  Gtk::Label other("Write");
-  pages.add(other);
-  own_.add(pages);
-  settleOwn();
+  Gtk::Stack& pages = draft.pages;
+  Gtk::Label& other = draft.other;
   makeScreen(state);
   screen_->show();
   pages.add(*screen_);
