@@ -52,10 +52,9 @@ std::string describe(std::exception_ptr error) {
 void postToLoop(std::function<void()> fn) {
   // An idle source of default priority: sources of equal priority are
   // dispatched in the order they were attached, which keeps posts in order.
-  {
-    std::lock_guard lock(postedMutex);
-    posted.push_back(std::move(fn));
-  }
+  // The call is queued and its source attached in one step: a loop that
+  // finds no source ready has then run every call queued, which lets a test
+  // that ran the loop until idle rely on what its own thread posted.
   // Attaching is the posting thread's last call into GLib: were it to drop
   // its reference afterwards, it could still hold the loop's lock while the
   // call already ran and the loop's thread went on, say to fork a child
@@ -63,6 +62,8 @@ void postToLoop(std::function<void()> fn) {
   GSource* source = g_idle_source_new();
   g_source_set_priority(source, G_PRIORITY_DEFAULT);
   g_source_set_callback(source, runOldestPosted, source, nullptr);
+  std::lock_guard lock(postedMutex);
+  posted.push_back(std::move(fn));
   g_source_attach(source, g_main_context_default());
 }
 
