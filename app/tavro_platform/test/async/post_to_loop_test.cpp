@@ -23,14 +23,17 @@ void spin(int turns) {
 // waiting for a source that the worker has yet to attach.
 TEST(PostToLoop, RunUntilIdleRunsWhatTheLoopsThreadPostedWhileAWorkerPosts) {
   constexpr int kRounds = 10000;
+  constexpr int kWorkersPosts = 4;  // a round
   std::atomic<int> round = 0;
   std::atomic<int> workersRun = 0;
   std::thread worker([&] {
     std::minstd_rand random(7);
     for (int seen = 1; seen <= kRounds; ++seen) {
       while (round.load() < seen) std::this_thread::yield();
-      spin(static_cast<int>(random() % 64));
-      postToLoop([&] { ++workersRun; });
+      for (int post = 0; post < kWorkersPosts; ++post) {
+        spin(static_cast<int>(random() % 64));
+        postToLoop([&] { ++workersRun; });
+      }
     }
   });
   std::minstd_rand random(11);
@@ -42,7 +45,7 @@ TEST(PostToLoop, RunUntilIdleRunsWhatTheLoopsThreadPostedWhileAWorkerPosts) {
     postToLoop([&] { ran = true; });
     testing::runUntilIdle();
     if (!ran) ++leftBehind;
-    while (workersRun.load() < next) g_main_context_iteration(nullptr, TRUE);
+    while (workersRun.load() < next * kWorkersPosts) g_main_context_iteration(nullptr, TRUE);
   }
   worker.join();
   EXPECT_EQ(leftBehind, 0) << "of " << kRounds << " calls posted before runUntilIdle";
