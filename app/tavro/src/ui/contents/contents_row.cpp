@@ -186,7 +186,22 @@ ContentsRow::ContentsRow(const RowLook& look, RowActions& actions)
   // place once a look has one.
   content_.pack_start(title_, Gtk::PACK_EXPAND_WIDGET);
   content_.show();
+  content_.set_no_show_all(true);  // hidden while far, whatever shows the list
+  signal_size_allocate().connect([this](Gtk::Allocation&) { laidOut_ = !far_; });
   showLook(nullptr);
+}
+
+void ContentsRow::keepFar(bool far) {
+  if (far == far_) return;
+  if (far) {
+    if (!laidOut_ || get_focus_child()) return;
+    set_size_request(-1, get_allocated_height());
+    content_.hide();
+  } else {
+    content_.show();
+    set_size_request(-1, -1);
+  }
+  far_ = far;
 }
 
 void ContentsRow::setHovered(bool hovered) {
@@ -209,6 +224,9 @@ void ContentsRow::reinstate() {
 
 bool ContentsRow::show(const RowLook& look) {
   if (look == look_) return false;
+  // Its height with the new look is known once it is laid out with it.
+  keepFar(false);
+  laidOut_ = false;
   const RowLook old = std::exchange(look_, look);
   showLook(&old);
   return true;

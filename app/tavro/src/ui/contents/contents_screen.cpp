@@ -112,6 +112,7 @@ ContentsScreen::ContentsScreen(ContentsScreenLinks links)
 ContentsScreen::~ContentsScreen() {
   *alive_ = false;
   cancelPass();
+  farCheck_.disconnect();
 }
 
 Gtk::Widget* ContentsScreen::buildTopBar() {
@@ -171,6 +172,12 @@ Gtk::Widget* ContentsScreen::buildBody() {
   // list was drawn black once the move bar came up.
   scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   platform::ui::addScrolled(scroller_, list_);  // every row in reach of assistive tools, however far down
+  // A scroll shows the parts of the rows it brings near before they draw;
+  // a layout, once it is done.
+  const Glib::RefPtr<Gtk::Adjustment> scrolled = scroller_.get_vadjustment();
+  scrolled->signal_value_changed().connect([this] { keepPartsNearView(); });
+  scrolled->signal_changed().connect([this] { keepPartsNearViewSoon(); });
+  list_.signal_size_allocate().connect([this](Gtk::Allocation&) { keepPartsNearViewSoon(); });
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   column->pack_start(barsSlot_, Gtk::PACK_SHRINK);
   column->pack_start(scroller_, Gtk::PACK_EXPAND_WIDGET);
@@ -900,6 +907,36 @@ std::pair<std::size_t, std::size_t> ContentsScreen::placesInView() {
   const auto fitting =
       rowHeight > 1 ? static_cast<std::size_t>(scrolled->get_page_size() / rowHeight) + 1 : kFirstPassRows;
   return {first, placeAt(scrolled->get_value() + scrolled->get_page_size(), first + fitting)};
+}
+
+void ContentsScreen::keepPartsNearView() {
+  farCheck_.disconnect();
+  if (!list_.get_mapped()) return;
+  // A window's height of rows either side keeps its parts, so that a page
+  // scrolled shows its rows whole at once.
+  const auto [first, last] = placesInView();
+  const std::size_t page = last - first + 1;
+  const std::size_t from = first > page ? first - page : 0;
+  const std::size_t to = std::min(shown_, last + page + 1);
+  for (std::size_t i = from; i < to; ++i) places_[i]->keepFar(false);
+  // The parts of the rows far off can wait, and hide a few at a time.
+  const auto started = std::chrono::steady_clock::now();
+  for (std::size_t i = 0; i < shown_; ++i) {
+    if (i == from) i = to;
+    if (i >= shown_) break;
+    places_[i]->keepFar(true);
+    if (i % 64 == 0 && std::chrono::steady_clock::now() >= started + kFarPartsBudget) return keepPartsNearViewSoon();
+  }
+}
+
+void ContentsScreen::keepPartsNearViewSoon() {
+  if (farCheck_.connected()) return;
+  farCheck_ = Glib::signal_idle().connect(
+      [this] {
+        keepPartsNearView();
+        return false;
+      },
+      Glib::PRIORITY_DEFAULT_IDLE);
 }
 
 Gtk::Window* ContentsScreen::window() { return dynamic_cast<Gtk::Window*>(get_toplevel()); }

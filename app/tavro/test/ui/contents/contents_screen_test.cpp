@@ -323,7 +323,9 @@ TEST_F(ContentsTab, ALongDraftShowsItsFirstRowsAtOnceAndTheRestFollow) {
   for (const format::FlatNode& row : binder(state).visibleRows()) titles.push_back(ui::contents::rowTitle(*row.node));
   EXPECT_EQ(rowTitles(), titles);
   const std::string last = structure(state).find(chapter)->children.back().id;
-  EXPECT_TRUE(shows("row.title." + last));
+  Gtk::Widget* lastRow = findInAnyWindow("row." + last);
+  ASSERT_NE(lastRow, nullptr);
+  EXPECT_TRUE(listed(*lastRow));
 }
 
 // While Write shows, Contents is made ahead, hidden, with only its first
@@ -487,6 +489,60 @@ TEST_F(ContentsTab, WhileARowShowsASynopsisEveryRowButARootsIsAsHighAsIt) {
   giveSynopsis("");
   EXPECT_EQ(heightOf(chapter), oneLine);
   EXPECT_EQ(heightOf(scene), oneLine);
+}
+
+// A row more than a window's height from the view hides its parts at the
+// height it had with them: no row moves, a row far below holds no mapped
+// title, and scrolled to, it shows its parts while the rows then far off
+// hide theirs. The rows stay in the list for assistive tools, named.
+TEST_F(ContentsTab, RowsFarFromTheViewHideTheirPartsAndNoRowMoves) {
+  TavroAppState& state = openContents();
+  const std::string chapter = structure(state).draft().children.front().id;
+  ASSERT_TRUE(addScenes(state, chapter, 60));
+  auto& screen = *dynamic_cast<ui::contents::ContentsScreen*>(findInAnyWindow("contents.screen"));
+  settleRows(screen);
+  auto* list = dynamic_cast<Gtk::ListBox*>(findInAnyWindow("contents.list"));
+  auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(list->get_ancestor(GTK_TYPE_SCROLLED_WINDOW));
+  ASSERT_NE(scroller, nullptr);
+  const std::vector<format::FlatNode> rows = binder(state).visibleRows();
+  const std::string firstScene = structure(state).find(chapter)->children.front().id;
+  const std::string lastScene = structure(state).find(chapter)->children.back().id;
+  // Every row's place and height, top down.
+  const auto layout = [&] {
+    std::vector<std::pair<int, int>> places;
+    for (const format::FlatNode& row : rows) {
+      const ContentsRow* place = screen.rowOf(row.node->id);
+      places.emplace_back(place ? place->get_allocation().get_y() : -1, place ? place->get_allocated_height() : -1);
+    }
+    return places;
+  };
+  const auto farRows = [&] {
+    std::size_t far = 0;
+    for (const format::FlatNode& row : rows) far += screen.rowOf(row.node->id)->far() ? 1 : 0;
+    return far;
+  };
+  const auto laidOutWhole = layout();
+
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return screen.rowOf(lastScene)->far(); }, kLimit));
+  settle();
+  EXPECT_EQ(layout(), laidOutWhole);
+  EXPECT_FALSE(screen.rowOf(firstScene)->far());
+  EXPECT_TRUE(shows("row.title." + firstScene));
+  EXPECT_FALSE(shows("row.title." + lastScene));
+  EXPECT_TRUE(screen.rowOf(lastScene)->is_visible());
+  EXPECT_EQ(std::string(atk_object_get_name(screen.rowOf(lastScene)->get_accessible()->gobj())),
+            ui::contents::rowTitle(*structure(state).find(lastScene)));
+  const std::size_t farAtTheTop = farRows();
+  EXPECT_GE(farAtTheTop, 20u);
+
+  const Glib::RefPtr<Gtk::Adjustment> scrolled = scroller->get_vadjustment();
+  scrolled->set_value(scrolled->get_upper() - scrolled->get_page_size());
+  EXPECT_FALSE(screen.rowOf(lastScene)->far()) << "shown before the frame that scrolls to it";
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return screen.rowOf(firstScene)->far(); }, kLimit));
+  settle();
+  EXPECT_TRUE(shows("row.title." + lastScene));
+  EXPECT_FALSE(shows("row.title." + firstScene));
+  EXPECT_EQ(layout(), laidOutWhole);
 }
 
 // The places a collapsed chapter leaves over wait at the end of the list
@@ -688,6 +744,7 @@ TEST_F(ContentsTab, AfterEveryChangeEachRowShowsWhatAFreshRowWould) {
       EXPECT_EQ(look.expanded, binder(state).expanded.count(look.id) > 0);
       ContentsRow fresh(look, idle);
       fresh.show_all();
+      rows[i]->keepFar(false);  // as it shows near the view
       EXPECT_EQ(ui::testing::describe(*rows[i]).shown, ui::testing::describe(fresh).shown) << "place " << i;
     }
     if (!changedExpanded) {

@@ -92,6 +92,13 @@ class ContentsRow : public Gtk::ListBoxRow {
   // GTK shades a list's pressed row.
   void setPressed(bool pressed);
   bool pressed() const { return pressed_; }
+  // Far from the view, the row shows none of its parts and keeps the height
+  // it was laid out at with them: GTK restyles every part of every row below
+  // a row whose state changes, as the focus does at each Up or Down, and
+  // leaves hidden parts out. A row keeps its parts until it has been laid
+  // out with its look, and while the keyboard is on one of them.
+  void keepFar(bool far);
+  bool far() const { return far_; }
 
  private:
   // The kinds of control a row leads and ends with.
@@ -133,6 +140,8 @@ class ContentsRow : public Gtk::ListBoxRow {
   sigc::connection checkToggled_;  // held still while the row sets the box itself
   Gtk::Widget* audio_ = nullptr;
   bool retired_ = false;
+  bool far_ = false;
+  bool laidOut_ = false;  // since its look last changed
   bool hovered_ = false;
   bool pressed_ = false;
 };

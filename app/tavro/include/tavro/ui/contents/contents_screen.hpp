@@ -110,6 +110,8 @@ class ContentsScreen : public Gtk::Box {
   // What the next frame must show is done in steps of this long, the window
   // answering between them, all before the frame.
   static constexpr auto kUrgentPassBudget = std::chrono::milliseconds(4);
+  // The time an idle turn takes to hide the parts of rows far from the view.
+  static constexpr auto kFarPartsBudget = std::chrono::milliseconds(3);
   // Made ahead, hidden, the screen is made in steps of the main loop, each
   // once the window has drawn the frame after the one before and nothing
   // else waits: the screen itself, then each of its bars, then its
@@ -173,6 +175,10 @@ class ContentsScreen : public Gtk::Box {
   // rows there, the first places, and with the list ending above the
   // window's foot, as many places as rows would fill the window.
   std::pair<std::size_t, std::size_t> placesInView();
+  // Rows more than a window's height from the view hide their parts (see
+  // ContentsRow::keepFar); soon: once the main loop is idle, after a layout.
+  void keepPartsNearView();
+  void keepPartsNearViewSoon();
   void showMessage(const bloc::BinderState& state);
   void showDial(const bloc::BinderState& state);
   void onActivated(Gtk::ListBoxRow* row);
@@ -238,6 +244,7 @@ class ContentsScreen : public Gtk::Box {
   std::size_t rowsBuilt_ = 0;
   sigc::connection morePlaces_;      // the next pass of a long list
   sigc::connection frameLate_;       // the next pass if no frame comes
+  sigc::connection farCheck_;        // the rows' parts kept near the view
   GdkFrameClock* frames_ = nullptr;  // held while a pass waits for its frame
   gulong framePainted_ = 0;
   int framePriority_ = 0;  // of the pass that waits for the frame
