@@ -116,6 +116,15 @@ TEST_F(SpeakerTagsJourney, ANewCharacterTagsTheLineAndTheTagKeepsToItsWordsThrou
   const std::string said = covered(typed, *tagOf(project, tom));
   ASSERT_NE(said.find("Who is there?"), std::string::npos) << said;
   ASSERT_EQ(said.find("midnight"), std::string::npos) << said;
+  // Tom's tag, as meta/speakers.json has it, on those words of the scene's text after a step.
+  const auto waitForTomsTagOnTheLine = [&](const std::string& text, const std::string& step) {
+    program.waitUntil(
+        [&] {
+          const std::optional<TagOnDisk> tag = tagOf(project, tom);
+          return tag && covered(text, *tag) == said;
+        },
+        "Tom's tag on \"" + said + "\" after " + step + ", as meta/speakers.json says");
+  };
   const Element entry = speakerEntryAt("Who");
   program.waitUntil([&] { return entry.name() == "Spoken by Tom Vale\u2026"; }, "the paragraph menu naming Tom");
   input::press("Escape");
@@ -142,13 +151,7 @@ TEST_F(SpeakerTagsJourney, ANewCharacterTagsTheLineAndTheTagKeepsToItsWordsThrou
   input::press("Escape");
   program.waitUntilGone(Query::byId("find.screen"));
   input::press("alt+4");
-  const std::string replaced = sceneTextWith("the twelfth hour");
-  program.waitUntil(
-      [&] {
-        const std::optional<TagOnDisk> tag = tagOf(project, tom);
-        return tag && covered(replaced, *tag) == said;
-      },
-      "Tom's tag on \"" + said + "\" after the replace, as meta/speakers.json says");
+  waitForTomsTagOnTheLine(sceneTextWith("the twelfth hour"), "the replace");
 
   // History > the version before the change set > Restore.
   input::click(program.waitFor(Query::byId("write.history")));
@@ -159,13 +162,7 @@ TEST_F(SpeakerTagsJourney, ANewCharacterTagsTheLineAndTheTagKeepsToItsWordsThrou
   program.waitFor(Query::byId("history.snack"));
   input::press("Escape");
   program.waitUntilGone(Query::byId("history.screen"));
-  const std::string restored = sceneTextWith("At midnight");
-  program.waitUntil(
-      [&] {
-        const std::optional<TagOnDisk> tag = tagOf(project, tom);
-        return tag && covered(restored, *tag) == said;
-      },
-      "Tom's tag on \"" + said + "\" after the restore, as meta/speakers.json says");
+  waitForTomsTagOnTheLine(sceneTextWith("At midnight"), "the restore");
   EXPECT_EQ(program.close(), 0);
 }
 

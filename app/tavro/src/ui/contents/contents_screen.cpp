@@ -919,13 +919,14 @@ void ContentsScreen::keepPartsNearView() {
   const std::size_t from = first > page ? first - page : 0;
   const std::size_t to = std::min(shown_, last + page + 1);
   for (std::size_t i = from; i < to; ++i) places_[i]->keepFar(false);
-  // The parts of the rows far off can wait, and hide a few at a time.
+  // The parts of the rows far off, above and below, can wait, and hide a
+  // few at a time.
   const auto started = std::chrono::steady_clock::now();
-  for (std::size_t i = 0; i < shown_; ++i) {
-    if (i == from) i = to;
-    if (i >= shown_) break;
-    places_[i]->keepFar(true);
-    if (i % 64 == 0 && std::chrono::steady_clock::now() >= started + kFarPartsBudget) return keepPartsNearViewSoon();
+  for (const auto& [begin, end] : {std::pair{std::size_t{0}, from}, std::pair{to, shown_}}) {
+    for (std::size_t i = begin; i < end; ++i) {
+      places_[i]->keepFar(true);
+      if (i % 64 == 0 && std::chrono::steady_clock::now() >= started + kFarPartsBudget) return keepPartsNearViewSoon();
+    }
   }
 }
 

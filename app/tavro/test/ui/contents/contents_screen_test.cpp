@@ -1433,6 +1433,19 @@ class ContentsFeatures : public ContentsTab {
     own_.add(draft.pages);
     settleOwn();
   }
+  // A new screen in the draft's stack, not yet its page; its list.
+  Gtk::ListBox* addScreenTo(TavroAppState& state, LongDraftBehindAPage& draft) {
+    makeScreen(state);
+    screen_->show();
+    draft.pages.add(*screen_);
+    return dynamic_cast<Gtk::ListBox*>(platform::ui::findKeyed(*screen_, "contents.list"));
+  }
+  void removeScreenFrom(LongDraftBehindAPage& draft) {
+    draft.pages.set_visible_child(draft.other);
+    draft.pages.remove(*screen_);
+    screen_.reset();
+  }
+
   Gtk::Widget* own(const std::string& key) { return platform::ui::findKeyed(own_, key); }
   bool showsOwn(const std::string& key) { return showsIn(own_, key); }
   void settings(TavroAppState& state, services::AiMode ai, bool voice, bool rendering) {
@@ -1692,11 +1705,7 @@ TEST_F(ContentsFeatures, ALongDraftShownWhileItIsMadeAheadMakesOnlyItsFirstRowsB
   TavroAppState& state = start(900, 900).state();
   LongDraftBehindAPage draft;
   ASSERT_NO_FATAL_FAILURE(openLongDraftBehindAPage(state, draft));
-  const std::string& chapter = draft.chapter;
-  const std::size_t rows = draft.rows;
   constexpr std::size_t kFirst = ui::contents::ContentsScreen::kFirstPassRows;
-  Gtk::Stack& pages = draft.pages;
-  Gtk::Label& other = draft.other;
 
   // What comes while the window holds back the frame that shows the screen.
   enum class Meanwhile { nothing, aLongWait, aRename };
@@ -1705,7 +1714,7 @@ TEST_F(ContentsFeatures, ALongDraftShownWhileItIsMadeAheadMakesOnlyItsFirstRowsB
     std::size_t madeAhead;  // rows made before the screen shows
     Meanwhile meanwhile;
   };
-  const std::string second = structure(state).find(chapter)->children.at(1).id;
+  const std::string second = structure(state).find(draft.chapter)->children.at(1).id;
   int renames = 0;
   for (const Case& c : {Case{"at once", 0, Meanwhile::nothing}, Case{"after its first step", 2, Meanwhile::nothing},
                         Case{"after its last step", kFirst, Meanwhile::nothing},
@@ -1714,10 +1723,7 @@ TEST_F(ContentsFeatures, ALongDraftShownWhileItIsMadeAheadMakesOnlyItsFirstRowsB
                         Case{"at once, a scene renamed before its frame", 0, Meanwhile::aRename},
                         Case{"after its first step, a scene renamed before its frame", 2, Meanwhile::aRename}}) {
     SCOPED_TRACE(c.name);
-    makeScreen(state);
-    screen_->show();
-    pages.add(*screen_);
-    auto* list = dynamic_cast<Gtk::ListBox*>(platform::ui::findKeyed(*screen_, "contents.list"));
+    Gtk::ListBox* list = addScreenTo(state, draft);
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(platform::testing::waitUntil([&] { return list->get_children().size() >= c.madeAhead; }, kLimit));
     ASSERT_EQ(list->get_children().size(), c.madeAhead) << "rows made ahead a step at a time";
@@ -1725,7 +1731,7 @@ TEST_F(ContentsFeatures, ALongDraftShownWhileItIsMadeAheadMakesOnlyItsFirstRowsB
     const std::string title = "The crossing, take " + std::to_string(++renames);
     {
       HeldFrames held(own_);
-      pages.set_visible_child(*screen_);
+      draft.pages.set_visible_child(*screen_);
       ASSERT_TRUE(held.untilTheLoopIsIdle());
       if (c.meanwhile == Meanwhile::aLongWait) ASSERT_TRUE(held.pastTheWaitForAHiddenFrame());
       if (c.meanwhile == Meanwhile::aRename) {
@@ -1745,10 +1751,8 @@ TEST_F(ContentsFeatures, ALongDraftShownWhileItIsMadeAheadMakesOnlyItsFirstRowsB
     }
     EXPECT_EQ(madeBeforeTheFrame, kFirst) << "rows made for the first frame";
     EXPECT_TRUE(platform::testing::waitUntil([&] { return screen_->allRowsMade(); }, kLimit));
-    EXPECT_EQ(list->get_children().size(), rows);
-    pages.set_visible_child(other);
-    pages.remove(*screen_);
-    screen_.reset();
+    EXPECT_EQ(list->get_children().size(), draft.rows);
+    removeScreenFrom(draft);
   }
   own_.remove();
 }
@@ -1760,24 +1764,17 @@ TEST_F(ContentsFeatures, ALongDraftHiddenBeforeItsRowsAreMadeMakesTheRestOnlyOnc
   TavroAppState& state = start(900, 900).state();
   LongDraftBehindAPage draft;
   ASSERT_NO_FATAL_FAILURE(openLongDraftBehindAPage(state, draft));
-  const std::string& chapter = draft.chapter;
-  const std::size_t rows = draft.rows;
   constexpr std::size_t kFirst = ui::contents::ContentsScreen::kFirstPassRows;
-  Gtk::Stack& pages = draft.pages;
-  Gtk::Label& other = draft.other;
-  makeScreen(state);
-  screen_->show();
-  pages.add(*screen_);
-  auto* list = dynamic_cast<Gtk::ListBox*>(platform::ui::findKeyed(*screen_, "contents.list"));
+  Gtk::ListBox* list = addScreenTo(state, draft);
   ASSERT_NE(list, nullptr);
   ASSERT_TRUE(platform::testing::waitUntil([&] { return list->get_children().size() == kFirst; }, kLimit))
       << "the first rows made ahead";
 
   {
     HeldFrames held(own_);
-    pages.set_visible_child(*screen_);
+    draft.pages.set_visible_child(*screen_);
     ASSERT_TRUE(held.untilTheLoopIsIdle());
-    pages.set_visible_child(other);
+    draft.pages.set_visible_child(draft.other);
     ASSERT_FALSE(list->get_mapped());
     // Long enough for the passes that wait for a frame a hidden list never draws.
     ASSERT_TRUE(held.pastTheWaitForAHiddenFrame());
@@ -1788,13 +1785,11 @@ TEST_F(ContentsFeatures, ALongDraftHiddenBeforeItsRowsAreMadeMakesTheRestOnlyOnc
   EXPECT_EQ(list->get_children().size(), kFirst) << "rows made while another page showed";
   EXPECT_FALSE(screen_->allRowsMade());
 
-  pages.set_visible_child(*screen_);
+  draft.pages.set_visible_child(*screen_);
   EXPECT_TRUE(platform::testing::waitUntil([&] { return screen_->allRowsMade(); }, kLimit));
-  EXPECT_EQ(list->get_children().size(), rows);
-  EXPECT_NE(screen_->rowOf(structure(state).find(chapter)->children.back().id), nullptr);
-  pages.set_visible_child(other);
-  pages.remove(*screen_);
-  screen_.reset();
+  EXPECT_EQ(list->get_children().size(), draft.rows);
+  EXPECT_NE(screen_->rowOf(structure(state).find(draft.chapter)->children.back().id), nullptr);
+  removeScreenFrom(draft);
   own_.remove();
 }
 
