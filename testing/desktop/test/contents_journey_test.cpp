@@ -137,6 +137,19 @@ TEST_F(LongNovelContents, AChapterCollapsesAndExpandsAndItsLastScenesStillOpen) 
   program->waitUntil([&] { return openScene() == last; }, "the last scene open in Write");
 }
 
+// Far from the view, the last scene's row keeps no controls on show; the
+// mouse wheel brings it near, and its menu opens from its button.
+TEST_F(LongNovelContents, TheWheelBringsTheLastScenesControlsNearAndItsMenuOpens) {
+  tabIntoTheList();
+  input::press("Home");
+  const std::string lastMenu = "row.menu." + sceneIds.back();
+  program->waitUntilGone(Query::byId(lastMenu));
+  program->clickInView(Query::byId(lastMenu), "contents.screen");
+  EXPECT_TRUE(program->waitFor(Query::byId("row.menu.rename." + sceneIds.back())).showing());
+  input::press("Escape");
+  program->waitUntilGone(Query::byId("row.menu.rename." + sceneIds.back()));
+}
+
 // The screen in a box once two looks in a row agree: what the program has
 // finished drawing there.
 std::vector<std::uint32_t> settledPixels(Program& program, const Box& box, const std::string& what) {
