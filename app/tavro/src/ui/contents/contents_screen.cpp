@@ -112,6 +112,9 @@ ContentsScreen::ContentsScreen(ContentsScreenLinks links)
 ContentsScreen::~ContentsScreen() {
   *alive_ = false;
   cancelPass();
+  // Before the members go: taking the list down changes the scroll.
+  scrolledTo_.disconnect();
+  scrollChanged_.disconnect();
   farCheck_.disconnect();
 }
 
@@ -175,8 +178,8 @@ Gtk::Widget* ContentsScreen::buildBody() {
   // A scroll shows the parts of the rows it brings near before they draw;
   // a layout, once it is done.
   const Glib::RefPtr<Gtk::Adjustment> scrolled = scroller_.get_vadjustment();
-  scrolled->signal_value_changed().connect([this] { keepPartsNearView(); });
-  scrolled->signal_changed().connect([this] { keepPartsNearViewSoon(); });
+  scrolledTo_ = scrolled->signal_value_changed().connect([this] { keepPartsNearView(); });
+  scrollChanged_ = scrolled->signal_changed().connect([this] { keepPartsNearViewSoon(); });
   list_.signal_size_allocate().connect([this](Gtk::Allocation&) { keepPartsNearViewSoon(); });
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   column->pack_start(barsSlot_, Gtk::PACK_SHRINK);

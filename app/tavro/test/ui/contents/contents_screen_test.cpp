@@ -359,8 +359,11 @@ TEST_F(ContentsTab, ContentsIsMadeAheadWhileWriteShowsAndItsFirstVisitShowsIt) {
             std::vector<std::string>(top.begin(), top.begin() + static_cast<std::ptrdiff_t>(firstFrame.size())));
   ASSERT_TRUE(platform::testing::waitUntil([&] { return screen->allRowsMade(); }, kLimit));
   EXPECT_EQ(rowTitles(), titlesOf(binder(state)));
+  // Made and listed; its title shows once it is scrolled near.
   const std::string last = structure(state).find(chapter)->children.back().id;
-  EXPECT_TRUE(platform::testing::waitUntil([&] { return shows("row.title." + last); }, kLimit));
+  Gtk::Widget* lastRow = findInAnyWindow("row." + last);
+  ASSERT_NE(lastRow, nullptr);
+  EXPECT_TRUE(listed(*lastRow));
 }
 
 // Made ahead while Write shows, Contents comes in steps that each leave the

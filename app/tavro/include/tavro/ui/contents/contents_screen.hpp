@@ -245,6 +245,9 @@ class ContentsScreen : public Gtk::Box {
   sigc::connection morePlaces_;      // the next pass of a long list
   sigc::connection frameLate_;       // the next pass if no frame comes
   sigc::connection farCheck_;        // the rows' parts kept near the view
+  // The scroll's signals, whose adjustment may outlive the screen.
+  sigc::connection scrolledTo_;
+  sigc::connection scrollChanged_;
   GdkFrameClock* frames_ = nullptr;  // held while a pass waits for its frame
   gulong framePainted_ = 0;
   int framePriority_ = 0;  // of the pass that waits for the frame
