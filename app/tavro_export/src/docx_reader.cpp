@@ -192,14 +192,14 @@ class ParagraphReader {
       if (node.type() != pugi::node_element || xml::namespaceOf(node) != W) continue;
       const std::string_view local = xml::localName(node.name());
       if (local == "r") {
-        readRun(node, out);
+        readRun(node, out, depth);
       } else if (std::find(std::begin(kWalkedInto), std::end(kWalkedInto), local) != std::end(kWalkedInto)) {
         walk(node, out, depth + 1);
       }
     }
   }
 
-  void readRun(pugi::xml_node run, std::vector<ExportRun>& out) {
+  void readRun(pugi::xml_node run, std::vector<ExportRun>& out, int depth) {
     pugi::xml_node rPr = wChild(run, "rPr");
     bool styleItalic = false;
     bool styleBold = false;
@@ -239,6 +239,12 @@ class ParagraphReader {
         if (!text.empty()) out.push_back({std::move(text), italic, bold});
         text.clear();
         noteAt(node, local, out);
+      } else if (local == "ruby") {
+        // Ruby is a base text with its reading set small above it: the base
+        // is the text, as a reader without the reading reads it.
+        if (!text.empty()) out.push_back({std::move(text), italic, bold});
+        text.clear();
+        walk(wChild(node, "rubyBase"), out, depth + 1);
       }
     }
     if (!text.empty()) out.push_back({std::move(text), italic, bold});

@@ -711,6 +711,24 @@ TEST(ImportDocx, DropCapsDeletedParagraphMarksAndOutlinedListItems) {
   for (const Case& c : cases) EXPECT_EQ(importDocx(packageOf(c.folder), u"f"), c.documents) << c.folder;
 }
 
+// Text that Word writes in shapes of its own reads as the text it shows:
+// ruby's base without its reading, in a paragraph and as a whole document.
+TEST(ImportDocx, TextWrittenInWordsOwnShapesReads) {
+  struct Case {
+    const char* folder;
+    std::vector<ImportedDocument> documents;
+  };
+  const Case cases[] = {
+      {"faults/ruby",
+       {{u"f",
+         {para(u"\u6771\u4eac\u306b\u884c\u304f\u3002"),
+          ParagraphBlock{{plain(u"The "), bold(u"\u5bcc\u58eb"), plain(u" mountain.")}}},
+         1}}},
+      {"faults/all-ruby", {{u"f", {para(u"\u5c71\u5ddd")}, 1}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(importDocx(packageOf(c.folder), u"f"), c.documents) << c.folder;
+}
+
 // A heading numbered through its style or its own numbering keeps its
 // number in its title, in the figures of legal numbering where a level
 // asks for them; a heading taken out of its list has none.
