@@ -37,7 +37,7 @@ int count(const std::optional<std::string>& text, int fallback) {
 ListNumbering::ListNumbering(const std::optional<std::string>& part) {
   if (!part) return;
   pugi::xml_document document;
-  if (!xml::parse(document, *part)) return;
+  if (!parsePart(document, *part)) return;
   xml::forEachElement(document, [this](pugi::xml_node node) {
     if (isW(node, "abstractNum")) {
       Abstract& abstract = abstracts_[xml::attribute(node, W, "abstractNumId").value()];

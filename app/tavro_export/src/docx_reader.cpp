@@ -65,7 +65,7 @@ Styles readStyles(const std::optional<std::string>& part, Pace& pace) {
   Styles styles;
   if (!part) return styles;
   pugi::xml_document document;
-  if (!xml::parse(document, *part)) return styles;
+  if (!docx::parsePart(document, *part)) return styles;
   xml::forEachElement(document, [&](pugi::xml_node node) {
     pace.step();
     if (!isW(node, "style")) return true;
@@ -388,7 +388,7 @@ Notes readNotes(const Parts& zip, const std::string& mainPath, const Styles& sty
     const std::set<std::string>& kinds = kindsNamed;
     std::optional<std::string> part = zip.read(path);
     pugi::xml_document document;
-    if (!part || !xml::parse(document, *part)) continue;
+    if (!part || !docx::parsePart(document, *part)) continue;
     std::string().swap(*part);
     xml::forEachElement(document, [&](pugi::xml_node note) {
       pace.step();
@@ -568,7 +568,7 @@ std::vector<ImportedDocument> readDocx(std::string_view bytes, std::u16string_vi
     const std::optional<std::string> numbering = zip.read(folderOf(mainPath) + "numbering.xml");
     if (sink) sink->checkpoint();
     pugi::xml_document document;
-    if (pugi::xml_parse_result parsed = xml::parse(document, *main); !parsed) {
+    if (pugi::xml_parse_result parsed = docx::parsePart(document, *main); !parsed) {
       throw ImportFormatError(std::string("Malformed document.xml: ") + parsed.description());
     }
     std::string().swap(*main);

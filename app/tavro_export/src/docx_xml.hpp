@@ -20,6 +20,11 @@ inline std::optional<std::string> wVal(pugi::xml_node element) {
   return a ? std::optional<std::string>(a.value()) : std::nullopt;
 }
 
+// Parses a part of the package as xml::parse does, reading a Strict
+// document's namespaces as the transitional ones: the two name the same
+// elements.
+pugi::xml_parse_result parsePart(pugi::xml_document& document, std::string_view bytes);
+
 // A whole number of at most nine characters, with an optional sign.
 inline std::optional<int> parseInt(const std::optional<std::string>& text) {
   if (!text || text->empty()) return std::nullopt;

@@ -712,7 +712,8 @@ TEST(ImportDocx, DropCapsDeletedParagraphMarksAndOutlinedListItems) {
 }
 
 // Text that Word writes in shapes of its own reads as the text it shows:
-// ruby's base without its reading, in a paragraph and as a whole document.
+// ruby's base without its reading, in a paragraph and as a whole document,
+// and a document in the Strict form of the standard.
 TEST(ImportDocx, TextWrittenInWordsOwnShapesReads) {
   struct Case {
     const char* folder;
@@ -725,6 +726,13 @@ TEST(ImportDocx, TextWrittenInWordsOwnShapesReads) {
           ParagraphBlock{{plain(u"The "), bold(u"\u5bcc\u58eb"), plain(u" mountain.")}}},
          1}}},
       {"faults/all-ruby", {{u"f", {para(u"\u5c71\u5ddd")}, 1}}},
+      // A Strict document: its main namespace and its relationships' are
+      // the standard's other ones.
+      {"faults/strict",
+       {{u"Soup",
+         {para(u"\u2022 Salt"), para(u"\u2022 Pepper"), para(u"1. Boil"), para(u"2. Serve"), para(u"North"),
+          para(u"South"), para(u"East"), para(u"West"), ParagraphBlock{{italic(u"Ends here.")}}},
+         1}}},
   };
   for (const Case& c : cases) EXPECT_EQ(importDocx(packageOf(c.folder), u"f"), c.documents) << c.folder;
 }
