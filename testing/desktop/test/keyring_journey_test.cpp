@@ -10,6 +10,7 @@
 #include "tavro_desktop/desktop_driver.hpp"
 #include "tavro_desktop/library.hpp"
 
+#include <tavro_platform/testing/kept_alive_peer.hpp>
 #include <tavro_platform/testing/late_reply.hpp>
 
 #include <atomic>
@@ -18,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -138,15 +140,20 @@ void sendASuggestionRequest(Program& program) {
   input::click(send);
 }
 
-// Write's suggestion sheet sends a request about a typed sentence; returns
-// once the author's own server has it.
-void askAboutASentence(Program& program, const tavro::ai::testing::FakeServer& provider) {
+// Back in Write, a sentence typed into the scene.
+void typeASentence(Program& program) {
   input::press("alt+4");
   Element editor = program.waitFor(Query::byIdPrefix("doc-"));
   input::click(editor);
   program.waitForFocus(Query::byIdPrefix("doc-"));
   input::type("The ferry left at dawn.");
   program.waitForText(editor, "The ferry left at dawn.");
+}
+
+// Write's suggestion sheet sends a request about a typed sentence; returns
+// once the author's own server has it.
+void askAboutASentence(Program& program, const tavro::ai::testing::FakeServer& provider) {
+  typeASentence(program);
   sendASuggestionRequest(program);
   program.waitUntil(
       [&] {
@@ -158,6 +165,20 @@ void askAboutASentence(Program& program, const tavro::ai::testing::FakeServer& p
       "the request sent to the author's own provider");
 }
 
+// A program with AI on, no model chosen and an unlocked keyring, the
+// author's own server at that address added.
+std::unique_ptr<Program> startWithOwnServer(const ScratchHome& home, const std::string& url) {
+  const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
+  writeAiPreferences(library, home.path());
+  StartOptions options(home.path());
+  options.keyring = Keyring::unlocked;
+  auto program = std::make_unique<Program>(options);
+  program->activate();
+  program->waitFor(Query::byIdPrefix("doc-"));
+  addOwnServer(*program, url);
+  return program;
+}
+
 // With no model chosen, an own key the author added is what requests go to:
 // the relay's credits are not asked for with a key of one's own, so its
 // first model, with no credits, would refuse every request.
@@ -165,14 +186,8 @@ TEST(KeyringJourney, AnAddedKeyGivesItsModelWhenNoneIsChosen) {
   tavro::ai::testing::FakeServer provider;
   serveHarbourModel(provider);
   ScratchHome home;
-  const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
-  writeAiPreferences(library, home.path());
-  StartOptions options(home.path());
-  options.keyring = Keyring::unlocked;
-  Program program(options);
-  program.activate();
-  program.waitFor(Query::byIdPrefix("doc-"));
-  addOwnServer(program, provider.url());
+  const std::unique_ptr<Program> started = startWithOwnServer(home, provider.url());
+  Program& program = *started;
   askAboutASentence(program, provider);
   EXPECT_NE(provider.lastRequest().body.find("harbour-7b"), std::string::npos);
   EXPECT_EQ(program.close(), 0);
@@ -343,6 +358,37 @@ TEST(AiWaitJourney, CancelEndsTheWaitAndAServerThatNeverAnswersIsToldAtTheTimeOu
             "The server did not answer within 3.6 seconds, so Tavro stopped waiting for it. Try again?");
   EXPECT_FALSE(program.application().find(Query::byId("ai.proposal.text")).has_value());
   EXPECT_EQ(program.close(), 0);
+}
+
+// The author's own server answers a first request on a connection it keeps
+// open, then takes the next whole and hangs up without a byte of reply, as
+// one that dropped the line after doing the work: the sheet says so, and the
+// request reached the server once, not again on a new connection.
+TEST(AiWaitJourney, ARequestTheServerTookAndHungUpOnIsSentOnce) {
+  using tavro::platform::testing::KeptAlivePeer;
+  const std::string chat = "/v1/chat/completions";
+  std::atomic<int> chats{0};
+  KeptAlivePeer provider([&](const KeptAlivePeer::Request& request) -> std::optional<std::string> {
+    if (request.path == "/v1/models") {
+      return KeptAlivePeer::json(R"({"object":"list","data":[{"id":"harbour-7b","object":"model"}]})");
+    }
+    if (request.path == chat && chats++ == 0) return KeptAlivePeer::json(kFerryReply);
+    return std::nullopt;
+  });
+  ScratchHome home;
+  const std::unique_ptr<Program> started = startWithOwnServer(home, provider.url());
+  Program& program = *started;
+  typeASentence(program);
+  sendASuggestionRequest(program);
+  const Element suggestion = program.waitFor(Query::byId("ai.proposal.text"));
+  program.waitUntil([&] { return suggestion.name() == "The ferry left."; }, "the server's suggestion shown");
+  input::press("Escape");
+  program.waitUntilGone(Query::byId("ai.sheet"));
+
+  sendASuggestionRequest(program);
+  EXPECT_EQ(endingSentence(program), "The server closed the connection without answering. Try again?");
+  EXPECT_EQ(program.close(), 0);
+  EXPECT_EQ(provider.count("POST", chat), 2u) << "the request the server hung up on was sent again";
 }
 
 }  // namespace

@@ -70,6 +70,11 @@ std::string sizeText(std::size_t bytes) {
 
 constexpr long kMostRedirects = 5;
 
+// Methods whose repeat does no more than the first request did.
+bool isIdempotent(std::string_view method) {
+  return method == "GET" || method == "HEAD" || method == "OPTIONS" || method == "PUT" || method == "DELETE";
+}
+
 std::string trim(std::string_view text) {
   auto begin = text.find_first_not_of(" \t\r\n");
   if (begin == std::string_view::npos) return {};
@@ -183,6 +188,12 @@ class HttpClient::Impl {
       curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMostRedirects);
     }
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    // curl sends a request again, on a new connection, when a kept-alive one
+    // closes before a byte of reply, taking it for one the server closed
+    // while idle; but the server may have read it, done the work and billed
+    // it. A request that must not be repeated goes on a connection of its
+    // own, which curl never sends again.
+    if (!isIdempotent(r.method)) curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, 1L);
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
     if (r.method == "GET") {
