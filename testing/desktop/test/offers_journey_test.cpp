@@ -169,6 +169,16 @@ TEST_F(RecordingOffersJourney, ARecordingIsNotOfferedAsAVoiceWhenNothingHereCanR
 
 namespace {
 
+// A sentence typed into the open scene, and the assistant's sheet opened over it.
+void typeASentenceAndAsk(Program& program) {
+  Element editor = program.waitFor(Query::byIdPrefix("doc-"));
+  input::click(editor);
+  program.waitForFocus(Query::byIdPrefix("doc-"));
+  input::type("The ferry left at dawn.");
+  program.waitForText(editor, "The ferry left at dawn.");
+  input::click(program.waitFor(Query::byId("write.suggest")));
+}
+
 // A request whose writing rules alone cost more than the lowest cap: the
 // sheet says so in the relay's credits, as the cap's slider does, and
 // offers no Send that would send nothing.
@@ -183,12 +193,7 @@ TEST(CostCapJourney, ARequestOverTheCapIsRefusedInCreditsWithSendOff) {
       << rule << R"(\"]}"})";
   Program program(home);
   program.activate();
-  Element editor = program.waitFor(Query::byIdPrefix("doc-"));
-  input::click(editor);
-  program.waitForFocus(Query::byIdPrefix("doc-"));
-  input::type("The ferry left at dawn.");
-  program.waitForText(editor, "The ferry left at dawn.");
-  input::click(program.waitFor(Query::byId("write.suggest")));
+  typeASentenceAndAsk(program);
   program.waitForFocus(Query::byId("ai.request"));
   input::type("make it shorter");
   const Element banner = program.waitFor(Query::byId("ai.error"));
@@ -205,6 +210,42 @@ TEST(CostCapJourney, ARequestOverTheCapIsRefusedInCreditsWithSendOff) {
   const Element send = program.waitFor(Query::byId("ai.send"));
   program.waitUntil([&] { return !send.sensitive(); }, "Send off while the request is over the cap");
   input::press("Escape");
+  program.waitUntilGone(Query::byId("ai.sheet"));
+  EXPECT_EQ(program.close(), 0);
+}
+
+// In AI editing mode a request for new prose is not sent: the sheet says it
+// needs Full AI, drawn where the author reads it (its sentence and its
+// button laid out on screen inside the banner), and its Settings button
+// leads there.
+TEST(NeedsFullAiJourney, AWritingRequestInEditingModeOffersTheSwitchOnScreen) {
+  ScratchHome home;
+  const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
+  std::ofstream(library.supportFolder + "/preferences.json", std::ios::trunc)
+      << R"({"onboardingDone": true, "projectsRoot": ")" << home.path() << R"(/Tavro", "aiMode": "editing"})";
+  Program program(home);
+  program.activate();
+  typeASentenceAndAsk(program);
+  askFor(program, "make this more vivid");
+  const Element send = program.waitFor(Query::byId("ai.send"));
+  program.waitUntil([&] { return !send.sensitive(); }, "Send off for a request that needs Full AI");
+
+  const Element banner = program.waitFor(Query::byId("ai.needsFullAi"));
+  const Element sentence = program.waitFor(Query::byName("That needs Full AI. Switch in Manage?"));
+  const Element settings = program.waitFor(Query::byId("ai.switchMode"));
+  const Box around = program.waitUntilSettled(banner, "the needs-Full-AI banner");
+  for (const Element& part : {sentence, settings}) {
+    const Box box = part.box();
+    SCOPED_TRACE(part.name());
+    EXPECT_GT(box.width, 0);
+    EXPECT_GT(box.height, 0);
+    EXPECT_GE(box.x, around.x);
+    EXPECT_GE(box.y, around.y);
+    EXPECT_LE(box.x + box.width, around.x + around.width);
+    EXPECT_LE(box.y + box.height, around.y + around.height);
+  }
+  input::click(settings);
+  program.waitFor(Query::byId("settings.screen"));
   program.waitUntilGone(Query::byId("ai.sheet"));
   EXPECT_EQ(program.close(), 0);
 }

@@ -123,6 +123,9 @@ AiRequestSheet::AiRequestSheet(AiRequestSheetLinks links, std::function<void()> 
   needsFullAi_.pack_start(*needsText, Gtk::PACK_EXPAND_WIDGET);
   needsFullAi_.pack_start(*switchMode, Gtk::PACK_SHRINK);
   needsFullAi_.set_no_show_all(true);
+  // The sheet's show_all stops at the banner, so its sentence and button
+  // are shown here, to come with it.
+  needsFullAi_.show_all_children();
   pack_start(needsFullAi_, Gtk::PACK_SHRINK);
 
   pack_start(*scopeSection(), Gtk::PACK_SHRINK);
