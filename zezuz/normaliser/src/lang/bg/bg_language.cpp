@@ -334,9 +334,11 @@ void run_readers(const std::string& span, const SpanState& state, std::uint32_t 
         return;
     if (state.has_digit && !state.has_colon && bg_ordinal_gate(state.first, state.last, state.ordinal_chars))
         bg_add_readings(bg_ordinal_readers(span), 1.11, bg_kind::ordinal, end, out);
-    if (digit_first && state.has_space)
+    if (digit_first && state.has_space) {
         if (auto words = ordered_noun_words(span))
             bg_add_readings({{std::move(*words), 0.0}}, 1.01, bg_kind::ordinal, end, out);
+        bg_add_readings(bg_century_in_figures_readers(span, state.before_final_stop), 1.01, bg_kind::ordinal, end, out);
+    }
     if (lightest(out, from) < 2120000)
         return;
     if (state.has_digit && bg_cardinal_gate(span, state.first, state.cardinal_chars))

@@ -100,26 +100,55 @@ BgReadings bg_lexical_readers(std::string_view span)
 
 namespace {
 
-// A Roman century before "век" or "в." ("XX в." is "двадесети век"),
-// with era after it where given; "в" without its stop where the stop ends
-// the text.
-void add_century(std::string_view span, std::string_view era, bool before_final_stop, BgReadings& readings)
+using CenturySpeller = std::optional<std::string> (*)(std::string_view);
+
+std::optional<std::string> roman_century(std::string_view text)
+{
+    return bg_roman_ordinal_words(text, BgGender::masculine);
+}
+
+// A century in figures has one or two digits, the first not "0".
+std::optional<std::string> century_in_figures(std::string_view text)
+{
+    const auto digit = [](char c) { return is_ascii_digit(static_cast<unsigned char>(c)); };
+    if (text.empty() || text.size() > 2 || text[0] == '0' || !std::all_of(text.begin(), text.end(), digit))
+        return std::nullopt;
+    return bg_ordinal_words(text, BgGender::masculine);
+}
+
+// A century before "век" or "в." ("XX в." and "20 в." are "двадесети
+// век"), with era after it where given; "в" without its stop where the stop
+// ends the text.
+void add_century(std::string_view span, std::string_view era, bool before_final_stop, CenturySpeller spell,
+                 BgReadings& readings)
 {
     const std::string after = era.empty() ? std::string(" век") : " век " + std::string(era);
     constexpr std::string_view century = "век";
     if (span.size() >= 6 && span.ends_with(century))
-        if (auto words = bg_roman_ordinal_words(drop_one_trailing_space(span.substr(0, span.size() - century.size())),
-                                                BgGender::masculine))
+        if (auto words = spell(drop_one_trailing_space(span.substr(0, span.size() - century.size()))))
             readings.push_back({*words + after, 0.0});
     constexpr std::string_view short_century = "в.";
     if (span.ends_with(short_century))
-        if (auto words = bg_roman_ordinal_words(drop_one_trailing_space(span.substr(0, span.size() - short_century.size())),
-                                                BgGender::masculine))
+        if (auto words = spell(drop_one_trailing_space(span.substr(0, span.size() - short_century.size()))))
             readings.push_back({*words + after, 0.0});
     if (before_final_stop && span.ends_with(" в"))
-        if (auto words = bg_roman_ordinal_words(span.substr(0, span.size() - std::string_view(" в").size()),
-                                                BgGender::masculine))
+        if (auto words = spell(span.substr(0, span.size() - std::string_view(" в").size())))
             readings.push_back({*words + after, 0.0});
+}
+
+// A century alone or with its era ("III в. пр.н.е."), the era's full stop
+// maybe left to the sentence it ends.
+void add_centuries(std::string_view span, bool before_final_stop, CenturySpeller spell, BgReadings& readings)
+{
+    add_century(span, "", before_final_stop, spell, readings);
+    for (const TsvRow& row : embedded_rows<tables::eras_tsv>()) {
+        std::string_view written = row[0];
+        if (!span.ends_with(written) && written.ends_with('.'))
+            written.remove_suffix(1);
+        if (span.size() > written.size() && span.ends_with(written))
+            add_century(drop_one_trailing_space(span.substr(0, span.size() - written.size())), row[1],
+                        before_final_stop, spell, readings);
+    }
 }
 
 } // namespace
@@ -138,16 +167,14 @@ BgReadings bg_roman_readers(std::string_view span, bool before_final_stop)
         if (auto words = bg_roman_ordinal_words(drop_one_leading_space(span.substr(context.word.size())), context.gender))
             readings.push_back({std::string(context.word) + " " + *words, 0.0});
     }
-    add_century(span, "", before_final_stop, readings);
-    // A century with its era ("III в. пр.н.е."), the era's full stop maybe
-    // left to the sentence it ends.
-    for (const TsvRow& row : embedded_rows<tables::eras_tsv>()) {
-        std::string_view written = row[0];
-        if (!span.ends_with(written) && written.ends_with('.'))
-            written.remove_suffix(1);
-        if (span.size() > written.size() && span.ends_with(written))
-            add_century(drop_one_trailing_space(span.substr(0, span.size() - written.size())), row[1], before_final_stop, readings);
-    }
+    add_centuries(span, before_final_stop, roman_century, readings);
+    return readings;
+}
+
+BgReadings bg_century_in_figures_readers(std::string_view span, bool before_final_stop)
+{
+    BgReadings readings;
+    add_centuries(span, before_final_stop, century_in_figures, readings);
     return readings;
 }
 

@@ -20,6 +20,8 @@ BgReadings bg_lexical_readers(std::string_view span);
 // Roman-looking letters, titles and rulers with a numeral, centuries
 // (kind 1000).
 BgReadings bg_roman_readers(std::string_view span, bool before_final_stop);
+// A century in figures before "век" or "в." ("20 в."), as its ordinal.
+BgReadings bg_century_in_figures_readers(std::string_view span, bool before_final_stop);
 // Digit groups apart by spaces, "-" or "." (kind 5000).
 BgReadings bg_telephone_reader(std::string_view span);
 
