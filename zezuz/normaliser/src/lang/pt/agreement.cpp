@@ -70,6 +70,11 @@ constexpr FeminineAgreement agreement{not_counted, feminine_others, masculine_ot
 
 std::optional<std::string> counted_form(std::string_view number, std::string_view noun)
 {
+    // Past one, what a number counts is plural: a singular word after it is
+    // a verb or another word of the sentence ("Em 1600 vivia", "Em 2000
+    // nascia"), and the year or count stays masculine.
+    if (number != "um" && !noun.ends_with('s'))
+        return std::nullopt;
     return feminine_counted_form(agreement, number, noun);
 }
 
