@@ -12,8 +12,9 @@
 // aside what it cannot read, a folder or a device in its place is left
 // there with the library kept beside it, and either way the project
 // folders are listed again, none of them as backed up, and the start says
-// so; a text size edited by hand past what can be drawn starts with text
-// in sight.
+// so; preferences linked in are read through them, and what is no file in
+// their place is set aside and said; a text size edited by hand past what
+// can be drawn starts with text in sight.
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
@@ -406,7 +407,7 @@ TEST(HostileFilesJourney, ALostLibraryDatabaseStartsWithTheProjectsFoundAgainAnd
 
     Program program(home);
     program.activate();
-    const Element notice = program.waitFor(Query::byId("library.foundAgain.text"));
+    const Element notice = program.waitFor(Query::byId("start.notice.text"));
     const std::vector<std::string> copies = damagedCopies(harbour.supportFolder);
     ASSERT_EQ(copies.size(), damage.outcome == Outcome::setAside ? 1u : 0u);
     const std::string listed = "2 projects in \"" + home.path() + "/Tavro\" are listed again.";
@@ -433,6 +434,60 @@ TEST(HostileFilesJourney, ALostLibraryDatabaseStartsWithTheProjectsFoundAgainAnd
     for (const LibraryProject* project : {&harbour, &salt}) {
       const std::string row = program.waitFor(Query::byId("project." + project->id)).name();
       EXPECT_TRUE(row.ends_with(" · not backed up")) << row;
+    }
+    EXPECT_EQ(program.close(), 0);
+  }
+}
+
+// Preferences kept elsewhere and linked in, as a dotfiles manager keeps
+// them, once ended the start. A link to a file starts as the author left
+// it, at the project; a link to a device, or a folder, in the file's place
+// is set aside and the start says so on screen.
+TEST(HostileFilesJourney, LinkedPreferencesStartAndWhatCannotBeReadIsSaid) {
+  struct Standing {
+    const char* name;
+    std::function<void(const std::string& file, const std::string& home)> place;
+    const char* why;  // none when the preferences are read
+  };
+  const std::vector<Standing> standings{
+      {"a link to the author's file",
+       [](const std::string& file, const std::string& home) {
+         fs::create_directories(home + "/dotfiles");
+         fs::rename(file, home + "/dotfiles/tavro.json");
+         fs::create_symlink(home + "/dotfiles/tavro.json", file);
+       },
+       nullptr},
+      {"a link to a device",
+       [](const std::string& file, const std::string&) {
+         fs::remove(file);
+         fs::create_symlink("/dev/zero", file);
+       },
+       "it is a link to something that is not a file"},
+      {"a folder",
+       [](const std::string& file, const std::string&) {
+         fs::remove(file);
+         fs::create_directory(file);
+       },
+       "it is a folder"},
+  };
+  for (const Standing& standing : standings) {
+    SCOPED_TRACE(standing.name);
+    ScratchHome home;
+    const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
+    const std::string file = library.supportFolder + "/preferences.json";
+    standing.place(file, home.path());
+
+    Program program(home);
+    program.activate();
+    if (standing.why) {
+      EXPECT_EQ(program.waitFor(Query::byId("start.notice.text")).name(),
+                "Tavro's preferences \"" + file + "\" could not be read, as " + standing.why +
+                    ", so they were set aside as \"" + file + ".unreadable\" and the defaults apply.");
+      EXPECT_TRUE(fs::exists(fs::symlink_status(file + ".unreadable")));
+    } else {
+      // The first-start pages were done: the project opens in Write.
+      program.waitFor(Query::byIdPrefix("doc-"));
+      EXPECT_TRUE(fs::is_symlink(file));
     }
     EXPECT_EQ(program.close(), 0);
   }

@@ -245,9 +245,9 @@ TavroAppState::TavroAppState(services::AppServices& services, const std::string&
   platform::detach(shell_->start(settings_->state().onboardingDone));
   ai_->start(std::move(ownKeysRead));
   if (services.startNotice) {
-    // Long enough to read a path in: it says where the lost library went.
+    // Long enough to read a path in: it says where what was lost went.
     platform::ui::SnackBar bar(*services.startNotice, std::chrono::seconds(30));
-    bar.key = "library.foundAgain";
+    bar.key = "start.notice";
     messenger_.show(std::move(bar));
   }
 }

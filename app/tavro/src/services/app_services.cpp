@@ -181,6 +181,7 @@ platform::Task<std::unique_ptr<AppServices>> createServices(ServiceOptions optio
   services->database = std::move(opened.database);
 
   services->preferences = co_await PreferencesStore::open(services->supportFolder);
+  services->startNotice = services->preferences->setAsideNotice();
   std::string projectsRoot =
       co_await pinnedProjectsRoot(*services->preferences, documentsFolder(options.environment) + "/Tavro");
   makeFolder(projectsRoot, "projects folder");
@@ -192,7 +193,9 @@ platform::Task<std::unique_ptr<AppServices>> createServices(ServiceOptions optio
   if (services->database->madeTables()) {
     platform::Task<data::ProjectRepository::FoundAgain> finding = services->projects->registerFoldersUnderRoot();
     const data::ProjectRepository::FoundAgain found = co_await finding;
-    services->startNotice = libraryFoundAgainNotice(place, opened.setAsideAs, found, projectsRoot);
+    if (auto notice = libraryFoundAgainNotice(place, opened.setAsideAs, found, projectsRoot)) {
+      services->startNotice = services->startNotice ? *services->startNotice + " " + *notice : *notice;
+    }
   }
   services->session = std::make_unique<data::ProjectSession>(*services->projects);
   auto voiceModels = openVoiceModels(services->supportFolder + "/models", *services->preferences);

@@ -318,6 +318,32 @@ TEST_F(FirstStart, WhatIsNoFileInTheDatabasesPlaceIsLeftAndTheLibraryKeptBesideI
   }
 }
 
+// The preferences as a link once ended the start, whatever it led to: one
+// to a file is read through, one to a device is set aside and said.
+TEST_F(FirstStart, LinkedPreferencesStartAndWhatIsSetAsideIsSaid) {
+  auto first = start();
+  const std::string root = first->projects->root();
+  close(first);
+  const std::string file = support() + "/preferences.json";
+  const std::string kept = home() + "/dotfiles/preferences.json";
+  testing::writeFile(kept, testing::readFile(file));
+  std::filesystem::remove(file);
+  std::filesystem::create_symlink(kept, file);
+  auto linked = start();
+  EXPECT_FALSE(linked->startNotice) << *linked->startNotice;
+  EXPECT_EQ(linked->preferences->getString("projectsRoot"), root);
+  close(linked);
+
+  std::filesystem::remove(file);
+  std::filesystem::create_symlink("/dev/zero", file);
+  auto device = start();
+  EXPECT_EQ(device->startNotice.value_or("none"),
+            "Tavro's preferences \"" + file +
+                "\" could not be read, as it is a link to something that is not a file, so they were set aside as \"" +
+                file + ".unreadable\" and the defaults apply.");
+  close(device);
+}
+
 TEST_F(FirstStart, AFirstDayHasNothingToSay) {
   auto services = start();
   EXPECT_FALSE(services->startNotice);

@@ -4,6 +4,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+#include <iterator>
+
 namespace tavro::services {
 namespace {
 
@@ -78,8 +84,93 @@ TEST(PreferencesStore, UnreadableFilesAreSetAsideNotOverwritten) {
     testing::writeFile(folder / PreferencesStore::fileName, c.content);
     auto store = openIn(folder);
     EXPECT_FALSE(store->contains("projectsRoot"));
+    EXPECT_TRUE(store->setAsideNotice());
     await(store->setBool("onboardingDone", false));
     EXPECT_EQ(testing::readFile(folder / "preferences.json.unreadable"), c.content);
+  }
+}
+
+// A dotfiles manager keeps the file elsewhere and links it in: the link
+// once ended every start. It is read through and written through, and
+// stays a link.
+TEST(PreferencesStore, ALinkToAFileIsReadAndWrittenThroughAndStays) {
+  TempFolder folder;
+  const std::string kept = folder / "dotfiles/tavro/preferences.json";
+  testing::writeFile(kept, R"({"projectsRoot": "/home/author/Books"})");
+  const std::string file = folder / "support/preferences.json";
+  std::filesystem::create_directories(folder / "support");
+  std::filesystem::create_symlink("../dotfiles/tavro/preferences.json", file);
+  auto store = await(PreferencesStore::open(folder / "support"));
+  EXPECT_FALSE(store->setAsideNotice());
+  EXPECT_EQ(store->getString("projectsRoot"), "/home/author/Books");
+  await(store->setBool("onboardingDone", true));
+  EXPECT_TRUE(std::filesystem::is_symlink(file));
+  EXPECT_EQ(nlohmann::json::parse(testing::readFile(kept)).value("onboardingDone", false), true);
+  EXPECT_EQ(await(PreferencesStore::open(folder / "support"))->getBool("onboardingDone"), true);
+  // Nothing is left beside the file written or the link.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder / "dotfiles/tavro"), {}), 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder / "support"), {}), 1);
+}
+
+// What cannot be read as a file of preferences in the file's place is set
+// aside as it is, said in a sentence naming both places, and the defaults
+// apply; what it leads to is left alone.
+TEST(PreferencesStore, WhatIsNoFileInTheFilesPlaceIsSetAsideAndSaid) {
+  struct Standing {
+    const char* name;
+    std::function<void(const std::string& file, const std::string& beside)> place;
+    const char* why;
+  };
+  const std::vector<Standing> standings{
+      {"a link to a device",
+       [](const std::string& file, const std::string&) { std::filesystem::create_symlink("/dev/zero", file); },
+       "it is a link to something that is not a file"},
+      {"a link to nothing",
+       [](const std::string& file, const std::string& beside) {
+         std::filesystem::create_symlink(beside + "/gone.json", file);
+       },
+       "it is a link to something that is not a file"},
+      {"a link to a folder",
+       [](const std::string& file, const std::string& beside) {
+         std::filesystem::create_directories(beside + "/settings");
+         std::filesystem::create_symlink(beside + "/settings", file);
+       },
+       "it is a link to something that is not a file"},
+      {"a link to unreadable text",
+       [](const std::string& file, const std::string& beside) {
+         testing::writeFile(beside + "/broken.json", "{\"projectsRoot\": ");
+         std::filesystem::create_symlink(beside + "/broken.json", file);
+       },
+       "its text is not a set of preferences"},
+      {"a named pipe", [](const std::string& file, const std::string&) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); },
+       "it is not a file"},
+      {"a folder", [](const std::string& file, const std::string&) { std::filesystem::create_directory(file); },
+       "it is a folder"},
+  };
+  for (const Standing& standing : standings) {
+    SCOPED_TRACE(standing.name);
+    TempFolder folder;
+    const std::string support = folder / "support";
+    const std::string file = support + "/" + PreferencesStore::fileName;
+    std::filesystem::create_directories(support);
+    standing.place(file, folder.path().string());
+    const auto before = std::filesystem::symlink_status(file).type();
+    const std::string broken =
+        std::filesystem::exists(folder / "broken.json") ? testing::readFile(folder / "broken.json") : "";
+
+    auto store = await(PreferencesStore::open(support));
+    EXPECT_EQ(store->setAsideNotice().value_or("none"), "Tavro's preferences \"" + file + "\" could not be read, as " +
+                                                            standing.why + ", so they were set aside as \"" + file +
+                                                            ".unreadable\" and the defaults apply.");
+    EXPECT_EQ(std::filesystem::symlink_status(file + ".unreadable").type(), before);
+    await(store->setBool("onboardingDone", true));
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(file)));
+    auto again = await(PreferencesStore::open(support));
+    EXPECT_EQ(again->getBool("onboardingDone"), true);
+    EXPECT_FALSE(again->setAsideNotice());
+    if (!broken.empty()) {
+      EXPECT_EQ(testing::readFile(folder / "broken.json"), broken);
+    }
   }
 }
 

@@ -67,7 +67,8 @@ struct AppServices {
   std::unique_ptr<data::DocumentRepository> documents;
   PlatformServices platform;
   // What the start had to mend, said to the author once the window shows:
-  // a library found again after its database was lost.
+  // preferences set aside, a library found again after its database was
+  // lost.
   std::optional<std::string> startNotice;
 };
 

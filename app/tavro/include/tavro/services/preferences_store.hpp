@@ -24,13 +24,16 @@ class PreferencesStore {
   using Value = std::variant<bool, std::int64_t, double, std::string>;
 
   // Reads the preferences in folder (none yet when the file is missing). A
-  // file that cannot be read as preferences, or a folder in its place, is
-  // renamed to "<file>.unreadable" ("<file>.unreadable-2", ... when that is
-  // taken) and the store starts empty, so the author's next change cannot
-  // overwrite what might still be recovered from it.
+  // symbolic link to a regular file is followed, and the changes are
+  // written to that file, so the link stays. A file that cannot be read as
+  // preferences, or a folder, a device or a link to anything else in its
+  // place, is renamed to "<file>.unreadable" ("<file>.unreadable-2", ...
+  // when that is taken) and the store starts empty, so the author's next
+  // change cannot overwrite what might still be recovered from it.
   static platform::Task<std::unique_ptr<PreferencesStore>> open(std::string folder);
 
-  const std::string& path() const { return path_; }
+  // The sentence for the author when the opening set the file aside.
+  const std::optional<std::string>& setAsideNotice() const { return setAsideNotice_; }
 
   // A value stored with another type reads as none; an integer also reads
   // as a double.
@@ -48,14 +51,17 @@ class PreferencesStore {
   platform::Task<void> remove(std::string key);
 
  private:
-  PreferencesStore(std::string folder, std::map<std::string, Value> values);
+  PreferencesStore(std::string folder, std::string name, std::map<std::string, Value> values,
+                   std::optional<std::string> setAsideNotice);
 
   platform::Task<void> set(std::string key, Value value);
   platform::Task<void> persist();
 
+  // The folder and name of the file written: a link's target's.
   format::LocalFsBackend folder_;
-  std::string path_;
+  std::string name_;
   std::map<std::string, Value> values_;
+  std::optional<std::string> setAsideNotice_;
 };
 
 }  // namespace tavro::services
