@@ -104,10 +104,16 @@ void ImportBuilder::begin() {
 
 void ImportBuilder::add(ExportBlock block) {
   countParagraph();
-  if (plainText(block).size() > platform::kMaxParagraphLength) {
+  const std::size_t length = plainText(block).size();
+  if (length > platform::kMaxParagraphLength) {
     throw ImportFormatError("This file would make a paragraph of more than " +
                             groupedCount(platform::kMaxParagraphLength) +
                             " characters, more than Tavro lays out as one paragraph.");
+  }
+  characterCount_ += length;
+  if (characterCount_ > kMaxImportedCharacters) {
+    throw ImportFormatError("This file would make more than " + groupedCount(kMaxImportedCharacters) +
+                            " characters of text, more than Tavro imports from one file.");
   }
   if (!sink_ || std::holds_alternative<SceneBreakBlock>(block)) {
     blocks_.push_back(std::move(block));

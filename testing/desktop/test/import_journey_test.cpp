@@ -225,6 +225,50 @@ TEST(ImportJourney, AFileOfOneLetterLinesIsRefusedInASentence) {
   EXPECT_EQ(program.close(), 0);
 }
 
+// A Word file of 144 KB whose text inflates to 60 MB, 60,001 paragraphs of
+// 1,000 characters, once made a scene of 61 MB that the window took most of
+// a gigabyte to hold: it is refused in a sentence that gives the bound, no
+// project is left of it, and the window goes on answering.
+TEST(ImportJourney, AWordFileThatInflatesPastTheBoundIsRefusedInASentence) {
+  ScratchHome home;
+  const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
+  const std::string projects = std::filesystem::path(library.projectFolder).parent_path().string();
+  const std::string parts = home.path() + "/big-parts";
+  std::filesystem::create_directories(parts + "/word");
+  {
+    const std::string paragraph = "<w:p><w:r><w:t>" + std::string(1000, 'a') + "</w:t></w:r></w:p>";
+    std::ofstream document(parts + "/word/document.xml", std::ios::binary);
+    document << "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>";
+    for (int i = 0; i <= 60'000; ++i) document << paragraph;
+    document << "</w:body></w:document>";
+  }
+  const std::string file = home.path() + "/Big.docx";
+  outputOf("cd '" + parts + "' && zip -q -X -9 -r '" + file + "' word");
+  ASSERT_LT(std::filesystem::file_size(file), 400'000u);
+  std::filesystem::remove_all(parts);
+
+  Program program(home);
+  program.activate();
+  program.waitFor(Query::byIdPrefix("doc-"));
+  startImport(program, file);
+  program.waitUntil(
+      [&] {
+        const std::optional<Element> said = program.application().find(Query::byId("messenger.snackBar.text"));
+        return said && said->name() ==
+                           "This file would make more than 16,777,216 characters of text, more than Tavro imports "
+                           "from one file.";
+      },
+      "the Word file that inflates to 60 MB refused");
+  EXPECT_EQ(projectsNamed(projects, "Big"), std::vector<std::string>{});
+  // The window answers: the author goes on writing in the open project.
+  input::click(program.waitFor(Query::byId("tab.write")));
+  const Element editor = program.waitFor(Query::byIdPrefix("doc-"));
+  input::clickAtCharacter(editor, 0);
+  input::type("Tide ");
+  program.waitUntil([&] { return editor.text().starts_with("Tide "); }, "the typed word in the open scene");
+  EXPECT_EQ(program.close(), 0);
+}
+
 TEST(ImportJourney, ALargeFileShowsItsProgressStopsOnCancelAndImportsWholeWhenLeft) {
   ScratchHome home;
   const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");

@@ -263,6 +263,61 @@ TEST(ImportParsingTest, AParagraphLongerThanOneLaidOutIsRefusedOrKeptAsItsLinesW
   }
 }
 
+// A Word file of a few hundred kilobytes whose text inflates to tens of
+// megabytes once made a scene the window took a gigabyte to hold. A file is
+// bounded by the text it makes in all, headings or none, as a text file is
+// by its size; at the bound it is read whole.
+TEST(ImportParsingTest, AFileMakingMoreTextThanTheBoundIsRefused) {
+  constexpr std::size_t line = 1024;
+  constexpr std::size_t lines = exporting::kMaxImportedCharacters / line;
+  static_assert(lines * line == exporting::kMaxImportedCharacters);
+  // A Word file of the lines, a heading before every `part` of them, then
+  // the extra characters as one paragraph more.
+  const auto wordFile = [&](std::size_t part, std::size_t extra) {
+    const std::string paragraph = "<w:p><w:r><w:t>" + std::string(line, 'a') + "</w:t></w:r></w:p>";
+    std::string body;
+    body.reserve((lines + lines / part + 1) * (paragraph.size() + 64));
+    for (std::size_t i = 0; i < lines; ++i) {
+      if (i % part == 0) body += "<w:p><w:pPr><w:pStyle w:val=\"Heading1\"/></w:pPr><w:r><w:t>Part</w:t></w:r></w:p>";
+      body += paragraph;
+    }
+    if (extra > 0) body += "<w:p><w:r><w:t>" + std::string(extra, 'b') + "</w:t></w:r></w:p>";
+    exporting::ZipWriter zip(std::chrono::system_clock::time_point{});
+    zip.add("word/document.xml",
+            "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>" + body +
+                "</w:body></w:document>");
+    return bytesOf(zip.finish());
+  };
+  const std::string refusal =
+      "This file would make more than 16,777,216 characters of text, more than Tavro imports from one file.";
+  struct Case {
+    std::string name;
+    std::vector<std::uint8_t> bytes;
+    std::string refusal;  // empty when it is read
+  };
+  const Case cases[] = {
+      {"at.docx", wordFile(lines, 0), ""},
+      {"past.docx", wordFile(lines, 1), refusal},
+      {"chapters.docx", wordFile(1000, 1), refusal},
+  };
+  struct CountingSink final : exporting::ImportSink {
+    void begin(std::u16string, int) override {}
+    void add(ExportBlock block) override { characters += exporting::plainText(block).size(); }
+    std::size_t characters = 0;
+  };
+  for (const Case& c : cases) {
+    CountingSink sink;
+    try {
+      ImportService::read(c.name, c.bytes, sink);
+      EXPECT_EQ(c.refusal, "") << c.name << " was read";
+      EXPECT_EQ(sink.characters, exporting::kMaxImportedCharacters) << c.name;
+    } catch (const ImportFormatError& error) {
+      EXPECT_EQ(error.what(), c.refusal) << c.name;
+      EXPECT_LE(sink.characters, exporting::kMaxImportedCharacters) << c.name;
+    }
+  }
+}
+
 TEST(ImportParsingTest, BlocksBecomeParagraphs) {
   std::vector<ExportBlock> blocks = {
       exporting::ParagraphBlock{{{u"one\ntwo", true, false}, {u" three", false, true}}},

@@ -126,6 +126,11 @@ inline constexpr std::size_t kMaxImportedDocuments = 10'000;
 // of a million words has tens of thousands.
 inline constexpr std::size_t kMaxImportedDocumentParagraphs = 100'000;
 inline constexpr std::size_t kMaxImportedParagraphs = 500'000;
+// The text a file may make, in UTF-16 code units, as much as the largest
+// text file read (16 MB) can. A compressed file (a Word file's text
+// inflates hundreds of times) must not make scenes that take the window a
+// gigabyte to hold.
+inline constexpr std::size_t kMaxImportedCharacters = 16u << 20;
 // A count as the refusals write it: 100000 as "100,000".
 std::string groupedCount(std::size_t count);
 
@@ -148,8 +153,9 @@ class ImportSink {
 // they come. Blocks before the first startDocument form a document with the
 // fallback title. A document past kMaxImportedDocuments, a block past
 // kMaxImportedDocumentParagraphs in its document or past
-// kMaxImportedParagraphs in all, and a block whose text is longer than
-// platform::kMaxParagraphLength throw ImportFormatError.
+// kMaxImportedParagraphs in all, a block whose text is longer than
+// platform::kMaxParagraphLength and one that takes the text of all past
+// kMaxImportedCharacters throw ImportFormatError.
 class ImportBuilder {
  public:
   explicit ImportBuilder(std::u16string fallbackTitle, ImportSink* sink = nullptr)
@@ -184,6 +190,7 @@ class ImportBuilder {
   // The blocks given to the current document and to all of them.
   std::size_t documentParagraphs_ = 0;
   std::size_t paragraphCount_ = 0;
+  std::size_t characterCount_ = 0;
   std::optional<std::u16string> title_;
   int level_ = 1;
   // With a sink: the scene breaks not yet passed on (trailing ones are
