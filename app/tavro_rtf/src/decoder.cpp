@@ -315,9 +315,12 @@ class Decoder {
     const std::int64_t groupStartByte = tokens_[i].start;
     const std::int64_t groupEndByte = tokens_[close].end;
 
+    // A field needs two states, its instruction's and its result's; where
+    // the depth limit leaves no room for both, the field is a plain group,
+    // so that its result stays text where it stands.
+    const bool roomForField = frames_.size() + 2 <= kMaxGroupDepth;
     if (group.word && word == "field" && kind == FrameKind::body) {
-      // Past the depth limit there is no state for a field: its result stays as text.
-      if (atDepthLimit()) {
+      if (!roomForField) {
         enterGroup(kind);
         return i + 1;
       }
@@ -328,7 +331,7 @@ class Decoder {
       return i + 1;
     }
     if (group.word && word == "field" && kind == FrameKind::fieldResult) {
-      enterGroup(FrameKind::innerFieldInstruction);
+      enterGroup(roomForField ? FrameKind::innerFieldInstruction : FrameKind::fieldResult);
       return i + 1;
     }
     if (group.word && word == "fldinst" && kind == FrameKind::fieldInstruction) {

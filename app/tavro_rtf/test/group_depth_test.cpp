@@ -51,6 +51,54 @@ TEST(GroupDepth, DeepBracesKeepTheirTextWithBoundedState) {
   }
 }
 
+// Fields nested in each other's results, as a writer nests page fields in
+// a text of Scrivener's: each field takes two groups, so past half the
+// depth limit there was no state left for a result and the text inside the
+// deeper fields was dropped without a word. Every field's result is kept,
+// those past the limit as the text of the innermost field that was read,
+// wherever the limit falls within a field.
+TEST(GroupDepth, FieldsNestedPastTheLimitKeepTheTextOfEveryResult) {
+  // `depth` fields, each a result "w<i> " around the next, after `braces`
+  // plain groups.
+  const auto nested = [](std::size_t depth, std::size_t braces) {
+    std::string open = repeated("{", braces), close = repeated("}", braces), words;
+    for (std::size_t i = 0; i < depth; ++i) {
+      const std::string word = "w" + std::to_string(i) + " ";
+      open += "{\\field{\\*\\fldinst PAGE }{\\fldrslt " + word;
+      close += "}}";
+      words += word;
+    }
+    return std::make_pair("{\\rtf1 " + open + close + "after}", words);
+  };
+  struct Case {
+    const char* label;
+    std::size_t depth;
+    std::size_t braces;
+  };
+  const Case cases[] = {
+      {"200 deep", 200, 0},
+      {"1,000 deep", 1000, 0},
+      {"the limit falls on a result", 3, kMaxGroupDepth - 6},
+      {"the limit falls on an instruction", 3, kMaxGroupDepth - 5},
+      {"the first field starts one group below the limit", 2, kMaxGroupDepth - 2},
+      {"the first field starts at the limit", 2, kMaxGroupDepth - 1},
+  };
+  for (const Case& c : cases) {
+    const auto [rtf, words] = nested(c.depth, c.braces);
+    const DecodedBody body = decode(rtf);
+    EXPECT_FALSE(body.refusal.has_value()) << c.label << ": " << body.refusal->message;
+    EXPECT_LE(body.mostGroupStates, kMaxGroupDepth) << c.label;
+    // The outermost field that found room holds the rest as its result;
+    // one that found none is plain text.
+    std::string shown = toUtf8(std::u16string(body.units.text()));
+    for (const auto& [unit, object] : body.objects) {
+      const std::string placeholder = toUtf8(std::u16string(1, u'\uFFFC'));
+      shown.replace(shown.find(placeholder), placeholder.size(), toUtf8(object.displayText));
+    }
+    EXPECT_EQ(shown, words + "after") << c.label;
+  }
+}
+
 // Formatting set in a group past the limit lasts until the group at the
 // limit closes, and no further.
 TEST(GroupDepth, FormattingPastTheLimitEndsWithTheGroupAtTheLimit) {
