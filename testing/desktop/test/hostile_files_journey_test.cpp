@@ -8,8 +8,8 @@
 // it leaves out; a document of more paragraphs than a document opened may
 // have, or with a paragraph longer than one laid out, is named in its
 // place, and the project's other documents open; a library database cut
-// short, overwritten, emptied or holding tables of another making sets
-// aside what it cannot read, a folder or a device in its place is left
+// short, overwritten, emptied, holding tables of another making or marked
+// with a version below the first sets aside what it cannot read, a folder or a device in its place is left
 // there with the library kept beside it, and either way the project
 // folders are listed again, none of them as backed up, and the start says
 // so; preferences linked in are read through them, and what is no file in
@@ -382,6 +382,8 @@ TEST(HostileFilesJourney, ALostLibraryDatabaseStartsWithTheProjectsFoundAgainAnd
          runStatements(file, "DROP TABLE projects; CREATE TABLE projects (id TEXT PRIMARY KEY, name TEXT);");
        },
        Outcome::setAside},
+      {"a schema version below the first",
+       [](const std::string& file) { runStatements(file, "PRAGMA user_version = -5;"); }, Outcome::setAside},
       {"emptied", [](const std::string& file) { fs::resize_file(file, 0); }, Outcome::emptied},
       {"a folder in its place",
        [](const std::string& file) {

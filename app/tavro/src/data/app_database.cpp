@@ -14,6 +14,8 @@ namespace tavro::data {
 
 namespace {
 
+constexpr int sqliteCorrupt = 11;  // SQLITE_CORRUPT
+
 // Runs on the worker before the first statement: creates the tables of a
 // new file and refuses a file of any other version.
 void prepareSchema(const std::string& path, platform::SqlSession& session, std::atomic<bool>& madeTables) {
@@ -24,6 +26,12 @@ void prepareSchema(const std::string& path, platform::SqlSession& session, std::
     throw platform::SqlError(error.code(), "The database \"" + path + "\" cannot be read: " + error.what());
   }
   if (version == AppDatabase::schemaVersion) return;
+  // Versions count up from 1: one below is no version's, newer or older,
+  // so the file is as damaged as one SQLite cannot read.
+  if (version < 0) {
+    throw platform::SqlError(sqliteCorrupt, "The database \"" + path + "\" has schema version " +
+                                                std::to_string(version) + ", which no version of Tavro writes.");
+  }
   if (version != 0) {
     throw platform::SqlError(0, "The database \"" + path + "\" has schema version " + std::to_string(version) +
                                     ", which this version of Tavro cannot read (it reads version " +
@@ -129,7 +137,7 @@ namespace fs = std::filesystem;
 
 // SQLite's own word that the file is not what a database must be, as
 // against a file that is busy, locked or out of reach for now.
-bool isDamage(int code) { return code == 11 /* SQLITE_CORRUPT */ || code == 26 /* SQLITE_NOTADB */; }
+bool isDamage(int code) { return code == sqliteCorrupt || code == 26 /* SQLITE_NOTADB */; }
 
 // "tavro.sqlite" becomes "tavro.damaged-2026-12-31-16-03-50.sqlite", in
 // local time, with "-2", "-3", ... after the time when that name is taken.

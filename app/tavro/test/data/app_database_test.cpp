@@ -367,8 +367,9 @@ TEST_F(AppDatabaseTest, OpeningAtStartSetsADamagedFileAsideWholeAndMakesANewOne)
 }
 
 // A file SQLite reads without fault can still lack what the program needs:
-// its tables dropped, or tables of another making under the same names.
-TEST_F(AppDatabaseTest, OpeningAtStartSetsAsideAFileWhoseTablesAreNotOurs) {
+// its tables dropped, tables of another making under the same names, or a
+// version below the first, which no version of the program writes.
+TEST_F(AppDatabaseTest, OpeningAtStartSetsAsideAFileWhoseTablesOrVersionAreNotOurs) {
   struct Case {
     const char* name;
     std::vector<std::string> statements;
@@ -389,6 +390,8 @@ TEST_F(AppDatabaseTest, OpeningAtStartSetsAsideAFileWhoseTablesAreNotOurs) {
       {"another program's tables, no version",
        {"DROP TABLE journal_entries", "DROP TABLE writing_days", "DROP TABLE name_terms", "DROP TABLE changesets",
         "PRAGMA user_version = 0"}},
+      {"a version below the first", {"PRAGMA user_version = -5"}},
+      {"the lowest version SQLite keeps", {"PRAGMA user_version = -2147483648"}},
   };
   for (const Case& changed : cases) {
     SCOPED_TRACE(changed.name);

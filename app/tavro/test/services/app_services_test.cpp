@@ -198,6 +198,8 @@ TEST_F(FirstStart, ALostLibraryIsFoundAgainFromTheProjectFolders) {
          runStatements(path, {"DROP TABLE projects", "CREATE TABLE projects (id TEXT PRIMARY KEY, name TEXT)"});
        },
        true},
+      {"a version below the first", [](const std::string& path) { runStatements(path, {"PRAGMA user_version = -5"}); },
+       true},
       {"emptied", [](const std::string& path) { std::filesystem::resize_file(path, 0); }, false},
   };
   for (const Damage& damage : damages) {
