@@ -188,6 +188,41 @@ TEST(ImportJourney, AScriptsEmphasisIsStyledAndPrintedAndAWordFilesListsKeepThei
   EXPECT_EQ(program.close(), 0);
 }
 
+// The fixture folder of the export library's DOCX tests packed by zip as a
+// Word file in the home.
+std::string wordFileOf(const std::string& home, const std::string& fixture, const std::string& name) {
+  const std::string file = home + "/" + name + ".docx";
+  outputOf("cd '" + (std::filesystem::path(TAVRO_DOCX_FIXTURES) / fixture).string() + "' && zip -q -X -r '" + file +
+           "' .");
+  EXPECT_TRUE(std::filesystem::exists(file)) << file;
+  return file;
+}
+
+// A Japanese paragraph whose words carry their readings as ruby arrives
+// with its words, and a document all in ruby imports; a Word file saved in
+// the standard's Strict form imports with its lists and table.
+TEST(ImportJourney, RubyKeepsItsBaseTextAndAStrictWordFileImports) {
+  ScratchHome home;
+  makeLibraryWithProject(home.path(), "Harbour Lights");
+  const std::string ruby = wordFileOf(home.path(), "faults/ruby", "Furigana");
+  const std::string allRuby = wordFileOf(home.path(), "faults/all-ruby", "All ruby");
+  const std::string strict = wordFileOf(home.path(), "faults/strict", "Strict");
+
+  Program program(home);
+  program.activate();
+  program.waitFor(Query::byIdPrefix("doc-"));
+
+  const std::string read = importAsNewProject(program, ruby, "東京に行く。").text();
+  EXPECT_EQ(read.find("とうきょう"), std::string::npos) << read;
+  EXPECT_NE(read.find("The 富士 mountain."), std::string::npos) << read;
+  importAsNewProject(program, allRuby, "山川");
+  const std::string table = importAsNewProject(program, strict, "West").text();
+  for (const char* line : {"• Salt", "• Pepper", "1. Boil", "2. Serve", "North", "East", "Ends here."}) {
+    EXPECT_NE(table.find(line), std::string::npos) << line << " in " << table;
+  }
+  EXPECT_EQ(program.close(), 0);
+}
+
 // The project folders of the library whose names start so.
 std::vector<std::string> projectsNamed(const std::string& projects, const std::string& start) {
   std::vector<std::string> found;
