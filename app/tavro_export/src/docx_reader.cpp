@@ -265,8 +265,9 @@ class ParagraphReader {
     if (note == notes_.end() || note->second.empty()) return;
     const std::u16string_view text = note->second;
     const bool again = !written_.insert(key).second;
-    const std::u16string label =
-        kind == "comment" ? (again ? u"See comment by " : u"Comment by ") : (again ? u"See footnote: " : u"Footnote: ");
+    const std::u16string label = kind == "comment"   ? (again ? u"See comment by " : u"Comment by ")
+                                 : kind == "endnote" ? (again ? u"See endnote: " : u"Endnote: ")
+                                                     : (again ? u"See footnote: " : u"Footnote: ");
     out.push_back({u" [" + label + (again ? firstWords(text) : std::u16string(text)) + u"]", false, false});
   }
 

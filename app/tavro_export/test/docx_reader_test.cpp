@@ -183,7 +183,7 @@ TEST(ImportDocx, FootnotesAndEndnotesStayAsText) {
   const std::vector<ImportedDocument> docs = importDocx(docx, u"file");
   ASSERT_EQ(docs.size(), 1u);
   const std::vector<ExportBlock> expected{ParagraphBlock{
-      {italic(u"Text"), plain(u" [Footnote: First second.]"), italic(u"more"), plain(u" [Footnote: End.]")}}};
+      {italic(u"Text"), plain(u" [Footnote: First second.]"), italic(u"more"), plain(u" [Endnote: End.]")}}};
   EXPECT_EQ(docs[0].blocks, expected);
 }
 
@@ -406,8 +406,8 @@ TEST(ImportDocx, ANoteReferredToAgainIsWrittenWholeOnlyOnce) {
        u"Text [Footnote: A long note that runs on past the first words of it.] [Footnote: Other.]"
        u" [See footnote: A long note that runs on past the first\u2026] [See footnote: Other.]"},
       {"endnote",
-       u"Text [Footnote: A long note that runs on past the first words of it.] [Footnote: Other.]"
-       u" [See footnote: A long note that runs on past the first\u2026] [See footnote: Other.]"},
+       u"Text [Endnote: A long note that runs on past the first words of it.] [Endnote: Other.]"
+       u" [See endnote: A long note that runs on past the first\u2026] [See endnote: Other.]"},
       {"comment",
        u"Text [Comment by Ann: A long note that runs on past the first words of it.] [Comment by Bo: Other.]"
        u" [See comment by Ann: A long note that runs on past the\u2026] [See comment by Bo: Other.]"},
@@ -484,7 +484,7 @@ TEST(ImportDocx, ANotesPartNamedThousandsOfTimesIsReadOnce) {
   CountingSink once;
   importDocxTo(docxNamingOneNotesPart(1, 1), u"f", once);
   ASSERT_EQ(once.documents.size(), 1u);
-  EXPECT_EQ(plainText(once.documents[0].blocks.at(0)), u"Text [Footnote: footnote 7] [Footnote: endnote 9]");
+  EXPECT_EQ(plainText(once.documents[0].blocks.at(0)), u"Text [Footnote: footnote 7] [Endnote: endnote 9]");
   CountingSink often;
   importDocxTo(docxNamingOneNotesPart(6000, 3000), u"f", often);
   EXPECT_EQ(often.documents, once.documents);
