@@ -2,6 +2,9 @@
 
 #include "tavro/services/file_service.hpp"
 
+#include "hidden_characters.hpp"
+#include "white_space.hpp"
+
 #include <tavro_export/docx.hpp>
 #include <tavro_export/fountain.hpp>
 #include <tavro_export/markdown.hpp>
@@ -30,6 +33,19 @@ namespace {
 std::string stem(const std::string& name) {
   auto dot = name.rfind('.');
   return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+// The file's name without its extension, as a title the author can read:
+// controls (a line feed, an escape sequence's ESC) become spaces, marks of
+// direction go, and a name left blank is "Untitled".
+std::u16string titleOf(const std::string& name) {
+  std::u16string title;
+  for (const char16_t c : platform::toUtf16(stem(name))) {
+    if (isDirectionControl(c)) continue;
+    title += isControlCharacter(c) ? u' ' : c;
+  }
+  const std::u16string_view trimmed = trimWhiteSpace(title);
+  return trimmed.empty() ? u"Untitled" : std::u16string(trimmed);
 }
 
 bool isScript(format::ProjectType type) {
@@ -216,8 +232,8 @@ void ImportService::read(const std::string& name, std::vector<std::uint8_t> byte
   const bool markdown = extension == "md" || extension == "markdown";
   const bool plain = extension == "txt";
   if (extension == "docx") {
-    exporting::importDocxTo(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                            platform::toUtf16(stem(name)), sink);
+    exporting::importDocxTo(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), titleOf(name),
+                            sink);
     return;
   }
   if (!markdown && !plain && extension != "fountain") {
@@ -236,7 +252,7 @@ void ImportService::read(const std::string& name, std::vector<std::uint8_t> byte
   const std::u16string source =
       platform::toUtf16(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   std::vector<std::uint8_t>().swap(bytes);
-  const std::u16string fallback = platform::toUtf16(stem(name));
+  const std::u16string fallback = titleOf(name);
   if (markdown) {
     exporting::importMarkdownTo(source, fallback, sink);
   } else if (plain) {
@@ -248,7 +264,7 @@ void ImportService::read(const std::string& name, std::vector<std::uint8_t> byte
 
 std::vector<ImportedDocument> ImportService::parse(const std::string& name, const std::vector<std::uint8_t>& bytes) {
   const std::string extension = services::extensionOf(name);
-  const std::u16string fallback = platform::toUtf16(stem(name));
+  const std::u16string fallback = titleOf(name);
   const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   if (extension != "docx" && bytes.size() > kMaxTextBytes) {
     throw ImportFormatError("This file is larger than " + std::to_string(kMaxTextBytes >> 20) +
@@ -284,7 +300,7 @@ Task<ProjectSummary> ImportService::importAsNewProject(std::string name, std::ve
   Task<std::vector<EncodedDocument>> parsing = readDocuments(reader_, name, std::move(bytes), type, cancel, progress);
   std::vector<EncodedDocument> documents = co_await parsing;
   cancel.throwIfCancelled();
-  Task<ProjectSummary> creating = projects_.create(stem(name), type);
+  Task<ProjectSummary> creating = projects_.create(platform::toUtf8(titleOf(name)), type);
   ProjectSummary created = co_await creating;
   std::exception_ptr failure;
   try {
@@ -334,7 +350,8 @@ Task<ImportResult> ImportService::importIntoCurrent(std::string name, std::vecto
   if (!session_.current()) throw NoProjectOpen();
   format::ProjectFolder folder(session_.folder().sharedBackend());
 
-  BinderNode imported = BinderNode::make(format::newId(8), NodeKind::folder, "Imported: " + stem(name));
+  BinderNode imported =
+      BinderNode::make(format::newId(8), NodeKind::folder, "Imported: " + platform::toUtf8(titleOf(name)));
   WrittenDocuments written;
   std::exception_ptr failure;
   try {

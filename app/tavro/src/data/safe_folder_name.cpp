@@ -1,5 +1,6 @@
 #include "tavro/data/project_repository.hpp"
 
+#include "hidden_characters.hpp"
 #include "white_space.hpp"
 
 #include <tavro_platform/text/utf16.hpp>
@@ -11,8 +12,8 @@ namespace {
 constexpr std::size_t maxFolderNameUnits = 60;
 
 bool refusedInFolderNames(char16_t c) {
-  return c < 0x20 || c == u'\\' || c == u'/' || c == u':' || c == u'*' || c == u'?' || c == u'"' || c == u'<' ||
-         c == u'>' || c == u'|';
+  return isControlCharacter(c) || c == u'\\' || c == u'/' || c == u':' || c == u'*' || c == u'?' || c == u'"' ||
+         c == u'<' || c == u'>' || c == u'|';
 }
 
 std::u16string trimmed(std::u16string_view text) {
@@ -28,6 +29,7 @@ std::string ProjectRepository::safeFolderName(std::string_view title) {
   std::u16string folded;
   bool inSpace = false;
   for (char16_t c : platform::toUtf16(title)) {
+    if (isDirectionControl(c)) continue;
     if (refusedInFolderNames(c) || isWhiteSpace(c)) {
       if (!inSpace) folded += u' ';
       inSpace = true;
@@ -36,7 +38,10 @@ std::string ProjectRepository::safeFolderName(std::string_view title) {
       inSpace = false;
     }
   }
-  std::u16string name = trimmed(folded);
+  // A name that starts with a dot makes a folder the author's file manager hides.
+  std::u16string_view shown = folded;
+  while (!shown.empty() && (shown.front() == u'.' || shown.front() == u' ')) shown.remove_prefix(1);
+  std::u16string name = trimmed(shown);
   if (name.size() > maxFolderNameUnits) name = trimmed(name.substr(0, platform::clampOffset(name, maxFolderNameUnits)));
   return name.empty() ? "Untitled" : platform::toUtf8(name);
 }

@@ -423,6 +423,40 @@ TEST_F(ImportServiceTest, ANewProjectHoldsExactlyTheFilesDocuments) {
   EXPECT_EQ(texts, 3u);
 }
 
+// Names of files from elsewhere once made titles holding line feeds,
+// escape sequences and marks that turn the text round, and folders hidden
+// behind a leading dot. The title is the name made readable, the text it
+// titles has the same, and the folder is one an author sees.
+TEST_F(ImportServiceTest, OddFileNamesMakeReadableTitlesAndVisibleFolders) {
+  struct Case {
+    std::string name;
+    std::string title;
+    std::string folder;
+  };
+  const Case cases[] = {
+      {"evil\nname.md", "evil name", "evil name.tavro"},
+      {"x\x01y.md", "x y", "x y.tavro"},
+      {"\x1b[31mred.md", "[31mred", "[31mred.tavro"},
+      {"\u202egnp.md", "gnp", "gnp.tavro"},
+      {"..md", ".", "Untitled.tavro"},
+      {".tavro.md", ".tavro", "tavro.tavro"},
+      {"\x7f\u2067.md", "Untitled", "Untitled (2).tavro"},
+  };
+  for (const Case& c : cases) {
+    const ProjectSummary made =
+        awaitTask(service().importAsNewProject(c.name, bytesOf("Rain.\n"), format::ProjectType::novel));
+    EXPECT_EQ(made.title, c.title) << c.name;
+    EXPECT_EQ(fs::path(made.path).filename().string(), c.folder) << c.name;
+    format::ProjectFolder folder(std::make_shared<format::LocalFsBackend>(made.path));
+    const auto structure = awaitTask(folder.readStructure());
+    ASSERT_EQ(structure.draft().children.size(), 1u) << c.name;
+    EXPECT_EQ(structure.draft().children[0].title, c.title) << c.name;
+  }
+  library.create("Open", format::ProjectType::novel);
+  awaitTask(service().importIntoCurrent("\u202eevil\r\nname.md", bytesOf("Rain.\n")));
+  EXPECT_EQ(library.structure().draft().children.back().title, "Imported: evil  name");
+}
+
 TEST_F(ImportServiceTest, FountainMakesAScreenplay) {
   ProjectSummary made = awaitTask(service().importAsNewProject(
       "Play.fountain", bytesOf("INT. HALL - DAY\n\nAnna waits.\n"), format::ProjectType::screenplay));

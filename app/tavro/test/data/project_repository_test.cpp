@@ -53,6 +53,13 @@ TEST(SafeFolderNameTest, FoldsTitlesIntoFolderNames) {
       {std::string(59, 'a') + " bcdefghij", std::string(59, 'a')},
       {std::string(70, 'x'), std::string(60, 'x')},
       {std::string(59, 'a') + "\U0001F600", std::string(59, 'a')},
+      // Names that would make a hidden folder, or carry controls and marks
+      // of direction into one.
+      {".tavro", "tavro"},
+      {". .hidden", "hidden"},
+      {"..", "Untitled"},
+      {"\x1b[31mred\x7f" "dim\u0085end", "[31mred dim end"},
+      {"\u202egnp.md\u2066x\u2069", "gnp.mdx"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ProjectRepository::safeFolderName(c.title), c.expected) << c.title;
