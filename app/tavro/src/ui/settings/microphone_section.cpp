@@ -1,6 +1,7 @@
 #include "tavro/ui/settings/microphone_section.hpp"
 
 #include "tavro/ui/settings/sound_server_watch.hpp"
+#include "tavro/ui/shared/wheel_passes_by.hpp"
 
 #include <tavro_platform/async/task.hpp>
 #include <tavro_platform/ui/keyed.hpp>
@@ -140,6 +141,7 @@ MicrophoneSection::MicrophoneSection(MicrophoneLinks links)
   gain_.set_digits(1);
   gain_.set_round_digits(1);
   gain_.set_draw_value(false);
+  wheelPassesByUnlessFocused(gain_);
   gain_.signal_value_changed().connect([this] { onGainMoved(); });
   gainBody->pack_start(gain_, Gtk::PACK_SHRINK);
   microphone::formRow(*gainRow, microphone::icon("preferences-system-symbolic"), *gainBody);

@@ -7,6 +7,7 @@
 #include "tavro/ui/shared/confirm_dialog.hpp"
 #include "tavro/ui/shared/licences_window.hpp"
 #include "tavro/ui/shared/sparkle.hpp"
+#include "tavro/ui/shared/wheel_passes_by.hpp"
 
 #include <tavro/bloc/settings/ai_settings_texts.hpp>
 #include <tavro_platform/ui/keyed.hpp>
@@ -106,6 +107,7 @@ Gtk::Scale* slider(const std::string& key, const std::string& name, double low, 
   scale->set_draw_value(false);
   scale->set_digits(2);
   scale->get_accessible()->set_name(name);
+  wheelPassesByUnlessFocused(*scale);
   return scale;
 }
 

@@ -5,6 +5,7 @@
 #include "tavro/ui/page_title_bar.hpp"
 #include "tavro/ui/settings/microphone_section.hpp"
 #include "tavro/ui/settings/settings_rows.hpp"
+#include "tavro/ui/shared/wheel_passes_by.hpp"
 
 #include <tavro_platform/async/task.hpp>
 #include <tavro_platform/text/utf16.hpp>
@@ -190,6 +191,7 @@ Gtk::Widget* SpeechScreen::buildReadAloud() {
   speed_->set_digits(1);
   speed_->set_round_digits(1);
   speed_->get_accessible()->set_name("Reading speed");
+  wheelPassesByUnlessFocused(*speed_);
   speed_->signal_value_changed().connect([this] {
     if (refreshing_) return;
     // Twenty steps of a tenth between the slowest and the fastest.

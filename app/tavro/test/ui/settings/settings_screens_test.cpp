@@ -14,6 +14,7 @@
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scale.h>
+#include <gtkmm/scrolledwindow.h>
 #include <gtkmm/textview.h>
 #include <gtkmm/togglebutton.h>
 
@@ -350,6 +351,49 @@ TEST_F(SettingsScreens, MyVoicesIsReachedFromTheSpeechPageAndNewVoiceOpensTheVoi
   picture("voice-screen-app", state);
   state.router().pop();
   waitFor("myVoices.screen");
+}
+
+// One turn of the mouse wheel down over the widget, as the window gets it
+// from the display: offered to the widget, then to what holds it.
+void turnWheelDownOver(Gtk::Widget& widget) {
+  GdkEvent* event = gdk_event_new(GDK_SCROLL);
+  event->scroll.window = GDK_WINDOW(g_object_ref(widget.get_window()->gobj()));
+  event->scroll.time = static_cast<guint32>(g_get_monotonic_time() / 1000);
+  event->scroll.direction = GDK_SCROLL_DOWN;
+  event->scroll.x = widget.get_allocation().get_x() + widget.get_allocated_width() / 2.0;
+  event->scroll.y = widget.get_allocation().get_y() + widget.get_allocated_height() / 2.0;
+  gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
+  gtk_propagate_event(GTK_WIDGET(widget.gobj()), event);
+  gdk_event_free(event);
+  platform::testing::runUntilIdle();
+}
+
+// Turning the wheel to scroll the page moves no slider that passes under
+// the pointer; a slider the author has taken (it has the focus) moves.
+TEST_F(SettingsScreens, TheWheelOverASliderScrollsThePageUntilTheSliderIsTaken) {
+  TavroAppState& state = open("/settings");
+  services::testing::await(state.settings().setAiMode(services::AiMode::editing));
+  waitFor("settings.ai.warn");
+  ui::testing::settleAt(*window_, 1024, 600);
+  ui::testing::activate(*window_);
+  for (const std::string key : {"settings.ai.warn", "settings.ai.cap", "settings.fontScale"}) {
+    SCOPED_TRACE(key);
+    auto* slider = dynamic_cast<Gtk::Scale*>(findInAnyWindow(key));
+    ASSERT_NE(slider, nullptr);
+    auto* page = dynamic_cast<Gtk::ScrolledWindow*>(slider->get_ancestor(GTK_TYPE_SCROLLED_WINDOW));
+    ASSERT_NE(page, nullptr);
+    page->get_vadjustment()->set_value(0);
+    findInAnyWindow("settings.voice")->grab_focus();
+    const double before = slider->get_value();
+    for (int turn = 0; turn < 3; ++turn) turnWheelDownOver(*slider);
+    EXPECT_EQ(slider->get_value(), before);
+    EXPECT_GT(page->get_vadjustment()->get_value(), 0) << "the page scrolls under the wheel";
+
+    slider->grab_focus();
+    ASSERT_TRUE(slider->has_focus());
+    turnWheelDownOver(*slider);
+    EXPECT_NE(slider->get_value(), before) << "the slider taken moves with the wheel";
+  }
 }
 
 TEST_F(SettingsScreens, LoweringTheCapBelowTheWarningMovesBoth) {
