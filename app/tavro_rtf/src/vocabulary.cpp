@@ -67,8 +67,10 @@ constexpr std::array<std::string_view, 48> kHeaderWords = {
 
 // A list item's marker ("listtext", "pntext") is read as text: see isListMarker.
 // "nonesttables" holds a nested table's text again, flattened for readers that
-// cannot nest tables; the nested cells themselves are read.
-constexpr std::array<std::string_view, 54> kSkippedDestinations = {
+// cannot nest tables; the nested cells themselves are read. A list's
+// definition and its levels are skipped wherever they stand, as some
+// writers put them outside the list tables.
+constexpr std::array<std::string_view, 59> kSkippedDestinations = {
     "fonttbl"sv,      "colortbl"sv,
     "stylesheet"sv,   "info"sv,
     "listtable"sv,    "listoverridetable"sv,
@@ -96,6 +98,9 @@ constexpr std::array<std::string_view, 54> kSkippedDestinations = {
     "shp"sv,          "shpgrp"sv,
     "footnote"sv,     "upr"sv,
     "field"sv,        "nonesttables"sv,
+    "list"sv,         "listoverride"sv,
+    "listlevel"sv,    "leveltext"sv,
+    "levelnumbers"sv,
 };
 
 constexpr std::array<std::pair<std::string_view, AtomKind>, 8> kObjectDestinations = {{

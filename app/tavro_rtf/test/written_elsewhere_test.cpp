@@ -70,6 +70,15 @@ const WrittenCase kWrittenCases[] = {
               "OpenSymbol{\\*\\falt Arial Unicode MS};}}\\pard\\f0{\\listtext\\f5 \\'95\\tab}Apple\\par "
               "{\\listtext\\f5 \\'96\\tab}Banana\\par {\\listtext\\f5 \\'b7\\tab}Cherry\\par}",
               "\u2022 Apple\n\u2013 Banana\n\u00b7 Cherry"),
+    // A list's definition written outside the list table, in the header
+    // and between paragraphs, as some writers put it: its level texts are
+    // no text of the document.
+    fromBytes("ListDefinitionOutsideTheListTable",
+              "{\\rtf1\\ansi{\\fonttbl{\\f0 Times;}}{\\list\\listtemplateid1{\\listlevel\\levelnfc23{\\leveltext"
+              "\\'01\\u8226 ?;}{\\levelnumbers;}}{\\listlevel\\levelnfc0{\\leveltext\\'02\\'01.;}{\\levelnumbers"
+              "\\'01;}}\\listid7}{\\listoverride\\listid7\\listoverridecount0\\ls1}\\pard Apple\\par {\\list"
+              "{\\listlevel{\\leveltext\\'02\\'00.;}}{\\listlevel{\\leveltext\\'02\\'01.;}}}Banana\\par}",
+              "Apple\nBanana"),
     fromBytes("UnknownWordBeforeFontTable",
               "{\\rtf1\\ansi\\ansicpg1252\\nouicompat{\\fonttbl{\\f0\\fnil\\fcharset238 Calibri;}}\\f0 \\'c8esk\\'e1}",
               "Česká"),
