@@ -19,6 +19,7 @@ constexpr std::size_t kMostMarker = 64;
 
 std::u16string formatted(int n, const std::string& format) {
   if (format == "ordinal") return text::ordinalCount(n);
+  if (format == "decimalEnclosedCircle") return text::circledCount(n);
   if (format == "lowerLetter") return text::letterCount(n, false, kMostMarker);
   if (format == "upperLetter") return text::letterCount(n, true, kMostMarker);
   if (format == "lowerRoman") return text::romanCount(n, false);
@@ -79,7 +80,12 @@ ListNumbering::Level ListNumbering::readLevel(pugi::xml_node lvl) {
   text::SymbolFont font = text::symbolFontNamed(xml::attribute(fonts, W, "ascii").value());
   if (font == text::SymbolFont::none) font = text::symbolFontNamed(xml::attribute(fonts, W, "hAnsi").value());
   level.text = platform::toUtf16(wVal(wChild(lvl, "lvlText")).value_or(""));
-  for (char16_t& c : level.text) c = text::fromSymbolFont(font, c);
+  for (char16_t& c : level.text) {
+    c = text::fromSymbolFont(font, c);
+    // A bullet that is still a font's private code draws nothing that
+    // Unicode names: it is a bullet all the same.
+    if (level.format == "bullet" && c >= 0xE000 && c <= 0xF8FF) c = u'\u2022';
+  }
   if (pugi::xml_node restart = wChild(lvl, "lvlRestart")) level.restartAfter = count(wVal(restart), 0);
   level.followedBySpace = wVal(wChild(lvl, "suff")).value_or("tab") != "nothing";
   level.legal = toggle(wChild(lvl, "isLgl")).value_or(false);

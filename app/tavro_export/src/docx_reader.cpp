@@ -15,6 +15,7 @@
 #include "tavro_platform/text/regex.hpp"
 #include "tavro_platform/text/text_case.hpp"
 #include "tavro_platform/text/utf16.hpp"
+#include "tavro_text/list_counts.hpp"
 #include "tavro_text/symbol_fonts.hpp"
 #include "xml_names.hpp"
 #include "zip_reader.hpp"
@@ -213,6 +214,7 @@ class ParagraphReader {
     const bool bold = toggle(wChild(rPr, "b")).value_or(styleBold);
     const text::SymbolFont font = runSymbolFont(rPr);
     std::u16string text;
+    std::u16string afterRun;
     for (pugi::xml_node node : run.children()) {
       pace_.step();
       if (node.type() != pugi::node_element || xml::namespaceOf(node) != W) continue;
@@ -236,9 +238,16 @@ class ParagraphReader {
       } else if (local == "noBreakHyphen") {
         text += u'-';
       } else if (local == "footnoteReference" || local == "endnoteReference" || local == "commentReference") {
-        if (!text.empty()) out.push_back({std::move(text), italic, bold});
-        text.clear();
-        noteAt(node, local, out);
+        // A footnote's number stays where Word draws it, in the run's own
+        // formatting, and the note's text follows it; an author's own mark
+        // is the rest of the run, and the note follows that.
+        if (std::optional<Note> note = noteAt(node, local, text); note && note->afterMark) {
+          afterRun = std::move(note->text);
+        } else if (note) {
+          if (!text.empty()) out.push_back({std::move(text), italic, bold});
+          text.clear();
+          out.push_back({std::move(note->text), false, false});
+        }
       } else if (local == "ruby") {
         // Ruby is a base text with its reading set small above it: the base
         // is the text, as a reader without the reading reads it.
@@ -248,27 +257,40 @@ class ParagraphReader {
       }
     }
     if (!text.empty()) out.push_back({std::move(text), italic, bold});
+    if (!afterRun.empty()) out.push_back({std::move(afterRun), false, false});
   }
+
+  struct Note {
+    std::u16string text;  // " [Footnote: …]"
+    bool afterMark;       // after the author's mark, which follows the reference
+  };
 
   // Notes stay where they were referenced, as inline text. A note is
   // written whole once; each later reference to it gives its first words
   // only, so a short file that refers to one long note thousands of times
   // imports no more text than it holds. A reference to a note that is not
-  // there, or holds no text, gives nothing.
-  void noteAt(pugi::xml_node reference, std::string_view local, std::vector<ExportRun>& out) {
+  // there, or holds no text, gives nothing. A footnote numbered by Word,
+  // not by a mark of the author's that follows it, adds its number to the
+  // text before it.
+  std::optional<Note> noteAt(pugi::xml_node reference, std::string_view local, std::u16string& before) {
     const std::string kind = local == "footnoteReference"  ? "footnote"
                              : local == "endnoteReference" ? "endnote"
                                                            : "comment";
     pugi::xml_attribute id = xml::attribute(reference, W, "id");
     const std::pair<std::string, std::string> key{kind, id ? id.value() : ""};
+    const std::string_view customMark = xml::attribute(reference, W, "customMarkFollows").value();
+    const bool ownMark = customMark == "1" || customMark == "true" || customMark == "on";
+    const bool numbered = kind == "footnote" && !ownMark;
+    if (numbered) ++footnotesNumbered_;
     auto note = notes_.find(key);
-    if (note == notes_.end() || note->second.empty()) return;
+    if (note == notes_.end() || note->second.empty()) return std::nullopt;
+    if (numbered) before += text::decimalCount(footnotesNumbered_);
     const std::u16string_view text = note->second;
     const bool again = !written_.insert(key).second;
     const std::u16string label = kind == "comment"   ? (again ? u"See comment by " : u"Comment by ")
                                  : kind == "endnote" ? (again ? u"See endnote: " : u"Endnote: ")
                                                      : (again ? u"See footnote: " : u"Footnote: ");
-    out.push_back({u" [" + label + (again ? firstWords(text) : std::u16string(text)) + u"]", false, false});
+    return Note{u" [" + label + (again ? firstWords(text) : std::u16string(text)) + u"]", ownMark};
   }
 
   // At most kMostRepeatedNote code units of the text, ended at a space when
@@ -287,6 +309,7 @@ class ParagraphReader {
   const Notes& notes_;
   Pace& pace_;
   std::set<std::pair<std::string, std::string>> written_;
+  int footnotesNumbered_ = 0;
 };
 
 std::string folderOf(std::string_view path) {

@@ -170,20 +170,25 @@ TEST(ImportDocx, FootnotesAndEndnotesStayAsText) {
       "<w:footnotes " + kW +
       "><w:footnote w:id=\"0\" w:type=\"separator\"><w:p><w:r><w:separator/></w:r></w:p></w:footnote>"
       "<w:footnote w:id=\"1\"><w:p><w:r><w:footnoteRef/></w:r><w:r><w:t xml:space=\"preserve\"> First </w:t></w:r>"
-      "</w:p><w:p><w:r><w:rPr><w:i/></w:rPr><w:t>second.</w:t></w:r></w:p></w:footnote></w:footnotes>";
+      "</w:p><w:p><w:r><w:rPr><w:i/></w:rPr><w:t>second.</w:t></w:r></w:p></w:footnote>"
+      "<w:footnote w:id=\"2\"><w:p><w:r><w:t>Starred.</w:t></w:r></w:p></w:footnote>"
+      "<w:footnote w:id=\"3\"><w:p><w:r><w:t>Third.</w:t></w:r></w:p></w:footnote></w:footnotes>";
   const std::string endnotes =
       "<w:endnotes " + kW + "><w:endnote w:id=\"1\"><w:p><w:r><w:t>End.</w:t></w:r></w:p></w:endnote></w:endnotes>";
   const std::string body =
       "<w:p><w:r><w:rPr><w:i/></w:rPr><w:t>Text</w:t><w:footnoteReference w:id=\"1\"/><w:t>more</w:t></w:r>"
-      "<w:r><w:endnoteReference w:id=\"1\"/></w:r></w:p>";
+      "<w:r><w:endnoteReference w:id=\"1\"/></w:r><w:r><w:footnoteReference w:customMarkFollows=\"1\" "
+      "w:id=\"2\"/><w:t>*</w:t></w:r><w:r><w:t xml:space=\"preserve\"> after</w:t>"
+      "<w:footnoteReference w:id=\"3\"/></w:r></w:p>";
   const std::string docx = zipOf({{"word/document.xml", documentXml(body)},
                                   {"word/_rels/document.xml.rels", rels},
                                   {"word/footnotes.xml", footnotes},
                                   {"word/endnotes.xml", endnotes}});
   const std::vector<ImportedDocument> docs = importDocx(docx, u"file");
   ASSERT_EQ(docs.size(), 1u);
-  const std::vector<ExportBlock> expected{ParagraphBlock{
-      {italic(u"Text"), plain(u" [Footnote: First second.]"), italic(u"more"), plain(u" [Endnote: End.]")}}};
+  const std::vector<ExportBlock> expected{
+      ParagraphBlock{{italic(u"Text1"), plain(u" [Footnote: First second.]"), italic(u"more"),
+                      plain(u" [Endnote: End.]* [Footnote: Starred.] after2 [Footnote: Third.]")}}};
   EXPECT_EQ(docs[0].blocks, expected);
 }
 
@@ -403,8 +408,8 @@ TEST(ImportDocx, ANoteReferredToAgainIsWrittenWholeOnlyOnce) {
   };
   const Case cases[] = {
       {"footnote",
-       u"Text [Footnote: A long note that runs on past the first words of it.] [Footnote: Other.]"
-       u" [See footnote: A long note that runs on past the first\u2026] [See footnote: Other.]"},
+       u"Text1 [Footnote: A long note that runs on past the first words of it.]2 [Footnote: Other.]"
+       u"3 [See footnote: A long note that runs on past the first\u2026]4 [See footnote: Other.]"},
       {"endnote",
        u"Text [Endnote: A long note that runs on past the first words of it.] [Endnote: Other.]"
        u" [See endnote: A long note that runs on past the first\u2026] [See endnote: Other.]"},
@@ -484,7 +489,7 @@ TEST(ImportDocx, ANotesPartNamedThousandsOfTimesIsReadOnce) {
   CountingSink once;
   importDocxTo(docxNamingOneNotesPart(1, 1), u"f", once);
   ASSERT_EQ(once.documents.size(), 1u);
-  EXPECT_EQ(plainText(once.documents[0].blocks.at(0)), u"Text [Footnote: footnote 7] [Endnote: endnote 9]");
+  EXPECT_EQ(plainText(once.documents[0].blocks.at(0)), u"Text1 [Footnote: footnote 7] [Endnote: endnote 9]");
   CountingSink often;
   importDocxTo(docxNamingOneNotesPart(6000, 3000), u"f", often);
   EXPECT_EQ(often.documents, once.documents);
@@ -566,7 +571,8 @@ TEST(ImportDocx, AReferenceToNoNoteGivesNothing) {
   }
   const std::vector<ImportedDocument> docs = importDocx(docxWithNotes("footnote", "", {"1", "404", "2"}), u"f");
   ASSERT_EQ(docs.size(), 1u);
-  EXPECT_EQ(plainText(docs[0].blocks.at(0)), u"Text [Footnote: Other.]");
+  // Word numbers the references to missing and empty notes all the same.
+  EXPECT_EQ(plainText(docs[0].blocks.at(0)), u"Text3 [Footnote: Other.]");
 }
 
 // Only the parts read count: a large picture, never read, refuses nothing.
@@ -642,6 +648,11 @@ TEST(ImportDocx, ListNumbersAndBulletsStayAsText) {
       // A level that names no start counts from 0.
       {"lists/no-start", {u"0. Apple", u"1. Banana"}},
       {"lists/ordinal", {u"1st prize", u"12th floor", u"13th floor"}},
+      // Bullets of a symbol font's codes that Unicode has no character for
+      // are bullets; numbers in circles are circled.
+      {"lists/private-bullets-and-circles",
+       {u"\u2022 Symbol", u"\u2022 Wingdings", u"\u2022 Known", u"\u2472 Nineteen", u"\u2473 Twenty",
+        u"\u3251 Twenty-one"}},
       // An item deeper than any before it counts one item of each level
       // above it that has had none.
       {"lists/skipped-level", {u"1.1. Apple", u"2. Banana", u"2.1. Cherry"}},
@@ -661,13 +672,33 @@ TEST(ImportDocx, LetterAndOrdinalListsSpellTheirCounts) {
     std::u16string marker;
   };
   const Case cases[] = {
-      {"lowerLetter", 1, u"a. "},    {"lowerLetter", 25, u"y. "},  {"lowerLetter", 26, u"z. "},
-      {"lowerLetter", 27, u"aa. "},  {"lowerLetter", 52, u"zz. "}, {"lowerLetter", 53, u"aaa. "},
-      {"upperLetter", 26, u"Z. "},   {"upperLetter", 27, u"AA. "}, {"upperLetter", 52, u"ZZ. "},
-      {"upperLetter", 53, u"AAA. "}, {"ordinal", 1, u"1st. "},     {"ordinal", 2, u"2nd. "},
-      {"ordinal", 3, u"3rd. "},      {"ordinal", 4, u"4th. "},     {"ordinal", 11, u"11th. "},
-      {"ordinal", 12, u"12th. "},    {"ordinal", 13, u"13th. "},   {"ordinal", 21, u"21st. "},
-      {"ordinal", 22, u"22nd. "},    {"ordinal", 111, u"111th. "}, {"ordinal", 0, u"0th. "},
+      {"lowerLetter", 1, u"a. "},
+      {"lowerLetter", 25, u"y. "},
+      {"lowerLetter", 26, u"z. "},
+      {"lowerLetter", 27, u"aa. "},
+      {"lowerLetter", 52, u"zz. "},
+      {"lowerLetter", 53, u"aaa. "},
+      {"upperLetter", 26, u"Z. "},
+      {"upperLetter", 27, u"AA. "},
+      {"upperLetter", 52, u"ZZ. "},
+      {"upperLetter", 53, u"AAA. "},
+      {"ordinal", 1, u"1st. "},
+      {"ordinal", 2, u"2nd. "},
+      {"ordinal", 3, u"3rd. "},
+      {"ordinal", 4, u"4th. "},
+      {"ordinal", 11, u"11th. "},
+      {"ordinal", 12, u"12th. "},
+      {"ordinal", 13, u"13th. "},
+      {"ordinal", 21, u"21st. "},
+      {"ordinal", 22, u"22nd. "},
+      {"ordinal", 111, u"111th. "},
+      {"ordinal", 0, u"0th. "},
+      {"decimalEnclosedCircle", 1, u"\u2460. "},
+      {"decimalEnclosedCircle", 35, u"\u325f. "},
+      {"decimalEnclosedCircle", 36, u"\u32b1. "},
+      {"decimalEnclosedCircle", 50, u"\u32bf. "},
+      {"decimalEnclosedCircle", 51, u"51. "},
+      {"decimalEnclosedCircle", 0, u"0. "},
   };
   for (const Case& c : cases) {
     const std::string part =

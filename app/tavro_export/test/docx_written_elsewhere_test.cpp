@@ -33,17 +33,18 @@ void PrintTo(const Seen& seen, std::ostream* out) {
 
 std::u16string pandocText(const nlohmann::json& blocks);
 
-// Pandoc's inlines as runs, with a note as our inline note text.
-void inlineRuns(const nlohmann::json& inlines, bool italic, bool bold, std::vector<ExportRun>& runs) {
+// Pandoc's inlines as runs, with a note as our inline note text after its
+// number, counted in notes.
+void inlineRuns(const nlohmann::json& inlines, bool italic, bool bold, std::vector<ExportRun>& runs, int& notes) {
   for (const nlohmann::json& item : inlines) {
     if (item["t"] == "Note") {
-      runs.push_back({u" [Footnote: " + pandocText(item["c"]) + u"]", false, false});
+      runs.push_back({toUtf16(std::to_string(++notes)) + u" [Footnote: " + pandocText(item["c"]) + u"]", false, false});
     } else if (item["t"] == "Emph") {
-      inlineRuns(item["c"], true, bold, runs);
+      inlineRuns(item["c"], true, bold, runs, notes);
     } else if (item["t"] == "Strong") {
-      inlineRuns(item["c"], italic, true, runs);
+      inlineRuns(item["c"], italic, true, runs, notes);
     } else if (item["t"] == "Link" || item["t"] == "Span") {
-      inlineRuns(item["c"][1], italic, bold, runs);
+      inlineRuns(item["c"][1], italic, bold, runs, notes);
     } else {
       std::vector<ExportRun> one;
       collectPandocInlines(nlohmann::json::array({item}), italic, bold, one);
@@ -56,7 +57,8 @@ std::u16string pandocText(const nlohmann::json& blocks) {
   std::vector<std::u16string> texts;
   for (const nlohmann::json& block : blocks) {
     std::vector<ExportRun> runs;
-    if (block["t"] == "Para" || block["t"] == "Plain") inlineRuns(block["c"], false, false, runs);
+    int notes = 0;
+    if (block["t"] == "Para" || block["t"] == "Plain") inlineRuns(block["c"], false, false, runs, notes);
     std::u16string text;
     for (const ExportRun& run : runs) text += run.text;
     if (!trim(text).empty()) texts.push_back(trim(text));
@@ -70,14 +72,15 @@ std::vector<Seen> pandocSeen(const std::string& docxPath) {
   EXPECT_EQ(status, 0) << json;
   const nlohmann::json document = nlohmann::json::parse(json);
   std::vector<Seen> seen;
+  int notes = 0;
   if (document["meta"].contains("title")) seen.push_back({"H1", pandocRuns(document["meta"]["title"]["c"])});
   for (const nlohmann::json& block : document["blocks"]) {
     std::vector<ExportRun> runs;
     if (block["t"] == "Header") {
-      inlineRuns(block["c"][2], false, false, runs);
+      inlineRuns(block["c"][2], false, false, runs, notes);
       seen.push_back({"H" + std::to_string(block["c"][0].get<int>()), tightenRuns(runs)});
     } else if (block["t"] == "Para") {
-      inlineRuns(block["c"], false, false, runs);
+      inlineRuns(block["c"], false, false, runs, notes);
       seen.push_back({"P", tightenRuns(runs)});
     }
   }

@@ -163,7 +163,7 @@ TEST(HostileFilesJourney, ANonUtf8NameIsLeftOutAndNamedAndARepeatedFootnoteImpor
   importAsNewProject(program, named);
   program.waitUntil(
       [&] {
-        return program.waitFor(Query::byIdPrefix("doc-")).text().find("Named [Footnote: Note 7]") != std::string::npos;
+        return program.waitFor(Query::byIdPrefix("doc-")).text().find("Named1 [Footnote: Note 7]") != std::string::npos;
       },
       "the document whose notes part is named 6,000 times, with its footnote");
   EXPECT_EQ(program.close(), 0);

@@ -42,4 +42,12 @@ std::u16string ordinalCount(int n) {
   return decimalCount(n) + suffix;
 }
 
+std::u16string circledCount(int n) {
+  // Unicode's circled numbers stand in three runs.
+  if (n >= 1 && n <= 20) return std::u16string(1, static_cast<char16_t>(0x2460 + n - 1));
+  if (n >= 21 && n <= 35) return std::u16string(1, static_cast<char16_t>(0x3251 + n - 21));
+  if (n >= 36 && n <= 50) return std::u16string(1, static_cast<char16_t>(0x32B1 + n - 36));
+  return decimalCount(n);
+}
+
 }  // namespace tavro::text

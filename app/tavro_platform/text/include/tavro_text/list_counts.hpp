@@ -19,4 +19,7 @@ std::u16string letterCount(int n, bool upper, std::size_t longest);
 // "1st", "2nd", "3rd", "4th", and "11th" to "13th" whatever their last figure.
 std::u16string ordinalCount(int n);
 
+// "①" to "㊿"; in figures outside 1 to 50.
+std::u16string circledCount(int n);
+
 }  // namespace tavro::text
