@@ -64,6 +64,7 @@ struct GroupWord {
 };
 
 constexpr char16_t kObjectReplacement = 0xFFFC;
+constexpr char16_t kBullet = 0x2022;
 constexpr std::uint32_t kNoPartner = UINT32_MAX;
 
 // Different paragraph numberings of older Word a document keeps; those past
@@ -278,6 +279,19 @@ class Decoder {
     return std::nullopt;
   }
 
+  // A list item's marker set in OpenSymbol under a character set other
+  // than the symbol one. OpenSymbol draws no letters of that set's page:
+  // writers give its bullet as whatever byte they converted it to (a dash
+  // in Windows-1252, the first half of a character in Shift-JIS), and
+  // LibreOffice as the private-use code of the Symbol font's bullet, which
+  // OpenSymbol draws where the Symbol font does.
+  bool markerInOpenSymbolOutsideItsSet() const {
+    const Frame& frame = frames_.back();
+    if (!frame.listMarker || !frame.font) return false;
+    const auto known = symbolFonts_.find(*frame.font);
+    return known != symbolFonts_.end() && known->second == text::SymbolFont::openSymbol && !symbolFontOf(frame.font);
+  }
+
   void startBody(std::int64_t at) {
     bodyStarted_ = true;
     current_ = ParagraphRecord{};
@@ -408,7 +422,11 @@ class Decoder {
     if (word == "u") {
       const std::int64_t value = token.param().value_or(0);
       auto codeUnit = static_cast<char16_t>(((value % 65536) + 65536) % 65536);
-      if (const auto symbol = symbolFontNow()) codeUnit = text::fromSymbolFont(*symbol, codeUnit);
+      if (const auto symbol = symbolFontNow()) {
+        codeUnit = text::fromSymbolFont(*symbol, codeUnit);
+      } else if (codeUnit >= 0xF020 && codeUnit <= 0xF0FE && markerInOpenSymbolOutsideItsSet()) {
+        codeUnit = text::fromSymbolFont(text::SymbolFont::symbol, codeUnit);
+      }
       const bool completesPair = text::isLowSurrogate(codeUnit) && highSurrogateLast();
       closeHighSurrogate(completesPair);
       if (text::isLowSurrogate(codeUnit) && !completesPair) codeUnit = text::kReplacementCharacter;
@@ -655,6 +673,10 @@ class Decoder {
     }
     if (const auto symbol = symbolFontNow(); symbol && byte >= 0x20) {
       emit(text::fromSymbolFont(*symbol, static_cast<char16_t>(0xF000 + byte)), start, end);
+      return;
+    }
+    if (byte >= 0x80 && markerInOpenSymbolOutsideItsSet()) {
+      emit(kBullet, start, end);
       return;
     }
     if (byte < 0x80) {

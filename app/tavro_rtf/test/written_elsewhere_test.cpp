@@ -79,6 +79,16 @@ const WrittenCase kWrittenCases[] = {
               "\\'01;}}\\listid7}{\\listoverride\\listid7\\listoverridecount0\\ls1}\\pard Apple\\par {\\list"
               "{\\listlevel{\\leveltext\\'02\\'00.;}}{\\listlevel{\\leveltext\\'02\\'01.;}}}Banana\\par}",
               "Apple\nBanana"),
+    // List markers in OpenSymbol under another character set: a byte that
+    // page reads as a dash, or as half of a Japanese character, and the
+    // private-use code LibreOffice gives its bullet, are the bullet; the
+    // same byte in the text is the page's.
+    fromBytes("OpenSymbolMarkersUnderOtherSets",
+              "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\froman\\fcharset0 Times;}{\\f3\\fnil\\fcharset0 "
+              "OpenSymbol;}{\\f4\\fnil\\fcharset128 OpenSymbol;}}\\pard\\f0{\\listtext\\f3 \\'96\\tab}Apple\\par "
+              "{\\listtext\\f4 \\'96\\tab}Banana\\par {\\listtext\\pard\\plain \\f3 \\u61623\\'b7\\tab}Cherry"
+              "\\par A dash\\f3 \\'96 stays.\\par}",
+              "\u2022 Apple\n\u2022 Banana\n\u2022 Cherry\nA dash \u2013 stays."),
     fromBytes("UnknownWordBeforeFontTable",
               "{\\rtf1\\ansi\\ansicpg1252\\nouicompat{\\fonttbl{\\f0\\fnil\\fcharset238 Calibri;}}\\f0 \\'c8esk\\'e1}",
               "Česká"),
