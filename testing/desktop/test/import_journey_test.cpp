@@ -5,11 +5,13 @@
 // is imported into; a Word manuscript's
 // numbered and bulleted lists keep their numbers and bullets, the bullets
 // of a list that defines its own level and the numbers of its headings
-// among them; a file of one-letter lines is refused; and a file of the
+// among them; a project made of a Word file reads not backed up; a file of
+// one-letter lines is refused; and a file of the
 // largest size imported shows its progress, stops on Cancel leaving
 // nothing, and imports whole when left to finish.
 #include <gtest/gtest.h>
 
+#include "backup_state.hpp"
 #include "tavro_desktop/desktop_driver.hpp"
 #include "tavro_desktop/library.hpp"
 
@@ -230,6 +232,28 @@ std::vector<std::string> projectsNamed(const std::string& projects, const std::s
     if (entry.path().filename().string().starts_with(start)) found.push_back(entry.path().string());
   }
   return found;
+}
+
+// A Word manuscript made into a project once read "backed up" in Manage and
+// in Projects, though no backup held a word of it.
+TEST(ImportJourney, AProjectMadeFromAWordFileReadsNotBackedUp) {
+  ScratchHome home;
+  makeLibraryWithProject(home.path(), "Harbour Lights");
+  const std::string parts = home.path() + "/manuscript-parts";
+  std::filesystem::create_directories(parts + "/word");
+  std::ofstream(parts + "/word/document.xml")
+      << "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>"
+      << "<w:p><w:r><w:t>The lamp burned low.</w:t></w:r></w:p></w:body></w:document>";
+  const std::string file = home.path() + "/Lamp.docx";
+  outputOf("cd '" + parts + "' && zip -q -X -r '" + file + "' word");
+  Program program(home);
+  program.activate();
+  program.waitFor(Query::byIdPrefix("doc-"));
+  importAsNewProject(program, file, "The lamp burned low.");
+  const BackupStateShown shown = backupStateShown(program, "Lamp");
+  EXPECT_EQ(shown.manage, "Not backed up yet");
+  EXPECT_EQ(shown.row, "Novel · open now · not backed up");
+  EXPECT_EQ(program.close(), 0);
 }
 
 // A file of one-letter lines, one more than a document takes, once made one

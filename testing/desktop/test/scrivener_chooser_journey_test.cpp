@@ -1,9 +1,11 @@
 // A Scrivener project imported from Manage through the desktop's own
 // chooser, as an author does it: the .scriv folder, or a zipped backup of
 // it, typed into the chooser after Ctrl+L and taken with its button; the
-// project's folder, texts and note are then in the new project's files.
+// project's folder, texts and note are then in the new project's files, and
+// it reads as not backed up.
 #include <gtest/gtest.h>
 
+#include "backup_state.hpp"
 #include "tavro_desktop/desktop_driver.hpp"
 #include "tavro_desktop/library.hpp"
 
@@ -127,6 +129,10 @@ TEST(ScrivenerThroughTheChooser, AScrivFolderTypedIntoTheChooserIsImported) {
   program.waitFor(Query::byIdPrefix("doc-"));
   importThroughTheChooser(program, "scriv.source.folder", package.string(), "Choose");
   expectTheVoyageIn(library);
+  // A whole book no backup holds yet, open once imported.
+  const BackupStateShown shown = backupStateShown(program, "Voyage");
+  EXPECT_EQ(shown.manage, "Not backed up yet");
+  EXPECT_EQ(shown.row, "Novel · open now · not backed up");
   EXPECT_EQ(program.close(), 0);
 }
 

@@ -327,6 +327,9 @@ Task<ProjectSummary> ImportService::importAsNewProject(std::string name, std::ve
     }
     Task<void> resuming = projects_.saveResume(created.id, written.nodes.front().id);
     co_await resuming;
+    // Text from outside has no backup yet, as any the author writes.
+    Task<void> marking = projects_.markChanged(created.id);
+    co_await marking;
     Task<std::optional<ProjectSummary>> rereading = projects_.get(created.id);
     std::optional<ProjectSummary> summary = co_await rereading;
     if (summary) co_return *summary;

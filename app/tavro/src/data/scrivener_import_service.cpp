@@ -88,6 +88,9 @@ Task<ScrivImported> ScrivenerImportService::importAsNewProject(ScrivSource sourc
       projects_.saveResume(registered->id, firstDocumentId.empty() ? std::optional<std::string>()
                                                                    : std::optional<std::string>(firstDocumentId));
   co_await resuming;
+  // A whole book from outside has no backup yet, as any the author writes.
+  Task<void> marking = projects_.markChanged(registered->id);
+  co_await marking;
   Task<std::optional<ProjectSummary>> reading = projects_.get(registered->id);
   std::optional<ProjectSummary> summary = co_await reading;
   co_return ScrivImported{summary.value_or(*registered), std::move(*report)};

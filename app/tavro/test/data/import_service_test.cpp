@@ -457,6 +457,38 @@ TEST_F(ImportServiceTest, OddFileNamesMakeReadableTitlesAndVisibleFolders) {
   EXPECT_EQ(library.structure().draft().children.back().title, "Imported: evil  name");
 }
 
+// A project made from outside text holds text no backup has, whatever
+// file it came from; one made empty has nothing to back up.
+TEST_F(ImportServiceTest, ANewProjectOfImportedTextIsNotBackedUp) {
+  const ProjectSummary empty = library.create("Blank", format::ProjectType::novel);
+  EXPECT_TRUE(empty.backedUp());
+  struct Case {
+    const char* name;
+    std::string bytes;
+    format::ProjectType type;
+  };
+  exporting::ZipWriter docx(std::chrono::system_clock::time_point{});
+  docx.add("word/document.xml",
+           "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>"
+           "<w:p><w:r><w:t>Rain.</w:t></w:r></w:p></w:body></w:document>");
+  const std::vector<Case> cases{
+      {"Rain.docx", docx.finish(), format::ProjectType::novel},
+      {"Road.md", kThreeChapters, format::ProjectType::novel},
+      {"Notes.txt", "A line of notes.\n", format::ProjectType::novel},
+      {"Play.fountain", "INT. HALL - DAY\n\nAnna waits.\n", format::ProjectType::screenplay},
+  };
+  for (const Case& imported : cases) {
+    SCOPED_TRACE(imported.name);
+    const ProjectSummary made =
+        awaitTask(service().importAsNewProject(imported.name, bytesOf(imported.bytes), imported.type));
+    EXPECT_FALSE(made.backedUp());
+    EXPECT_FALSE(made.lastBackupAt);
+    const std::optional<ProjectSummary> stored = awaitTask(library.projects->get(made.id));
+    ASSERT_TRUE(stored);
+    EXPECT_FALSE(stored->backedUp());
+  }
+}
+
 TEST_F(ImportServiceTest, FountainMakesAScreenplay) {
   ProjectSummary made = awaitTask(service().importAsNewProject(
       "Play.fountain", bytesOf("INT. HALL - DAY\n\nAnna waits.\n"), format::ProjectType::screenplay));

@@ -195,6 +195,9 @@ TEST_F(ScrivenerImport, APackageBecomesAProjectOfTheLibraryAndTheSourceStaysAsIt
   const auto listed = await(library.projects.list());
   ASSERT_EQ(listed.size(), 1u);
   EXPECT_EQ(listed[0].id, imported.project.id);
+  // A whole book no backup holds yet.
+  EXPECT_FALSE(imported.project.backedUp());
+  EXPECT_FALSE(listed[0].backedUp());
 
   format::ProjectFolder project(std::make_shared<format::LocalFsBackend>(imported.project.path));
   const format::Structure structure = await(project.readStructure());
