@@ -1,6 +1,7 @@
 #include "docx_numbering.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "docx_xml.hpp"
 #include "tavro_export/text_utils.hpp"
@@ -35,13 +36,16 @@ int count(const std::optional<std::string>& text, int fallback) {
 
 }  // namespace
 
-ListNumbering::ListNumbering(const std::optional<std::string>& part) {
+ListNumbering::ListNumbering(const std::optional<std::string>& part, ListStyles listStyles)
+    : listStyles_(std::move(listStyles)) {
   if (!part) return;
   pugi::xml_document document;
   if (!parsePart(document, *part)) return;
   xml::forEachElement(document, [this](pugi::xml_node node) {
     if (isW(node, "abstractNum")) {
       Abstract& abstract = abstracts_[xml::attribute(node, W, "abstractNumId").value()];
+      abstract.numberedThrough = wVal(wChild(node, "numStyleLink")).value_or("");
+      abstract.definesStyle = wVal(wChild(node, "styleLink")).value_or("");
       for (pugi::xml_node lvl : node.children()) {
         const std::optional<int> level = parseInt(xml::attribute(lvl, W, "ilvl").value());
         if (isW(lvl, "lvl") && level && *level >= 0 && *level < kLevels) {
@@ -92,12 +96,31 @@ ListNumbering::Level ListNumbering::readLevel(pugi::xml_node lvl) {
   return level;
 }
 
+ListNumbering::Abstract* ListNumbering::counting(const std::string& abstractId) {
+  auto found = abstracts_.find(abstractId);
+  if (found == abstracts_.end()) return nullptr;
+  const std::string& style = found->second.numberedThrough;
+  if (style.empty()) return &found->second;
+  // The style names its list, whose abstract holds the levels; failing
+  // that, the abstract that says it defines the style holds them.
+  if (auto list = listStyles_.find(style); list != listStyles_.end()) {
+    if (auto instance = instances_.find(list->second); instance != instances_.end()) {
+      auto defining = abstracts_.find(instance->second.abstractId);
+      if (defining != abstracts_.end() && defining->second.numberedThrough.empty()) return &defining->second;
+    }
+  }
+  for (auto& [id, abstract] : abstracts_) {
+    if (abstract.definesStyle == style && abstract.numberedThrough.empty()) return &abstract;
+  }
+  return nullptr;
+}
+
 std::u16string ListNumbering::next(const std::string& numId, int levelIndex) {
   auto instance = instances_.find(numId);
   if (instance == instances_.end()) return {};
-  auto found = abstracts_.find(instance->second.abstractId);
-  if (found == abstracts_.end()) return {};
-  Abstract& abstract = found->second;
+  Abstract* counted = counting(instance->second.abstractId);
+  if (!counted) return {};
+  Abstract& abstract = *counted;
   // The list's own levels, where it defines them, in place of the abstract's.
   std::array<const Level*, kLevels> levels;
   for (std::size_t i = 0; i < kLevels; ++i) {

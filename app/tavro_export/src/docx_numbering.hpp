@@ -11,13 +11,17 @@
 // ("1.", "2.1", "b)", "•") as the items come, counted as Word counts them.
 namespace tavro::exporting::docx {
 
+// What the styles part tells the numbering: the list that each numbering
+// style names, by the style's id.
+using ListStyles = std::map<std::string, std::string>;
+
 class ListNumbering {
  public:
   // Levels run from 0 to 8, as Word's do.
   static constexpr int kLevels = 9;
 
   // Nothing is numbered without the part, or with one that does not parse.
-  explicit ListNumbering(const std::optional<std::string>& part);
+  explicit ListNumbering(const std::optional<std::string>& part, ListStyles listStyles = {});
 
   // The marker of the next item of list numId at level, with what follows
   // it (a space, or nothing); empty when the list is not known or draws
@@ -37,6 +41,8 @@ class ListNumbering {
     std::array<Level, kLevels> levels;
     std::array<int, kLevels> counts{};
     std::array<bool, kLevels> counted{};
+    std::string numberedThrough;  // the numbering style whose list it is
+    std::string definesStyle;     // the numbering style it defines the levels of
   };
   struct Instance {
     std::string abstractId;
@@ -45,9 +51,13 @@ class ListNumbering {
   };
 
   static Level readLevel(pugi::xml_node lvl);
+  // The list that counts the abstract's items: the abstract itself, or the
+  // one that its numbering style's list counts with.
+  Abstract* counting(const std::string& abstractId);
 
   std::map<std::string, Abstract> abstracts_;
   std::map<std::string, Instance> instances_;
+  ListStyles listStyles_;
 };
 
 }  // namespace tavro::exporting::docx

@@ -441,6 +441,15 @@ Notes readNotes(const Parts& zip, const std::string& mainPath, const Styles& sty
   return notes;
 }
 
+// The list each numbering style names.
+docx::ListStyles listStyles(const Styles& styles) {
+  docx::ListStyles lists;
+  for (const auto& [id, style] : styles) {
+    if (style.numId) lists[id] = *style.numId;
+  }
+  return lists;
+}
+
 class DocumentReader {
  public:
   DocumentReader(std::u16string_view fallbackTitle, const Styles& styles, const Notes& notes,
@@ -449,7 +458,7 @@ class DocumentReader {
         styles_(styles),
         pace_(pace),
         paragraphs_(styles, notes, pace),
-        lists_(numbering) {}
+        lists_(numbering, listStyles(styles)) {}
 
   std::vector<ImportedDocument> read(pugi::xml_node root) {
     paragraphsIn(root, 0);

@@ -645,6 +645,11 @@ TEST(ImportDocx, ListNumbersAndBulletsStayAsText) {
       {"lists/level-override",
        {u"A. Steps", u"1. one", u"2. two", u"3. three", u"4. four", u"B. Notes", u"\u2022 a", u"\u2022 b", u"\u2022 c",
         u"\u2022 d", u"\u2022 e", u"\u2022 f", u"\u2022 g", u"\u2022 h", u"C. Restarted", u"i) first"}},
+      // A list through a numbering style takes its levels from the list the
+      // style names, or else from the list that defines the style; so do
+      // headings.
+      {"lists/through-list-styles",
+       {u"1. Orchard", u"\u2022 Apple", u"\u2022 Banana", u"D. Dog", u"E. Eel", u"2. Market"}},
       // A level that names no start counts from 0.
       {"lists/no-start", {u"0. Apple", u"1. Banana"}},
       {"lists/ordinal", {u"1st prize", u"12th floor", u"13th floor"}},
