@@ -226,6 +226,7 @@ bool Element::focused() const { return hasBit(stateBits(), ATSPI_STATE_FOCUSED);
 bool Element::editable() const { return hasBit(stateBits(), ATSPI_STATE_EDITABLE); }
 bool Element::sensitive() const { return hasBit(stateBits(), ATSPI_STATE_SENSITIVE); }
 bool Element::checked() const { return hasBit(stateBits(), ATSPI_STATE_CHECKED); }
+bool Element::active() const { return hasBit(stateBits(), ATSPI_STATE_ACTIVE); }
 
 std::vector<std::string> Element::states() const {
   std::vector<std::string> names;

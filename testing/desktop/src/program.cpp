@@ -404,6 +404,29 @@ Box Program::waitUntilSettled(const Query& control, const std::string& what, Dea
       what, deadline);
 }
 
+Box Program::waitUntilClickable(const Query& control, const std::string& what, Deadline deadline) {
+  Element last;
+  return waitUntilSettled(
+      [&]() -> Box {
+        // Looked for in the window that has the keyboard alone: while a
+        // prompt or a sheet stands over the control's window, that has it.
+        std::optional<Element> now;
+        for (const Element& window : application().children()) {
+          if (window.active()) now = window.find(control);
+        }
+        if (!now || *now != std::exchange(last, *now) || !now->sensitive()) return {};
+        // A control just shown reads as one pixel at the window's corner
+        // until the window lays it out.
+        const Box place = now->box();
+        return place.width > 1 && place.height > 1 ? place : Box{};
+      },
+      what + ", taking input in the window that has the keyboard,", deadline);
+}
+
+void Program::click(const Query& control, Deadline deadline) {
+  input::click(waitUntilClickable(control, control.describe(), deadline).centre());
+}
+
 void Program::waitForText(const Element& element, const std::string& text, Deadline deadline) {
   std::string shown;
   try {

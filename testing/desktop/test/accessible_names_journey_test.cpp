@@ -29,7 +29,7 @@ TEST(AccessibleNamesJourney, ARenamedSceneAndTheExportSwitchAreNamedAsTheyShow) 
   Query row = Query::byIdPrefix("row.title.");
   const Element scene = program.waitFor(row.withName(title));
   input::rightClick(program.waitUntilSettled(scene, "the scene's row").centre());
-  input::click(program.waitFor(Query::byIdPrefix("row.menu.rename.")));
+  program.click(Query::byIdPrefix("row.menu.rename."));
   program.waitFor(Query::byId("prompt.ok"));
   input::press("ctrl+a");
   input::type("Harbour at night\n");
@@ -64,7 +64,7 @@ TEST(AccessibleNamesJourney, ThePlanListsAndTheStepsAreNamedAsTheyRead) {
 
   // A new note: back on Plan, its list and its row are named.
   input::press("alt+2");
-  input::click(program.waitFor(Query::byId("plan.empty.notes")));
+  program.click(Query::byId("plan.empty.notes"));
   program.waitFor(Query::byId("prompt.ok"));
   input::press("ctrl+a");
   input::type("Lighthouse keepers\n");
@@ -74,7 +74,7 @@ TEST(AccessibleNamesJourney, ThePlanListsAndTheStepsAreNamedAsTheyRead) {
   EXPECT_EQ(program.waitFor(Query::byIdPrefix("note.").withRole("list item")).name(), "Lighthouse keepers");
 
   // Each step's card is named by its title, and its mark by how far it is.
-  input::click(program.waitFor(Query::byId("plan.steps")));
+  program.click(Query::byId("plan.steps"));
   const Element card = program.waitFor(Query::byId("steps.style"));
   EXPECT_EQ(card.name(), "1. Style");
   EXPECT_EQ(program.waitFor(Query::byIdPrefix("steps.style.").withRole("icon")).name(), "To do");
@@ -93,7 +93,7 @@ TEST(AccessibleNamesJourney, TheFindAndInfoFieldsAreNamedAndHoldTheFocus) {
   program.activate();
 
   input::press("alt+3");
-  input::click(program.waitFor(Query::byId("contents.find")));
+  program.click(Query::byId("contents.find"));
   const Element find = program.waitForFocus(Query::byId("find.query"));
   EXPECT_EQ(find.name(), "Find");
   EXPECT_EQ(find.role(), "text");
@@ -108,7 +108,7 @@ TEST(AccessibleNamesJourney, TheFindAndInfoFieldsAreNamedAndHoldTheFocus) {
   const Element row = program.waitFor(Query::byId("row.title." + scene));
   const std::string title = row.name();
   input::rightClick(program.waitUntilSettled(row, "the scene's row").centre());
-  input::click(program.waitFor(Query::byId("row.menu.info." + scene)));
+  program.click(Query::byId("row.menu.info." + scene));
   const Element titleField = program.waitForFocus(Query::byId("inspector.title"));
   EXPECT_EQ(titleField.name(), "Title");
   EXPECT_EQ(titleField.text(), title);
@@ -153,18 +153,18 @@ TEST(AccessibleNamesJourney, ControlsWithoutWordsSayWhatTheyActOn) {
   const Element row = program.waitFor(Query::byId("row.title." + scenes[0]));
   const std::string title = row.name();
   input::rightClick(program.waitUntilSettled(row, "the scene's row").centre());
-  input::click(program.waitFor(Query::byId("row.menu.move." + scenes[0])));
+  program.click(Query::byId("row.menu.move." + scenes[0]));
   EXPECT_EQ(program.waitFor(Query::byId("row.drag." + scenes[0])).name(), "Drag to reorder " + title);
   // The move bar's steps, icons alone on the screen, name what they move.
   EXPECT_EQ(program.waitFor(Query::byId("move.down")).name(), "Move " + title + " down");
   EXPECT_EQ(program.waitFor(Query::byId("move.indent")).name(), "Move " + title + " into the folder above");
-  input::click(program.waitFor(Query::byId("contents.done")));
+  program.click(Query::byId("contents.done"));
   program.waitUntilGone(Query::byId("row.drag." + scenes[0]));
   EXPECT_EQ(program.waitFor(Query::byId("contents.dictateNew")).name(), "Dictate new scene here");
 
   // A first character: the Plan lists its sections, each with its own add.
   input::press("alt+2");
-  input::click(program.waitFor(Query::byId("plan.empty.character")));
+  program.click(Query::byId("plan.empty.character"));
   program.waitFor(Query::byId("prompt.ok"));
   input::type("Wren\n");
   program.waitUntilGone(Query::byId("prompt.ok"));
@@ -176,7 +176,7 @@ TEST(AccessibleNamesJourney, ControlsWithoutWordsSayWhatTheyActOn) {
   // The assistant over a paragraph: its context chips show once a request
   // is typed.
   input::press("alt+4");
-  input::click(program.waitFor(Query::byId("write.suggest")));
+  program.click(Query::byId("write.suggest"));
   const Element request = program.waitForFocus(Query::byId("ai.request"));
   EXPECT_EQ(program.waitFor(Query::byId("ai.credits")).name(), "AI credits: balance not known yet");
   input::type("make it shorter");

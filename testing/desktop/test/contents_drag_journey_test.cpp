@@ -40,7 +40,7 @@ class ContentsDragJourney : public ::testing::Test {
   void enterMoveMode(const std::string& id) {
     const Element title = program->waitFor(Query::byId("row.title." + id));
     input::rightClick(program->waitUntilSettled(title, "the scene's row").centre());
-    input::click(program->waitFor(Query::byId("row.menu.move." + id)));
+    program->click(Query::byId("row.menu.move." + id));
     program->waitFor(Query::byId("row.drag." + id));
   }
 
@@ -137,7 +137,7 @@ TEST_F(ContentsDragJourney, MoveUpOnAChaptersFirstSceneSaysItIsAlreadyFirst) {
   input::click(program->waitUntilSettled(titleOf("Scene 2.1"), "the second chapter's first scene").centre());
   program->waitUntil([&] { return program->waitFor(Query::byId("contents.heading")).name() == "2 selected"; },
                      "both scenes selected");
-  input::click(program->waitFor(Query::byId("move.up")));
+  program->click(Query::byId("move.up"));
   waitForChapters({"Scene 1.2", "Scene 1.1"}, {"Scene 2.1", "Scene 2.2"});
   program->waitUntil(
       [&] {

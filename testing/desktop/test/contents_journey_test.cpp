@@ -42,7 +42,7 @@ class LongNovelContents : public ::testing::Test {
 
   // Opens Contents and moves the keyboard onto one of its rows with Tab.
   void tabIntoTheList() {
-    input::click(program->waitFor(Query::byId("tab.contents")));
+    program->click(Query::byId("tab.contents"));
     program->waitFor(Query::byId("contents.list"));
     for (int presses = 0; presses < 20; ++presses) {
       const std::optional<Element> focused = program->focus();
@@ -224,7 +224,7 @@ TEST(ContentsInfoSheet, DimsTheContentsWithoutTheMenuItWasChosenFrom) {
   const std::vector<std::uint32_t> plain = settledPixels(program, *menu, "the Contents drawn without the menu");
 
   input::rightClick(onRow);
-  input::click(program.waitFor(Query::byId("row.menu.info." + scene)));
+  program.click(Query::byId("row.menu.info." + scene));
   const Box sheet = program.waitFor(Query::byId("inspector")).box();
   // The part of the menu's place that the sheet's panel leaves in sight.
   Box above = *menu;
@@ -251,9 +251,9 @@ TEST(ContentsHistorySheet, TheSnapshotComparedDimsTheHistoryBehindIt) {
   input::press("alt+3");
   const Element title = program.waitFor(Query::byId("row.title." + scene));
   input::rightClick(program.waitUntilSettled(title, "the scene's row").centre());
-  input::click(program.waitFor(Query::byId("row.menu.move." + scene)));
-  input::click(program.waitFor(Query::byId("move.down")));
-  input::click(program.waitFor(Query::byId("contents.done")));
+  program.click(Query::byId("row.menu.move." + scene));
+  program.click(Query::byId("move.down"));
+  program.click(Query::byId("contents.done"));
   program.waitUntilGone(Query::byId("contents.moveBar"));
 
   input::press("alt+1");
@@ -294,7 +294,7 @@ TEST(ContentsMoveMode, TheRoomBelowTheLastRowStaysDrawnWhenTheBarComesUp) {
   program.waitUntilSettled(trash, "the list scrolled to its end");
 
   input::rightClick(program.waitUntilSettled(last, "the last scene's row").centre());
-  input::click(program.waitFor(Query::byId("row.menu.move." + scenes.back())));
+  program.click(Query::byId("row.menu.move." + scenes.back()));
   const Box bar = program.waitUntilSettled(program.waitFor(Query::byId("contents.moveBar")), "the move bar");
   const Box below = program.waitUntilSettled(trash, "the list above the bar");
   const Box list = program.waitFor(Query::byId("contents.list")).box();
@@ -303,7 +303,7 @@ TEST(ContentsMoveMode, TheRoomBelowTheLastRowStaysDrawnWhenTheBarComesUp) {
   const std::vector<std::uint32_t> shown = settledPixels(program, room, "the room below the last row");
   const auto black = static_cast<std::size_t>(std::count(shown.begin(), shown.end(), 0x000000u));
   EXPECT_EQ(black, 0u) << black << " of " << shown.size() << " pixels below the last row are black";
-  input::click(program.waitFor(Query::byId("contents.done")));
+  program.click(Query::byId("contents.done"));
   program.waitUntilGone(Query::byId("contents.moveBar"));
   EXPECT_EQ(program.close(), 0);
 }
@@ -318,7 +318,7 @@ TEST(ContentsKeyboard, TabReachesTheRowsBeforeTheFloatingButtons) {
       << R"({"onboardingDone": true, "projectsRoot": ")" << home.path() << R"(/Tavro", "voiceOn": true})";
   Program program(home);
   program.activate();
-  input::click(program.waitFor(Query::byId("tab.contents")));
+  program.click(Query::byId("tab.contents"));
   program.waitFor(Query::byId("contents.dictateNew"));
   std::vector<std::string> stops;
   for (int presses = 0; presses < 40; ++presses) {
@@ -385,7 +385,7 @@ TEST(ContentsKeyboard, UpThatDisablesItselfHandsTheKeyboardToDown) {
   input::press("alt+3");
   const Element second = program.waitFor(Query::byId("row.title." + scenes[1]));
   input::rightClick(program.waitUntilSettled(second, "the second scene's row").centre());
-  input::click(program.waitFor(Query::byId("row.menu.move." + scenes[1])));
+  program.click(Query::byId("row.menu.move." + scenes[1]));
   const Element up = program.waitFor(Query::byId("move.up"));
   tabTo(program, "move.up");
   input::press("space");

@@ -23,7 +23,7 @@ TEST(DesktopDriver, ClicksAndKeysReachTheProgramAndItsTreeAndFilesShowThem) {
   program.activate();
 
   // A click on the first page's button, keys into the sheet it opens.
-  input::click(program.waitFor(Query::byId("onboarding.newProject")));
+  program.click(Query::byId("onboarding.newProject"));
   program.waitForFocus(Query::byId("newProject.title"));
   input::type("The Lighthouse");
   input::press("Return");

@@ -50,11 +50,11 @@ bool showsOnScreen(Program& program, const std::string& key) {
 
 // The author's first steps: a new project, then "Talk".
 void startANewProjectToTalk(Program& program) {
-  input::click(program.waitFor(Query::byId("onboarding.newProject")));
+  program.click(Query::byId("onboarding.newProject"));
   program.waitForFocus(Query::byId("newProject.title"));
   input::type("The Lighthouse\n");
-  input::click(program.waitFor(Query::byId("onboarding.style.talk")));
-  input::click(program.waitFor(Query::byId("onboarding.continue")));
+  program.click(Query::byId("onboarding.style.talk"));
+  program.click(Query::byId("onboarding.continue"));
   program.waitFor(Query::byId("onboarding.voice"));
 }
 
@@ -72,7 +72,7 @@ TEST(DictationJourney, TurningDictationOffWhileTheMicrophoneListensClosesItAndLe
   program.waitFor(Query::byIdPrefix("doc-"));
 
   // The keyboard row's microphone: the program listens at the sound server.
-  input::click(program.waitFor(Query::byId("kb.mic")));
+  program.click(Query::byId("kb.mic"));
   Element bigMic = program.waitFor(Query::byId("voice.bigMic"));
   program.waitUntil([&] { return bigMic.name() == "Stop dictation"; }, "dictation listening");
   program.waitUntil([] { return microphoneClients() == 1; }, "the microphone open at the sound server");
@@ -81,7 +81,7 @@ TEST(DictationJourney, TurningDictationOffWhileTheMicrophoneListensClosesItAndLe
   input::press("alt+1");
   program.clickInView(Query::byId("manage.settings"), "manage.screen");
   Element voice = program.waitFor(Query::byId("settings.voice"));
-  input::click(voice);
+  program.click(Query::byId("settings.voice"));
   program.waitUntil([&] { return !voice.checked(); }, "dictation turned off");
   program.waitUntil([] { return microphoneClients() == 0; }, "the microphone closed at the sound server");
 
@@ -110,7 +110,7 @@ TEST(DictationJourney, TalkChosenAtTheFirstStartComesBackDictatingAfterARestart)
     program.activate();
     startANewProjectToTalk(program);
     // The model is here already: the page goes on with it.
-    input::click(program.waitFor(Query::byId("onboarding.useSystemVoice")));
+    program.click(Query::byId("onboarding.useSystemVoice"));
     program.waitFor(Query::byId("voice.controls"));
     EXPECT_EQ(program.close(), 0);
   }
@@ -163,7 +163,7 @@ TEST(DictationJourney, TheFirstStartOffersTheOnDeviceModelWithItsSizeAndDownload
   EXPECT_FALSE(showsOnScreen(program, "onboarding.useSystemVoice"));
 
   // The download goes on behind Write, into the models folder.
-  input::click(download);
+  program.click(Query::byId("onboarding.downloadModel"));
   program.waitFor(Query::byIdPrefix("doc-"));
   const std::string folder = dictationModelFolder(home.path());
   program.waitUntil(

@@ -193,7 +193,7 @@ class EveryRoute : public ::testing::TestWithParam<Way> {
 TEST_P(EveryRoute, OpensFromTheShellAndIsLeftByBackAndByTheKeyboard) {
   const Way& way = GetParam();
   open(way);
-  leave(way, [&] { input::click(program().waitFor(Query::byName("Back").withRole("push button"))); });
+  leave(way, [&] { program().click(Query::byName("Back").withRole("push button")); });
   // The top page by Alt+Left, the pages below it by Escape.
   open(way);
   bool top = true;
@@ -238,14 +238,14 @@ TEST(ManageRows, WhatYouCanSayStyleReferenceAndClearAiMarksDoWhatTheyName) {
   program.waitUntilGone(Query::byId("cheatSheet"));
 
   program.clickInView(Query::byId("manage.style"), "manage.screen");
-  input::click(program.waitFor(Query::byId("project.style.openPlan")));
+  program.click(Query::byId("project.style.openPlan"));
   program.waitFor(Query::byId("plan.screen"));
 
   input::press("alt+1");
   program.clickInView(Query::byId("manage.clearMarks"), "manage.screen");
   program.waitFor(Query::byId("project.clearMarks.dialog"));
   ASSERT_NE(readFile(marks).value_or("").find(scenes[1]), std::string::npos) << "the marks are there until cleared";
-  input::click(program.waitFor(Query::byId("project.clearMarks.project")));
+  program.click(Query::byId("project.clearMarks.project"));
   program.waitUntilGone(Query::byId("project.clearMarks.dialog"));
   program.waitUntil([&] { return readFile(marks).value_or("").find(scenes[1]) == std::string::npos; },
                     "the marks file without the second scene's marks");

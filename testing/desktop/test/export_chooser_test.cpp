@@ -43,9 +43,9 @@ void waitForMessage(Program& program, const std::string& message) {
 void exportDocx(Program& program) {
   input::press("alt+1");
   program.clickInView(Query::byId("manage.export"), "manage.screen");
-  input::click(program.waitFor(Query::byId("export.format.docx")));
+  program.click(Query::byId("export.format.docx"));
   program.waitUntil([&] { return program.waitFor(Query::byId("export.format.docx")).checked(); }, "DOCX chosen");
-  input::click(program.waitFor(Query::byId("export.save")));
+  program.click(Query::byId("export.save"));
 }
 
 TEST(ExportThroughTheChooser, ADocxAndABackupAreSavedWhereTheAuthorTypesAndTheChooserAnswersCancel) {
@@ -70,12 +70,12 @@ TEST(ExportThroughTheChooser, ADocxAndABackupAreSavedWhereTheAuthorTypesAndTheCh
   // Cancel answers a click and leaves the sheet as it was, nothing saved.
   exportDocx(program);
   waitForChooser(program);
-  input::click(program.waitFor(Query::byName("Cancel").withRole("push button")));
+  program.click(Query::byName("Cancel").withRole("push button"));
   program.waitUntilGone(Query::byRole("file chooser"));
   EXPECT_TRUE(program.waitFor(Query::byId("export.save")).sensitive());
 
   // A whole path typed into the name field saves there.
-  input::click(program.waitFor(Query::byId("export.save")));
+  program.click(Query::byId("export.save"));
   waitForChooser(program);
   input::press("ctrl+a");
   input::type(elsewhere + "/First draft.docx\n");
@@ -87,7 +87,7 @@ TEST(ExportThroughTheChooser, ADocxAndABackupAreSavedWhereTheAuthorTypesAndTheCh
   EXPECT_NE(text.find("Rain on the harbour glass"), std::string::npos) << text;
 
   // The next chooser opens in the folder last used: a bare name goes there.
-  input::click(program.waitFor(Query::byId("export.save")));
+  program.click(Query::byId("export.save"));
   waitForChooser(program);
   input::press("ctrl+a");
   input::type("Second draft.docx\n");
@@ -119,7 +119,7 @@ TEST(ExportThroughTheChooser, ADocxAndABackupAreSavedWhereTheAuthorTypesAndTheCh
   // The backup saves through the same chooser, which opens where the
   // author saved last.
   again.clickInView(Query::byId("manage.backup"), "manage.screen");
-  input::click(again.waitFor(Query::byId("backup.project")));
+  again.click(Query::byId("backup.project"));
   waitForChooser(again);
   input::press("ctrl+a");
   input::type("Harbour backup.zip\n");

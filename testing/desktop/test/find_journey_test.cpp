@@ -21,7 +21,7 @@ class FindJourney : public OneProgramSuite<FindJourney> {
   // until the Find field holds something.
   Element openFind() {
     input::press("alt+3");
-    input::click(program->waitFor(Query::byId("contents.find")));
+    program->click(Query::byId("contents.find"));
     program->waitFor(Query::byId("find.screen"));
     return program->waitFor(Query::byId("find.search"));
   }
@@ -53,7 +53,7 @@ TEST_F(FindJourney, AWordTypedIntoAFreshlyOpenedFindIsFound) {
 
   // Shown again on the way back from the review, the field has the
   // keyboard with the word all selected, so the next word replaces it.
-  input::click(program->waitFor(Query::byId("find.review")));
+  program->click(Query::byId("find.review"));
   program->waitFor(Query::byId("changeset.screen"));
   input::press("Escape");
   program->waitUntilGone(Query::byId("changeset.screen"));

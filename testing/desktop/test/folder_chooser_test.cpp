@@ -27,7 +27,7 @@ std::string storedBackupFolder(const LibraryProject& library) {
 void flipAutomaticBackup(Program& program) {
   input::press("alt+1");
   program.clickInView(Query::byId("manage.backup"), "manage.screen");
-  input::click(program.waitFor(Query::byId("backup.auto")));
+  program.click(Query::byId("backup.auto"));
 }
 
 // The folder the chooser shows: the checked button of its path bar.

@@ -97,7 +97,7 @@ std::string writeNamedNotesFile(const std::string& folder) {
 void importAsNewProject(Program& program, const std::string& path) {
   input::press("alt+1");
   program.clickInView(Query::byId("manage.import"), "manage.screen");
-  input::click(program.waitFor(Query::byId("import.new")));
+  program.click(Query::byId("import.new"));
   program.waitFor(Query::byRole("file chooser"));
   input::type(path + "\n");
   program.waitUntilGone(Query::byRole("file chooser"));
@@ -281,7 +281,7 @@ TEST(HostileFilesJourney, ANameWithAControlCharacterIsLeftOutOfTheBackupAndNamed
   program.waitFor(Query::byIdPrefix("doc-"));
   input::press("alt+1");
   program.clickInView(Query::byId("manage.backup"), "manage.screen");
-  input::click(program.waitFor(Query::byId("backup.project")));
+  program.click(Query::byId("backup.project"));
   program.waitFor(Query::byRole("file chooser"));
   program.waitForFocus(Query::byRole("text"));
   input::press("ctrl+a");

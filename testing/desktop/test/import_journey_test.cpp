@@ -42,7 +42,7 @@ std::string outputOf(const std::string& command) {
 void startImport(Program& program, const std::string& path, const std::string& choice = "import.new") {
   input::press("alt+1");
   program.clickInView(Query::byId("manage.import"), "manage.screen");
-  input::click(program.waitFor(Query::byId(choice)));
+  program.click(Query::byId(choice));
   program.waitFor(Query::byRole("file chooser"));
   input::type(path + "\n");
   program.waitUntilGone(Query::byRole("file chooser"));
@@ -68,9 +68,9 @@ void exportAs(Program& program, const std::string& format, const std::string& pa
   input::press("alt+1");
   program.clickInView(Query::byId("manage.export"), "manage.screen");
   const Query choice = Query::byId("export.format." + format);
-  input::click(program.waitFor(choice));
+  program.click(choice);
   program.waitUntil([&] { return program.waitFor(choice).checked(); }, format + " chosen");
-  input::click(program.waitFor(Query::byId("export.save")));
+  program.click(Query::byId("export.save"));
   program.waitFor(Query::byRole("file chooser"));
   program.waitForFocus(Query::byRole("text"));
   input::press("ctrl+a");
@@ -353,7 +353,7 @@ TEST(ImportJourney, ALargeFileShowsItsProgressStopsOnCancelAndImportsWholeWhenLe
   // Stopped as soon as it shows how far it got: no project is left of it.
   importLong();
   const Element bar = program.waitFor(Query::byId("import.bar"));
-  input::click(program.waitFor(Query::byId("import.cancel")));
+  program.click(Query::byId("import.cancel"));
   program.waitUntil(
       [&] {
         return program.waitFor(Query::byId("messenger.snackBar.text")).name() ==

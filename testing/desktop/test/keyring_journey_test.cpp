@@ -31,7 +31,7 @@ using namespace tavro::desktop;
 // A text field shows as a panel over its label and its input, which lies at
 // its bottom.
 void typeInto(Program& program, const std::string& field, const std::string& text) {
-  const Box box = program.waitUntilSettled(program.waitFor(Query::byId(field)), field);
+  const Box box = program.waitUntilClickable(Query::byId(field), field);
   input::click(box.at(box.width / 2, box.height - 8));
   input::press("ctrl+a");
   input::type(text);
@@ -61,7 +61,7 @@ TEST(KeyringJourney, NoPromptComesUntilTheAuthorAddsAKey) {
   program.waitFor(Query::byId("apiKeys.sheet"));
   typeInto(program, "apiKeys.base", provider.url());
   typeInto(program, "apiKeys.key", "sk-harbour-journey");
-  input::click(program.waitFor(Query::byId("apiKeys.save")));
+  program.click(Query::byId("apiKeys.save"));
 
   // The key is checked with its provider, then stored: the platform asks
   // for the new keyring's password.
@@ -122,7 +122,7 @@ void addOwnServer(Program& program, const std::string& url) {
   program.waitFor(Query::byId("apiKeys.sheet"));
   typeInto(program, "apiKeys.base", url);
   typeInto(program, "apiKeys.key", "sk-harbour-journey");
-  input::click(program.waitFor(Query::byId("apiKeys.save")));
+  program.click(Query::byId("apiKeys.save"));
   program.waitUntilGone(Query::byId("apiKeys.sheet"));
   input::press("Escape");
   program.waitUntilGone(Query::byId("apiKeys.screen"));
@@ -132,12 +132,12 @@ void addOwnServer(Program& program, const std::string& url) {
 
 // Write's suggestion sheet opened and its request sent.
 void sendASuggestionRequest(Program& program) {
-  input::click(program.waitFor(Query::byId("write.suggest")));
+  program.click(Query::byId("write.suggest"));
   program.waitForFocus(Query::byId("ai.request"));
   input::type("make it shorter");
   const Element send = program.waitFor(Query::byId("ai.send"));
   program.waitUntil([&] { return send.sensitive(); }, "Send on");
-  input::click(send);
+  program.click(Query::byId("ai.send"));
 }
 
 // Back in Write, a sentence typed into the scene.
@@ -349,7 +349,7 @@ TEST(AiWaitJourney, CancelEndsTheWaitAndAServerThatNeverAnswersIsToldAtTheTimeOu
   const std::unique_ptr<Program> asking = askTheOwnServer(home, provider, "0.004");
   Program& program = *asking;
   program.waitFor(Query::byId("ai.progress"));
-  input::click(program.waitFor(Query::byId("ai.cancel")));
+  program.click(Query::byId("ai.cancel"));
   program.waitUntilGone(Query::byId("ai.sheet"));
 
   sendASuggestionRequest(program);

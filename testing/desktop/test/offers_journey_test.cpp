@@ -63,7 +63,7 @@ void askFor(Program& program, const std::string& request) {
 
 // Opens the scene in Write with a click on its row in Contents.
 void openFromContents(Program& program, const std::string& sceneId) {
-  input::click(program.waitFor(Query::byId("tab.contents")));
+  program.click(Query::byId("tab.contents"));
   const Element title = program.waitFor(Query::byId("row.title." + sceneId));
   program.waitUntilSettled(title, "the scene's row");
   input::click(title);
@@ -78,7 +78,7 @@ TEST_F(OffersJourney, TheAssistantOffersTheSceneOnlyForRequestsThatRunOverIt) {
   input::press("ctrl+a");
   input::type("The ferry left at dawn.");
   program().waitForText(editor, "The ferry left at dawn.");
-  input::click(program().waitFor(Query::byId("write.suggest")));
+  program().click(Query::byId("write.suggest"));
 
   // A change to the paragraph: over a scene it would need the project
   // tools, which do not run, so the scene is not offered.
@@ -90,11 +90,11 @@ TEST_F(OffersJourney, TheAssistantOffersTheSceneOnlyForRequestsThatRunOverIt) {
   // Writing on is one call that runs with every model: the scene is offered.
   askFor(program(), "continue this scene");
   Element scene = program().waitFor(Query::byId("ai.scope.scene"));
-  input::click(scene);
+  program().click(Query::byId("ai.scope.scene"));
   program().waitUntil([&] { return scene.checked(); }, "the scene chosen");
 
   // Back to a change that cannot run over the scene: the paragraph again.
-  input::click(program().waitFor(Query::byId("ai.request")));
+  program().click(Query::byId("ai.request"));
   askFor(program(), "make it shorter");
   program().waitUntilGone(Query::byId("ai.scope.scene"));
   Element paragraph = program().waitFor(Query::byId("ai.scope.paragraph"));
@@ -107,10 +107,10 @@ TEST_F(OffersJourney, TheAssistantOffersTheSceneOnlyForRequestsThatRunOverIt) {
 // missing and where to get it, and queues nothing that would never start.
 TEST_F(OffersJourney, RenderingAudioWithNoVoiceEngineSaysOneIsNeededAndWhereToGetIt) {
   const std::string& scene = sceneIds_.back();
-  input::click(program().waitFor(Query::byId("tab.contents")));
+  program().click(Query::byId("tab.contents"));
   const Element title = program().waitFor(Query::byId("row.title." + scene));
   input::rightClick(program().waitUntilSettled(title, "the scene's row").centre());
-  input::click(program().waitFor(Query::byId("row.menu.renderAudio." + scene)));
+  program().click(Query::byId("row.menu.renderAudio." + scene));
   const std::string said = program().waitFor(Query::byId("contents.snack.text")).name();
   EXPECT_NE(said.find("voice engine"), std::string::npos) << said;
   EXPECT_NE(said.find("Settings \u25B8 Speech \u25B8 Voice engines"), std::string::npos) << said;
@@ -119,7 +119,7 @@ TEST_F(OffersJourney, RenderingAudioWithNoVoiceEngineSaysOneIsNeededAndWhereToGe
   if (audio) {
     EXPECT_EQ(audio->find(Query::byName("\u2022\u2022\u2022").anywhere()), std::nullopt) << "the row shows it queued";
   }
-  input::click(program().waitFor(Query::byId("tab.write")));
+  program().click(Query::byId("tab.write"));
 }
 
 // With no engine here that reads a voice made from a recording, the
@@ -146,11 +146,11 @@ TEST_F(RecordingOffersJourney, ARecordingIsNotOfferedAsAVoiceWhenNothingHereCanR
   input::press("alt+1");
   program().clickInView(Query::byId("manage.settings"), "manage.screen");
   Element voice = program().waitFor(Query::byId("settings.voice"));
-  input::click(voice);
+  program().click(Query::byId("settings.voice"));
   program().waitUntil([&] { return voice.checked(); }, "the voice features on");
   program().clickInView(Query::byId("settings.speech"), "settings.screen");
   program().clickInView(Query::byId("speech.tavroVoice"), "speech.screen");
-  input::click(program().waitFor(Query::byId("voice.tabs.recording")));
+  program().click(Query::byId("voice.tabs.recording"));
   // The screen is made again as the voices it lists arrive: clicked once it
   // has come to rest, so that the press and the release meet one button.
   input::click(
@@ -176,7 +176,7 @@ void typeASentenceAndAsk(Program& program) {
   program.waitForFocus(Query::byIdPrefix("doc-"));
   input::type("The ferry left at dawn.");
   program.waitForText(editor, "The ferry left at dawn.");
-  input::click(program.waitFor(Query::byId("write.suggest")));
+  program.click(Query::byId("write.suggest"));
 }
 
 // A request whose writing rules alone cost more than the lowest cap: the

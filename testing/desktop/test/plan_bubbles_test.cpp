@@ -27,7 +27,7 @@ class PlanBubbles : public ::testing::Test {
     program = std::make_unique<Program>(home);
     program->activate();
     input::press("alt+2");
-    input::click(program->waitFor(Query::byId("plan.empty.map")));
+    program->click(Query::byId("plan.empty.map"));
     program->waitFor(Query::byId("prompt.ok"));
     input::press("ctrl+a");
     input::type(std::string(kRoot) + "\n");
@@ -81,7 +81,7 @@ TEST_F(PlanBubbles, EachBubbleReportsWhereItIsDrawn) {
 // screen reader reads it among the rows.
 TEST_F(PlanBubbles, EachIdeasActionsButtonInTheListNamesItsIdea) {
   EXPECT_EQ(program->waitFor(Query::byId("mm.bubbles")).name(), "Mind map as bubbles");
-  input::click(program->waitFor(Query::byId("plan.toggleView")));
+  program->click(Query::byId("plan.toggleView"));
   EXPECT_EQ(program->waitFor(Query::byId("mm.list")).name(), "Mind map as a list");
   const Element actions = program->waitFor(Query::byIdPrefix("mm.more.").withRole("push button"));
   EXPECT_EQ(actions.name(), std::string("Actions for ") + kRoot);
@@ -103,9 +103,7 @@ TEST_F(PlanBubbles, EachIdeasActionsButtonInTheListNamesItsIdea) {
 // actions sheet, as the sheet closes, land in full in the prompt it opens.
 TEST_F(PlanBubbles, KeysTypedAtOnceAfterAnActionLandInItsPrompt) {
   program->waitFor(Query::byIdPrefix("mm.bubble."));
-  program->waitUntilGone(Query::byId("prompt.ok"));
-  input::click(
-      program->waitUntilSettled(program->waitFor(Query::byId("plan.toggleView")), "the view's switch").centre());
+  program->click(Query::byId("plan.toggleView"));
   // The root's row, found again in each round: the list is remade as the map changes.
   const std::string root = program->waitFor(Query::byIdPrefix("mm.node.").withRole("list item")).id();
   const struct {
@@ -126,7 +124,7 @@ TEST_F(PlanBubbles, KeysTypedAtOnceAfterAnActionLandInItsPrompt) {
         },
         "the root's row");
     input::rightClick(Point{place.x + 40, place.y + place.height / 2});
-    input::click(program->waitFor(Query::byId(round.action)));
+    program->click(Query::byId(round.action));
     input::type(round.typed);
     program->waitUntilGone(Query::byId("prompt.ok"));
     program->waitUntil([&] { return readFile(mapFile).value_or("").find(round.kept) != std::string::npos; },
@@ -160,14 +158,14 @@ TEST(PlanMindMapDepth, GroupingTheRootOfTheDeepestMapIsRefusedWithASentence) {
   program.activate();
   program.waitFor(Query::byIdPrefix("doc-"));
   input::press("alt+2");
-  input::click(program.waitFor(Query::byId("plan.segment.map")));
-  input::click(program.waitFor(Query::byId("plan.toggleView")));
+  program.click(Query::byId("plan.segment.map"));
+  program.click(Query::byId("plan.toggleView"));
   // The rows run as wide as the deepest is indented: the root's is pressed
   // near its start, where its text shows.
   const Element row = program.waitFor(Query::byId("mm.node.00000000"));
   const Box place = program.waitUntilSettled(row, "the root's row");
   input::rightClick(Point{place.x + 40, place.y + place.height / 2});
-  input::click(program.waitFor(Query::byId("mm.wrap")));
+  program.click(Query::byId("mm.wrap"));
   program.waitFor(Query::byId("prompt.ok"));
   input::type("Around\n");
   program.waitUntil(

@@ -109,7 +109,7 @@ TEST_F(ReadAloudJourney, TheSentenceBeingReadStaysInSightUntilTheAuthorScrollsAw
 
   // Reading from there: each sentence read is in sight, well past the
   // window's foot.
-  input::click(program.waitFor(Query::byId("write.readAloud")));
+  program.click(Query::byId("write.readAloud"));
   const auto shownWhere = [&](int read) {
     return "the sentence read (" + std::to_string(read) + " after the first, at " +
            placeOf(editor.characterBox(starts[last + read])) + ") in sight (" + placeOf(view.box()) + ")";
@@ -142,7 +142,7 @@ TEST_F(ReadAloudJourney, TheSentenceBeingReadStaysInSightUntilTheAuthorScrollsAw
   const Box still = editor.characterBox(0);
   EXPECT_EQ(still.y, top.y) << "the view moved after the author scrolled";
 
-  input::click(program.waitFor(Query::byId("readAloud.stop")));
+  program.click(Query::byId("readAloud.stop"));
   program.waitUntilGone(Query::byId("readAloud.bar"));
   EXPECT_EQ(program.close(), 0);
 }
@@ -169,7 +169,7 @@ TEST_F(ReadAloudJourney, TheSwitchThatHidesReadAloudSaysSoAndTurnsItOn) {
   const std::string beside = program.waitFor(Query::byId("settings.voice.subtitle")).name();
   EXPECT_NE(beside.find("read aloud"), std::string::npos) << beside;
   EXPECT_NE(beside.find("Off hides every microphone and Read aloud"), std::string::npos) << beside;
-  input::click(voice);
+  program.click(Query::byId("settings.voice"));
   program.waitUntil([&] { return voice.checked(); }, "the voice switch on");
   input::press("Escape");
   program.waitUntilGone(Query::byId("settings.screen"));
@@ -196,16 +196,16 @@ TEST_F(ReadAloudJourney, HearItInPronounceAsSpeaksTheSpellingTyped) {
   program.waitUntil([&] { return editor.selection() == Range{0, 5}; }, "Julio selected");
   const Box word = editor.characterBox(2);
   input::rightClick(word.centre());
-  input::click(program.waitFor(Query::byId("write.ctx.pronounceAs")));
+  program.click(Query::byId("write.ctx.pronounceAs"));
   const Element field = program.waitFor(Query::byId("pronounceAs.field"));
   program.waitForFocus(Query::byId("pronounceAs.field"));
   input::press("ctrl+a");
   input::type("Hoolio");
   program.waitForText(field, "Hoolio");
   EXPECT_EQ(tavro::audio::heardSamples(sink.soFar()), 0u) << "nothing spoken before Hear it";
-  input::click(program.waitFor(Query::byId("pronounceAs.hear")));
+  program.click(Query::byId("pronounceAs.hear"));
   program.waitUntil([&] { return tavro::audio::heardSamples(sink.soFar()) > 0; }, "Hear it heard at the sink");
-  input::click(program.waitFor(Query::byId("pronounceAs.cancel")));
+  program.click(Query::byId("pronounceAs.cancel"));
   program.waitUntilGone(Query::byId("pronounceAs.dialog"));
   EXPECT_FALSE(std::filesystem::exists(project.projectFolder + "/meta/pronunciations.json"))
       << "hearing a spelling keeps nothing";

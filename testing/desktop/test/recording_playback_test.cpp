@@ -85,9 +85,9 @@ TEST(RecordingPlayback, WithNoSoundServerItSaysSoAndOnceOneComesTheRecordingIsHe
   // Tavro's voice, its Recording tab, and the tone chosen as the recording.
   input::press("alt+1");
   program.clickInView(Query::byId("manage.settings"), "manage.screen");
-  input::click(program.waitFor(Query::byId("settings.speech")));
-  input::click(program.waitFor(Query::byId("speech.tavroVoice")));
-  input::click(program.waitFor(Query::byId("voice.tabs.recording")));
+  program.click(Query::byId("settings.speech"));
+  program.click(Query::byId("speech.tavroVoice"));
+  program.click(Query::byId("voice.tabs.recording"));
   // The screen is made again as the voices it lists arrive: clicked once it
   // has come to rest, so that the press and the release meet one button.
   input::click(
@@ -95,10 +95,9 @@ TEST(RecordingPlayback, WithNoSoundServerItSaysSoAndOnceOneComesTheRecordingIsHe
   program.waitFor(Query::byRole("file chooser"));
   input::type(tone + "\n");
   program.waitUntilGone(Query::byRole("file chooser"));
-  Element play = program.waitFor(Query::byId("voice.recording.play"));
 
   // No sound server: the press says so.
-  input::click(play);
+  program.click(Query::byId("voice.recording.play"));
   program.waitUntil([&] { return shownError(program) == kNoSoundOutput; },
                     "the voice screen saying there is no sound output");
 
@@ -108,7 +107,7 @@ TEST(RecordingPlayback, WithNoSoundServerItSaysSoAndOnceOneComesTheRecordingIsHe
   tavro::audio::SinkRecording sink;
   const std::string recorder = sink.start(home.path() + "/sink.f32");
   TAVRO_REQUIRE_TOOL(recorder.empty(), recorder);
-  input::click(program.waitFor(Query::byId("voice.recording.play")));
+  program.click(Query::byId("voice.recording.play"));
   program.waitUntil([&] { return tavro::audio::heardSamples(sink.soFar()) >= kRate; },
                     "a second of the recording heard at the sink");
   EXPECT_EQ(shownError(program), "");

@@ -116,7 +116,7 @@ class RecoveryJourney : public ::testing::Test {
 TEST_F(RecoveryJourney, RecoveringKeepsWhatWasTypedBeforeAndAfterTheKill) {
   {
     std::unique_ptr<Program> second = restartAndTypeWhileOffered();
-    input::click(second->waitFor(Query::byId("write.recovery.recover")));
+    second->click(Query::byId("write.recovery.recover"));
     second->waitUntilGone(Query::byId("write.recovery"));
     waitForBoth(*second, "the recovered text above the text typed meanwhile");
     EXPECT_EQ(second->close(), 0);
@@ -140,14 +140,14 @@ TEST_F(RecoveryJourney, RecoveringKeepsWhatWasTypedBeforeAndAfterTheKill) {
 TEST_F(RecoveryJourney, AKillWhileRecoveringLosesNeitherText) {
   {
     std::unique_ptr<Program> second = restartAndTypeWhileOffered();
-    input::click(second->waitFor(Query::byId("write.recovery.recover")));
+    second->click(Query::byId("write.recovery.recover"));
     second->kill();
   }
   Program third(home);
   third.activate();
   third.waitFor(Query::byIdPrefix("doc-"));
   if (third.application().find(Query::byId("write.recovery"))) {
-    input::click(third.waitFor(Query::byId("write.recovery.recover")));
+    third.click(Query::byId("write.recovery.recover"));
     third.waitUntilGone(Query::byId("write.recovery"));
   }
   waitForBoth(third, "both texts in the scene after the kill");

@@ -56,7 +56,7 @@ class SaveNameJourney : public ::testing::Test {
   void chooseDocx(Program& program) {
     input::press("alt+1");
     program.clickInView(Query::byId("manage.export"), "manage.screen");
-    input::click(program.waitFor(Query::byId("export.format.docx")));
+    program.click(Query::byId("export.format.docx"));
     program.waitUntil([&] { return program.waitFor(Query::byId("export.format.docx")).checked(); }, "DOCX chosen");
   }
 
@@ -74,12 +74,12 @@ TEST_F(SaveNameJourney, ATypedNameIsKeptAndANameWithoutTheExtensionGetsIt) {
   program.activate();
   chooseDocx(program);
 
-  input::click(program.waitFor(Query::byId("export.save")));
+  program.click(Query::byId("export.save"));
   typeIntoTheChooser(program, "novel.docx");
   waitForMessage(program, "Saved novel.docx");
   EXPECT_EQ(namesIn(documents), (std::vector<std::string>{"Draft.docx", "novel.docx"}));
 
-  input::click(program.waitFor(Query::byId("export.save")));
+  program.click(Query::byId("export.save"));
   typeIntoTheChooser(program, "novel draft");
   waitForMessage(program, "Saved novel draft.docx");
   EXPECT_EQ(namesIn(documents), (std::vector<std::string>{"Draft.docx", "novel draft.docx", "novel.docx"}));
@@ -89,7 +89,7 @@ TEST_F(SaveNameJourney, ATypedNameIsKeptAndANameWithoutTheExtensionGetsIt) {
 
   // The backup's chooser the same, for its zip.
   program.clickInView(Query::byId("manage.backup"), "manage.screen");
-  input::click(program.waitFor(Query::byId("backup.project")));
+  program.click(Query::byId("backup.project"));
   typeIntoTheChooser(program, "harbour");
   const std::string backup = documents + "/harbour.zip";
   program.waitUntil([&] { return readFile(backup).value_or("").starts_with("PK"); }, backup + " written as a zip");
@@ -105,7 +105,7 @@ TEST_F(SaveNameJourney, ANameThatBecomesAnExistingFilesIsAskedAboutBeforeTheFile
   Program program(home);
   program.activate();
   chooseDocx(program);
-  input::click(program.waitFor(Query::byId("export.save")));
+  program.click(Query::byId("export.save"));
   const Element chooser = program.waitFor(Query::byRole("file chooser"));
   const Element typed = program.waitForFocus(Query::byRole("text"));
   input::type("Draft");

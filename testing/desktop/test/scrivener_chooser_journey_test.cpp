@@ -93,8 +93,8 @@ void importThroughTheChooser(Program& program, const std::string& sourceRow, con
                              const std::string& button) {
   input::press("alt+1");
   program.clickInView(Query::byId("manage.import"), "manage.screen");
-  input::click(program.waitFor(Query::byId("import.scrivener")));
-  input::click(program.waitFor(Query::byId(sourceRow)));
+  program.click(Query::byId("import.scrivener"));
+  program.click(Query::byId(sourceRow));
   program.waitFor(Query::byRole("file chooser"));
   input::press("ctrl+l");
   const Element location = program.waitForFocus(Query::byRole("text"));
@@ -102,10 +102,10 @@ void importThroughTheChooser(Program& program, const std::string& sourceRow, con
   // The chooser completes a folder's name with its slash as it is typed.
   program.waitUntil([&] { return location.text() == path || location.text() == path + "/"; },
                     "the chooser's location holding " + path);
-  input::click(program.waitFor(Query::byName(button).withRole("push button")));
+  program.click(Query::byName(button).withRole("push button"));
   program.waitUntilGone(Query::byRole("file chooser"));
   program.waitFor(Query::byId("scriv.report"));
-  input::click(program.waitFor(Query::byId("scriv.report.done")));
+  program.click(Query::byId("scriv.report.done"));
   program.waitUntilGone(Query::byId("scriv.report"));
 }
 

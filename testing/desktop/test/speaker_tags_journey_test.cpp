@@ -100,7 +100,7 @@ TEST_F(SpeakerTagsJourney, ANewCharacterTagsTheLineAndTheTagKeepsToItsWordsThrou
   const std::string typed = sceneTextWith("answered.");
   // Speaker… > New character… > "Tom Vale" > Return: the line is Tom's.
   input::click(speakerEntryAt("Who"));
-  input::click(program.waitFor(Query::byId("speaker.new")));
+  program.click(Query::byId("speaker.new"));
   // At an author's pace.
   input::type("Tom Vale\n", std::chrono::milliseconds(200));
   program.waitUntilGone(Query::byId("prompt.ok"));
@@ -132,7 +132,7 @@ TEST_F(SpeakerTagsJourney, ANewCharacterTagsTheLineAndTheTagKeepsToItsWordsThrou
 
   // Find "midnight", replace it with "the twelfth hour" before the line.
   input::press("alt+3");
-  input::click(program.waitFor(Query::byId("contents.find")));
+  program.click(Query::byId("contents.find"));
   program.waitForFocus(Query::byId("find.query"));
   input::type("midnight");
   input::press("Tab");
@@ -144,8 +144,8 @@ TEST_F(SpeakerTagsJourney, ANewCharacterTagsTheLineAndTheTagKeepsToItsWordsThrou
         return count && count->name() == "1 match in 1 document";
       },
       "the search to find midnight once");
-  input::click(program.waitFor(Query::byId("find.review")));
-  input::click(program.waitFor(Query::byId("changeset.apply")));
+  program.click(Query::byId("find.review"));
+  program.click(Query::byId("changeset.apply"));
   // Back on Find, which says what it did; then Write.
   program.waitFor(Query::byName("Applied 1 change"));
   input::press("Escape");
@@ -154,7 +154,7 @@ TEST_F(SpeakerTagsJourney, ANewCharacterTagsTheLineAndTheTagKeepsToItsWordsThrou
   waitForTomsTagOnTheLine(sceneTextWith("the twelfth hour"), "the replace");
 
   // History > the version before the change set > Restore.
-  input::click(program.waitFor(Query::byId("write.history")));
+  program.click(Query::byId("write.history"));
   const Element version = program.waitFor(Query::byId("history.entry.0"));
   input::click(program.waitUntilSettled(version, "the newest version's row").centre());
   const Element restore = program.waitFor(Query::byId("history.restore"));

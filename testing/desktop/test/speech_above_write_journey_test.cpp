@@ -38,7 +38,7 @@ TEST(SpeechAboveWrite, EachWayBackFromTheLongPressedSpeechPageReturnsToWriteAsIt
   const WayBack ways[] = {
       {"write.readAloud", "the back arrow",
        [](Program& shown) {
-         input::click(shown.waitFor(Query::byName("Back").withRole("push button")));
+         shown.click(Query::byName("Back").withRole("push button"));
        }},
       {"write.readAloud", "Escape", [](Program&) { input::press("Escape"); }},
       {"kb.mic", "Alt+Left", [](Program&) { input::press("alt+Left"); }},

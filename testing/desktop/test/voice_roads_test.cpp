@@ -64,8 +64,8 @@ std::unique_ptr<Program> VoiceRoads::program_;
 TEST_F(VoiceRoads, WithoutTheTalkerLibraryNoTalkerPackIsOfferedAndEachSaysWhy) {
   input::press("alt+1");
   program().clickInView(Query::byId("manage.settings"), "manage.screen");
-  input::click(program().waitFor(Query::byId("settings.speech")));
-  input::click(program().waitFor(Query::byId("speech.engines")));
+  program().click(Query::byId("settings.speech"));
+  program().click(Query::byId("speech.engines"));
   Element screen = program().waitFor(Query::byId("speech.engines.screen"));
   // The system voice's row is there once the rows are drawn.
   program().waitFor(Query::byId("engine.system.subtitle").anywhere());
@@ -104,7 +104,7 @@ TEST_F(VoiceRoads, TheReadAloudBarOffersNoVoiceItCannotPlay) {
   input::press("alt+1");
   program().clickInView(Query::byId("manage.settings"), "manage.screen");
   Element voice = program().waitFor(Query::byId("settings.voice"));
-  input::click(voice);
+  program().click(Query::byId("settings.voice"));
   program().waitUntil([&] { return voice.checked(); }, "voice turned on");
   input::press("Escape");
   program().waitUntilGone(Query::byId("settings.screen"));

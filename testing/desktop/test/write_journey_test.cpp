@@ -66,7 +66,7 @@ TEST_F(WriteJourney, AKeyTypedAtTheInstantOfAClickLandsAtTheClickedPlace) {
   // Each click lands before a character of the text as it then is.
   for (const auto& [offset, fromAButton] : {std::pair{0, false}, {3, false}, {12, false}, {1, true}, {20, true}}) {
     if (fromAButton) {
-      input::click(program->waitFor(Query::byId("tab.write")));
+      program->click(Query::byId("tab.write"));
       program->waitUntil([&] { return !editor.focused(); }, "the keyboard away from the text");
     }
     input::clickAtCharacter(editor, offset);
@@ -79,7 +79,7 @@ TEST_F(WriteJourney, AKeyTypedAtTheInstantOfAClickLandsAtTheClickedPlace) {
 TEST_F(WriteJourney, AClickInTheTextTakesTheKeyboardBackFromAButton) {
   input::type("Kept");
   program->waitForText(editor, "Kept");
-  input::click(program->waitFor(Query::byId("tab.write")));
+  program->click(Query::byId("tab.write"));
   program->waitUntil([&] { return !editor.focused(); }, "the keyboard away from the text");
   input::clickAtCharacter(editor, 4);
   program->waitForFocus(Query::byIdPrefix("doc-"));
@@ -155,7 +155,7 @@ TEST_F(WriteJourney, ARightClickOpensTheMenuOfTheClickedParagraph) {
 // The More menu, opened with a click, shows its entries in the tree, and
 // one chosen there (Info) does what it says.
 TEST_F(WriteJourney, TheMoreMenusEntriesAreInTheTreeAndActOnAClick) {
-  input::click(program->waitFor(Query::byId("write.overflow")));
+  program->click(Query::byId("write.overflow"));
   const Element info = program->waitFor(Query::byId("write.menu.inspector"));
   EXPECT_EQ(info.role(), "menu item");
   EXPECT_EQ(info.name(), "Info");
@@ -176,8 +176,8 @@ TEST_F(NewCharacterJourney, KeysTypedAtOnceAfterNewCharacterNameItInFull) {
   program->waitForText(editor, "Rain fell.");
   const Box first = editor.characterBox(1);
   input::rightClick({first.x + 1, first.y + first.height / 2});
-  input::click(program->waitFor(Query::byId("write.ctx.speaker")));
-  input::click(program->waitFor(Query::byId("speaker.new")));
+  program->click(Query::byId("write.ctx.speaker"));
+  program->click(Query::byId("speaker.new"));
   input::type("Wren Ashdown\n");
   program->waitUntilGone(Query::byId("prompt.ok"));
   program->waitUntil([&] { return aSceneFileHolds(home->path(), "Wren Ashdown"); }, "a character named Wren Ashdown");
@@ -266,7 +266,7 @@ TEST(LongParagraphJourney, APasteThatWouldMakeAParagraphTooLongToLayOutIsRefused
 // What a screen reader says for the controls that show no text of their own.
 TEST_F(WriteJourney, TheTextAndTheContentsControlsHaveNames) {
   EXPECT_EQ(editor.name(), "Scene 1");
-  input::click(program->waitFor(Query::byId("tab.contents")));
+  program->click(Query::byId("tab.contents"));
   const Element row = program->waitFor(Query::byIdPrefix("row.menu."));
   EXPECT_EQ(row.name().rfind("More for ", 0), 0u) << row.name();
   Element expand = program->waitFor(Query::byIdPrefix("row.expand."));
@@ -279,7 +279,7 @@ TEST_F(WriteJourney, TheTextAndTheContentsControlsHaveNames) {
   EXPECT_EQ(program->waitFor(Query::byId("contents.newChapter")).name(), "New chapter");
   input::press("Escape");
   program->waitUntilGone(Query::byId("contents.newScene"));
-  input::click(program->waitFor(Query::byId("tab.write")));
+  program->click(Query::byId("tab.write"));
   program->waitFor(Query::byIdPrefix("doc-"));
 }
 
@@ -317,8 +317,8 @@ TEST_F(OpeningScenes, EveryRoadIntoASceneGivesItTheKeyboard) {
   current = editor;
 
   // New scene, from Contents: the new scene opens in Write.
-  input::click(program->waitFor(Query::byId("tab.contents")));
-  input::click(program->waitFor(Query::byId("contents.new")));
+  program->click(Query::byId("tab.contents"));
+  program->click(Query::byId("contents.new"));
   // The dial's buttons slide out as it opens: clicked where they come to rest.
   const Element newScene = program->waitFor(Query::byId("contents.newScene"));
   input::click(program->waitUntilSettled(newScene, "the dial's New scene").centre());
@@ -331,9 +331,9 @@ TEST_F(OpeningScenes, EveryRoadIntoASceneGivesItTheKeyboard) {
   EXPECT_EQ(typeIntoOpenScene("Ctrl+Page Down", "b"), "Twob");
 
   // The previous and next buttons.
-  input::click(program->waitFor(Query::byId("write.prevScene")));
+  program->click(Query::byId("write.prevScene"));
   EXPECT_EQ(typeIntoOpenScene("the previous button", "c"), "Oneac");
-  input::click(program->waitFor(Query::byId("write.nextScene")));
+  program->click(Query::byId("write.nextScene"));
   EXPECT_EQ(typeIntoOpenScene("the next button", "d"), "Twobd");
 
   // The chip back to the scene open before.
@@ -343,14 +343,14 @@ TEST_F(OpeningScenes, EveryRoadIntoASceneGivesItTheKeyboard) {
   EXPECT_EQ(typeIntoOpenScene("the previous-document chip", "x"), "Oneacx");
 
   // A click on a Contents row, and Enter on one reached with Tab.
-  input::click(program->waitFor(Query::byId("tab.contents")));
+  program->click(Query::byId("tab.contents"));
   const auto rowTitle = [&](const std::string& title) {
     Query query = Query::byIdPrefix("row.title.");
     return program->waitFor(query.withName(title));
   };
   input::click(rowTitle("Scene 1"));
   EXPECT_EQ(typeIntoOpenScene("a click on the first scene's row", "e"), "Oneacxe");
-  input::click(program->waitFor(Query::byId("tab.contents")));
+  program->click(Query::byId("tab.contents"));
   for (int presses = 0; presses < 20; ++presses) {
     const std::optional<Element> focused = program->focus();
     if (focused && focused->id().starts_with("row.") && focused->name() == "Scene 2") break;
@@ -391,9 +391,9 @@ class ComingBackToWrite : public WriteJourney {
 TEST_F(ComingBackToWrite, FromManageAndFromSettings) {
   input::type("A");
   program->waitForText(editor, "A");
-  input::click(program->waitFor(Query::byId("tab.manage")));
+  program->click(Query::byId("tab.manage"));
   program->waitFor(Query::byId("manage.screen"));
-  input::click(program->waitFor(Query::byId("tab.write")));
+  program->click(Query::byId("tab.write"));
   typeOnceTheTextHasTheKeyboard("Manage, then the Write tab", "b");
 
   input::press("alt+1");
@@ -407,9 +407,9 @@ TEST_F(ComingBackToWrite, FromManageAndFromSettings) {
   input::press("alt+1");
   program->clickInView(Query::byId("manage.settings"), "manage.screen");
   program->waitFor(Query::byId("settings.screen"));
-  input::click(program->waitFor(Query::byName("Back").withRole("push button")));
+  program->click(Query::byName("Back").withRole("push button"));
   program->waitUntilGone(Query::byId("settings.screen"));
-  input::click(program->waitFor(Query::byId("tab.write")));
+  program->click(Query::byId("tab.write"));
   typeOnceTheTextHasTheKeyboard("Settings, back to Manage, then the Write tab", "d");
   EXPECT_EQ(editor.text(), "Abcd");
 }
@@ -418,12 +418,12 @@ TEST_F(ComingBackToWrite, FromTheAssistantsSheet) {
   input::type("A");
   program->waitForText(editor, "A");
   for (const std::string close : {"Escape", "ai.cancel"}) {
-    input::click(program->waitFor(Query::byId("write.suggest")));
+    program->click(Query::byId("write.suggest"));
     program->waitForFocus(Query::byId("ai.request"));
     if (close == "Escape") {
       input::press("Escape");
     } else {
-      input::click(program->waitFor(Query::byId(close)));
+      program->click(Query::byId(close));
     }
     program->waitUntilGone(Query::byId("ai.sheet"));
     typeOnceTheTextHasTheKeyboard("the assistant's sheet closed by " + close, close.substr(0, 1));
@@ -437,7 +437,7 @@ class NewPlanNoteJourney : public ComingBackToWrite {};
 
 TEST_F(NewPlanNoteJourney, ANewPlanNoteTakesTheKeyboard) {
   input::press("alt+2");
-  input::click(program->waitFor(Query::byId("plan.empty.notes")));
+  program->click(Query::byId("plan.empty.notes"));
   program->waitFor(Query::byId("prompt.ok"));
   input::press("ctrl+a");
   input::type("Tides\n");
@@ -561,7 +561,7 @@ TEST(ReopenedScene, ALongSceneLeftAtItsEndShowsTheCaretAndEachCaretMoveScrollsTo
   {
     Program first(home);
     first.activate();
-    input::click(first.waitFor(Query::byId("tab.contents")));
+    first.click(Query::byId("tab.contents"));
     const Element title = first.waitFor(Query::byId("row.title." + sceneId));
     first.waitUntilSettled(title, "the scene's row");
     input::click(title);

@@ -132,6 +132,8 @@ class Element {
   bool editable() const;
   bool sensitive() const;
   bool checked() const;
+  // A window: whether it has the keyboard (the window manager's focus).
+  bool active() const;
   // Every state's name ("focused", "editable", ...), for messages.
   std::vector<std::string> states() const;
 
@@ -254,6 +256,17 @@ class Program {
   // sources arrive puts a new object in the old one's place, and a click
   // whose press and release meet two of them clicks neither.
   Box waitUntilSettled(const Query& control, const std::string& what, Deadline deadline = kDefaultDeadline);
+  // Waits until a click on the control a query finds would meet it as an
+  // author's does once the program has settled: it lies in the window that
+  // has the keyboard (no prompt or sheet stands over its window, and the
+  // window manager has given the window back the keyboard once one went),
+  // it takes input, and one and the same object has stayed at one place
+  // for a while (a page that is changing remakes and moves its controls).
+  // Returns where it lies. Controls found the moment they show after a
+  // sheet, prompt or page change are clicked through it.
+  Box waitUntilClickable(const Query& control, const std::string& what, Deadline deadline = kDefaultDeadline);
+  // Clicks the middle of the control once waitUntilClickable has it.
+  void click(const Query& control, Deadline deadline = kDefaultDeadline);
   // Waits until the element's text equals `text`.
   void waitForText(const Element& element, const std::string& text, Deadline deadline = kDefaultDeadline);
   // Brings the control into the view of the page (by its key) with the
