@@ -1,7 +1,9 @@
 #include "tavro_platform/async/event_loop.hpp"
+#include "tavro_platform/testing/post_steps.hpp"
 
 #include <glib.h>
 
+#include <atomic>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -34,6 +36,12 @@ gboolean runOldestPosted(gpointer source) {
   return G_SOURCE_REMOVE;
 }
 
+std::atomic<testing::PostObserver> postObserver = nullptr;
+
+void tell(testing::PostStep step) {
+  if (const testing::PostObserver observer = postObserver.load(std::memory_order_acquire)) observer(step);
+}
+
 std::mutex observerMutex;
 ErrorObserver observer;
 
@@ -62,10 +70,21 @@ void postToLoop(std::function<void()> fn) {
   GSource* source = g_idle_source_new();
   g_source_set_priority(source, G_PRIORITY_DEFAULT);
   g_source_set_callback(source, runOldestPosted, source, nullptr);
-  std::lock_guard lock(postedMutex);
+  std::unique_lock lock(postedMutex, std::try_to_lock);
+  if (!lock.owns_lock()) {
+    tell(testing::PostStep::waitingForQueue);
+    lock.lock();
+  }
   posted.push_back(std::move(fn));
+  tell(testing::PostStep::queued);
   g_source_attach(source, g_main_context_default());
 }
+
+namespace testing {
+
+void observePosts(PostObserver observer) { postObserver.store(observer, std::memory_order_release); }
+
+}  // namespace testing
 
 void setErrorObserver(ErrorObserver next) {
   std::lock_guard lock(observerMutex);

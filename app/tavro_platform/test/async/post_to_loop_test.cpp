@@ -1,54 +1,59 @@
 #include "tavro_platform/async/event_loop.hpp"
 #include "tavro_platform/testing/loop.hpp"
+#include "tavro_platform/testing/post_steps.hpp"
 
 #include <glib.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <random>
 #include <thread>
 
 namespace tavro::platform {
 namespace {
 
-// Busy for a few hundred nanoseconds at most, to vary which thread is first.
-void spin(int turns) {
-  std::atomic<int> count = 0;
-  while (count.fetch_add(1, std::memory_order_relaxed) < turns) {
+using testing::PostStep;
+
+// A worker's post held with its call queued and its source not attached,
+// until the loop's thread has either run the loop until idle or found the
+// queue taken and waits for it.
+std::atomic<std::thread::id> heldThread;
+std::atomic<bool> workerHeld = false;
+std::atomic<bool> loopsThreadWaits = false;
+std::atomic<bool> loopsThreadIdle = false;
+
+void holdTheWorkersPost(PostStep step) {
+  if (std::this_thread::get_id() != heldThread.load()) {
+    if (step == PostStep::waitingForQueue) loopsThreadWaits = true;
+    return;
   }
+  if (step != PostStep::queued) return;
+  workerHeld = true;
+  while (!loopsThreadWaits.load() && !loopsThreadIdle.load()) std::this_thread::yield();
 }
 
 // A test drives the loop with runUntilIdle and then looks at what it posted;
 // a worker posting at the same moment must not leave the test's own call
 // waiting for a source that the worker has yet to attach.
 TEST(PostToLoop, RunUntilIdleRunsWhatTheLoopsThreadPostedWhileAWorkerPosts) {
-  constexpr int kRounds = 10000;
-  constexpr int kWorkersPosts = 4;  // a round
-  std::atomic<int> round = 0;
-  std::atomic<int> workersRun = 0;
+  workerHeld = loopsThreadWaits = loopsThreadIdle = false;
+  testing::observePosts(holdTheWorkersPost);
+  std::atomic<bool> workersRan = false;
   std::thread worker([&] {
-    std::minstd_rand random(7);
-    for (int seen = 1; seen <= kRounds; ++seen) {
-      while (round.load() < seen) std::this_thread::yield();
-      for (int post = 0; post < kWorkersPosts; ++post) {
-        spin(static_cast<int>(random() % 64));
-        postToLoop([&] { ++workersRun; });
-      }
-    }
+    heldThread = std::this_thread::get_id();
+    postToLoop([&] { workersRan = true; });
   });
-  std::minstd_rand random(11);
-  int leftBehind = 0;
-  for (int next = 1; next <= kRounds; ++next) {
-    bool ran = false;
-    round = next;
-    spin(static_cast<int>(random() % 64));
-    postToLoop([&] { ran = true; });
-    testing::runUntilIdle();
-    if (!ran) ++leftBehind;
-    while (workersRun.load() < next * kWorkersPosts) g_main_context_iteration(nullptr, TRUE);
-  }
+  while (!workerHeld.load()) std::this_thread::yield();
+
+  bool ran = false;
+  postToLoop([&] { ran = true; });
+  testing::runUntilIdle();
+  const bool ranBeforeIdle = ran;
+  loopsThreadIdle = true;
   worker.join();
-  EXPECT_EQ(leftBehind, 0) << "of " << kRounds << " calls posted before runUntilIdle";
+  testing::observePosts(nullptr);
+  // Whatever was left behind runs before `ran` goes.
+  while (!ran || !workersRan) g_main_context_iteration(nullptr, TRUE);
+  EXPECT_TRUE(ranBeforeIdle) << "the loop went idle with its own thread's call still queued";
 }
 
 }  // namespace
