@@ -291,13 +291,14 @@ TEST_F(BackupFixture, FilesWhoseNamesAreNotUtf8AreNamedAsLeftOut) {
 // control characters shown escaped; a tab, a line feed, a carriage return
 // and DEL the archive takes, and they come back out of it.
 TEST_F(BackupFixture, FilesWhoseNamesHoldControlCharactersAreNamedAsLeftOut) {
-  for (const char* name : {"text/a\001b.md", "plan/bell\x07.md", "text/tab\tname.md", "text/line\nfeed.md",
-                           "text/cr\rname.md", "text/del\x7f.md"}) {
+  for (const char* name : {"text/a\001b.md", "plan/bell\x07.md", "text/esc\x1b.md", "text/tab\tname.md",
+                           "text/line\nfeed.md", "text/cr\rname.md", "text/del\x7f.md"}) {
     std::ofstream(fs::path(project.path) / name) << "Made by a script.\n";
   }
   const fs::path archive = out.path() / "controls.tavro.zip";
   const LeftOutFiles leftOut = awaitTask(backups.backupProject(project.id, archive.string()));
-  EXPECT_THAT(leftOut.controlCharacters, ::testing::ElementsAre("plan/bell\\x07.md", "text/a\\x01b.md"));
+  EXPECT_THAT(leftOut.controlCharacters,
+              ::testing::ElementsAre("plan/bell\\x07.md", "text/a\\x01b.md", "text/esc\\x1B.md"));
   EXPECT_TRUE(leftOut.notUtf8.empty());
   EmptyLibrary other;
   const std::vector<ProjectSummary> restored = awaitTask(other.backups.restore(archive.string(), "controls.tavro.zip"));
@@ -305,11 +306,14 @@ TEST_F(BackupFixture, FilesWhoseNamesHoldControlCharactersAreNamedAsLeftOut) {
   for (const char* kept : {"text/tab\tname.md", "text/line\nfeed.md", "text/cr\rname.md", "text/del\x7f.md"}) {
     EXPECT_TRUE(fs::is_regular_file(fs::path(restored[0].path) / kept)) << kept;
   }
-  EXPECT_FALSE(fs::exists(fs::path(restored[0].path) / "text/a\001b.md"));
+  for (const char* leftOutName : {"text/a\001b.md", "text/esc\x1b.md"}) {
+    EXPECT_FALSE(fs::exists(fs::path(restored[0].path) / leftOutName)) << leftOutName;
+  }
 
   awaitTask(library.projects->create("Clean", format::ProjectType::novel));
   EXPECT_THAT(awaitTask(backups.backupLibrary((out.path() / "library.zip").string())).controlCharacters,
-              ::testing::ElementsAre("Night Train/plan/bell\\x07.md", "Night Train/text/a\\x01b.md"));
+              ::testing::ElementsAre("Night Train/plan/bell\\x07.md", "Night Train/text/a\\x01b.md",
+                                     "Night Train/text/esc\\x1B.md"));
 }
 
 // Archives made by other tools: folder entries, data descriptors, stored and deflated entries.
