@@ -548,6 +548,42 @@ TEST_F(ContentsTab, RowsFarFromTheViewHideTheirPartsAndNoRowMoves) {
   EXPECT_EQ(layout(), laidOutWhole);
 }
 
+// A far row whose menu button has the keyboard keeps its parts, so the
+// button stays where the next key goes: scrolled more than two windows'
+// height from it, the button still shows with the keyboard and Return
+// opens its menu.
+TEST_F(ContentsTab, AFarRowWhoseMenuButtonHasTheKeyboardKeepsItAndReturnOpensItsMenu) {
+  TavroAppState& state = openContents();
+  const std::string chapter = structure(state).draft().children.front().id;
+  ASSERT_TRUE(addScenes(state, chapter, 100));
+  auto& screen = *dynamic_cast<ui::contents::ContentsScreen*>(findInAnyWindow("contents.screen"));
+  settleRows(screen);
+  std::vector<std::string> scenes;
+  for (const format::BinderNode& scene : structure(state).find(chapter)->children) scenes.push_back(scene.id);
+  auto* button = dynamic_cast<Gtk::Button*>(findInAnyWindow("row.menu." + scenes[0]));
+  ASSERT_NE(button, nullptr);
+  ui::testing::activate(*window_);
+  button->grab_focus();
+  ASSERT_TRUE(button->has_focus());
+
+  auto* list = dynamic_cast<Gtk::ListBox*>(findInAnyWindow("contents.list"));
+  auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(list->get_ancestor(GTK_TYPE_SCROLLED_WINDOW));
+  ASSERT_NE(scroller, nullptr);
+  const Glib::RefPtr<Gtk::Adjustment> scrolled = scroller->get_vadjustment();
+  scrolled->set_value(scrolled->get_upper() - scrolled->get_page_size());
+  ASSERT_GT(scrolled->get_value(), 2 * scrolled->get_page_size()) << "a draft long enough to scroll that far";
+  // The passes that hide far rows' parts have run once its neighbour's are hidden.
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return screen.rowOf(scenes[1])->far(); }, kLimit));
+  settle();
+  EXPECT_FALSE(screen.rowOf(scenes[0])->far());
+  EXPECT_TRUE(button->get_mapped());
+  EXPECT_TRUE(button->has_focus());
+
+  ui::testing::pressKeyIn(*window_, GDK_KEY_Return);
+  waitFor("row.menu.rename." + scenes[0]);
+  closeMenuHolding("row.menu.rename." + scenes[0]);
+}
+
 // The places a collapsed chapter leaves over wait at the end of the list
 // out of everyone's reach: nothing draws them, assistive tools are told they
 // are not showing, the pointer finds nothing below the last row, the list
