@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstring>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -54,6 +56,37 @@ std::string defaultKeyring() {
   std::string found = path;
   g_variant_unref(reply);
   return found;
+}
+
+// The process that owns a name on the private session bus; none while no
+// one does.
+std::optional<long> ownerOf(const char* name) {
+  GVariant* reply = g_dbus_connection_call_sync(
+      sessionBus(), "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+      "GetConnectionUnixProcessID", g_variant_new("(s)", name), G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, 10000,
+      nullptr, nullptr);
+  if (reply == nullptr) return std::nullopt;
+  guint32 pid = 0;
+  g_variant_get(reply, "(u)", &pid);
+  g_variant_unref(reply);
+  return static_cast<long>(pid);
+}
+
+// The prompter that the bus started for the daemon outlives it: left, it
+// would stand on the bus of the next program this test process starts.
+void endPrompter() {
+  const std::optional<long> prompter = ownerOf(kKeyringPrompter);
+  if (!prompter) return;
+  ::kill(static_cast<pid_t>(*prompter), SIGTERM);
+  Patience patience(*prompter, kEndDeadline);
+  while (sessionBusNameOwned(kKeyringPrompter)) {
+    if (patience.exhausted()) {
+      std::fprintf(stderr, "[ keyring  ] the keyring's prompter stayed on the bus %s after it was asked to end\n",
+                   patience.spent().c_str());
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
 }
 
 }  // namespace
@@ -143,6 +176,7 @@ KeyringDaemon::~KeyringDaemon() {
   if (pid_ == 0) return;
   ::kill(static_cast<pid_t>(pid_), SIGTERM);
   waitpid(static_cast<pid_t>(pid_), nullptr, 0);
+  endPrompter();
 }
 
 }  // namespace tavro::desktop

@@ -23,6 +23,9 @@ class KeyringDaemon {
   long pid_ = 0;
 };
 
+// The name the keyring's prompter (gcr) takes on the session bus.
+inline constexpr const char* kKeyringPrompter = "org.gnome.keyring.SystemPrompter";
+
 // Whether a name is owned on the private session bus.
 bool sessionBusNameOwned(const char* name);
 

@@ -150,8 +150,6 @@ std::string refusingProxy() {
   return address;
 }
 
-constexpr const char* kKeyringPrompter = "org.gnome.keyring.SystemPrompter";
-
 std::string tail(const std::string& text, std::size_t length) {
   return text.size() <= length ? text : "..." + text.substr(text.size() - length);
 }
