@@ -1059,7 +1059,7 @@ TEST_F(ContentsTitleClick, APressShadesTheRowAndDoesNothingMore) {
 // chapter collapses: GTK restyles every row after the one that took the
 // focus, and one frame with the rows the collapse changed held the window
 // as long as both.
-TEST_F(ContentsTitleClick, AClickFocusesTheRowInOneFrameAndCollapsesItsChapterInALaterOne) {
+TEST_F(ContentsTitleClick, AClickFocusesTheRowInOneFrameCollapsesItsChapterInALaterOneAndDownGoesOnFromIt) {
   ASSERT_NO_FATAL_FAILURE(prepare());
   ASSERT_NO_FATAL_FAILURE(pointerOnTheTitle());
   ASSERT_EQ(xdotool("mousedown 1"), 0);
