@@ -320,7 +320,7 @@ TEST(ImportJourney, AWordFileThatInflatesPastTheBoundIsRefusedInASentence) {
       "the Word file that inflates to 60 MB refused");
   EXPECT_EQ(projectsNamed(projects, "Big"), std::vector<std::string>{});
   // The window answers: the author goes on writing in the open project.
-  input::click(program.waitFor(Query::byId("tab.write")));
+  program.click(Query::byId("tab.write"));
   const Element editor = program.waitFor(Query::byIdPrefix("doc-"));
   input::clickAtCharacter(editor, 0);
   input::type("Tide ");
