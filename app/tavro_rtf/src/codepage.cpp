@@ -4,6 +4,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <map>
 #include <mutex>
@@ -154,11 +155,16 @@ const CodePage* CodePage::forNumber(std::int64_t number) {
 }
 
 const CodePage* CodePage::forCharset(std::int64_t charset, const CodePage* ansiPage) {
+  if (charset == 0 && ansiPage && ansiPage->hasPairs()) return &cp1252();
   if (charset == 0 || charset == 1) return ansiPage;
   for (const auto& [set, number] : kCharsetPages) {
     if (set == charset) return forNumber(number);
   }
   return nullptr;
+}
+
+bool CodePage::hasPairs() const {
+  return std::any_of(pairs_.begin(), pairs_.end(), [](const std::vector<char32_t>& row) { return !row.empty(); });
 }
 
 char32_t CodePage::lookupPair(std::uint8_t lead, std::uint8_t trail) const {

@@ -665,11 +665,20 @@ class Decoder {
     if (lead_) {
       const Lead lead = *lead_;
       lead_.reset();
-      if (lead.page == pageForByte()) {
-        emitCodePoint(lead.page->lookupPair(lead.byte, byte), lead.start, end);
-        return;
+      if (lead.page == currentPage()) {
+        const char32_t pair = lead.page->lookupPair(lead.byte, byte);
+        if (pair != text::kReplacementCharacter) {
+          emitCodePoint(pair, lead.start, end);
+          return;
+        }
+        // A pair that is no character: an ASCII second byte is a character
+        // of its own, which the first must not take with it.
+        if (byte >= 0x80) {
+          emitUndecodable(lead.start, end);
+          return;
+        }
       }
-      emit(text::kReplacementCharacter, lead.start, lead.end);
+      emitUndecodable(lead.start, lead.end);
     }
     if (const auto symbol = symbolFontNow(); symbol && byte >= 0x20) {
       emit(text::fromSymbolFont(*symbol, static_cast<char16_t>(0xF000 + byte)), start, end);
@@ -683,21 +692,41 @@ class Decoder {
       emit(byte, start, end);
       return;
     }
-    const CodePage* page = pageForByte();
+    const CodePage* page = currentPage();
     if (!page) {
-      emit(text::kReplacementCharacter, start, end);
+      emitUndecodable(start, end);
     } else if (page->isLeadByte(byte)) {
       lead_ = Lead{byte, start, end, page};
+    } else if (const char16_t c = page->lookup(byte); c == text::kReplacementCharacter) {
+      emitUndecodable(start, end);
     } else {
-      emit(page->lookup(byte), start, end);
+      emit(c, start, end);
     }
   }
 
   // A first byte whose second never came stands for nothing readable.
   void dropLead() {
     if (!lead_) return;
-    emit(text::kReplacementCharacter, lead_->start, lead_->end);
+    const Lead lead = *lead_;
     lead_.reset();
+    emitUndecodable(lead.start, lead.end);
+  }
+
+  // U+FFFD for bytes that read as no character; in body text the document
+  // says which page it could not read them in.
+  void emitUndecodable(std::int64_t start, std::int64_t end) {
+    emit(text::kReplacementCharacter, start, end);
+    const CodePageState& pages = body_.codePages;
+    const Frame& frame = top();
+    if (frame.kind != FrameKind::body) return;
+    std::optional<std::int64_t> charset;
+    if (frame.font) {
+      const auto set = pages.fontCharsets.find(*frame.font);
+      if (set != pages.fontCharsets.end()) charset = set->second;
+    }
+    refuse(RefusalCode::unsupportedCodePage,
+           "Text uses code page " + std::to_string(pages.number) + " or font charset " +
+               (charset ? std::to_string(*charset) : std::string("null")) + ", which Tavro cannot decode.");
   }
 
   void emitCodePoint(char32_t codePoint, std::int64_t start, std::int64_t end) {
@@ -707,8 +736,10 @@ class Decoder {
   }
 
   // The page of the font's bytes of 128 or more; none when it cannot be
-  // decoded.
-  const CodePage* pageOf(std::optional<std::int64_t> font) const {
+  // decoded. A run its writer marks as two-byte characters (\dbch) is in
+  // the document's page even in a Latin font, as the font it names for
+  // them is not kept.
+  const CodePage* pageOf(std::optional<std::int64_t> font, bool twoByteRun = false) const {
     const CodePageState& pages = body_.codePages;
     const CodePage* candidate = pages.page;
     if (font) {
@@ -717,30 +748,18 @@ class Decoder {
       if (codePage != pages.fontCodePages.end()) {
         candidate = CodePage::forNumber(codePage->second);
       } else if (set != pages.fontCharsets.end()) {
-        candidate = CodePage::forCharset(set->second, pages.page);
+        candidate = set->second == 0 && twoByteRun ? pages.page : CodePage::forCharset(set->second, pages.page);
       }
     }
     return candidate && CodePage::forNumber(pages.number) ? candidate : nullptr;
   }
 
-  // The page for a byte of 128 or more in the current font; none, with a
-  // refusal for body text, where it cannot be decoded.
-  const CodePage* pageForByte() {
-    const CodePageState& pages = body_.codePages;
-    const Frame& frame = top();
-    const CodePage* candidate = pageOf(frame.font);
-    if (candidate) return candidate;
-    if (frame.kind == FrameKind::body) {
-      std::optional<std::int64_t> charset;
-      if (frame.font) {
-        const auto set = pages.fontCharsets.find(*frame.font);
-        if (set != pages.fontCharsets.end()) charset = set->second;
-      }
-      refuse(RefusalCode::unsupportedCodePage,
-             "Text uses code page " + std::to_string(pages.number) + " or font charset " +
-                 (charset ? std::to_string(*charset) : std::string("null")) + ", which Tavro cannot decode.");
-    }
-    return nullptr;
+  // The page for a byte of 128 or more where the text now goes.
+  const CodePage* currentPage() const {
+    const Frame& frame = frames_.back();
+    const auto chset = frame.properties->find("chset");
+    const bool twoByteRun = chset != frame.properties->end() && valueTexts_[chset->second] == "\\dbch";
+    return pageOf(frame.font, twoByteRun);
   }
 
   // Field instructions: bytes through the document page, nothing else.

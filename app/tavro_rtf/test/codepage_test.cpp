@@ -45,6 +45,9 @@ TEST(CodePageChoice, ByNumberAndByCharset) {
   EXPECT_EQ(CodePage::forNumber(0), nullptr);
   const CodePage* ansi = &CodePage::macRoman();
   EXPECT_EQ(CodePage::forCharset(0, ansi), ansi);
+  // A Latin font holds no two-byte characters, whatever the document's page.
+  EXPECT_EQ(CodePage::forCharset(0, CodePage::forNumber(932)), &CodePage::cp1252());
+  EXPECT_EQ(CodePage::forCharset(1, CodePage::forNumber(932)), CodePage::forNumber(932));
   EXPECT_EQ(CodePage::forCharset(1, ansi), ansi);
   EXPECT_EQ(CodePage::forCharset(77, &CodePage::cp1252()), &CodePage::macRoman());
   EXPECT_EQ(CodePage::forCharset(238, ansi), CodePage::forNumber(1250));
@@ -118,8 +121,23 @@ INSTANTIATE_TEST_SUITE_P(
         DocumentPageCase{"ShiftJisPairs",
                          "{\\rtf1{\\fonttbl{\\f0\\fcharset128 M;}}\\f0 \\'83\\'41\\'93\r\n\\'fa\\'83A}",
                          u"\u30a2\u65e5\u30a2", std::nullopt},
+        // A first byte whose second never comes is named, as any text that
+        // cannot be read.
         DocumentPageCase{"LeadByteCutShort", "{\\rtf1\\ansicpg936 a\\'c4{\\b b}\\'c4}", u"a\ufffdb\ufffd",
-                         std::nullopt},
+                         "Text uses code page 936 or font charset null, which Tavro cannot decode."},
+        // A Latin font's bytes in a document of a two-byte page are its own
+        // set's, not halves of the page's characters; the page's own fonts,
+        // fonts of no set and runs marked as two-byte characters keep it.
+        DocumentPageCase{"LatinFontInDoubleBytePage",
+                         "{\\rtf1\\ansi\\ansicpg950{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\fnil"
+                         "\\fcharset136 MingLiU;}{\\f2\\fnil Ming;}}\\f0 Say \\'93Hi\\'94 now {\\f1 \\'a4\\'a4}"
+                         "{\\f2 \\'a4\\'a4}{\\dbch \\'a4\\'a4}}",
+                         u"Say \u201cHi\u201d now \u4e2d\u4e2d\u4e2d", std::nullopt},
+        // A pair that is no character is named, and an ASCII byte after its
+        // first byte is read on its own rather than lost with it.
+        DocumentPageCase{"PairThatIsNoCharacter",
+                         "{\\rtf1\\ansi\\ansicpg932{\\fonttbl{\\f0\\fcharset128 M;}}\\f0 a\\'93 b\\'93\\'fa}",
+                         u"a\ufffd b\u65e5", "Text uses code page 932 or font charset 128, which Tavro cannot decode."},
         DocumentPageCase{"AsciiAlwaysPasses", "{\\rtf1\\ansicpg1251 plain}", u"plain", std::nullopt}),
     [](const auto& info) { return info.param.name; });
 

@@ -28,14 +28,18 @@ class CodePage {
   // anything else through the C library; none where that cannot decode it.
   static const CodePage* forNumber(std::int64_t number);
   // An RTF \fcharset: 0 (ANSI) and 1 (default) give the document's own page,
-  // the others the code page of their character set; none for sets with no
-  // code page (symbol fonts among them) or with one that cannot be decoded.
+  // but 0 gives Windows-1252 where that page has two-byte characters, which
+  // a Latin font holds none of; the others give the code page of their
+  // character set; none for sets with no code page (symbol fonts among
+  // them) or with one that cannot be decoded.
   static const CodePage* forCharset(std::int64_t charset, const CodePage* ansiPage);
 
   // Single bytes; the first byte of a two-byte character gives U+FFFD.
   char16_t lookup(std::uint8_t byte) const { return table_[byte]; }
   // Whether the byte starts a two-byte character, whose second byte follows.
   bool isLeadByte(std::uint8_t byte) const { return !pairs_[byte].empty(); }
+  // Whether the page has characters of two bytes.
+  bool hasPairs() const;
   // A two-byte character; U+FFFD where the pair is none.
   char32_t lookupPair(std::uint8_t lead, std::uint8_t trail) const;
 
