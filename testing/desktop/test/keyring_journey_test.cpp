@@ -16,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -37,6 +38,13 @@ void typeInto(Program& program, const std::string& field, const std::string& tex
   input::type(text);
 }
 
+// Manage > Settings > AI > API keys.
+void openTheKeysScreen(Program& program) {
+  input::press("alt+1");
+  program.clickInView(Query::byId("manage.settings"), "manage.screen");
+  program.clickInView(Query::byId("settings.ai.apiKeys"), "settings.screen");
+}
+
 TEST(KeyringJourney, NoPromptComesUntilTheAuthorAddsAKey) {
   tavro::ai::testing::FakeServer provider;
   provider.reply("/v1/models", 200, R"({"object":"list","data":[{"id":"harbour-7b","object":"model"}]})");
@@ -54,9 +62,7 @@ TEST(KeyringJourney, NoPromptComesUntilTheAuthorAddsAKey) {
   input::type("The harbour lights went out.");
   program.waitForText(editor, "The harbour lights went out.");
 
-  input::press("alt+1");
-  program.clickInView(Query::byId("manage.settings"), "manage.screen");
-  program.clickInView(Query::byId("settings.ai.apiKeys"), "settings.screen");
+  openTheKeysScreen(program);
   program.clickInView(Query::byId("apiKeys.custom"), "apiKeys.screen");
   program.waitFor(Query::byId("apiKeys.sheet"));
   typeInto(program, "apiKeys.base", provider.url());
@@ -88,9 +94,7 @@ TEST(KeyringJourney, WithNoKeyringAKeysRowSaysTheKeyIsMissing) {
   Program program(options);
   program.activate();
   program.waitFor(Query::byIdPrefix("doc-"));
-  input::press("alt+1");
-  program.clickInView(Query::byId("manage.settings"), "manage.screen");
-  program.clickInView(Query::byId("settings.ai.apiKeys"), "settings.screen");
+  openTheKeysScreen(program);
   const Element row = program.waitFor(Query::byId("apiKeys.openai"));
   const std::string said = "This computer has no keyring yet, so the key is missing from it. Add it again.";
   program.waitUntil([&] { return row.name() == "OpenAI: " + said; }, "the row saying the key is missing");
@@ -115,9 +119,7 @@ void writeAiPreferences(const LibraryProject& library, const std::string& home, 
 
 // Settings > AI > API keys > your own server, saved with a key.
 void addOwnServer(Program& program, const std::string& url) {
-  input::press("alt+1");
-  program.clickInView(Query::byId("manage.settings"), "manage.screen");
-  program.clickInView(Query::byId("settings.ai.apiKeys"), "settings.screen");
+  openTheKeysScreen(program);
   program.clickInView(Query::byId("apiKeys.custom"), "apiKeys.screen");
   program.waitFor(Query::byId("apiKeys.sheet"));
   typeInto(program, "apiKeys.base", url);
@@ -389,6 +391,57 @@ TEST(AiWaitJourney, ARequestTheServerTookAndHungUpOnIsSentOnce) {
   EXPECT_EQ(endingSentence(program), "The server closed the connection without answering. Try again?");
   EXPECT_EQ(program.close(), 0);
   EXPECT_EQ(provider.count("POST", chat), 2u) << "the request the server hung up on was sent again";
+}
+
+// The author's own server was saved with a key that this computer's keyring
+// does not hold, a new keyring or none made yet: its row and its sheet say
+// the key is missing, as another provider's do, and a request says so in
+// place of going without it.
+TEST(KeyringJourney, TheOwnServersMissingKeyIsSaidAndNoRequestGoesWithoutIt) {
+  struct Case {
+    const char* name;
+    Keyring keyring;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"a new keyring", Keyring::unlocked, "The key is missing from this computer\u2019s keyring. Add it again."},
+      {"no keyring yet", Keyring::none, "This computer has no keyring yet, so the key is missing from it. Add it again."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tavro::ai::testing::FakeServer provider;
+    serveHarbourModel(provider);
+    ScratchHome home;
+    EXPECT_EQ(startWithOwnServer(home, provider.url())->close(), 0);
+    // The keyring that held the key is gone, as on another computer.
+    std::filesystem::remove_all(home.path() + "/.local/share/keyrings");
+    const std::size_t asked = provider.requestCount();
+    StartOptions options(home.path());
+    options.keyring = c.keyring;
+    Program program(options);
+    program.activate();
+    program.waitFor(Query::byIdPrefix("doc-"));
+    openTheKeysScreen(program);
+    const Element row = program.waitFor(Query::byId("apiKeys.custom"));
+    program.waitUntil([&] { return row.name() == provider.authority() + ": " + c.said; },
+                      "the own server's row saying its key is missing");
+    input::click(row);
+    program.waitFor(Query::byId("apiKeys.sheet"));
+    EXPECT_EQ(program.waitFor(Query::byId("apiKeys.keyState")).name(), c.said);
+    input::press("Escape");
+    program.waitUntilGone(Query::byId("apiKeys.sheet"));
+    if (c.keyring == Keyring::unlocked) {
+      input::press("Escape");
+      program.waitUntilGone(Query::byId("apiKeys.screen"));
+      input::press("Escape");
+      program.waitUntilGone(Query::byId("settings.screen"));
+      typeASentence(program);
+      sendASuggestionRequest(program);
+      EXPECT_EQ(endingSentence(program), c.said);
+      EXPECT_EQ(provider.requestCount(), asked) << "a request went without the key";
+    }
+    EXPECT_EQ(program.close(), 0);
+  }
 }
 
 }  // namespace

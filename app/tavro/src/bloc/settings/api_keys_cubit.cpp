@@ -110,6 +110,31 @@ platform::Task<ApiKeysCubit::ReadKey> ApiKeysCubit::readKey(ApiProvider provider
   }
 }
 
+void ApiKeysCubit::takeKey(ProviderAccount& account, const ReadKey& read) {
+  if (read.key) {
+    keys_[account.provider] = *read.key;
+    clients_.erase(account.provider);
+    account.keyExpected = true;
+  }
+  // A keyring locked or missing keeps from the account only a key it has.
+  account.keyLocked = read.locked && account.keyExpected;
+  account.noKeyring = read.noKeyring && account.keyExpected;
+  account.keyStored = read.key.has_value();
+  account.usable = read.key.has_value() || !account.keyExpected;
+}
+
+platform::Task<std::vector<ProviderAccount>> ApiKeysCubit::withLockedKeysRead() {
+  std::map<ApiProvider, ReadKey> reads;
+  for (const ProviderAccount& account : state().accounts) {
+    if (account.keyLocked) reads[account.provider] = co_await readKey(account.provider);
+  }
+  std::vector<ProviderAccount> accounts = state().accounts;
+  for (ProviderAccount& account : accounts) {
+    if (auto read = reads.find(account.provider); read != reads.end() && account.keyLocked) takeKey(account, read->second);
+  }
+  co_return accounts;
+}
+
 platform::Task<void> ApiKeysCubit::load() {
   const auto stored = preferences_.getString(preferenceKey);
   const nlohmann::json providers = stored ? platform::tryReadJson(*stored).value_or(nullptr) : nlohmann::json::object();
@@ -120,12 +145,10 @@ platform::Task<void> ApiKeysCubit::load() {
     if (!provider || !value.is_object()) continue;
     ProviderAccount account;
     account.provider = *provider;
-    const ReadKey read = co_await readKey(*provider);
-    const std::optional<std::string>& key = read.key;
-    if (key) keys_[*provider] = *key;
-    account.keyLocked = read.locked;
-    account.noKeyring = read.noKeyring;
-    account.keyStored = key.has_value();
+    // The own server needs its key only when one was saved with it.
+    const auto keyed = value.find("keyed");
+    account.keyExpected = *provider != ApiProvider::custom || (keyed != value.end() && keyed->is_boolean() && *keyed);
+    takeKey(account, co_await readKey(*provider));
     // Only the author's own server has an address; the others use their own.
     if (auto base = value.find("base"); *provider == ApiProvider::custom && base != value.end() && base->is_string() &&
                                         parseServerAddress(base->get<std::string>())) {
@@ -136,7 +159,6 @@ platform::Task<void> ApiKeysCubit::load() {
         account.models.push_back(modelFromJson(model));
       }
     }
-    account.usable = key.has_value() || *provider == ApiProvider::custom;
     accounts.push_back(std::move(account));
   }
   emit(ApiKeysState{std::move(accounts), true});
@@ -200,7 +222,9 @@ platform::Task<std::optional<std::string>> ApiKeysCubit::save(ApiProvider provid
 
   ProviderAccount saved{provider, addressText, std::move(models), true};
   saved.keyStored = !key.empty();
-  auto accounts = withAccount(state().accounts, std::move(saved));
+  saved.keyExpected = saved.keyStored || !custom;
+  // Storing or removing a key opened the keyring: the other keys behind its lock can be read.
+  auto accounts = withAccount(co_await withLockedKeysRead(), std::move(saved));
   co_await persist(accounts);
   emit(ApiKeysState{std::move(accounts), true});
   co_return std::nullopt;
@@ -233,7 +257,9 @@ std::shared_ptr<ai::LlmClient> ApiKeysCubit::clientFor(const std::string& modelI
 
   std::optional<std::string> key;
   if (auto held = keys_.find(provider); held != keys_.end()) key = held->second;
-  if (account->keyLocked && !key) {
+  // A key behind the keyring's lock, or missing from it, is read when a
+  // request needs it: a request sent without it could only be refused.
+  if (account->keyExpected && !key) {
     std::weak_ptr<ApiKeysCubit*> self = self_;
     auto client = std::make_shared<UnlockingClient>(
         ai::providerClient(
@@ -270,15 +296,10 @@ platform::Task<std::shared_ptr<ai::LlmClient>> ApiKeysCubit::unlockedClient(ApiP
   if (!key || !ai::isWellFormedKey(*key)) {
     throw ai::LlmException(kKeyMissingMessage);
   }
-  keys_[provider] = *key;
-  clients_.erase(provider);
-  std::vector<ProviderAccount> accounts = state().accounts;
+  // The keyring is open now: the other keys behind its lock are read too.
+  std::vector<ProviderAccount> accounts = co_await withLockedKeysRead();
   for (ProviderAccount& account : accounts) {
-    if (account.provider != provider) continue;
-    account.usable = true;
-    account.keyLocked = false;
-    account.noKeyring = false;
-    account.keyStored = true;
+    if (account.provider == provider) takeKey(account, ReadKey{key});
   }
   emit(ApiKeysState{std::move(accounts), true});
   std::shared_ptr<ai::LlmClient> client = clientFor(modelId);
@@ -291,6 +312,7 @@ platform::Task<void> ApiKeysCubit::persist(const std::vector<ProviderAccount>& a
   for (const ProviderAccount& account : accounts) {
     nlohmann::ordered_json entry = nlohmann::ordered_json::object();
     if (account.base) entry["base"] = *account.base;
+    if (account.provider == ApiProvider::custom && account.keyExpected) entry["keyed"] = true;
     entry["models"] = nlohmann::ordered_json::array();
     for (const ai::ModelInfo& model : account.models) entry["models"].push_back(modelToJson(model));
     providers[wireName(account.provider)] = std::move(entry);

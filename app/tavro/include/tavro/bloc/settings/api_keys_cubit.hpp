@@ -72,6 +72,11 @@ class ApiKeysCubit : public platform::Cubit<ApiKeysState> {
     bool noKeyring = false;
   };
   platform::Task<ReadKey> readKey(ai::ApiProvider provider);
+  // What a read of its key says of an account, the key kept for its client.
+  void takeKey(ProviderAccount& account, const ReadKey& read);
+  // The accounts as they stand, those whose keys were behind the keyring's
+  // lock read again: once the keyring is open, each says what it holds.
+  platform::Task<std::vector<ProviderAccount>> withLockedKeysRead();
   // The provider's keyed client once its key is read, unlocking the keyring.
   platform::Task<std::shared_ptr<ai::LlmClient>> unlockedClient(ai::ApiProvider provider, std::string modelId);
   platform::Task<void> persist(const std::vector<ProviderAccount>& accounts);

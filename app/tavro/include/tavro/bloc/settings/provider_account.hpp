@@ -19,7 +19,7 @@ struct ProviderAccount {
   std::optional<std::string> base;
   // In the order of the provider's list, a model typed by the author last.
   std::vector<ai::ModelInfo> models;
-  // A key was found, or the provider is the custom one (whose key is optional).
+  // A key was found, or none is expected.
   bool usable = false;
   // The key could not be read because the keyring is locked or not yet made.
   bool keyLocked = false;
@@ -27,6 +27,9 @@ struct ProviderAccount {
   bool noKeyring = false;
   // A key is held for it, read from the keyring or just stored there.
   bool keyStored = false;
+  // A key belongs to it: always for the named providers; for the author's
+  // own server, whose key is optional, when one was saved with it.
+  bool keyExpected = true;
 
   // The custom server's host and port, else the provider's label.
   std::string label() const;

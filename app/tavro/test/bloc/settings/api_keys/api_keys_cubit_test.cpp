@@ -1,5 +1,7 @@
 #include "api_keys_fixture.hpp"
 
+#include <tavro/services/secret_store_error.hpp>
+#include <tavro_ai/llm/llm_exception.hpp>
 #include <tavro_ai/llm/routing_llm_client.hpp>
 
 #include <algorithm>
@@ -64,6 +66,7 @@ TEST_F(ApiKeysTest, CustomServerWithAKeyKeepsTheKeyInTheKeyringOnly) {
   EXPECT_EQ(get("tavro.apikey.custom"), "sk-custom-secret");
   const nlohmann::json custom = storedProviders().at("custom");
   EXPECT_EQ(custom.at("base"), openAiServer.url());
+  EXPECT_EQ(custom.value("keyed", false), true) << "the next start would not know the server needs its key";
   EXPECT_EQ(storedIds(custom), (std::vector<std::string>{"custom:Alpha-2", "custom:mid-3", "custom:zeta-7b"}));
   EXPECT_EQ(preferencesText().find("sk-custom-secret"), std::string::npos);
   EXPECT_EQ(anthropicServer.requestCount(), 0u) << "the other server never hears of the key";
@@ -104,6 +107,7 @@ TEST_F(ApiKeysTest, AnUnreachableServerSavesOnlyWithATypedModel) {
   EXPECT_EQ(await(cubit->save(ApiProvider::custom, openAiServer.url(), std::nullopt, "local-model")), std::nullopt);
   EXPECT_EQ(idsOf(cubit->state().models()), (std::vector<std::string>{"custom:local-model", "custom:other"}));
   EXPECT_FALSE(openAiServer.lastRequest().hasHeader("Authorization"));
+  EXPECT_FALSE(storedProviders().at("custom").contains("keyed"));
 }
 
 TEST_F(ApiKeysTest, SavingChecksItsInputsBeforeSendingAnything) {
@@ -419,6 +423,126 @@ TEST_F(ApiKeysTest, AKeychainThatCannotStoreKeepsEverythingAsItWas) {
   EXPECT_TRUE(cubit->state().accounts.empty());
   EXPECT_FALSE(preferences->contains(ApiKeysCubit::preferenceKey));
   EXPECT_EQ(cubit->clientFor("custom:x"), nullptr);
+}
+
+constexpr const char* kHarbourReply =
+    R"({"choices":[{"index":0,"message":{"role":"assistant","content":"The ferry was late."},)"
+    R"("finish_reason":"stop"}],"usage":{"prompt_tokens":12,"completion_tokens":5}})";
+
+ai::ChatRequest shortenRequest(std::string model) {
+  ai::ChatRequest request;
+  request.model = std::move(model);
+  request.maxTokens = 200;
+  request.messages = {ai::ChatMessage::of(ai::ChatRole::user, "Shorten: The ferry, it was late.")};
+  return request;
+}
+
+// The author's own server saved with a key needs it as the named providers
+// need theirs: behind a locked keyring, with no keyring, or missing from a
+// new one, its account says so (its row and sheet show keyProblem) and a
+// request goes only with the key, read when the request needs it. Saved
+// without a key, it needs none whatever the keyring.
+TEST_F(ApiKeysTest, TheOwnServersKeyIsSaidAndNeededAsTheProvidersKeysAre) {
+  struct Case {
+    const char* name;
+    bool keyed;
+    bool locked;
+    bool none;
+    std::optional<std::string> held;
+    std::optional<std::string> problem;
+    std::optional<std::string> sent;  // the request's Authorization, or none: it fails, sending nothing
+  };
+  const Case cases[] = {
+      {"saved with a key, keyring locked", true, true, false, "sk-own", services::kKeyringLockedMessage,
+       "Bearer sk-own"},
+      {"saved with a key, no keyring", true, true, true, std::nullopt, services::kNoKeyringMessage, std::nullopt},
+      {"saved with a key, missing from a new keyring", true, false, false, std::nullopt, kKeyMissingMessage,
+       std::nullopt},
+      {"saved without a key, keyring locked", false, true, false, std::nullopt, std::nullopt, ""},
+      {"saved without a key, no keyring", false, true, true, std::nullopt, std::nullopt, ""},
+  };
+  openAiServer.reply("/v1/chat/completions", 200, kHarbourReply);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LockedKeyring::secrets.clear();
+    if (c.held) LockedKeyring::secrets["tavro.apikey.custom"] = *c.held;
+    LockedKeyring::locked = c.locked;
+    LockedKeyring::none = c.none;
+    LockedKeyring::questions = 0;
+    nlohmann::json custom = {{"base", openAiServer.url()}, {"models", {{{"id", "custom:harbour-7b"}}}}};
+    if (c.keyed) custom["keyed"] = true;
+    await(preferences->setString(ApiKeysCubit::preferenceKey, nlohmann::json{{"custom", custom}}.dump()));
+    keyStore = std::make_unique<services::SecureApiKeyStore>(&LockedKeyring::table);
+    ApiKeysCubit keys(
+        *keyStore, *preferences, [] { return ai::ReasoningEffort::none; },
+        [] { return std::make_shared<ai::HttpPackageTransport>(std::chrono::seconds(10)); });
+    await(keys.load());
+    const ProviderAccount* account = keys.state().account(ApiProvider::custom);
+    ASSERT_NE(account, nullptr);
+    EXPECT_EQ(account->keyProblem(), c.problem);
+    EXPECT_EQ(account->usable, !c.problem.has_value()) << "the row would show the server ready";
+    EXPECT_EQ(LockedKeyring::questions, 0) << "nothing asked before a request";
+
+    const std::size_t before = openAiServer.requestCount();
+    std::shared_ptr<ai::LlmClient> client = keys.clientFor("custom:harbour-7b");
+    ASSERT_NE(client, nullptr);
+    if (c.sent) {
+      EXPECT_EQ(await(client->send(shortenRequest("custom:harbour-7b"))).content, "The ferry was late.");
+      const auto request = openAiServer.lastRequest();
+      EXPECT_EQ(request.hasHeader("Authorization") ? request.header("Authorization") : "", *c.sent);
+    } else {
+      try {
+        await(client->send(shortenRequest("custom:harbour-7b")));
+        ADD_FAILURE() << "a request went without the server's key";
+      } catch (const ai::LlmException& error) {
+        EXPECT_EQ(error.message(), kKeyMissingMessage);
+      }
+      EXPECT_EQ(openAiServer.requestCount(), before) << "a request went without the server's key";
+    }
+  }
+  LockedKeyring::none = false;
+}
+
+// The keyring unlocked for one provider's key (the platform's prompt, once)
+// is open for every key behind its lock: the other accounts read theirs and
+// say they are ready, where they would say it is locked until a restart.
+TEST_F(ApiKeysTest, AKeyringUnlockedForOneKeyLetsEveryAccountReadItsOwn) {
+  const ai::ApiProviderInfo& info = ai::providerInfo(ApiProvider::deepseek);
+  LockedKeyring::secrets = {{"tavro.apikey.deepseek", "sk-deepseek-held"},
+                            {"tavro.apikey.openai", "sk-openai-held"},
+                            {"tavro.apikey.custom", "sk-own-held"}};
+  LockedKeyring::locked = true;
+  LockedKeyring::none = false;
+  LockedKeyring::questions = 0;
+  ai::testing::FakeServer server;
+  const std::string base = "/deepseek";
+  server.reply(base + info.chatPath, 200, kHarbourReply);
+  await(preferences->setString(
+      ApiKeysCubit::preferenceKey,
+      nlohmann::json{{"deepseek", {{"models", {{{"id", "deepseek:deepseek-chat"}}}}}},
+                     {"openai", {{"models", {{{"id", "openai:gpt"}}}}}},
+                     {"custom", {{"base", "http://127.0.0.1:9"}, {"keyed", true}, {"models", nlohmann::json::array()}}}}
+          .dump()));
+  keyStore = std::make_unique<services::SecureApiKeyStore>(&LockedKeyring::table);
+  ApiKeysCubit keys(
+      *keyStore, *preferences, [] { return ai::ReasoningEffort::none; },
+      [&]() -> std::shared_ptr<ai::HttpTransport> {
+        return std::make_shared<RedirectingTransport>(info.defaultBaseUrl, server.url(base));
+      });
+  await(keys.load());
+  for (ApiProvider provider : {ApiProvider::deepseek, ApiProvider::openai, ApiProvider::custom}) {
+    EXPECT_EQ(keys.state().account(provider)->keyProblem(), services::kKeyringLockedMessage);
+  }
+  EXPECT_EQ(await(keys.clientFor("deepseek:deepseek-chat")->send(shortenRequest("deepseek:deepseek-chat"))).content,
+            "The ferry was late.");
+  EXPECT_EQ(LockedKeyring::questions, 1);
+  for (ApiProvider provider : {ApiProvider::deepseek, ApiProvider::openai, ApiProvider::custom}) {
+    SCOPED_TRACE(ai::providerInfo(provider).name);
+    const ProviderAccount* account = keys.state().account(provider);
+    EXPECT_EQ(account->keyProblem(), std::nullopt);
+    EXPECT_TRUE(account->usable);
+    EXPECT_TRUE(account->keyStored);
+  }
 }
 
 }  // namespace

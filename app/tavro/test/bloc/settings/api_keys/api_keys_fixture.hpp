@@ -53,11 +53,14 @@ class RedirectingTransport final : public ai::HttpTransport {
 struct LockedKeyring {
   static inline std::map<std::string, std::string> secrets;
   static inline bool locked = true;
+  // No keyring is made yet: lookups say so, and opening makes one.
+  static inline bool none = false;
   static inline int questions = 0;
 
   static void open() {
     if (locked) ++questions;
     locked = false;
+    none = false;
   }
   static gboolean store(const gchar* key, const gchar* secret, GCancellable*, GError**) {
     open();
@@ -66,7 +69,9 @@ struct LockedKeyring {
   }
   static gchar* lookup(const gchar* key, GCancellable*, GError** error) {
     if (locked) {
-      g_set_error_literal(error, TAVRO_SECRET_STORE_ERROR, TAVRO_SECRET_STORE_ERROR_LOCKED, "locked");
+      g_set_error_literal(error, TAVRO_SECRET_STORE_ERROR,
+                          none ? TAVRO_SECRET_STORE_ERROR_NO_KEYRING : TAVRO_SECRET_STORE_ERROR_LOCKED,
+                          none ? "no keyring" : "locked");
       return nullptr;
     }
     auto found = secrets.find(key);
