@@ -141,13 +141,25 @@ std::size_t findLast(std::u16string_view text, std::u16string_view part) {
   return std::u16string_view::npos;
 }
 
-std::string IdAssigner::assign(std::optional<std::u16string_view> id) {
+std::string IdAssigner::assign(std::optional<std::u16string_view> id, ParagraphKind kind,
+                               const std::vector<Run>& runs) {
   if (id) {
     std::string given = platform::toUtf8(*id);
     if (taken_.insert(given)) return given;
   }
   ++fresh_;
-  return taken_.fresh();
+  // FNV-1a over the kind, each run's emphasis and its UTF-16 units.
+  std::uint64_t key = 1469598103934665603ull;
+  const auto mix = [&key](std::uint64_t value) {
+    key ^= value;
+    key *= 1099511628211ull;
+  };
+  mix(static_cast<std::uint64_t>(kind));
+  for (const Run& run : runs) {
+    mix(0x10000u | (run.italic ? 1u : 0u) | (run.bold ? 2u : 0u));
+    for (char16_t unit : run.text) mix(unit);
+  }
+  return taken_.drawnFrom(key);
 }
 
 namespace {

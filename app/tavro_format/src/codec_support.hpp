@@ -4,6 +4,7 @@
 #include "tavro_format/ids.hpp"
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <set>
@@ -57,10 +58,13 @@ std::vector<Run> readMarks(std::u16string_view text, const MarkSyntax& syntax);
 void readMarks(std::u16string_view text, const MarkSyntax& syntax, std::vector<Run>& runs);
 
 // Hands out paragraph ids while decoding: a usable id the first time it is
-// seen, a new one otherwise.
+// seen, else one drawn from the paragraph's kind and runs. Every read
+// of the same text gives such a paragraph the same id, so that what a search
+// found and a change set names is still found when it is applied, though the
+// file, as another editor wrote it, holds no ids.
 class IdAssigner {
  public:
-  std::string assign(std::optional<std::u16string_view> id);
+  std::string assign(std::optional<std::u16string_view> id, ParagraphKind kind, const std::vector<Run>& runs);
   // The same count as assign, for a reader that needs no ids: none is
   // made. The id is one the codecs split off, which they accept.
   void note(std::optional<std::u16string_view> id);
@@ -98,7 +102,8 @@ template <typename Read>
 std::size_t decodeEach(std::string_view text, const std::function<void(Paragraph&&)>& take, Read&& read) {
   IdAssigner ids;
   read(text, [&](std::optional<std::u16string_view> id, ParagraphKind kind, std::vector<Run>& runs) {
-    take(Paragraph(ids.assign(id), std::move(runs), kind));
+    std::string given = ids.assign(id, kind, runs);
+    take(Paragraph(std::move(given), std::move(runs), kind));
   });
   return ids.freshCount();
 }

@@ -128,6 +128,13 @@ TEST(FountainDecode, ReadsAnotherToolsScript) {
 }
 
 // Text goes into the file as UTF-8, a lone surrogate as U+FFFD.
+TEST(FountainDecode, GivesAnotherToolsLinesTheSameIdsAtEveryRead) {
+  const std::string script = "INT. HOUSE - DAY\n\nTom waits.\n\nTOM\nWho is there?\n\nTom waits.\n";
+  const DocumentText first = fountain::decode(script);
+  EXPECT_EQ(fountain::decode(script), first);
+  EXPECT_EQ(first.ids().size(), first.paragraphs().size());
+}
+
 TEST(FountainEncode, WritesTextAsUtf8) {
   struct Case {
     std::u16string text;

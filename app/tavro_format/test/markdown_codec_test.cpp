@@ -85,6 +85,41 @@ TEST(MarkdownDecode, KeepsTheFirstOfTwoEqualIds) {
   EXPECT_TRUE(markdown::decode("\n \n\n").empty());
 }
 
+// A paragraph read without a usable id gets the same id at every read, so
+// that a search's paragraph is still found when its change set is applied.
+TEST(MarkdownDecode, GivesAParagraphWithoutAnIdTheSameIdAtEveryRead) {
+  struct Case {
+    const char* name;
+    std::string file;
+    std::vector<std::string> written;  // the ids the file holds, "" where it holds none
+  };
+  const Case cases[] = {
+      {"PlainMarkdown", "Tom was here.\n\nTom left.\n", {"", ""}},
+      {"OneAppendedToIds", "One. <!-- p:aaaa01 -->\n\nTwo. <!-- p:aaaa02 -->\n\nAppended.\n", {"aaaa01", "aaaa02", ""}},
+      {"TwoEqualParagraphs", "Again.\n\nAgain.\n\n*Again.*\n\n# Again.\n", {"", "", "", ""}},
+      {"RepeatedId", "a <!-- p:abcd12 -->\n\nb <!-- p:abcd12 -->\n", {"abcd12", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const DocumentText first = markdown::decode(c.file);
+    const DocumentText second = markdown::decode(c.file);
+    EXPECT_EQ(first, second);
+    ASSERT_EQ(first.paragraphs().size(), c.written.size());
+    EXPECT_EQ(first.ids().size(), c.written.size());
+    for (std::size_t i = 0; i < c.written.size(); ++i) {
+      if (!c.written[i].empty()) {
+        EXPECT_EQ(first.paragraphs()[i].id(), c.written[i]);
+      }
+    }
+  }
+  // The id follows the paragraph's words, not its place: a paragraph put
+  // before it leaves it as it was.
+  const DocumentText alone = markdown::decode("Tom left.\n");
+  const DocumentText after = markdown::decode("Tom came.\n\nTom left.\n");
+  EXPECT_EQ(after.paragraphs()[1].id(), alone.paragraphs()[0].id());
+  EXPECT_NE(after.paragraphs()[0].id(), alone.paragraphs()[0].id());
+}
+
 // What readPlainLines gives must be what decode gives, whenever it accepts a file.
 void expectPlainLinesAsDecoded(std::string_view file) {
   std::vector<markdown::PlainLine> lines;

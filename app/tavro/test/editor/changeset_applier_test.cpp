@@ -151,6 +151,38 @@ TEST_F(ChangesetApplierTest, AppliesRecordsAndUndoesByteForByte) {
   EXPECT_FALSE(waitUntilDone(applier.undo("0123456789")));
 }
 
+// Files as other editors write them hold no paragraph ids, or ids for all
+// but a paragraph added since: the ids read when the change set was made
+// are still the paragraphs' ids when it is applied.
+TEST_F(ChangesetApplierTest, AppliesToParagraphsReadWithoutIds) {
+  struct Case {
+    const char* name;
+    std::string file;
+    std::size_t edited;  // the paragraph the change set edits
+    std::u16string replacement;
+    std::u16string after;  // the plain text of the document once applied
+  };
+  const Case cases[] = {
+      {"PlainMarkdown", "Tom was here.\n\nTom left.\n", 1, u"Ann left.", u"Tom was here.\nAnn left."},
+      {"AppendedToIds", "The cat sat. <!-- p:a00000 -->\n\nTom left.\n", 1, u"Ann left.", u"The cat sat.\nAnn left."},
+      {"TheSecondOfTwoEqual", "Tom left.\n\nTom left.\n", 1, u"Ann left.", u"Tom left.\nAnn left."},
+  };
+  const std::string path = "text/" + a + ".md";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    project.editByHand(path, c.file);
+    const format::Paragraph found = project.text(path).paragraphs()[c.edited];
+    const Changeset changeset{
+        .id = "c",
+        .items = {textEdit("i0", a, "Alpha", found.id(), platform::toUtf8(found.plainText()), c.replacement)}};
+    const AppliedChangeset applied = apply(changeset);
+    EXPECT_EQ(applied.count, 1);
+    const format::DocumentText written = project.text(path);
+    EXPECT_EQ(written.plainText(), c.after);
+    EXPECT_EQ(written.paragraphs()[c.edited].id(), found.id());
+  }
+}
+
 // A change set's text edit carries the speaker and spoken marks of its
 // paragraph with their words, and its undo puts them back where they were.
 TEST_F(ChangesetApplierTest, MarksFollowTheirWordsThroughAnEditAndBackThroughItsUndo) {

@@ -1,0 +1,96 @@
+// Find and replace on scenes as other editors leave them, with a real mouse
+// and keyboard: a scene written as plain Markdown, without the paragraph ids
+// the program writes, and one with a paragraph added by another editor, take
+// the replace while open in Write, keeping the author's words.
+#include <gtest/gtest.h>
+
+#include "tavro_desktop/desktop_driver.hpp"
+#include "tavro_desktop/library.hpp"
+
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace tavro::desktop;
+
+// The file's text with the program's paragraph ids taken out.
+std::string withoutIds(const std::string& text) {
+  static const std::regex id(" ?<!-- p:[0-9a-z]{4,12} -->");
+  return std::regex_replace(text, id, "");
+}
+
+class ReplaceJourney : public ::testing::Test {
+ protected:
+  // The project's one scene holds `text` as another editor wrote it; the
+  // program starts on it.
+  void startWithScene(const std::string& text) {
+    const std::vector<std::string> scenes = filesBelow(project.projectFolder + "/text", ".md");
+    ASSERT_EQ(scenes.size(), 1u);
+    scene = scenes.front();
+    std::ofstream(scene, std::ios::binary | std::ios::trunc) << text;
+    program = std::make_unique<Program>(home);
+    program->activate();
+    program->waitFor(Query::byIdPrefix("doc-"));
+  }
+
+  // Find `query`, replace it with `replacement`, review and apply.
+  void replace(const std::string& query, const std::string& replacement, const std::string& count) {
+    input::press("alt+3");
+    input::click(program->waitUntilSettled(Query::byId("contents.find"), "Contents' Find").centre());
+    program->waitForFocus(Query::byId("find.query"));
+    input::type(query);
+    input::press("Tab");
+    program->waitForFocus(Query::byId("find.replacement"));
+    input::type(replacement + "\n");
+    program->waitUntil(
+        [&] {
+          const std::optional<Element> line = program->application().find(Query::byId("find.count"));
+          return line && line->name() == count;
+        },
+        "the search to say \"" + count + "\"");
+    input::click(program->waitUntilSettled(Query::byId("find.review"), "the Review button").centre());
+    program->waitFor(Query::byId("changeset.screen"));
+    input::click(program->waitUntilSettled(Query::byId("changeset.apply"), "the Apply button").centre());
+  }
+
+  std::string sceneFile() const { return readFile(scene).value_or(""); }
+
+  void waitForScene(const std::string& text) {
+    program->waitUntil([&] { return withoutIds(sceneFile()) == text; }, "the scene's file to read \"" + text + "\"");
+  }
+
+  ScratchHome home;
+  LibraryProject project = makeLibraryWithProject(home.path(), "Harbour Lights");
+  std::unique_ptr<Program> program;
+  std::string scene;
+};
+
+TEST_F(ReplaceJourney, APlainMarkdownSceneTakesTheReplaceWithItsWordsKept) {
+  startWithScene("Tom was here.\n\nTom left.\n");
+  replace("Tom", "Ann", "2 matches in 1 document");
+  program->waitFor(Query::byName("Applied 2 changes"));
+  waitForScene("Ann was here.\n\nAnn left.\n");
+  EXPECT_EQ(program->close(), 0);
+}
+
+TEST_F(ReplaceJourney, AParagraphAnotherEditorAddedTakesTheReplaceWithTheRest) {
+  startWithScene("Tom rowed out. <!-- p:aa0001 -->\n\nTom came back. <!-- p:aa0002 -->\n\nTom slept.\n");
+  replace("Tom", "Ann", "3 matches in 1 document");
+  program->waitFor(Query::byName("Applied 3 changes"));
+  waitForScene("Ann rowed out.\n\nAnn came back.\n\nAnn slept.\n");
+  // The scene, open in Write, shows what the file now holds.
+  input::press("Escape");
+  program->waitUntilGone(Query::byId("find.screen"));
+  input::press("alt+4");
+  program->waitUntil(
+      [&] { return program->waitFor(Query::byIdPrefix("doc-")).text().find("Ann slept.") != std::string::npos; },
+      "Write to show the replaced scene");
+  EXPECT_EQ(program->close(), 0);
+}
+
+}  // namespace
