@@ -365,11 +365,12 @@ ParagraphLimitReached::ParagraphLimitReached(std::size_t limit)
                       "chapter instead.",
                   limit) {}
 
-ParagraphTooLong::ParagraphTooLong(std::size_t limit)
-    : EditRefused("Nothing was changed: a paragraph would hold more than " + withThousands(limit) +
-                      " characters, more than Tavro lays out as one paragraph. Break the text into shorter "
-                      "paragraphs first.",
-                  limit) {}
+ParagraphTooLong::ParagraphTooLong(std::size_t limit) : EditRefused("Nothing was changed: " + reason(limit) + ".", limit) {}
+
+std::string ParagraphTooLong::reason(std::size_t limit) {
+  return "a paragraph would hold more than " + withThousands(limit) +
+         " characters, more than Tavro lays out as one paragraph. Break the text into shorter paragraphs first";
+}
 
 void Editor::execute(const std::vector<RequestPtr>& requests) {
   const std::size_t limit = state_->options.maxParagraphs;

@@ -1,7 +1,9 @@
 // Find and replace on scenes as other editors leave them, with a real mouse
 // and keyboard: a scene written as plain Markdown, without the paragraph ids
 // the program writes, and one with a paragraph added by another editor, take
-// the replace while open in Write, keeping the author's words.
+// the replace while open in Write, keeping the author's words; a replace that
+// would make a paragraph longer than the program lays out is refused and
+// leaves the file as it was.
 #include <gtest/gtest.h>
 
 #include "tavro_desktop/desktop_driver.hpp"
@@ -22,6 +24,12 @@ using namespace tavro::desktop;
 std::string withoutIds(const std::string& text) {
   static const std::regex id(" ?<!-- p:[0-9a-z]{4,12} -->");
   return std::regex_replace(text, id, "");
+}
+
+std::string repeated(const std::string& words, std::size_t times) {
+  std::string text;
+  for (std::size_t i = 0; i < times; ++i) text += words;
+  return text;
 }
 
 class ReplaceJourney : public ::testing::Test {
@@ -90,6 +98,22 @@ TEST_F(ReplaceJourney, AParagraphAnotherEditorAddedTakesTheReplaceWithTheRest) {
   program->waitUntil(
       [&] { return program->waitFor(Query::byIdPrefix("doc-")).text().find("Ann slept.") != std::string::npos; },
       "Write to show the replaced scene");
+  EXPECT_EQ(program->close(), 0);
+}
+
+TEST_F(ReplaceJourney, AReplaceThatWouldPassTheLongestParagraphIsRefusedAndChangesNothing) {
+  // 35,000 characters: "moons" in place of each "moon" makes 42,000.
+  startWithScene(repeated("moon ", 7000) + "\n\nThe tide. <!-- p:aa0002 -->\n");
+  const std::string before = sceneFile();
+  replace("moon", "moons", "7000 matches in 1 document");
+  const Element error = program->waitFor(Query::byId("changeset.error"));
+  program->waitUntil(
+      [&] {
+        return error.name().find("a paragraph would hold more than 40,000 characters, more than Tavro lays out as "
+                                 "one paragraph. Break the text into shorter paragraphs first.") != std::string::npos;
+      },
+      "the review to say the paragraph would be too long");
+  EXPECT_EQ(sceneFile(), before);
   EXPECT_EQ(program->close(), 0);
 }
 

@@ -4,7 +4,10 @@
 #include <tavro_format/errors.hpp>
 #include <tavro_format/ids.hpp>
 
+#include <tavro_platform/text/paragraph_length.hpp>
+
 #include <algorithm>
+#include <filesystem>
 
 // Every Task is bound to a named local before co_await: g++ 12 mishandles
 // temporaries that live across a suspension.
@@ -140,15 +143,59 @@ Task<LoadedDocument> DocumentRepository::loadResolved(std::string id, Handle han
   std::optional<std::string> unsaved = co_await rescuing;
   if (!unsaved && !entries.empty()) unsaved = std::move(entries.front().content);
   std::optional<format::DocumentText> recovery;
+  std::optional<std::string> notice;
   if (unsaved) {
-    Task<std::optional<format::DocumentText>> decoding =
-        format::computed(backend, [document, path = handle.path, content = std::move(*unsaved)] {
-          format::DocumentText journalled = format::ProjectFolder::decodeText(path, content);
-          return journalled != *document ? std::optional(std::move(journalled)) : std::nullopt;
-        });
-    recovery = co_await decoding;
+    struct Journalled {
+      std::optional<format::DocumentText> text;
+      std::optional<std::string> unopenable;  // why, when it cannot be opened
+    };
+    auto content = std::make_shared<const std::string>(std::move(*unsaved));
+    Task<Journalled> decoding = format::computed(backend, [document, path = handle.path, content] {
+      Journalled journalled;
+      try {
+        format::DocumentText text = format::ProjectFolder::decodeText(path, *content);
+        if (text != *document) journalled.text = std::move(text);
+      } catch (const format::DocumentTooLargeException& error) {
+        journalled.unopenable =
+            error.excess() == format::DocumentTooLargeException::Excess::paragraphs
+                ? "it holds more than " + std::to_string(format::kMaxDocumentParagraphs / 1000) +
+                      ",000 paragraphs, more than Tavro opens as one document"
+                : "it holds a paragraph of more than " + std::to_string(platform::kMaxParagraphLength / 1000) +
+                      ",000 characters, more than Tavro lays out as one paragraph";
+      } catch (const format::FormatException&) {
+        journalled.unopenable = "it is not readable text";
+      }
+      return journalled;
+    });
+    Journalled journalled = co_await decoding;
+    recovery = std::move(journalled.text);
+    if (journalled.unopenable) {
+      // A project another window writes keeps its journal for that window.
+      try {
+        Task<std::string> settingAside = setAside(handle, content, *journalled.unopenable);
+        notice = co_await settingAside;
+      } catch (const std::exception&) {
+        notice = "The unsaved text of \u201C" + handle.title + "\u201D from the last session cannot be opened: " +
+                 *journalled.unopenable + ". It is left in the journal, and the document opens as its file is.";
+      }
+    }
   }
-  co_return LoadedDocument{handle.title, std::move(*document), std::move(recovery)};
+  co_return LoadedDocument{handle.title, std::move(*document), std::move(recovery), std::move(notice)};
+}
+
+Task<std::string> DocumentRepository::setAside(Handle handle, std::shared_ptr<const std::string> unsaved,
+                                               std::string why) {
+  const std::int64_t now = toDbTime(session_.repository().clock().wallNow()).time_since_epoch().count();
+  const std::string file = std::filesystem::path(handle.path).filename().string();
+  const std::string kept = ".tavro/local/set-aside/" + std::to_string(now) + "-" + file;
+  Task<void> writing = session_.folder().backend().write(kept, format::bytesOf(*unsaved));
+  co_await writing;
+  Task<std::int64_t> removing = database_.journalEntries().remove(entriesOf(projectId(), handle.path));
+  co_await removing;
+  Task<void> dropping = dropRescued(projectId(), handle.path);
+  co_await dropping;
+  co_return "The unsaved text of \u201C" + handle.title + "\u201D from the last session was set aside: " + why +
+      ". It is kept as " + kept + " in the project's folder, and the document opens as its file is.";
 }
 
 Task<void> DocumentRepository::save(std::string id, format::DocumentText document, JournalAfterSave journal,

@@ -4,8 +4,10 @@
 #include "tavro/editor/changeset_describe.hpp"
 #include "tavro/editor/mark_carry.hpp"
 
+#include <tavro_editor_kit/editor.hpp>
 #include <tavro_format/errors.hpp>
 #include <tavro_format/ids.hpp>
+#include <tavro_platform/text/paragraph_length.hpp>
 #include <tavro_platform/text/text_case.hpp>
 #include <tavro_platform/text/utf16.hpp>
 
@@ -193,7 +195,9 @@ Task<void> ChangesetStage::stageText(TextEditItem edit) {
   if (!index) fail("the paragraph is gone");
   const Paragraph& paragraph = document.paragraphs()[*index];
   if (toUtf8(paragraph.plainText()) != edit.expected) fail("the text changed since the search");
-  DocumentText changed = document.replaceParagraph(*index, paragraph.withRuns(edit.newRuns));
+  Paragraph edited = paragraph.withRuns(edit.newRuns);
+  bounded({edited});
+  DocumentText changed = document.replaceParagraph(*index, std::move(edited));
   auto keeping = setText(edit.path, std::move(changed));
   co_await keeping;
   if (!isCodexPath(edit.path)) documentOfPath_.emplace(edit.path, edit.docId);
@@ -213,6 +217,7 @@ Task<void> ChangesetStage::stageInsert(InsertParagraphsItem insert) {
   }
   std::vector<Paragraph> added = paragraphsOf(insert.paragraphs, document.ids());
   if (added.empty()) fail("there is nothing to insert");
+  bounded(added);
   std::vector<Paragraph> paragraphs = document.paragraphs();
   paragraphs.insert(paragraphs.begin() + static_cast<std::ptrdiff_t>(at), added.begin(), added.end());
   auto keeping = setText(insert.path, DocumentText(std::move(paragraphs)));
@@ -228,6 +233,7 @@ Task<void> ChangesetStage::stageCodexUpdate(CodexUpdateItem update) {
   if (!stored) fail("the character or place is gone");
   if (toUtf8(stored->body.plainText()) != update.expected) fail("the entry changed since");
   std::vector<Paragraph> body = paragraphsOf({update.text}, {});
+  bounded(body);
   const std::set<std::string> ids = idsOf(body);
   auto keeping = setText(path, DocumentText(std::move(body)));
   co_await keeping;
@@ -261,7 +267,10 @@ Task<void> ChangesetStage::stageCodexEntry(CodexEntryItem item) {
       if (item.text && item.expected && toUtf8(existing->body.plainText()) != *item.expected) {
         fail("the entry changed since");
       }
-      if (item.text) changed.body = DocumentText(paragraphsOf({*item.text}, {}));
+      if (item.text) {
+        changed.body = DocumentText(paragraphsOf({*item.text}, {}));
+        bounded(changed.body.paragraphs());
+      }
       const std::set<std::string> ids = item.text ? changed.body.ids() : std::set<std::string>{};
       keepEntry(path, std::move(changed));
       if (!ids.empty()) mark(item.entryId, ids);
@@ -283,6 +292,7 @@ Task<void> ChangesetStage::stageCodexEntry(CodexEntryItem item) {
       created.name = name;
       if (created.kind == "character") created.color = format::nextCharacterColor(characterColours(stored));
       created.body = DocumentText(paragraphsOf({item.text.value_or("")}, {}));
+      bounded(created.body.paragraphs());
       const std::set<std::string> ids = created.body.ids();
       keepEntry(path, std::move(created));
       deleted_.remove(path);
@@ -445,6 +455,16 @@ std::set<std::string> ChangesetStage::idsOf(const std::vector<Paragraph>& paragr
   std::set<std::string> ids;
   for (const Paragraph& paragraph : paragraphs) ids.insert(paragraph.id());
   return ids;
+}
+
+// A paragraph longer than the editor lays out would leave its document
+// unopenable, so the whole application is refused, as an edit in the editor is.
+void ChangesetStage::bounded(const std::vector<Paragraph>& written) const {
+  for (const Paragraph& paragraph : written) {
+    if (paragraph.length() > platform::kMaxParagraphLength) {
+      fail(kit::ParagraphTooLong::reason(platform::kMaxParagraphLength));
+    }
+  }
 }
 
 void ChangesetStage::mark(const std::string& docId, const std::set<std::string>& ids) {

@@ -77,6 +77,7 @@ class ChangesetStage {
   static std::vector<format::Paragraph> paragraphsOf(const std::vector<std::string>& texts,
                                                      std::set<std::string> taken);
   static std::set<std::string> idsOf(const std::vector<format::Paragraph>& paragraphs);
+  void bounded(const std::vector<format::Paragraph>& written) const;
   void mark(const std::string& docId, const std::set<std::string>& ids);
   void live(const std::string& id) const;
   // Id and display name, in the project's order.

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <csignal>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <thread>
 
@@ -36,6 +37,11 @@ DocumentText words(std::size_t count, const std::string& word = "word") {
   std::string text;
   for (std::size_t i = 0; i < count; ++i) text += (i ? " " : "") + word;
   return DocumentText({Paragraph("a00001", {Run{platform::toUtf16(text)}})});
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 class DocumentRepositoryTest : public ::testing::Test {
@@ -209,7 +215,7 @@ TEST_F(DocumentRepositoryTest, UnknownIdsAndNoProjectFailClearly) {
 // opened may have once took all of memory at every start of its project:
 // it is refused, named by its title, with the file and the journal entry
 // left as they are, and the project's other documents open.
-TEST_F(DocumentRepositoryTest, ADocumentOrJournalOfTooManyParagraphsIsRefusedByItsTitle) {
+TEST_F(DocumentRepositoryTest, ADocumentOfTooManyParagraphsIsRefusedByItsTitle) {
   std::vector<Paragraph> letters;
   format::ParagraphIds ids;
   for (std::size_t i = 0; i <= format::kMaxDocumentParagraphs; ++i)
@@ -229,28 +235,58 @@ TEST_F(DocumentRepositoryTest, ADocumentOrJournalOfTooManyParagraphsIsRefusedByI
     const char* what;
     std::function<void()> make;
   };
+  std::ofstream(summary.path + "/" + scenePath()) << format::ProjectFolder::encodeText(scenePath(), tooMany);
+  const auto before = fs::file_size(summary.path + "/" + scenePath());
+  EXPECT_THAT([&] { await(documents.load(scene)); },
+              ::testing::ThrowsMessage<format::DocumentTooLargeException>(refusal));
+  EXPECT_EQ(fs::file_size(summary.path + "/" + scenePath()), before);
+  EXPECT_EQ(await(documents.load(other)).text, words(2));
+}
+
+// Unsaved text past what a document opens with would otherwise keep its
+// document from opening at every start: it is kept in a file of its own,
+// its entry goes, and the document opens as its file is.
+TEST_F(DocumentRepositoryTest, UnsavedTextTooLargeToOpenIsSetAsideAndTheFileOpens) {
+  const std::string title = session.current()->structure.find(scene)->title;
+  struct Case {
+    const char* name;
+    DocumentText unsaved;
+    std::string why;
+  };
+  std::vector<Paragraph> many;
+  format::ParagraphIds ids;
+  for (std::size_t i = 0; i < 300'000; ++i) many.emplace_back(ids.fresh(), std::vector<format::Run>{{u"a"}});
   const Case cases[] = {
-      {"the journal",
-       [&] {
-         await(documents.save(scene, words(3)));
-         await(documents.journal(scene, tooMany));
-       }},
-      {"the file",
-       [&] {
-         std::ofstream(summary.path + "/" + scenePath()) << format::ProjectFolder::encodeText(scenePath(), tooMany);
-       }},
+      {"OneLongParagraph",
+       DocumentText({Paragraph("a00001", {format::Run{std::u16string(200'000, u'x')}})}),
+       "it holds a paragraph of more than 40,000 characters, more than Tavro lays out as one paragraph"},
+      {"TooManyParagraphs", DocumentText(std::move(many)),
+       "it holds more than 200,000 paragraphs, more than Tavro opens as one document"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    c.make();
-    const auto before = fs::file_size(summary.path + "/" + scenePath());
-    EXPECT_THAT([&] { await(documents.load(scene)); },
-                ::testing::ThrowsMessage<format::DocumentTooLargeException>(refusal));
-    EXPECT_EQ(fs::file_size(summary.path + "/" + scenePath()), before);
-    EXPECT_EQ(await(documents.load(other)).text, words(2));
+    SCOPED_TRACE(c.name);
+    await(documents.save(scene, words(3)));
+    await(documents.journal(scene, c.unsaved));
+    const std::string file = summary.path + "/" + scenePath();
+    const std::string before = readFile(file);
+    const std::string unsaved = format::ProjectFolder::encodeText(scenePath(), c.unsaved);
+
+    const LoadedDocument loaded = await(documents.load(scene));
+    EXPECT_EQ(loaded.text, words(3));
+    EXPECT_EQ(loaded.recovery, std::nullopt);
+    ASSERT_TRUE(loaded.notice);
+    EXPECT_THAT(*loaded.notice, HasSubstr("The unsaved text of \u201C" + title +
+                                          "\u201D from the last session was set aside: " + c.why + ". It is kept as "));
+    EXPECT_EQ(readFile(file), before);
+    // The whole text, in the file the notice names.
+    const std::size_t at = loaded.notice->find(".tavro/local/set-aside/");
+    ASSERT_NE(at, std::string::npos);
+    const std::string kept = loaded.notice->substr(at, loaded.notice->find(" in the project", at) - at);
+    EXPECT_EQ(readFile(summary.path + "/" + kept), unsaved);
+    EXPECT_TRUE(journalRows().empty());
+    EXPECT_EQ(await(documents.load(scene)).notice, std::nullopt) << "said once";
+    fs::remove_all(summary.path + "/.tavro/local/set-aside");
   }
-  ASSERT_EQ(journalRows().size(), 1u);
-  EXPECT_FALSE(journalRows()[0].flushed) << "the unsaved text is kept";
 }
 
 #ifdef TAVRO_JOURNAL_WRITER

@@ -307,6 +307,9 @@ TEST_F(ChangesetApplierTest, ItemsThatNoLongerFitFailBeforeAnythingIsWritten) {
   waitUntilDone(project.folder().writeStructure(project.structure().trashNode(trashed)));
   const std::string draft = structure.draft().id;
   const std::string firstStatus = project.meta().statuses.front().id;
+  const std::string tooLong =
+      "a paragraph would hold more than 40,000 characters, more than Tavro lays out as one paragraph. Break the text "
+      "into shorter paragraphs first";
 
   struct Case {
     const char* name;
@@ -382,6 +385,45 @@ TEST_F(ChangesetApplierTest, ItemsThatNoLongerFitFailBeforeAnythingIsWritten) {
       {"TrashedDocument", {labelStatus("x", {trashed}, firstStatus)}, "x", "\u201CTrashed\u201D no longer exists"},
       {"MissingDocument", {labelStatus("x", {"nothere1"}, firstStatus)}, "x", "that document no longer exists"},
       {"RootFolder", {labelStatus("x", {draft}, firstStatus)}, "x", "\u201CDraft\u201D is a top-level folder"},
+      // One character past the longest paragraph the editor opens, each way an item writes one.
+      {"EditPastTheLongestParagraph",
+       {textEdit("x", a, "Alpha", "a00000", "The cat sat.", std::u16string(40'001, u'c'))},
+       "x",
+       tooLong},
+      {"InsertPastTheLongestParagraph",
+       {insertItem("x", a, "a00000", {"Short.\n" + std::string(40'001, 'c')}, false)},
+       "x",
+       tooLong},
+      {"DescriptionPastTheLongestParagraph",
+       {ChangesetItem{.id = "x", .title = "Ann", .detail = CodexUpdateItem{"e1aaaaaa", std::string(40'001, 'c'),
+                                                                            "A tall woman."}}},
+       "x",
+       tooLong},
+      {"NewEntryPastTheLongestParagraph",
+       {codexEntry("x",
+                   CodexEntryItem{.op = CodexEntryOp::create,
+                                  .entryId = "e5aaaaaa",
+                                  .name = "Zoe",
+                                  .text = std::string(40'001, 'c')},
+                   "Zoe")},
+       "x",
+       tooLong},
+      {"RenamedEntryPastTheLongestParagraph",
+       {codexEntry("x",
+                   CodexEntryItem{.op = CodexEntryOp::update,
+                                  .entryId = "e1aaaaaa",
+                                  .name = "Anna",
+                                  .text = std::string(40'001, 'c'),
+                                  .expected = "A tall woman."},
+                   "Ann")},
+       "x",
+       tooLong},
+      // A fitting item before the one that does not fit is not applied either.
+      {"FittingEditBeforeOnePastTheLongest",
+       {textEdit("w", b, "Beta", "a00000", "Cat and dog.", u"Dog and dog."),
+        textEdit("x", a, "Alpha", "a00000", "The cat sat.", std::u16string(40'001, u'c'))},
+       "x",
+       tooLong},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -389,6 +431,12 @@ TEST_F(ChangesetApplierTest, ItemsThatNoLongerFitFailBeforeAnythingIsWritten) {
     EXPECT_EQ(error.item().id, c.failingItem);
     EXPECT_EQ(error.message(), c.message);
   }
+}
+
+TEST_F(ChangesetApplierTest, AParagraphAsLongAsTheLongestApplies) {
+  const std::u16string longest(40'000, u'c');
+  apply(Changeset{.id = "c", .items = {textEdit("x", a, "Alpha", "a00000", "The cat sat.", longest)}});
+  EXPECT_EQ(project.text("text/" + a + ".md").paragraphs()[0].plainText(), longest);
 }
 
 TEST_F(ChangesetApplierTest, BinderChangesStageAfterContentAndResolveNames) {

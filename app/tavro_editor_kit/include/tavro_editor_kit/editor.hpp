@@ -64,6 +64,9 @@ class ParagraphLimitReached : public EditRefused {
 class ParagraphTooLong : public EditRefused {
  public:
   explicit ParagraphTooLong(std::size_t limit);
+  // Why, with no stop at its end, for a refusal that says what was left
+  // unchanged its own way.
+  static std::string reason(std::size_t limit);
 };
 
 using DocumentListener = std::function<void(const std::vector<EditEvent>& changes)>;

@@ -30,6 +30,9 @@ struct LoadedDocument {
   format::DocumentText text;
   // The newest unsaved journal text when it differs from the file.
   std::optional<format::DocumentText> recovery;
+  // Said once to the author: the unsaved text could not be opened, and
+  // where it was kept instead.
+  std::optional<std::string> notice;
 };
 
 class DocumentNotFound : public std::runtime_error {
@@ -50,8 +53,11 @@ class DocumentRepository {
   // Without a rescue, journal text the database refuses is in no journal.
   DocumentRepository(AppDatabase& database, ProjectSession& session, JournalRescue* rescue = nullptr);
 
-  // A document, or its unsaved text, of more paragraphs than a document
-  // opened may have throws format::DocumentTooLargeException naming it.
+  // A document of more paragraphs than a document opened may have throws
+  // format::DocumentTooLargeException naming it. Unsaved text that cannot
+  // be opened (too large, or not text) is set aside in the project's
+  // folder and its entry discarded: the document opens as its file is, with
+  // a notice saying so.
   Task<LoadedDocument> load(std::string id);
   // The editor gives the document's paragraphs as it shares them as well:
   // the file's bytes are then encoded block by block, with the bytes of the
@@ -102,6 +108,9 @@ class DocumentRepository {
   // The text the rescue kept for the document, newer than the database's.
   Task<std::optional<std::string>> rescued(std::string project, std::string path);
   Task<void> dropRescued(std::string project, std::string path);
+  // Keeps unsaved text that cannot be opened in a file of its own, drops its
+  // entry and says so.
+  Task<std::string> setAside(Handle handle, std::shared_ptr<const std::string> unsaved, std::string why);
 
   AppDatabase& database_;
   ProjectSession& session_;

@@ -260,6 +260,10 @@ platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool reload) {
     s.canRedo = false;
     s.aiMarks = std::move(marks);
   });
+  if (loaded.notice) {
+    update([&](EditorState& s) { s.notice = loaded.notice; });
+    update([](EditorState& s) { s.notice.reset(); });
+  }
   if (openProjectId_) co_await session_.repository().saveResume(*openProjectId_, event.docId);
 }
 
