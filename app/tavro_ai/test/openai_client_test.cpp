@@ -95,7 +95,6 @@ TEST(OpenAiChatFormat, DecodesContentUsageBalanceAndStopReasons) {
     reply["choices"][0]["finish_reason"] = c.finish;
     EXPECT_EQ(OpenAiChatFormat::decodeResponse(reply).stopReason, c.expected) << c.finish;
   }
-  EXPECT_EQ(OpenAiChatFormat::decodeResponse(Json::parse("{}")).content, "");
 }
 
 TEST(OpenAiChatFormat, AMalformedRelayBalanceIsUnknownButTheReplyStands) {
@@ -248,13 +247,20 @@ TEST_F(OpenAiClientServerTest, ALongProviderMessageIsCutTo240Characters) {
             "Your OpenAI account is out of credit or has no billing set up. (" + std::string(240, 'x') + "\u2026)");
 }
 
-// A reply whose content is a number, true or an object, or a part's text
-// that is no text, was once taken for an empty reply and said nothing.
+// A reply whose content is a number, true, an object, null or missing with
+// no tool calls, parts none of which holds text, a text part with no text,
+// or no choice at all (the last of two "choices" an empty list), was once
+// taken for an empty reply and said nothing.
 TEST_F(OpenAiClientServerTest, UnreadableAndFilteredRepliesFail) {
   for (const char* body :
        {"not json", "[1,2]", R"({"choices":[{"message":{"content":12345}}]})",
         R"({"choices":[{"message":{"content":true}}]})", R"({"choices":[{"message":{"content":{"text":"Hi"}}}]})",
-        R"({"choices":[{"message":{"content":[{"type":"text","text":12345}]}}]})"}) {
+        R"({"choices":[{"message":{"content":[{"type":"text","text":12345}]}}]})",
+        R"({"choices":[{"message":{"content":null}}]})", R"({"choices":[{"message":{"role":"assistant"}}]})",
+        R"({"choices":[{"message":{"content":[1,{"type":"text"},null]}}]})",
+        R"({"choices":[{"message":{"content":[1,null]}}]})",
+        R"({"choices":[{"message":{"content":"Hello."}}],"choices":[]})", R"({"choices":[]})",
+        R"({"choices":[{"message":"Hello."}]})", "{}"}) {
     fake.reply("/v1/chat/completions", 200, body);
     LlmException error = failureOf(client.send(simpleRequest("openai:gpt-4o")));
     EXPECT_EQ(error.message(), "The model sent a reply Tavro could not read.");
@@ -263,6 +269,15 @@ TEST_F(OpenAiClientServerTest, UnreadableAndFilteredRepliesFail) {
   fake.reply("/v1/chat/completions", 200,
              R"({"choices":[{"message":{"content":"The gun"},"finish_reason":"content_filter"}]})");
   EXPECT_THROW(waitUntilDone(client.send(simpleRequest("openai:gpt-4o"))), LlmRefusedException);
+  // A refusal in its own member, the content null, is a refusal, not an unreadable reply.
+  fake.reply("/v1/chat/completions", 200,
+             R"({"choices":[{"message":{"content":null,"refusal":"I can't help with that."}}]})");
+  try {
+    waitUntilDone(client.send(simpleRequest("openai:gpt-4o")));
+    ADD_FAILURE() << "a refusal was taken for a reply";
+  } catch (const LlmRefusedException& refused) {
+    EXPECT_EQ(refused.detail(), "I can't help with that.");
+  }
 }
 
 TEST_F(OpenAiClientServerTest, CancelledBeforeSendingSendsNothing) {

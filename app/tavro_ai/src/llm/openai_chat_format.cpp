@@ -20,19 +20,29 @@ StopReason stopReasonOf(const Json& finishReason, bool hasToolCalls) {
   return hasToolCalls ? StopReason::toolUse : StopReason::other;
 }
 
-// Text, parts holding text, or none (a reply of tool calls alone).
-std::string contentOf(const Json& content) {
+// Text, or parts of which at least one holds text; none only beside tool
+// calls. Anything else would pass for an empty reply.
+std::string contentOf(const Json& content, bool hasToolCalls) {
   if (content.is_string()) return content.get<std::string>();
-  if (content.is_null()) return {};
+  if (content.is_null()) {
+    if (hasToolCalls) return {};
+    throw UnreadableReply("the reply holds neither content nor tool calls");
+  }
   if (!content.is_array()) throw UnreadableReply("the content is no text");
   std::string text;
+  bool anyText = false;
   for (const Json& part : content) {
     if (!part.is_object()) continue;
     const Json& partText = detail::member(part, "text");
-    if (partText.is_null()) continue;
+    if (partText.is_null()) {
+      if (detail::member(part, "type") == "text") throw UnreadableReply("a text part holds no text");
+      continue;
+    }
     if (!partText.is_string()) throw UnreadableReply("a part's text is no text");
     text += partText.get<std::string>();
+    anyText = true;
   }
+  if (!anyText && !hasToolCalls) throw UnreadableReply("no part of the content holds text");
   return text;
 }
 
@@ -128,9 +138,9 @@ ChatResponse OpenAiChatFormat::decodeResponse(const Json& json) {
   const Json& choices = detail::member(json, "choices");
   const Json& choice = detail::firstElement(choices);
   const Json& message = detail::member(choice, "message");
+  if (!message.is_object()) throw UnreadableReply("the reply holds no message");
 
   ChatResponse response;
-  response.content = plainReplyText(contentOf(detail::member(message, "content")));
   const Json& calls = detail::member(message, "tool_calls");
   if (calls.is_array()) {
     for (std::size_t i = 0; i < calls.size(); ++i) {
@@ -146,12 +156,18 @@ ChatResponse OpenAiChatFormat::decodeResponse(const Json& json) {
       response.toolCalls.push_back(decodeArguments(std::move(id), std::move(name), arguments));
     }
   }
+  const Json& content = detail::member(message, "content");
+  const Json& refusal = detail::member(message, "refusal");
+  // A model that declines says so in a member of its own, the content null.
+  const bool refused = content.is_null() && refusal.is_string();
+  response.content = plainReplyText(refused ? refusal.get<std::string>() : contentOf(content, !response.toolCalls.empty()));
   const Json& usage = detail::member(json, "usage");
   response.usage.inputTokens = countOf(detail::member(usage, "prompt_tokens"));
   response.usage.outputTokens = countOf(detail::member(usage, "completion_tokens"));
   response.usage.cachedInputTokens =
       countOf(detail::member(detail::member(usage, "prompt_tokens_details"), "cached_tokens"));
-  response.stopReason = stopReasonOf(detail::member(choice, "finish_reason"), !response.toolCalls.empty());
+  response.stopReason = refused ? StopReason::contentFilter
+                                : stopReasonOf(detail::member(choice, "finish_reason"), !response.toolCalls.empty());
   const Json& relay = detail::member(json, "tesseline");
   if (relay.is_object()) response.balance = detail::integerOf(detail::member(relay, "balance"));
   return response;
