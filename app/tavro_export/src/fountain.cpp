@@ -125,16 +125,24 @@ constexpr std::u16string_view kContinuedLine = u"  ";
 
 std::u16string withinElement(std::u16string line) { return line.empty() ? std::u16string(kContinuedLine) : line; }
 
-// Fountain's "*italic*", "**bold**" and "_underline_", line by line: its
-// emphasis never runs over a line end. Underlining is read as italic, as a
-// manuscript's underlining always meant.
+// Fountain's "*italic*", "**bold**" and "_underline_" over an element's
+// whole text, so that emphasis opened at the end of one line of a speech
+// closes on the next. A line end between two runs of the same emphasis
+// takes theirs, so that "*all*" and "*of it*" on two lines, as the marks
+// are written for readers that keep them to a line, read as "*all\nof
+// it*" does. Underlining is read as italic, as a manuscript's underlining
+// always meant.
 std::vector<ExportRun> readEmphasis(std::u16string_view text) {
-  if (text.find(u'\n') == std::u16string_view::npos) return normalizeRuns(parseEmphasis(text, {.codeAndLinks = false}));
-  std::vector<ExportRun> runs;
-  const std::vector<std::u16string> lines = split(text, u"\n");
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0) runs.push_back({u"\n"});
-    for (ExportRun& run : parseEmphasis(lines[i], {.codeAndLinks = false})) runs.push_back(std::move(run));
+  std::vector<ExportRun> runs = normalizeRuns(parseEmphasis(text, {.codeAndLinks = false}));
+  for (std::size_t i = 1; i + 1 < runs.size(); ++i) {
+    const ExportRun& before = runs[i - 1];
+    const ExportRun& after = runs[i + 1];
+    const bool emphasised = before.italic || before.bold;
+    if (runs[i].text == u"\n" && !runs[i].italic && !runs[i].bold && emphasised && before.italic == after.italic &&
+        before.bold == after.bold) {
+      runs[i].italic = before.italic;
+      runs[i].bold = before.bold;
+    }
   }
   return normalizeRuns(std::move(runs));
 }
@@ -320,8 +328,8 @@ std::u16string markedLine(const std::vector<ExportRun>& runs) {
   });
 }
 
-// The element's text with its emphasis marked line by line, and every
-// literal mark escaped.
+// The element's text with its emphasis marked line by line, as every
+// reader reads it, and every literal mark escaped.
 std::u16string markedText(const ScriptBlock& block) {
   std::vector<std::u16string> lines;
   std::vector<ExportRun> line;

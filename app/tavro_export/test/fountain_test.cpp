@@ -313,6 +313,15 @@ const FountainFixture kFixtures[] = {
         scriptBlock(K::dialogue, {plain(u"It is "), italic(u"you"), plain(u". Two * stars*, 5 * 3 and snake_case.")}),
         scriptBlock(K::actHeading, {bold(u"THE END")})},
        1}}},
+    // Emphasis opened at the end of a line and closed on the next, in one
+    // speech or one action.
+    {"emphasis-across-lines.fountain",
+     {{u"INT. PULPIT - NIGHT",
+       {script(K::sceneHeading, u"INT. PULPIT - NIGHT"), script(K::character, u"PREACHER"),
+        scriptBlock(K::dialogue, {plain(u"And the fire came down, "), italic(u"all\nof it"), plain(u", on the "),
+                                  bold(u"hill\nand the town"), plain(u".\nA lone * star stays.")}),
+        scriptBlock(K::action, {plain(u"The "), italic(u"crowd\nwaits"), plain(u".")})},
+       1}}},
     {"shot-and-line-ends.fountain",
      {{u"f", {script(K::shot, u"CLOSE ON THE DOOR")}, 1},
       {u"INT. HALL - DAY", {script(K::sceneHeading, u"INT. HALL - DAY"), script(K::action, u"It opens.")}, 1}}},

@@ -673,10 +673,42 @@ TEST_F(ImportServiceTest, ScriptElementsOverSeveralLinesAreWrittenAndExportedWho
 
 // A script's emphasis is stored with its elements, and written back as
 // Fountain marks, the author's own asterisks escaped.
+// A screenplay among the export library's fixtures.
+std::string fountainFixture(const std::string& name) {
+  std::ifstream in(std::string(TAVRO_FOUNTAIN_FIXTURES) + "/" + name, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Emphasis opened at a line's end inside a speech and closed on the next
+// line once stayed as literal marks and was exported escaped: it is kept
+// in the scene and written back as marks.
+TEST_F(ImportServiceTest, FountainEmphasisOverALineEndIsKeptAndExportedAsMarks) {
+  library.create("Play", format::ProjectType::screenplay);
+  const std::string source = fountainFixture("emphasis-across-lines.fountain");
+  ASSERT_FALSE(source.empty());
+  ImportResult result = awaitTask(service().importIntoCurrent("Fire.fountain", bytesOf(source)));
+  ASSERT_EQ(result.nodeIds.size(), 1u);
+  const format::DocumentText stored =
+      awaitTask(library.folder().readText(*library.structure().find(result.nodeIds[0])->file));
+  ASSERT_EQ(stored.paragraphs().size(), 4u);
+  using R = format::Run;
+  EXPECT_EQ(stored.paragraphs()[2].runs(), (std::vector<R>{{u"And the fire came down, "},
+                                                           {u"all\u2028of it", true},
+                                                           {u", on the "},
+                                                           {u"hill\u2028and the town", false, true},
+                                                           {u".\u2028A lone * star stays."}}));
+  ExportService exports(*library.session, PdfFontSource{}, [] { return std::chrono::system_clock::from_time_t(0); });
+  const std::string fountain =
+      awaitTask(exports.exportFile(ExportFormat::fountain, false, {library.structure().draft().children.back().id}));
+  for (const char* line : {"And the fire came down, *all*\n*of it*, on the **hill**\n**and the town**.\n",
+                           "A lone \\* star stays.\n", "The *crowd*\n*waits*.\n"}) {
+    EXPECT_NE(fountain.find(line), std::string::npos) << line << "\n" << fountain;
+  }
+}
+
 TEST_F(ImportServiceTest, FountainEmphasisIsKeptAndExportedAgain) {
   library.create("Play", format::ProjectType::screenplay);
-  std::ifstream in(std::string(TAVRO_FOUNTAIN_FIXTURES) + "/emphasis.fountain", std::ios::binary);
-  const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string source = fountainFixture("emphasis.fountain");
   ASSERT_FALSE(source.empty());
   ImportResult result = awaitTask(service().importIntoCurrent("Marks.fountain", bytesOf(source)));
   ASSERT_EQ(result.nodeIds.size(), 1u);
