@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "count_words.hpp"
 #include "docx_xml.hpp"
 #include "tavro_export/text_utils.hpp"
 #include "tavro_platform/text/utf16.hpp"
@@ -18,8 +19,12 @@ constexpr int kMostCount = 32767;
 // levels, each counted in letters as long as its count.
 constexpr std::size_t kMostMarker = 64;
 
-std::u16string formatted(int n, const std::string& format) {
-  if (format == "ordinal") return text::ordinalCount(n);
+std::u16string formatted(int n, const std::string& format, std::size_t figures, const std::string& language) {
+  if (format == "ordinal") return ordinalFigures(n, language);
+  if (format == "ordinalText") return ordinalWords(n, language);
+  if (format == "cardinalText") return cardinalWords(n, language);
+  if (format == "chineseCounting" || format == "chineseCountingThousand") return chineseCount(n);
+  if (format == "ideographTraditional") return stemCount(n);
   if (format == "decimalEnclosedCircle") return text::circledCount(n);
   if (format == "lowerLetter") return text::letterCount(n, false, kMostMarker);
   if (format == "upperLetter") return text::letterCount(n, true, kMostMarker);
@@ -27,7 +32,32 @@ std::u16string formatted(int n, const std::string& format) {
   if (format == "upperRoman") return text::romanCount(n, true);
   if (format == "decimalZero" && n >= 0 && n < 10) return u"0" + text::decimalCount(n);
   if (format == "none" || format == "bullet") return u"";
-  return text::decimalCount(n);
+  const std::u16string decimal = text::decimalCount(n);
+  return decimal.size() < figures ? std::u16string(figures - decimal.size(), u'0') + decimal : decimal;
+}
+
+// The figures of a custom format of zero-padded decimals ("001, 002, 003,
+// ..."), or 0 for any other.
+std::size_t zeroPadded(std::string_view format) {
+  const std::size_t one = format.find_first_not_of('0');
+  if (one == 0 || one == std::string_view::npos || format[one] != '1') return 0;
+  return one + 1 < format.size() && format[one + 1] >= '0' && format[one + 1] <= '9' ? 0 : one + 1;
+}
+
+constexpr std::string_view kMarkupCompatibility = "http://schemas.openxmlformats.org/markup-compatibility/2006";
+
+// The level's number format: its own, or, where it is written for newer
+// readers and older ones, the newer one when it is zero-padded decimals
+// and otherwise the older one.
+pugi::xml_node numberFormat(pugi::xml_node lvl) {
+  if (pugi::xml_node own = wChild(lvl, "numFmt")) return own;
+  const pugi::xml_node alternatives = xml::child(lvl, kMarkupCompatibility, "AlternateContent");
+  for (pugi::xml_node choice : alternatives.children()) {
+    if (!xml::isElement(choice, kMarkupCompatibility, "Choice")) continue;
+    const pugi::xml_node format = wChild(choice, "numFmt");
+    if (wVal(format) == "custom" && zeroPadded(xml::attribute(format, W, "format").value())) return format;
+  }
+  return wChild(xml::child(alternatives, kMarkupCompatibility, "Fallback"), "numFmt");
 }
 
 int count(const std::optional<std::string>& text, int fallback) {
@@ -36,8 +66,8 @@ int count(const std::optional<std::string>& text, int fallback) {
 
 }  // namespace
 
-ListNumbering::ListNumbering(const std::optional<std::string>& part, ListStyles listStyles)
-    : listStyles_(std::move(listStyles)) {
+ListNumbering::ListNumbering(const std::optional<std::string>& part, NumberingStyles styles)
+    : styles_(std::move(styles)) {
   if (!part) return;
   pugi::xml_document document;
   if (!parsePart(document, *part)) return;
@@ -78,7 +108,12 @@ ListNumbering::Level ListNumbering::readLevel(pugi::xml_node lvl) {
   Level level;
   // A level that names no start starts at 0, as Word counts it.
   level.start = count(wVal(wChild(lvl, "start")), 0);
-  level.format = wVal(wChild(lvl, "numFmt")).value_or("decimal");
+  const pugi::xml_node format = numberFormat(lvl);
+  level.format = wVal(format).value_or("decimal");
+  if (level.format == "custom") {
+    level.figures = zeroPadded(xml::attribute(format, W, "format").value());
+    level.format = "decimal";
+  }
   // A bullet is a code of its level's font when that is a symbol font.
   const pugi::xml_node fonts = wChild(wChild(lvl, "rPr"), "rFonts");
   text::SymbolFont font = text::symbolFontNamed(xml::attribute(fonts, W, "ascii").value());
@@ -103,7 +138,7 @@ ListNumbering::Abstract* ListNumbering::counting(const std::string& abstractId) 
   if (style.empty()) return &found->second;
   // The style names its list, whose abstract holds the levels; failing
   // that, the abstract that says it defines the style holds them.
-  if (auto list = listStyles_.find(style); list != listStyles_.end()) {
+  if (auto list = styles_.lists.find(style); list != styles_.lists.end()) {
     if (auto instance = instances_.find(list->second); instance != instances_.end()) {
       auto defining = abstracts_.find(instance->second.abstractId);
       if (defining != abstracts_.end() && defining->second.numberedThrough.empty()) return &defining->second;
@@ -165,7 +200,8 @@ std::u16string ListNumbering::next(const std::string& numId, int levelIndex) {
       const int n = abstract.counted[named] ? abstract.counts[named] : levels[named]->start;
       // Legal numbering shows the counts of every level in figures.
       const std::string& format = levels[named]->format;
-      marker += formatted(n, own.legal && format != "decimalZero" && format != "none" ? "decimal" : format);
+      marker += formatted(n, own.legal && format != "decimalZero" && format != "none" ? "decimal" : format,
+                          levels[named]->figures, styles_.language);
     } else {
       marker += c;
     }

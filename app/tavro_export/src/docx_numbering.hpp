@@ -11,9 +11,11 @@
 // ("1.", "2.1", "b)", "•") as the items come, counted as Word counts them.
 namespace tavro::exporting::docx {
 
-// What the styles part tells the numbering: the list that each numbering
-// style names, by the style's id.
-using ListStyles = std::map<std::string, std::string>;
+// What the styles part tells the numbering.
+struct NumberingStyles {
+  std::map<std::string, std::string> lists;  // the list each numbering style names, by the style's id
+  std::string language = "en";               // the document's, as a two-letter code
+};
 
 class ListNumbering {
  public:
@@ -21,7 +23,7 @@ class ListNumbering {
   static constexpr int kLevels = 9;
 
   // Nothing is numbered without the part, or with one that does not parse.
-  explicit ListNumbering(const std::optional<std::string>& part, ListStyles listStyles = {});
+  explicit ListNumbering(const std::optional<std::string>& part, NumberingStyles styles = {});
 
   // The marker of the next item of list numId at level, with what follows
   // it (a space, or nothing); empty when the list is not known or draws
@@ -32,6 +34,7 @@ class ListNumbering {
   struct Level {
     int start = 1;
     std::string format = "decimal";
+    std::size_t figures = 0;          // decimals padded with zeros to so many figures
     std::u16string text;              // "%1." with its symbol font's codes mapped
     std::optional<int> restartAfter;  // a level from 1, or 0 for never
     bool followedBySpace = true;
@@ -57,7 +60,7 @@ class ListNumbering {
 
   std::map<std::string, Abstract> abstracts_;
   std::map<std::string, Instance> instances_;
-  ListStyles listStyles_;
+  NumberingStyles styles_;
 };
 
 }  // namespace tavro::exporting::docx

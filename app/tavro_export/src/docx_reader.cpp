@@ -62,13 +62,20 @@ struct StyleInfo {
 
 using Styles = std::map<std::string, StyleInfo>;
 
-Styles readStyles(const std::optional<std::string>& part, Pace& pace) {
+// The styles, and the document's language as the defaults of its text name
+// it ("fr-FR" gives "fr").
+Styles readStyles(const std::optional<std::string>& part, Pace& pace, std::string& language) {
   Styles styles;
   if (!part) return styles;
   pugi::xml_document document;
   if (!docx::parsePart(document, *part)) return styles;
   xml::forEachElement(document, [&](pugi::xml_node node) {
     pace.step();
+    if (isW(node, "docDefaults")) {
+      const std::optional<std::string> tag = wVal(wChild(wChild(wChild(node, "rPrDefault"), "rPr"), "lang"));
+      if (tag && !tag->empty()) language = lower(tag->substr(0, tag->find('-')));
+      return false;
+    }
     if (!isW(node, "style")) return true;
     pugi::xml_attribute id = xml::attribute(node, W, "styleId");
     if (!id) return false;
@@ -441,24 +448,26 @@ Notes readNotes(const Parts& zip, const std::string& mainPath, const Styles& sty
   return notes;
 }
 
-// The list each numbering style names.
-docx::ListStyles listStyles(const Styles& styles) {
-  docx::ListStyles lists;
+// The list each numbering style names, and the language its counts are
+// spelt in.
+docx::NumberingStyles numberingStyles(const Styles& styles, const std::string& language) {
+  docx::NumberingStyles numbering;
+  numbering.language = language;
   for (const auto& [id, style] : styles) {
-    if (style.numId) lists[id] = *style.numId;
+    if (style.numId) numbering.lists[id] = *style.numId;
   }
-  return lists;
+  return numbering;
 }
 
 class DocumentReader {
  public:
   DocumentReader(std::u16string_view fallbackTitle, const Styles& styles, const Notes& notes,
-                 const std::optional<std::string>& numbering, Pace& pace, ImportSink* sink)
+                 const std::optional<std::string>& numbering, const std::string& language, Pace& pace, ImportSink* sink)
       : builder_(std::u16string(fallbackTitle), sink),
         styles_(styles),
         pace_(pace),
         paragraphs_(styles, notes, pace),
-        lists_(numbering, listStyles(styles)) {}
+        lists_(numbering, numberingStyles(styles, language)) {}
 
   std::vector<ImportedDocument> read(pugi::xml_node root) {
     paragraphsIn(root, 0);
@@ -596,7 +605,8 @@ std::vector<ImportedDocument> readDocx(std::string_view bytes, std::u16string_vi
     const std::string mainPath = mainDocumentPath(zip);
     std::optional<std::string> main = zip.read(mainPath);
     if (!main) throw ImportFormatError("DOCX has no main document part (" + mainPath + ")");
-    const Styles styles = readStyles(zip.read(folderOf(mainPath) + "styles.xml"), pace);
+    std::string language = "en";
+    const Styles styles = readStyles(zip.read(folderOf(mainPath) + "styles.xml"), pace, language);
     const Notes notes = readNotes(zip, mainPath, styles, pace);
     const std::optional<std::string> numbering = zip.read(folderOf(mainPath) + "numbering.xml");
     if (sink) sink->checkpoint();
@@ -606,7 +616,7 @@ std::vector<ImportedDocument> readDocx(std::string_view bytes, std::u16string_vi
     }
     std::string().swap(*main);
     if (sink) sink->checkpoint();
-    return DocumentReader(fallbackTitle, styles, notes, numbering, pace, sink).read(document);
+    return DocumentReader(fallbackTitle, styles, notes, numbering, language, pace, sink).read(document);
   } catch (const ZipOpenError& error) {
     throw ImportFormatError(std::string("Not a DOCX (zip) file: ") + error.what());
   } catch (const ZipTooLargeError&) {

@@ -653,6 +653,14 @@ TEST(ImportDocx, ListNumbersAndBulletsStayAsText) {
       // A level that names no start counts from 0.
       {"lists/no-start", {u"0. Apple", u"1. Banana"}},
       {"lists/ordinal", {u"1st prize", u"12th floor", u"13th floor"}},
+      // Counts in words and ordinal endings are those of the document's
+      // language; a custom format pads decimals with zeros; Chinese
+      // numerals count in tens and thousands, and the stems run on.
+      {"lists/words-in-the-documents-language",
+       {u"Premier. Chapitre", u"Deuxième. Chapitre", u"Vingt) vingt", u"Vingt-et-un) vingt et un", u"1ᵉʳ prix",
+        u"2ᵉ prix"}},
+      {"lists/zero-padded", {u"001. one", u"002. two", u"00009 nine", u"00010 ten", u"VII. seven"}},
+      {"lists/chinese-and-stems", {u"十、 十", u"十一、 十一", u"三千四百八十二 千", u"癸. 癸", u"甲甲. 甲甲"}},
       // Bullets of a symbol font's codes that Unicode has no character for
       // are bullets; numbers in circles are circled.
       {"lists/private-bullets-and-circles",
@@ -675,6 +683,7 @@ TEST(ImportDocx, LetterAndOrdinalListsSpellTheirCounts) {
     const char* format;
     int count;
     std::u16string marker;
+    const char* language = "en";
   };
   const Case cases[] = {
       {"lowerLetter", 1, u"a. "},
@@ -704,6 +713,73 @@ TEST(ImportDocx, LetterAndOrdinalListsSpellTheirCounts) {
       {"decimalEnclosedCircle", 50, u"\u32bf. "},
       {"decimalEnclosedCircle", 51, u"51. "},
       {"decimalEnclosedCircle", 0, u"0. "},
+      {"ordinalText", 1, u"First. "},
+      {"ordinalText", 12, u"Twelfth. "},
+      {"ordinalText", 21, u"Twenty-first. "},
+      {"ordinalText", 40, u"Fortieth. "},
+      {"ordinalText", 101, u"One hundred first. "},
+      {"ordinalText", 3482, u"Three thousand four hundred eighty-second. "},
+      {"cardinalText", 0, u"Zero. "},
+      {"cardinalText", 1000, u"One thousand. "},
+      {"cardinalText", 3482, u"Three thousand four hundred eighty-two. "},
+      {"cardinalText", 1, u"One. ", "ja"},
+      {"cardinalText", 1, u"Un. ", "fr"},
+      {"cardinalText", 71, u"Soixante-et-onze. ", "fr"},
+      {"cardinalText", 80, u"Quatre-vingts. ", "fr"},
+      {"cardinalText", 99, u"Quatre-vingt-dix-neuf. ", "fr"},
+      {"cardinalText", 200, u"Deux cents. ", "fr"},
+      {"cardinalText", 20000, u"Vingt mille. ", "fr"},
+      {"cardinalText", 3482, u"Trois mille quatre cent quatre-vingt-deux. ", "fr"},
+      {"ordinalText", 1, u"Premier. ", "fr"},
+      {"ordinalText", 3, u"Troisième. ", "fr"},
+      {"ordinalText", 5, u"Cinquième. ", "fr"},
+      {"ordinalText", 9, u"Neuvième. ", "fr"},
+      {"ordinalText", 21, u"Vingt-et-unième. ", "fr"},
+      {"ordinalText", 80, u"Quatre-vingtième. ", "fr"},
+      {"ordinalText", 1000, u"Millième. ", "fr"},
+      {"ordinal", 1, u"1ᵉʳ. ", "fr"},
+      {"ordinal", 2, u"2ᵉ. ", "fr"},
+      {"cardinalText", 1, u"Eins. ", "de"},
+      {"cardinalText", 21, u"Einundzwanzig. ", "de"},
+      {"cardinalText", 101, u"Einhunderteins. ", "de"},
+      {"cardinalText", 3482, u"Dreitausendvierhundertzweiundachtzig. ", "de"},
+      {"ordinalText", 1, u"Erste. ", "de"},
+      {"ordinalText", 3, u"Dritte. ", "de"},
+      {"ordinalText", 7, u"Siebte. ", "de"},
+      {"ordinalText", 19, u"Neunzehnte. ", "de"},
+      {"ordinalText", 20, u"Zwanzigste. ", "de"},
+      {"ordinalText", 100, u"Einhundertste. ", "de"},
+      {"ordinalText", 1001, u"Eintausenderste. ", "de"},
+      {"ordinal", 3, u"3.. ", "de"},
+      {"cardinalText", 1, u"Uno. ", "es"},
+      {"cardinalText", 16, u"Dieciséis. ", "es"},
+      {"cardinalText", 100, u"Cien. ", "es"},
+      {"cardinalText", 101, u"Ciento uno. ", "es"},
+      {"cardinalText", 3482, u"Tres mil cuatrocientos ochenta y dos. ", "es"},
+      {"cardinalText", 21000, u"Veintiún mil. ", "es"},
+      {"ordinalText", 1, u"Primero. ", "es"},
+      {"ordinalText", 11, u"Undécimo. ", "es"},
+      {"ordinalText", 18, u"Decimoctavo. ", "es"},
+      {"ordinalText", 21, u"Vigésimo primero. ", "es"},
+      {"ordinal", 1, u"1.º. ", "es"},
+      {"cardinalText", 1, u"Один. ", "ru"},
+      {"cardinalText", 2000, u"Две тысячи. ", "ru"},
+      {"cardinalText", 5000, u"Пять тысяч. ", "ru"},
+      {"ordinalText", 1, u"Первый. ", "ru"},
+      {"ordinalText", 11, u"Одиннадцатый. ", "ru"},
+      {"ordinalText", 40, u"Сороковой. ", "ru"},
+      {"ordinalText", 200, u"Двухсотый. ", "ru"},
+      {"ordinalText", 3000, u"Трёхтысячный. ", "ru"},
+      {"ordinalText", 3482, u"Три тысячи четыреста восемьдесят второй. ", "ru"},
+      {"ordinal", 1, u"1-й. ", "ru"},
+      {"chineseCounting", 1, u"一. "},
+      {"chineseCounting", 20, u"二十. "},
+      {"chineseCounting", 101, u"一百零一. "},
+      {"chineseCounting", 110, u"一百一十. "},
+      {"chineseCountingThousand", 1010, u"一千零一十. "},
+      {"chineseCountingThousand", 10010, u"一万零一十. "},
+      {"ideographTraditional", 1, u"甲. "},
+      {"ideographTraditional", 21, u"乙甲. "},
   };
   for (const Case& c : cases) {
     const std::string part =
@@ -712,8 +788,10 @@ TEST(ImportDocx, LetterAndOrdinalListsSpellTheirCounts) {
         std::to_string(c.count) + "\"/><w:numFmt w:val=\"" + c.format +
         "\"/><w:lvlText w:val=\"%1.\"/></w:lvl></w:abstractNum>"
         "<w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num></w:numbering>";
-    docx::ListNumbering numbering(part);
-    EXPECT_EQ(numbering.next("1", 0), c.marker) << c.format << " " << c.count;
+    docx::NumberingStyles styles;
+    styles.language = c.language;
+    docx::ListNumbering numbering(part, styles);
+    EXPECT_EQ(numbering.next("1", 0), c.marker) << c.format << " " << c.count << " " << c.language;
   }
 }
 
