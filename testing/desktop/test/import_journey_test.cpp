@@ -6,7 +6,8 @@
 // numbered and bulleted lists keep their numbers and bullets, the bullets
 // of a list that defines its own level and the numbers of its headings
 // among them; a project made of a Word file reads not backed up; a file of
-// one-letter lines is refused; and a file of the
+// one-letter lines and a Word file whose text inflates past the bound are
+// refused; and a file of the
 // largest size imported shows its progress, stops on Cancel leaving
 // nothing, and imports whole when left to finish.
 #include <gtest/gtest.h>
