@@ -12,12 +12,14 @@
 // with a version below the first sets aside what it cannot read, a folder or a device in its place is left
 // there with the library kept beside it, and either way the project
 // folders are listed again, none of them as backed up, and the start says
-// so; preferences linked in are read through them, and what is no file in
+// so; a backup whose record a full disk refuses leaves no archive and says
+// the disk is full; preferences linked in are read through them, and what is no file in
 // their place is set aside and said; a text size edited by hand past what
 // can be drawn starts with text in sight.
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <sys/mount.h>
 
 #include "tavro_desktop/desktop_driver.hpp"
 #include "tavro_desktop/library.hpp"
@@ -297,6 +299,88 @@ TEST(HostileFilesJourney, ANameWithAControlCharacterIsLeftOutOfTheBackupAndNamed
                    "that backups keep it.";
       },
       "the notice naming the file left out");
+  EXPECT_EQ(program.close(), 0);
+}
+
+// The support folder on a disk of its own, a small one the test fills, as
+// an author's full home is: mounted over the folder with what it held, and
+// taken away with the test.
+class SmallDisk {
+ public:
+  explicit SmallDisk(std::string folder) : folder_(std::move(folder)) {
+    const std::string held = folder_ + ".held";
+    fs::rename(folder_, held);
+    fs::create_directory(folder_);
+    mounted_ = ::mount("tmpfs", folder_.c_str(), "tmpfs", 0, "size=4m,mode=0700") == 0;
+    if (mounted_) fs::copy(held, folder_, fs::copy_options::recursive);
+    fs::remove_all(held);
+  }
+  ~SmallDisk() {
+    if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
+  }
+  SmallDisk(const SmallDisk&) = delete;
+  SmallDisk& operator=(const SmallDisk&) = delete;
+
+  bool mounted() const { return mounted_; }
+  // Writes a file until the disk refuses another byte.
+  void fill() {
+    std::FILE* filler = std::fopen((folder_ + "/filler").c_str(), "wb");
+    ASSERT_NE(filler, nullptr);
+    std::setvbuf(filler, nullptr, _IONBF, 0);
+    const std::string block(4096, 'f');
+    while (std::fwrite(block.data(), 1, block.size(), filler) == block.size()) {
+    }
+    while (std::fputc('f', filler) != EOF) {
+    }
+    std::fclose(filler);
+  }
+  void empty() { fs::remove(folder_ + "/filler"); }
+
+ private:
+  std::string folder_;
+  bool mounted_ = false;
+};
+
+// The library's disk fills once the archive is written elsewhere, so the
+// backup cannot be recorded: the author once read that it failed beside a
+// whole archive where they chose, and the project stayed not backed up.
+// The sentence, the archive's folder and the project's state now agree.
+TEST(HostileFilesJourney, ABackupTheFullDiskCannotRecordLeavesNoArchiveAndSaysSo) {
+  ScratchHome home;
+  const LibraryProject library = makeLibraryWithProject(home.path(), "My Novel");
+  SmallDisk disk(library.supportFolder);
+  if (!disk.mounted()) GTEST_SKIP() << "no disk of its own can be mounted here";
+  const std::string shelf = home.path() + "/Backups";
+  fs::create_directories(shelf);
+
+  Program program(home);
+  program.activate();
+  const Element editor = program.waitFor(Query::byIdPrefix("doc-"));
+  input::clickAtCharacter(editor, 0);
+  input::type("Rain on the glass");
+  input::press("alt+1");
+  program.waitUntil(
+      [&] { return program.waitFor(Query::byId("manage.backupState.text")).name() == "Not backed up yet"; },
+      "the change saved and not backed up");
+  disk.fill();
+  program.clickInView(Query::byId("manage.backup"), "manage.screen");
+  input::click(program.waitFor(Query::byId("backup.project")));
+  program.waitFor(Query::byRole("file chooser"));
+  program.waitForFocus(Query::byRole("text"));
+  input::press("ctrl+a");
+  const std::string backup = shelf + "/My Novel backup.zip";
+  input::type(backup + "\n");
+  program.waitUntilGone(Query::byRole("file chooser"));
+  program.waitUntil(
+      [&] {
+        return program.waitFor(Query::byId("messenger.snackBar.text")).name() ==
+               "Couldn't back up “My Novel”: the disk is full. Your work is safe: try Back up again, or set up "
+               "Automatic backup.";
+      },
+      "the sentence that the backup failed on a full disk");
+  EXPECT_TRUE(fs::is_empty(shelf)) << "no archive, nor a part of one, beside the sentence";
+  EXPECT_EQ(program.waitFor(Query::byId("manage.backupState.text")).name(), "Not backed up yet");
+  disk.empty();
   EXPECT_EQ(program.close(), 0);
 }
 

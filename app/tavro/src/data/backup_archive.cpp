@@ -224,8 +224,8 @@ std::string tooLittleSpace(const std::string& fileName, std::uint64_t bytes) {
 
 // ---- Writing ---------------------------------------------------------------------
 
-void write(const std::string& target, const std::string& manifest, const std::vector<Entry>& entries,
-           const platform::CancellationToken& cancel, const Progress& progress, FileLayer& files) {
+std::string writeBeside(const std::string& target, const std::string& manifest, const std::vector<Entry>& entries,
+                        const platform::CancellationToken& cancel, const Progress& progress, FileLayer& files) {
   const fs::path targetPath(target);
   // A name of its own, so that two backups to one target never write into one file.
   const std::string temporary =
@@ -303,14 +303,29 @@ void write(const std::string& target, const std::string& manifest, const std::ve
     throw std::runtime_error("Cannot write the archive " + target + ": " + message);
   }
   archive.release();  // closed, and the file flushed to the disk
-  try {
-    cancel.throwIfCancelled();
-    if (::rename(temporary.c_str(), target.c_str()) != 0) failErrno("Cannot move the archive to", target);
-  } catch (...) {
+  if (cancel.isCancelled()) {
     ::unlink(temporary.c_str());
-    throw;
+    cancel.throwIfCancelled();
   }
-  syncPath(targetPath.parent_path().empty() ? "." : targetPath.parent_path().string(), O_RDONLY | O_DIRECTORY);
+  return temporary;
+}
+
+void place(const std::string& written, const std::string& target) {
+  if (::rename(written.c_str(), target.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(written.c_str());
+    errno = error;
+    failErrno("Cannot move the archive to", target);
+  }
+  const fs::path folder = fs::path(target).parent_path();
+  syncPath(folder.empty() ? "." : folder.string(), O_RDONLY | O_DIRECTORY);
+}
+
+void discard(const std::string& written) { ::unlink(written.c_str()); }
+
+void write(const std::string& target, const std::string& manifest, const std::vector<Entry>& entries,
+           const platform::CancellationToken& cancel, const Progress& progress, FileLayer& files) {
+  place(writeBeside(target, manifest, entries, cancel, progress, files), target);
 }
 
 // ---- Reading ---------------------------------------------------------------------

@@ -37,12 +37,25 @@ struct Entry {
 };
 
 // Writes the manifest first, then the entries, every one a -rw-r--r--
-// regular file, to a temporary file beside target; flushes it to disk and
-// moves it over target. Each file is opened as the project folder's reads
-// open it, when its turn comes: a link, a pipe or a device found in its
-// place fails the write with the folder's own exception naming it
-// (SymbolicLinkException, NotAFileException) and leaves no archive; a write
-// the disk refuses fails with a system_error of its error number.
+// regular file, to a temporary file beside target, flushes it to disk and
+// returns its path; target is not touched. Each file is opened as the
+// project folder's reads open it, when its turn comes: a link, a pipe or a
+// device found in its place fails the write with the folder's own
+// exception naming it (SymbolicLinkException, NotAFileException) and
+// leaves no archive; a write the disk refuses fails with a system_error of
+// its error number.
+std::string writeBeside(const std::string& target, const std::string& manifest, const std::vector<Entry>& entries,
+                        const platform::CancellationToken& cancel, const Progress& progress,
+                        FileLayer& files = systemFiles());
+
+// Moves an archive that writeBeside wrote over target and flushes the
+// folder; a move that fails removes the written archive.
+void place(const std::string& written, const std::string& target);
+
+// Removes an archive that writeBeside wrote and that is not to be placed.
+void discard(const std::string& written);
+
+// writeBeside, then place.
 void write(const std::string& target, const std::string& manifest, const std::vector<Entry>& entries,
            const platform::CancellationToken& cancel, const Progress& progress, FileLayer& files = systemFiles());
 

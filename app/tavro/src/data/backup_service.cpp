@@ -96,7 +96,7 @@ std::string BackupService::fileName(std::string_view title) const {
 Task<LeftOutFiles> BackupService::writeArchive(std::string kind, std::vector<ProjectSummary> projects,
                                                std::vector<std::string> prefixes, std::vector<std::string> leftOutNames,
                                                std::string target, platform::CancellationToken cancel,
-                                               BackupProgress progress) {
+                                               BackupProgress progress, BackupRecord record) {
   nlohmann::json listed = nlohmann::json::array();
   for (const ProjectSummary& project : projects) listed.push_back({{"id", project.id}, {"title", project.title}});
   const auto created = std::chrono::time_point_cast<std::chrono::microseconds>(projects_.clock().wallNow());
@@ -120,30 +120,50 @@ Task<LeftOutFiles> BackupService::writeArchive(std::string kind, std::vector<Pro
       if (backup_archive::belongsInBackup(name)) leftOut.notUtf8.push_back(leftOutNames[i] + name);
     }
   }
-  Task<void> writing =
-      worker_.run([target = std::move(target), manifest = std::move(manifest), entries = std::move(entries), cancel,
+  Task<std::string> writing =
+      worker_.run([target, manifest = std::move(manifest), entries = std::move(entries), cancel,
                    report = onLoop(std::move(progress)), &files = files_](const platform::CancellationToken& closing) {
         platform::CancellationSource both;
         auto fromCaller = cancel.onCancel([&both] { both.cancel(); });
         auto fromWorker = closing.onCancel([&both] { both.cancel(); });
-        backup_archive::write(target, manifest, entries, both.token(), report, files);
+        return backup_archive::writeBeside(target, manifest, entries, both.token(), report, files);
       });
-  co_await writing;
+  const std::string written = co_await writing;
+  // Recorded before it takes the target's name: a record that fails leaves
+  // no archive and whatever was at the target, as the author is told.
+  std::exception_ptr unrecorded;
+  try {
+    if (record) {
+      Task<void> recording = record();
+      co_await recording;
+    }
+  } catch (...) {
+    unrecorded = std::current_exception();
+  }
+  Task<void> placing = worker_.run([written, target, unrecorded](const platform::CancellationToken&) {
+    if (unrecorded) {
+      backup_archive::discard(written);
+    } else {
+      backup_archive::place(written, target);
+    }
+  });
+  co_await placing;
+  if (unrecorded) std::rethrow_exception(unrecorded);
   co_return leftOut;
 }
 
 Task<LeftOutFiles> BackupService::backupProject(std::string id, std::string target, platform::CancellationToken cancel,
-                                                BackupProgress progress) {
+                                                BackupProgress progress, BackupRecord record) {
   Task<std::optional<ProjectSummary>> reading = projects_.get(id);
   std::optional<ProjectSummary> project = co_await reading;
   if (!project) throw std::runtime_error("No project has the id " + id + ".");
-  Task<LeftOutFiles> writing =
-      writeArchive("project", {*project}, {"project/"}, {""}, std::move(target), cancel, std::move(progress));
+  Task<LeftOutFiles> writing = writeArchive("project", {*project}, {"project/"}, {""}, std::move(target), cancel,
+                                            std::move(progress), std::move(record));
   co_return co_await writing;
 }
 
 Task<LeftOutFiles> BackupService::backupLibrary(std::string target, platform::CancellationToken cancel,
-                                                BackupProgress progress) {
+                                                BackupProgress progress, BackupRecord record) {
   Task<std::vector<ProjectSummary>> listing = projects_.list();
   std::vector<ProjectSummary> projects = co_await listing;
   std::vector<std::string> prefixes;
@@ -153,7 +173,7 @@ Task<LeftOutFiles> BackupService::backupLibrary(std::string target, platform::Ca
     titles.push_back(projects[i].title + "/");
   }
   Task<LeftOutFiles> writing = writeArchive("library", std::move(projects), std::move(prefixes), std::move(titles),
-                                            std::move(target), cancel, std::move(progress));
+                                            std::move(target), cancel, std::move(progress), std::move(record));
   co_return co_await writing;
 }
 
@@ -183,7 +203,8 @@ Task<std::vector<std::string>> BackupService::autoBackup(std::string folder, pla
     const std::string target = (fs::path(folder) / fileName(project.title)).string();
     std::exception_ptr failure;
     try {
-      Task<LeftOutFiles> writing = writeArchive("project", {project}, {"project/"}, {""}, target, cancel, {});
+      BackupRecord record = [this, id = project.id] { return projects_.markBackedUp(id); };
+      Task<LeftOutFiles> writing = writeArchive("project", {project}, {"project/"}, {""}, target, cancel, {}, record);
       const LeftOutFiles leftOut = co_await writing;
       for (const std::string& name : leftOut.notUtf8) {
         std::clog << "Automatic backup of " << project.title << " leaves out " << name
@@ -193,8 +214,6 @@ Task<std::vector<std::string>> BackupService::autoBackup(std::string folder, pla
         std::clog << "Automatic backup of " << project.title << " leaves out " << name
                   << ", as its name holds a control character.\n";
       }
-      Task<void> marking = projects_.markBackedUp(project.id);
-      co_await marking;
       written.push_back(target);
     } catch (const platform::CancelledError&) {
       throw;

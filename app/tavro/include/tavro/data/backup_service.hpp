@@ -38,6 +38,10 @@ struct LeftOutFiles {
   bool empty() const { return notUtf8.empty() && controlCharacters.empty(); }
 };
 
+// Records a backup whose archive is written whole, before the archive
+// takes its name; a record that fails leaves no archive.
+using BackupRecord = std::function<Task<void>()>;
+
 class BackupService {
  public:
   // files: the calls that write the archives (a test's may fill up).
@@ -47,13 +51,14 @@ class BackupService {
   std::string fileName(std::string_view title) const;
 
   // Writes the archive of one project, or of the whole library, to target.
-  // The archive is written beside it and moved over it only when whole and
-  // on disk, so an earlier file at target survives any interruption.
-  // Returns the files left out for names that no archive can hold.
+  // The archive is written beside it, recorded, and moved over it only when
+  // whole, on disk and recorded, so an earlier file at target survives any
+  // interruption and a failed record. Returns the files left out for names
+  // that no archive can hold.
   Task<LeftOutFiles> backupProject(std::string id, std::string target, platform::CancellationToken cancel = {},
-                                   BackupProgress progress = {});
+                                   BackupProgress progress = {}, BackupRecord record = {});
   Task<LeftOutFiles> backupLibrary(std::string target, platform::CancellationToken cancel = {},
-                                   BackupProgress progress = {});
+                                   BackupProgress progress = {}, BackupRecord record = {});
   Task<std::vector<std::string>> libraryIds();
   Task<void> markSaved(std::vector<std::string> ids);
 
@@ -73,7 +78,8 @@ class BackupService {
   // Returns the files left out, each after its project's name in leftOutNames.
   Task<LeftOutFiles> writeArchive(std::string kind, std::vector<ProjectSummary> projects,
                                   std::vector<std::string> prefixes, std::vector<std::string> leftOutNames,
-                                  std::string target, platform::CancellationToken cancel, BackupProgress progress);
+                                  std::string target, platform::CancellationToken cancel, BackupProgress progress,
+                                  BackupRecord record);
 
   ProjectRepository& projects_;
   FileLayer& files_;

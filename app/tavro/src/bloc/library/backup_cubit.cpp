@@ -81,12 +81,14 @@ Task<void> BackupCubit::save(Writer write, std::string suggestedName, std::strin
       status = BackupStatus::idle;
       message = "Not backed up: the save was cancelled.";
     } else {
-      Task<data::LeftOutFiles> writing = write(*target, cancel, reportProgress());
+      data::BackupRecord record = [this, ids]() -> Task<void> {
+        Task<std::vector<std::string>> listing = ids();
+        std::vector<std::string> saved = co_await listing;
+        Task<void> marking = backups_.markSaved(std::move(saved));
+        co_await marking;
+      };
+      Task<data::LeftOutFiles> writing = write(*target, cancel, reportProgress(), std::move(record));
       const data::LeftOutFiles leftOut = co_await writing;
-      Task<std::vector<std::string>> listing = ids();
-      std::vector<std::string> saved = co_await listing;
-      Task<void> marking = backups_.markSaved(std::move(saved));
-      co_await marking;
       status = BackupStatus::done;
       message = "Backed up to " + *target;
       if (!leftOut.empty()) *message += ". " + leftOutOfBackupNotice(leftOut);
@@ -107,8 +109,9 @@ Task<void> BackupCubit::save(Writer write, std::string suggestedName, std::strin
 }
 
 Task<void> BackupCubit::backupProject(std::string id, std::string title) {
-  Writer write = [this, id](std::string target, platform::CancellationToken cancel, data::BackupProgress progress) {
-    return backups_.backupProject(id, std::move(target), std::move(cancel), std::move(progress));
+  Writer write = [this, id](std::string target, platform::CancellationToken cancel, data::BackupProgress progress,
+                            data::BackupRecord record) {
+    return backups_.backupProject(id, std::move(target), std::move(cancel), std::move(progress), std::move(record));
   };
   Ids ids = [id]() -> Task<std::vector<std::string>> { co_return std::vector<std::string>{id}; };
   Task<void> saving = save(std::move(write), backups_.fileName(title), title, std::move(ids));
@@ -116,10 +119,12 @@ Task<void> BackupCubit::backupProject(std::string id, std::string title) {
 }
 
 Task<void> BackupCubit::backupLibrary() {
-  Writer write = [this](std::string target, platform::CancellationToken cancel, data::BackupProgress progress) {
-    return backups_.backupLibrary(std::move(target), std::move(cancel), std::move(progress));
+  Writer write = [this](std::string target, platform::CancellationToken cancel, data::BackupProgress progress,
+                        data::BackupRecord record) {
+    return backups_.backupLibrary(std::move(target), std::move(cancel), std::move(progress), std::move(record));
   };
-  // Asked after the save: the projects the library holds when it is marked.
+  // Asked once the archive is written: the projects the library holds when
+  // it is marked.
   Ids ids = [this] { return backups_.libraryIds(); };
   Task<void> saving = save(std::move(write), backups_.fileName("Tavro library"), "Tavro library", std::move(ids));
   co_await saving;

@@ -143,6 +143,49 @@ TEST_F(BackupCubitTest, ADiskThatFillsDuringTheBackupIsSaidToBeFull) {
   awaitTask(filling.close());
 }
 
+// The disk of the library fills once the archive is written, so the backup
+// cannot be recorded: a whole archive was once left where the author chose
+// while the sentence said the backup failed. Now nothing is placed there,
+// an earlier file of that name stays as it was, and the project stays not
+// backed up, as the sentence says.
+TEST(BackupCubitOnAFullDisk, ABackupThatCannotBeRecordedLeavesNoArchive) {
+  for (const bool earlier : {false, true}) {
+    SCOPED_TRACE(earlier ? "over an earlier backup" : "to a new name");
+    platform::testing::TempFolder home;
+    const fs::path support = home.path() / "support";
+    fs::create_directories(support);
+    data::testing::FullDisk disk(support.string());
+    data::AppDatabase database((support / "tavro.sqlite").string());
+    data::ProjectRepository projects(database, (home.path() / "projects").string(), platform::systemClock());
+    const ProjectSummary night = awaitTask(projects.create("Night Train", format::ProjectType::novel));
+    awaitTask(projects.markChanged(night.id));
+    data::BackupService service(projects);
+    testing::FakeFileService files;
+    const fs::path shelf = home.path() / "shelf";
+    fs::create_directories(shelf);
+    files.savePath = (shelf / "night.zip").string();
+    if (earlier) std::ofstream(*files.savePath) << "an earlier backup";
+    BackupCubit cubit(service, files, {});
+
+    disk.fill();
+    awaitTask(cubit.backupProject(night.id, night.title));
+    EXPECT_EQ(cubit.state().status, BackupStatus::failed);
+    EXPECT_EQ(cubit.state().message, notWritten("the disk is full"));
+    std::vector<std::string> shelved;
+    for (const auto& entry : fs::directory_iterator(shelf)) shelved.push_back(entry.path().filename().string());
+    EXPECT_EQ(shelved, earlier ? std::vector<std::string>{"night.zip"} : std::vector<std::string>{});
+    if (earlier) {
+      std::ifstream kept(*files.savePath);
+      EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(kept), {}) == "an earlier backup")
+          << "the earlier file is as it was";
+    }
+    disk.free();
+    EXPECT_FALSE(awaitTask(projects.get(night.id))->backedUp());
+    awaitTask(cubit.close());
+    awaitTask(database.close());
+  }
+}
+
 TEST_F(BackupCubitTest, ALibraryBackupMarksEveryListedProjectButNotTheDeleted) {
   ProjectSummary other = awaitTask(library.projects->create("Other", format::ProjectType::shortStory));
   ProjectSummary gone = awaitTask(library.projects->create("Gone", format::ProjectType::novel));

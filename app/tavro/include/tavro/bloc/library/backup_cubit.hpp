@@ -43,7 +43,7 @@ class BackupCubit : public platform::Cubit<BackupState> {
 
  private:
   using Writer = std::function<platform::Task<data::LeftOutFiles>(std::string target, platform::CancellationToken,
-                                                                  data::BackupProgress)>;
+                                                                  data::BackupProgress, data::BackupRecord)>;
   using Ids = std::function<platform::Task<std::vector<std::string>>()>;
   // title: what a failure names ("Night Train", "Tavro library").
   platform::Task<void> save(Writer write, std::string suggestedName, std::string title, Ids ids);
