@@ -19,6 +19,8 @@ namespace tavro::desktop {
 
 std::string applicationId() { return TAVRO_APPLICATION_ID; }
 
+std::string supportFolderOf(const std::string& home) { return home + "/.local/share/" + applicationId(); }
+
 namespace {
 
 const dictation::MoonshineModel& recommendedModel() {
@@ -31,7 +33,7 @@ const dictation::MoonshineModel& recommendedModel() {
 }  // namespace
 
 std::string dictationModelFolder(const std::string& home) {
-  return home + "/.local/share/" + applicationId() + "/models/moonshine-" + recommendedModel().id;
+  return supportFolderOf(home) + "/models/moonshine-" + recommendedModel().id;
 }
 
 std::vector<std::pair<std::string, std::int64_t>> dictationModelFiles() {
@@ -53,7 +55,7 @@ void installDictationModel(const std::string& home) {
 LibraryProject makeLibraryWithProject(const std::string& home, const std::string& title, const std::string& type) {
   using tavro::platform::testing::waitUntilDone;
   LibraryProject made;
-  made.supportFolder = home + "/.local/share/" + applicationId();
+  made.supportFolder = supportFolderOf(home);
   std::filesystem::create_directories(made.supportFolder);
   const std::string root = home + "/Tavro";
   std::ofstream(made.supportFolder + "/preferences.json")

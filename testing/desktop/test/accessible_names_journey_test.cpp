@@ -7,6 +7,7 @@
 
 #include <tavro_platform/testing/silent_peer.hpp>
 
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -207,6 +208,64 @@ TEST(AccessibleNamesJourney, ControlsWithoutWordsSayWhatTheyActOn) {
   EXPECT_GT(stops.size(), 3u);
   input::press("Escape");
   program.waitUntilGone(Query::byId("ai.sheet"));
+  EXPECT_EQ(program.close(), 0);
+}
+
+// A new author's first steps as an assistive tool reads them: the ways of
+// writing are one group of choices, only the chosen one checked.
+TEST(AccessibleNamesJourney, TheWaysOfWritingAreChoicesWithTheChosenOneChecked) {
+  ScratchHome home;
+  std::filesystem::create_directories(supportFolderOf(home.path()));
+  std::ofstream(supportFolderOf(home.path()) + "/preferences.json") << R"({"voiceOn": true})";
+  Program program(home);
+  program.activate();
+  input::click(program.waitFor(Query::byId("onboarding.newProject")));
+  program.waitForFocus(Query::byId("newProject.title"));
+  input::type("The Lighthouse\n");
+  const char* styles[] = {"onboarding.style.type", "onboarding.style.talk", "onboarding.style.both"};
+  for (const char* chosen : {"onboarding.style.type", "onboarding.style.talk"}) {
+    SCOPED_TRACE(chosen);
+    input::click(program.waitUntilSettled(Query::byId(chosen), "the way of writing").centre());
+    program.waitUntil([&] { return program.waitFor(Query::byId(chosen)).checked(); }, "the choice checked");
+    for (const char* style : styles) {
+      const Element card = program.waitFor(Query::byId(style));
+      EXPECT_EQ(card.role(), "radio button") << style;
+      EXPECT_EQ(card.checked(), std::string(style) == chosen) << style;
+    }
+  }
+  input::click(program.waitFor(Query::byId("onboarding.continue")));
+  program.waitFor(Query::byId("onboarding.voice"));
+  EXPECT_EQ(program.close(), 0);
+}
+
+// Each voice engine's button names the engine it acts on, not the kind its
+// tile's title gives ("Light", "Cloud"), which several engines share.
+TEST(AccessibleNamesJourney, EachVoiceEnginesButtonNamesItsEngine) {
+  ScratchHome home;
+  makeLibraryWithProject(home.path(), "Harbour Lights");
+  Program program(home);
+  program.activate();
+  program.waitFor(Query::byIdPrefix("doc-"));
+  input::press("alt+1");
+  program.clickInView(Query::byId("manage.settings"), "manage.screen");
+  program.clickInView(Query::byId("settings.speech"), "settings.screen");
+  program.clickInView(Query::byId("speech.engines"), "speech.screen");
+  const Element screen = program.waitFor(Query::byId("speech.engines.screen"));
+  const Element addKey = program.waitFor(Query::byId("speech.engine.elevenlabs.addKey").anywhere());
+  EXPECT_EQ(addKey.name(), "Add key ElevenLabs");
+  // Every engine's button ends with the engine's name, which leads the
+  // tile's subtitle.
+  const std::string prefix = "speech.engine.";
+  int buttons = 0;
+  for (const Element& button : screen.findAll(Query::byIdPrefix(prefix).withRole("push button").anywhere())) {
+    const std::string id = button.id();
+    const std::string engine = id.substr(prefix.size(), id.rfind('.') - prefix.size());
+    const std::string subtitle = program.waitFor(Query::byId("engine." + engine + ".subtitle").anywhere()).name();
+    const std::string model = subtitle.substr(0, subtitle.find(" \u00B7 "));
+    EXPECT_TRUE(button.name().ends_with(" " + model)) << id << " is named \"" << button.name() << "\"";
+    ++buttons;
+  }
+  EXPECT_GT(buttons, 1);
   EXPECT_EQ(program.close(), 0);
 }
 

@@ -34,7 +34,6 @@ int microphoneClients() {
   return lines;
 }
 
-std::string supportFolderOf(const ScratchHome& home) { return home.path() + "/.local/share/" + applicationId(); }
 
 // The program with the stand-in recogniser, pointed at the sound server.
 StartOptions dictating(const ScratchHome& home, tavro::audio::PulseServer& sound) {
@@ -102,8 +101,8 @@ TEST(DictationJourney, TalkChosenAtTheFirstStartComesBackDictatingAfterARestart)
   const std::string problem = sound.start();
   TAVRO_REQUIRE_TOOL(problem.empty(), "a private PulseAudio server: " + problem);
   ScratchHome home;
-  std::filesystem::create_directories(supportFolderOf(home));
-  std::ofstream(supportFolderOf(home) + "/preferences.json") << R"({"voiceOn": true})";
+  std::filesystem::create_directories(supportFolderOf(home.path()));
+  std::ofstream(supportFolderOf(home.path()) + "/preferences.json") << R"({"voiceOn": true})";
   installDictationModel(home.path());
   {
     Program program(dictating(home, sound));
@@ -144,8 +143,8 @@ TEST(DictationJourney, TheFirstStartOffersTheOnDeviceModelWithItsSizeAndDownload
   tavro::ai::testing::FakeServer hub;
   serveDictationModel(hub);
   ScratchHome home;
-  std::filesystem::create_directories(supportFolderOf(home));
-  std::ofstream(supportFolderOf(home) + "/preferences.json")
+  std::filesystem::create_directories(supportFolderOf(home.path()));
+  std::ofstream(supportFolderOf(home.path()) + "/preferences.json")
       << R"({"voiceOn": true, "voiceModelAddress": ")" << hub.url() << R"("})";
   std::int64_t bytes = 0;
   for (const auto& [file, size] : dictationModelFiles()) bytes += size;

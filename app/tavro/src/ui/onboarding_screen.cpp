@@ -9,6 +9,7 @@
 #include <gtkmm/button.h>
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
+#include <gtkmm/radiobutton.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/window.h>
 
@@ -199,8 +200,10 @@ void OnboardingScreen::markPage() {
       newProjectButton_->grab_focus();
     }
   }
+  markingStyle_ = true;
   for (const StyleCard& choice : styleCards_) {
     bool chosen = choice.style == shown_.style;
+    if (chosen) choice.card->set_active(true);
     auto style = choice.card->get_style_context();
     if (chosen) {
       style->add_class("chosen");
@@ -209,6 +212,7 @@ void OnboardingScreen::markPage() {
     }
     choice.checkMark->set_visible(chosen);
   }
+  markingStyle_ = false;
 }
 
 Gtk::Widget* OnboardingScreen::promisePage() {
@@ -275,8 +279,13 @@ Gtk::Widget* OnboardingScreen::howYouWritePage() {
   page->pack_start(*text("How do you like to write?", "step-title"), Gtk::PACK_SHRINK);
   page->pack_start(*text("This only sets where you start. You can switch any time with one tap.", "muted"),
                    Gtk::PACK_SHRINK);
+  // The cards are one group of choices: assistive tools read them as radio
+  // buttons, the chosen one checked. Drawn as cards, each is its own Tab
+  // stop, as a button is.
+  Gtk::RadioButton::Group group;
   for (const auto& choice : kStyles) {
-    auto* card = keyed(Gtk::make_managed<Gtk::Button>(), choice.key);
+    auto* card = keyed(Gtk::make_managed<Gtk::RadioButton>(group), choice.key);
+    card->set_mode(false);
     card->get_style_context()->add_class("card");
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
     auto* words = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
@@ -289,7 +298,9 @@ Gtk::Widget* OnboardingScreen::howYouWritePage() {
     card->add(*row);
     styleCards_.push_back(StyleCard{choice.style, card, checkMark});
     if (!firstControl_) firstControl_ = card;
-    card->signal_clicked().connect([this, style = choice.style] { cubit_->chooseStyle(style); });
+    card->signal_toggled().connect([this, card, style = choice.style] {
+      if (card->get_active() && !markingStyle_) cubit_->chooseStyle(style);
+    });
     page->pack_start(*card, Gtk::PACK_SHRINK);
   }
   auto* next = button("Continue", "onboarding.continue", "filled");

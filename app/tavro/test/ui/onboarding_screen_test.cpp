@@ -147,6 +147,34 @@ TEST_F(OnboardingScreenTest, NewProjectLeadsToHowYouWriteAndThenToWrite) {
   EXPECT_TRUE(shows("tab.write"));
 }
 
+// The ways of writing read to assistive tools as one group of choices:
+// each a radio button, only the chosen one checked, whichever it is.
+TEST_F(OnboardingScreenTest, TheWaysOfWritingAreRadioButtonsWithTheChosenOneChecked) {
+  testing::settleAt(window, 900, 700);
+  press("onboarding.newProject");
+  settleWhile([&] { return !shows("onboarding.howYouWrite"); });
+  const char* styles[] = {"onboarding.style.type", "onboarding.style.talk", "onboarding.style.both"};
+  const auto checked = [&](const char* key) {
+    AtkStateSet* states = atk_object_ref_state_set(findKeyed(window, key)->get_accessible()->gobj());
+    const bool on = atk_state_set_contains_state(states, ATK_STATE_CHECKED);
+    g_object_unref(states);
+    return on;
+  };
+  EXPECT_TRUE(checked("onboarding.style.both")) << "the way in force before any choice";
+  for (const char* chosen : {"onboarding.style.talk", "onboarding.style.type", "onboarding.style.both"}) {
+    SCOPED_TRACE(chosen);
+    press(chosen);
+    platform::testing::runUntilIdle();
+    for (const char* style : styles) {
+      EXPECT_EQ(atk_object_get_role(findKeyed(window, style)->get_accessible()->gobj()), ATK_ROLE_RADIO_BUTTON)
+          << style;
+      EXPECT_EQ(checked(style), std::string(style) == chosen) << style;
+      EXPECT_EQ(findKeyed(window, style)->get_style_context()->has_class("chosen"), std::string(style) == chosen)
+          << style;
+    }
+  }
+}
+
 TEST_F(OnboardingScreenTest, VoiceOffGoesStraightToWrite) {
   settings.voice = false;
   testing::settleAt(window, 900, 700);

@@ -47,6 +47,9 @@ std::vector<std::string> childTitlesOnDisk(const LibraryProject& project, const 
 // The application's id, which names its folder under the data home.
 std::string applicationId();
 
+// The application's own folder in a home: its settings and library database.
+std::string supportFolderOf(const std::string& home);
+
 // The recommended dictation model as a download leaves it in the
 // application's folder under the data home: every file of its listed size,
 // holding nothing (a stand-in recogniser reads none of it).

@@ -15,6 +15,10 @@
 #include <string>
 #include <vector>
 
+namespace Gtk {
+class RadioButton;
+}
+
 namespace tavro::bloc {
 class VoiceModelsCubit;
 }  // namespace tavro::bloc
@@ -77,10 +81,13 @@ class OnboardingScreen : public Gtk::Box {
   bool refocusNewProject_ = false;
   struct StyleCard {
     bloc::WritingStyle style;
-    Gtk::Widget* card;
+    Gtk::RadioButton* card;
     Gtk::Widget* checkMark;
   };
   std::vector<StyleCard> styleCards_;
+  // Set while the cards follow the state, so that checking one is not
+  // taken for the author's choice.
+  bool markingStyle_ = false;
   bool hadProject_;
   bloc::OnboardingState shown_;
   platform::Subscription shellStates_;

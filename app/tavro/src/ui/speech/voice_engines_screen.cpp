@@ -194,15 +194,17 @@ Gtk::Widget* VoiceEnginesScreen::engineRow(const audio::EngineInfo& engine, bool
     const bool tonal = view.action == EngineAction::download || view.action == EngineAction::addKey;
     button->get_style_context()->add_class(tonal ? "tonal" : "flat");
     button->set_sensitive(view.actionEnabled);
-    // Every engine's button reads alike: its name says which engine it acts on.
-    platform::ui::setAccessibleName(*button, view.actionLabel + " " + engine.label);
+    // Every engine's button reads alike: its name says which engine it acts
+    // on by the engine's own name, as the Remove dialog does; the tile's
+    // title ("Light", "Cloud") names only its kind.
+    platform::ui::setAccessibleName(*button, view.actionLabel + " " + engine.model);
     button->signal_clicked().connect([this, action = view.action, engine] { act(action, engine); });
     tile.trailing = button;
   }
   row->pack_start(*Gtk::make_managed<EngineTile>(std::move(tile)), Gtk::PACK_SHRINK);
   if (view.busy()) {
     auto* progress = keyed(Gtk::make_managed<Gtk::ProgressBar>(), key + ".progress");
-    platform::ui::setAccessibleName(*progress, "Downloading " + engine.label);
+    platform::ui::setAccessibleName(*progress, "Downloading " + engine.model);
     progress->set_fraction(std::clamp(view.status->progress, 0.0, 1.0));
     row->pack_start(*progress, Gtk::PACK_SHRINK);
   }

@@ -94,8 +94,9 @@ TEST_F(VoiceEnginesScreenTest, EachEngineOffersTheOneActionThatFitsIt) {
   EXPECT_EQ(text("speech.engines.space"), "Downloads take 291 MB on this computer.");
   EXPECT_EQ(text("speech.engines.reading"), "READ ALOUD AND MAKING VOICES");
   EXPECT_EQ(text("speech.engines.dictation"), "DICTATION");
-  // Each button's name to assistive tools says which engine it acts on,
-  // as the tile's title names it.
+  // Each button's name to assistive tools says which engine it acts on by
+  // the engine's own name, not by the tile's title ("Heavy", "Cloud"),
+  // which several engines share.
   struct Row {
     const char* engine;
     const char* action;  // none: no action at all
@@ -103,11 +104,11 @@ TEST_F(VoiceEnginesScreenTest, EachEngineOffersTheOneActionThatFitsIt) {
     const char* name;
   };
   const Row rows[] = {
-      {"qwen", "download", "Download", "Download Heavy \u00B7 quality speech"},
-      {"qwen-design", "download", "Download", "Download Heavy \u00B7 makes voices from a description"},
-      {"qwen-light", "remove", "Remove", "Remove Medium \u00B7 quality speech"},
-      {"elevenlabs", "addKey", "Add key", "Add key Cloud"},
-      {"moonshine-small", "download", "Download", nullptr},
+      {"qwen", "download", "Download", "Download Qwen3-TTS 1.7B"},
+      {"qwen-design", "download", "Download", "Download Qwen3-TTS VoiceDesign 1.7B"},
+      {"qwen-light", "remove", "Remove", "Remove Qwen3-TTS 0.6B"},
+      {"elevenlabs", "addKey", "Add key", "Add key ElevenLabs"},
+      {"moonshine-small", "download", "Download", "Download Moonshine Small"},
       {"system", nullptr, nullptr, nullptr},
       {"ming", nullptr, nullptr, nullptr},
       {"zezuz", nullptr, nullptr, nullptr},
@@ -121,9 +122,7 @@ TEST_F(VoiceEnginesScreenTest, EachEngineOffersTheOneActionThatFitsIt) {
       if (row.action && std::string(action) == row.action) {
         ASSERT_NE(found, nullptr) << action;
         EXPECT_EQ(found->get_label(), row.label);
-        const std::string title = text("engine." + std::string(row.engine) + ".title");
-        EXPECT_STREQ(atk_object_get_name(found->get_accessible()->gobj()),
-                     row.name ? row.name : (std::string(row.label) + " " + title).c_str());
+        EXPECT_STREQ(atk_object_get_name(found->get_accessible()->gobj()), row.name);
         EXPECT_TRUE(found->is_sensitive());
       } else {
         EXPECT_EQ(found, nullptr) << action;
@@ -153,10 +152,8 @@ TEST_F(VoiceEnginesScreenTest, APackDownloadShowsItsPercentHoldsTheOtherPacksBac
       waitUntil([&] { return shown("speech.engine.qwen.progress") && rig.voices->state().progress > 0.5; }, kLimit));
   settle();
   // A screen reader says whose download the bar measures.
-  const std::string label = text("engine.qwen.title");
-  ASSERT_FALSE(label.empty());
   EXPECT_STREQ(atk_object_get_name(gtk_widget_get_accessible(shown("speech.engine.qwen.progress")->gobj())),
-               ("Downloading " + label).c_str());
+               "Downloading Qwen3-TTS 1.7B");
   // The keyboard stays on the engine whose action changed under it.
   ASSERT_NE(button("speech.engine.qwen.cancel"), nullptr);
   EXPECT_TRUE(button("speech.engine.qwen.cancel")->is_focus());
@@ -249,6 +246,8 @@ TEST_F(VoiceEnginesScreenTest, ADictationModelDownloadsFromTheModelServerAndAFai
   EXPECT_EQ(text("speech.engine.moonshine-small.error"), bloc::VoiceModelsCubit::kConnectionMessage);
   ASSERT_NE(button("speech.engine.moonshine-small.download"), nullptr);
   EXPECT_EQ(button("speech.engine.moonshine-small.download")->get_label(), "Try again");
+  EXPECT_STREQ(atk_object_get_name(button("speech.engine.moonshine-small.download")->get_accessible()->gobj()),
+               "Try again Moonshine Small");
 
   rig.modelServerFails = false;
   press("speech.engine.moonshine-small.download");
