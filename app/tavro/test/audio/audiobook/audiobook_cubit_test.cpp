@@ -352,7 +352,8 @@ TEST_F(AudiobookHolder, TheBookFolderIsOneNameInsideTheChosenFolder) {
     std::string folder;
   } cases[] = {
       {"   ", "Untitled (audiobook)"},
-      {"../x/../y", ".. x .. y (audiobook)"},
+      // Its slashes fold, and its leading dots go, which would hide it.
+      {"../x/../y", "x .. y (audiobook)"},
       {"The Lantern", "The Lantern (audiobook)"},
   };
   for (const auto& c : cases) {
@@ -368,7 +369,7 @@ TEST_F(AudiobookHolder, TheBookFolderIsOneNameInsideTheChosenFolder) {
   std::set<std::string> inChosen;
   for (const auto& entry : fs::directory_iterator(folder.path())) inChosen.insert(entry.path().filename().string());
   EXPECT_EQ(inChosen,
-            (std::set<std::string>{"Untitled (audiobook)", ".. x .. y (audiobook)", "The Lantern (audiobook)"}));
+            (std::set<std::string>{"Untitled (audiobook)", "x .. y (audiobook)", "The Lantern (audiobook)"}));
 }
 
 TEST_F(AudiobookHolder, AnEngineFailureEndsTheRunWithItsText) {
