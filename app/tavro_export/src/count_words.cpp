@@ -24,7 +24,7 @@ Words joined(const Words& a, std::u16string_view between, const Words& b) {
 
 // ----- English: "three thousand four hundred eighty-two", "twenty-first".
 
-constexpr std::u16string_view kEnglishUnits[] = {u"zero",    u"one",     u"two",       u"three",    u"four",
+constexpr std::u16string_view kEnglishUnits[] = {u"",        u"one",     u"two",       u"three",    u"four",
                                                  u"five",    u"six",     u"seven",     u"eight",    u"nine",
                                                  u"ten",     u"eleven",  u"twelve",    u"thirteen", u"fourteen",
                                                  u"fifteen", u"sixteen", u"seventeen", u"eighteen", u"nineteen"};
@@ -42,8 +42,10 @@ Words englishBelow1000(int n) {
 }
 
 Words englishCardinal(int n) {
-  if (n == 0) return Words(kEnglishUnits[0]);
-  return joined(n >= 1000 ? englishBelow1000(n / 1000) + u" thousand" : Words(), u" ", englishBelow1000(n % 1000));
+  const int rest = n % 1000;
+  // "One thousand and one", but "one thousand one hundred".
+  return joined(n >= 1000 ? englishBelow1000(n / 1000) + u" thousand" : Words(), rest < 100 ? u" and " : u" ",
+                englishBelow1000(rest));
 }
 
 Words englishOrdinal(int n) {
@@ -60,7 +62,7 @@ Words englishOrdinal(int n) {
 
 // ----- French: "trois mille quatre cent quatre-vingt-deux", "vingt-et-unième".
 
-constexpr std::u16string_view kFrenchUnits[] = {u"zéro",  u"un",     u"deux",     u"trois",  u"quatre", u"cinq",
+constexpr std::u16string_view kFrenchUnits[] = {u"",      u"un",     u"deux",     u"trois",  u"quatre", u"cinq",
                                                 u"six",   u"sept",   u"huit",     u"neuf",   u"dix",    u"onze",
                                                 u"douze", u"treize", u"quatorze", u"quinze", u"seize"};
 constexpr std::u16string_view kFrenchTens[] = {
@@ -85,9 +87,9 @@ Words frenchBelow1000(int n) {
   const int hundreds = n / 100;
   const int rest = n % 100;
   if (hundreds == 0) return frenchBelow100(rest);
-  Words head = hundreds == 1 ? Words(u"cent") : Words(kFrenchUnits[hundreds]) + u" cent";
+  Words head = hundreds == 1 ? Words(u"cent") : Words(kFrenchUnits[hundreds]) + u"-cent";
   if (rest == 0) return head + (hundreds > 1 ? u"s" : u"");
-  return head + u" " + frenchBelow100(rest);
+  return head + u"-" + frenchBelow100(rest);
 }
 
 Words frenchCardinal(int n) {
@@ -95,10 +97,10 @@ Words frenchCardinal(int n) {
   const int rest = n % 1000;
   if (thousands == 0) return frenchBelow1000(rest);
   Words head = frenchBelow1000(thousands);
-  // "Quatre-vingts" and "deux cents" lose their plural before "mille".
+  // "Quatre-vingts" and "deux-cents" lose their plural before "mille".
   if (endsWith(head, u"ts")) head.pop_back();
-  head = thousands == 1 ? Words(u"mille") : head + u" mille";
-  return rest == 0 ? head : head + u" " + frenchBelow1000(rest);
+  head = thousands == 1 ? Words(u"mille") : head + u"-mille";
+  return rest == 0 ? head : head + u"-" + frenchBelow1000(rest);
 }
 
 Words frenchOrdinal(int n) {
@@ -112,7 +114,7 @@ Words frenchOrdinal(int n) {
 
 // ----- German: "dreitausendvierhundertzweiundachtzig", "einundzwanzigste".
 
-constexpr std::u16string_view kGermanUnits[] = {u"null",     u"eins",     u"zwei",     u"drei",     u"vier",
+constexpr std::u16string_view kGermanUnits[] = {u"",         u"eins",     u"zwei",     u"drei",     u"vier",
                                                 u"fünf",     u"sechs",    u"sieben",   u"acht",     u"neun",
                                                 u"zehn",     u"elf",      u"zwölf",    u"dreizehn", u"vierzehn",
                                                 u"fünfzehn", u"sechzehn", u"siebzehn", u"achtzehn", u"neunzehn"};
@@ -132,7 +134,6 @@ Words germanBelow1000(int n, bool last) {
 }
 
 Words germanCardinal(int n) {
-  if (n == 0) return Words(kGermanUnits[0]);
   return (n >= 1000 ? germanBelow1000(n / 1000, false) + u"tausend" : Words()) + germanBelow1000(n % 1000, true);
 }
 
@@ -150,11 +151,11 @@ Words germanOrdinal(int n) {
 // ----- Spanish: "tres mil cuatrocientos ochenta y dos", "vigésimo primero".
 
 constexpr std::u16string_view kSpanishUnits[] = {
-    u"cero",         u"uno",         u"dos",        u"tres",        u"cuatro",     u"cinco",
-    u"seis",         u"siete",       u"ocho",       u"nueve",       u"diez",       u"once",
-    u"doce",         u"trece",       u"catorce",    u"quince",      u"dieciséis",  u"diecisiete",
-    u"dieciocho",    u"diecinueve",  u"veinte",     u"veintiuno",   u"veintidós",  u"veintitrés",
-    u"veinticuatro", u"veinticinco", u"veintiséis", u"veintisiete", u"veintiocho", u"veintinueve"};
+    u"",           u"uno",        u"dos",        u"tres",         u"cuatro",      u"cinco",      u"seis",
+    u"siete",      u"ocho",       u"nueve",      u"diez",         u"once",        u"doce",       u"trece",
+    u"catorce",    u"quince",     u"dieciséis",  u"diecisiete",   u"dieciocho",   u"diecinueve", u"veinte",
+    u"veintiuno",  u"veintidós",  u"veintitrés", u"veinticuatro", u"veinticinco", u"veintiséis", u"veintisiete",
+    u"veintiocho", u"veintinueve"};
 constexpr std::u16string_view kSpanishTens[] = {u"",          u"",        u"",        u"treinta", u"cuarenta",
                                                 u"cincuenta", u"sesenta", u"setenta", u"ochenta", u"noventa"};
 constexpr std::u16string_view kSpanishHundreds[] = {
@@ -171,41 +172,28 @@ Words spanishBelow1000(int n) {
   return joined(Words(kSpanishHundreds[n / 100]), u" ", tens);
 }
 
+// The thousands before "mil" or "milésimo", a one in them cut short:
+// "veintiún mil", "treinta y un mil".
+Words spanishThousands(int thousands) {
+  if (thousands <= 1) return Words();
+  Words head = spanishBelow1000(thousands);
+  if (endsWith(head, u"veintiuno")) return withoutLast(head, 3) + u"ún";
+  if (endsWith(head, u"uno")) head.pop_back();
+  return head;
+}
+
 Words spanishCardinal(int n) {
-  if (n == 0) return Words(kSpanishUnits[0]);
   const int thousands = n / 1000;
-  Words head;
-  if (thousands == 1) {
-    head = u"mil";
-  } else if (thousands > 1) {
-    // A one before "mil" is cut short: "veintiún mil", "treinta y un mil".
-    head = spanishBelow1000(thousands);
-    if (endsWith(head, u"veintiuno")) {
-      head = withoutLast(head, 3) + u"ún";
-    } else if (endsWith(head, u"uno")) {
-      head.pop_back();
-    }
-    head += u" mil";
-  }
+  const Words head = thousands == 0 ? Words() : joined(spanishThousands(thousands), u" ", u"mil");
   return joined(head, u" ", spanishBelow1000(n % 1000));
 }
 
 Words spanishOrdinal(int n) {
   static constexpr std::u16string_view kUnits[] = {u"",       u"primero", u"segundo", u"tercero", u"cuarto",
                                                    u"quinto", u"sexto",   u"séptimo", u"octavo",  u"noveno"};
-  static constexpr std::u16string_view kTeens[] = {u"décimo",       u"undécimo",     u"duodécimo",   u"decimotercero",
-                                                   u"decimocuarto", u"decimoquinto", u"decimosexto", u"decimoséptimo",
-                                                   u"decimoctavo",  u"decimonoveno"};
-  static constexpr std::u16string_view kTens[] = {u"",
-                                                  u"",
-                                                  u"vigésimo",
-                                                  u"trigésimo",
-                                                  u"cuadragésimo",
-                                                  u"quincuagésimo",
-                                                  u"sexagésimo",
-                                                  u"septuagésimo",
-                                                  u"octogésimo",
-                                                  u"nonagésimo"};
+  static constexpr std::u16string_view kTens[] = {
+      u"",           u"décimo",       u"vigésimo",   u"trigésimo", u"cuadragésimo", u"quincuagésimo",
+      u"sexagésimo", u"septuagésimo", u"octogésimo", u"nonagésimo"};
   static constexpr std::u16string_view kHundreds[] = {u"",
                                                       u"centésimo",
                                                       u"ducentésimo",
@@ -216,34 +204,52 @@ Words spanishOrdinal(int n) {
                                                       u"septingentésimo",
                                                       u"octingentésimo",
                                                       u"noningentésimo"};
-  if (n == 0) return u"cero";
   const int thousands = n / 1000;
-  const int hundreds = n / 100 % 10;
   const int rest = n % 100;
-  Words words =
-      thousands == 0 ? Words() : joined(thousands > 1 ? spanishCardinal(thousands) : Words(), u" ", u"milésimo");
-  words = joined(words, u" ", Words(kHundreds[hundreds]));
-  if (rest >= 10 && rest < 20) return joined(words, u" ", Words(kTeens[rest - 10]));
-  words = joined(words, u" ", Words(kTens[rest / 10]));
-  return joined(words, u" ", Words(kUnits[rest % 10]));
+  Words words = thousands == 0 ? Words() : joined(spanishThousands(thousands), u" ", u"milésimo");
+  words = joined(words, u" ", Words(kHundreds[n / 100 % 10]));
+  const int tens = rest / 10;
+  const Words unit(kUnits[rest % 10]);
+  if (rest % 10 == 0 || tens == 0 || tens > 2) return joined(joined(words, u" ", Words(kTens[tens])), u" ", unit);
+  // The tens of ten and twenty make one word with the units, without their
+  // accent: "decimoprimero", "decimoctavo", "vigesimoprimero".
+  Words compound(kTens[tens]);
+  for (char16_t& c : compound) c = c == u'é' ? u'e' : c;
+  return joined(words, u" ", compound + (tens == 1 && rest % 10 == 8 ? unit.substr(1) : unit));
 }
 
 // ----- Russian: "три тысячи четыреста восемьдесят два", "двадцать первый".
 
 constexpr std::u16string_view kRussianUnits[] = {
-    u"ноль",         u"один",       u"два",         u"три",        u"четыре",       u"пять",        u"шесть",
-    u"семь",         u"восемь",     u"девять",      u"десять",     u"одиннадцать",  u"двенадцать",  u"тринадцать",
-    u"четырнадцать", u"пятнадцать", u"шестнадцать", u"семнадцать", u"восемнадцать", u"девятнадцать"};
+    u"",           u"один",        u"два",        u"три",          u"четыре",
+    u"пять",       u"шесть",       u"семь",       u"восемь",       u"девять",
+    u"десять",     u"одиннадцать", u"двенадцать", u"тринадцать",   u"четырнадцать",
+    u"пятнадцать", u"шестнадцать", u"семнадцать", u"восемнадцать", u"девятнадцать"};
 constexpr std::u16string_view kRussianTens[] = {
     u"",          u"",           u"двадцать",  u"тридцать",    u"сорок",
     u"пятьдесят", u"шестьдесят", u"семьдесят", u"восемьдесят", u"девяносто"};
 constexpr std::u16string_view kRussianHundreds[] = {u"",        u"сто",      u"двести",  u"триста",    u"четыреста",
                                                     u"пятьсот", u"шестьсот", u"семьсот", u"восемьсот", u"девятьсот"};
-constexpr std::u16string_view kRussianOrdinalUnits[] = {
-    u"нулевой",     u"первый",       u"второй",      u"третий",        u"четвёртый",
-    u"пятый",       u"шестой",       u"седьмой",     u"восьмой",       u"девятый",
-    u"десятый",     u"одиннадцатый", u"двенадцатый", u"тринадцатый",   u"четырнадцатый",
-    u"пятнадцатый", u"шестнадцатый", u"семнадцатый", u"восемнадцатый", u"девятнадцатый"};
+constexpr std::u16string_view kRussianOrdinalUnits[] = {u"",
+                                                        u"первый",
+                                                        u"второй",
+                                                        u"третий",
+                                                        u"четвёртый",
+                                                        u"пятый",
+                                                        u"шестой",
+                                                        u"седьмой",
+                                                        u"восьмой",
+                                                        u"девятый",
+                                                        u"десятый",
+                                                        u"одиннадцатый",
+                                                        u"двенадцатый",
+                                                        u"тринадцатый",
+                                                        u"четырнадцатый",
+                                                        u"пятнадцатый",
+                                                        u"шестнадцатый",
+                                                        u"семнадцатый",
+                                                        u"восемнадцатый",
+                                                        u"девятнадцатый"};
 constexpr std::u16string_view kRussianOrdinalTens[] = {u"",
                                                        u"",
                                                        u"двадцатый",
@@ -283,7 +289,6 @@ Words russianBelow1000(int n, bool feminine) {
 }
 
 Words russianCardinal(int n) {
-  if (n == 0) return Words(kRussianUnits[0]);
   Words words;
   if (const int thousands = n / 1000) {
     const int last = thousands % 100 >= 11 && thousands % 100 <= 14 ? 0 : thousands % 10;
@@ -304,7 +309,6 @@ Words russianOrdinal(int n) {
   const int units = rest % 100 < 20 ? rest % 100 : rest % 10;
   const int tens = rest % 100 < 20 ? 0 : rest % 100 / 10;
   const int hundreds = rest / 100;
-  if (n == 0) return Words(kRussianOrdinalUnits[0]);
   if (units != 0 || tens != 0) {
     const Words last(units != 0 ? kRussianOrdinalUnits[units] : kRussianOrdinalTens[tens]);
     return joined(russianBefore(n - (units != 0 ? units : tens * 10)), u" ", last);
@@ -352,17 +356,19 @@ Words capitalised(Words words) {
 }  // namespace
 
 std::u16string cardinalWords(int n, std::string_view language) {
-  if (n < 0 || n > kMost) return text::decimalCount(n);
+  if (n < 1 || n > kMost) return text::decimalCount(n);
   return capitalised(languageOf(language).cardinal(n));
 }
 
 std::u16string ordinalWords(int n, std::string_view language) {
-  if (n < 0 || n > kMost) return text::decimalCount(n);
+  if (n < 1 || n > kMost) return text::decimalCount(n);
   return capitalised(languageOf(language).ordinal(n));
 }
 
 std::u16string ordinalFigures(int n, std::string_view language) {
   const std::u16string figures = text::decimalCount(n);
+  // Below one, only English has an ending ("0th").
+  if (n < 1 && languageOf(language).code != "en") return figures;
   if (language == "fr") return figures + (n == 1 ? u"\u1d49\u02b3" : u"\u1d49");
   if (language == "de") return figures + u".";
   if (language == "es") return figures + u".\u00ba";
@@ -373,8 +379,7 @@ std::u16string ordinalFigures(int n, std::string_view language) {
 std::u16string chineseCount(int n) {
   static constexpr char16_t kDigits[] = u"〇一二三四五六七八九";
   static constexpr char16_t kPlaces[] = u"千百十";
-  if (n < 0 || n > kMost) return text::decimalCount(n);
-  if (n == 0) return std::u16string(1, kDigits[0]);
+  if (n < 1 || n > kMost) return text::decimalCount(n);
   // Below ten thousand, a zero between figures is said once ("一千零一"),
   // and ten to nineteen start at "十".
   const auto below10000 = [&](int part, bool first) {
@@ -404,10 +409,8 @@ std::u16string chineseCount(int n) {
 
 std::u16string stemCount(int n) {
   static constexpr char16_t kStems[] = u"甲乙丙丁戊己庚辛壬癸";
-  if (n < 1) return text::decimalCount(n);
-  std::u16string out;
-  for (int rest = n; rest > 0; rest = (rest - 1) / 10) out.insert(out.begin(), kStems[(rest - 1) % 10]);
-  return out;
+  if (n < 1 || n > 10) return text::decimalCount(n);
+  return std::u16string(1, kStems[n - 1]);
 }
 
 }  // namespace tavro::exporting

@@ -8,8 +8,8 @@
 // ("Twenty-one", "Vingt-et-unième"), in Chinese numerals, in the heavenly
 // stems, or in figures with the language's ordinal ending. The languages are
 // English, French, German, Spanish and Russian, by their two-letter codes;
-// any other is spelt in English. Counts run from 0 to 999,999; others are
-// written in figures.
+// any other is spelt in English. Counts in words and in Chinese run from 1
+// to 999,999; others are written in figures.
 namespace tavro::exporting {
 
 std::u16string cardinalWords(int n, std::string_view language);
@@ -21,7 +21,7 @@ std::u16string ordinalFigures(int n, std::string_view language);
 // "一", "十", "一百零一", "三千四百八十二", "一万".
 std::u16string chineseCount(int n);
 
-// "甲" to "癸", then "甲甲", "甲乙", as letters run on; in figures below 1.
+// "甲" to "癸"; in figures outside 1 to 10.
 std::u16string stemCount(int n);
 
 }  // namespace tavro::exporting

@@ -655,12 +655,12 @@ TEST(ImportDocx, ListNumbersAndBulletsStayAsText) {
       {"lists/ordinal", {u"1st prize", u"12th floor", u"13th floor"}},
       // Counts in words and ordinal endings are those of the document's
       // language; a custom format pads decimals with zeros; Chinese
-      // numerals count in tens and thousands, and the stems run on.
+      // numerals count in tens and thousands, and the ten stems are ten.
       {"lists/words-in-the-documents-language",
        {u"Premier. Chapitre", u"Deuxième. Chapitre", u"Vingt) vingt", u"Vingt-et-un) vingt et un", u"1ᵉʳ prix",
         u"2ᵉ prix"}},
       {"lists/zero-padded", {u"001. one", u"002. two", u"00009 nine", u"00010 ten", u"VII. seven"}},
-      {"lists/chinese-and-stems", {u"十、 十", u"十一、 十一", u"三千四百八十二 千", u"癸. 癸", u"甲甲. 甲甲"}},
+      {"lists/chinese-and-stems", {u"十、 十", u"十一、 十一", u"三千四百八十二 千", u"癸. 癸", u"11. 甲甲"}},
       // Bullets of a symbol font's codes that Unicode has no character for
       // are bullets; numbers in circles are circled.
       {"lists/private-bullets-and-circles",
@@ -719,17 +719,17 @@ TEST(ImportDocx, LetterAndOrdinalListsSpellTheirCounts) {
       {"ordinalText", 40, u"Fortieth. "},
       {"ordinalText", 101, u"One hundred first. "},
       {"ordinalText", 3482, u"Three thousand four hundred eighty-second. "},
-      {"cardinalText", 0, u"Zero. "},
       {"cardinalText", 1000, u"One thousand. "},
+      {"cardinalText", 1001, u"One thousand and one. "},
       {"cardinalText", 3482, u"Three thousand four hundred eighty-two. "},
       {"cardinalText", 1, u"One. ", "ja"},
       {"cardinalText", 1, u"Un. ", "fr"},
       {"cardinalText", 71, u"Soixante-et-onze. ", "fr"},
       {"cardinalText", 80, u"Quatre-vingts. ", "fr"},
       {"cardinalText", 99, u"Quatre-vingt-dix-neuf. ", "fr"},
-      {"cardinalText", 200, u"Deux cents. ", "fr"},
-      {"cardinalText", 20000, u"Vingt mille. ", "fr"},
-      {"cardinalText", 3482, u"Trois mille quatre cent quatre-vingt-deux. ", "fr"},
+      {"cardinalText", 200, u"Deux-cents. ", "fr"},
+      {"cardinalText", 20000, u"Vingt-mille. ", "fr"},
+      {"cardinalText", 3482, u"Trois-mille-quatre-cent-quatre-vingt-deux. ", "fr"},
       {"ordinalText", 1, u"Premier. ", "fr"},
       {"ordinalText", 3, u"Troisième. ", "fr"},
       {"ordinalText", 5, u"Cinquième. ", "fr"},
@@ -737,6 +737,7 @@ TEST(ImportDocx, LetterAndOrdinalListsSpellTheirCounts) {
       {"ordinalText", 21, u"Vingt-et-unième. ", "fr"},
       {"ordinalText", 80, u"Quatre-vingtième. ", "fr"},
       {"ordinalText", 1000, u"Millième. ", "fr"},
+      {"ordinalText", 200, u"Deux-centième. ", "fr"},
       {"ordinal", 1, u"1ᵉʳ. ", "fr"},
       {"ordinal", 2, u"2ᵉ. ", "fr"},
       {"cardinalText", 1, u"Eins. ", "de"},
@@ -758,9 +759,12 @@ TEST(ImportDocx, LetterAndOrdinalListsSpellTheirCounts) {
       {"cardinalText", 3482, u"Tres mil cuatrocientos ochenta y dos. ", "es"},
       {"cardinalText", 21000, u"Veintiún mil. ", "es"},
       {"ordinalText", 1, u"Primero. ", "es"},
-      {"ordinalText", 11, u"Undécimo. ", "es"},
+      {"ordinalText", 11, u"Decimoprimero. ", "es"},
       {"ordinalText", 18, u"Decimoctavo. ", "es"},
-      {"ordinalText", 21, u"Vigésimo primero. ", "es"},
+      {"ordinalText", 21, u"Vigesimoprimero. ", "es"},
+      {"ordinalText", 31, u"Trigésimo primero. ", "es"},
+      {"ordinalText", 28, u"Vigesimooctavo. ", "es"},
+      {"ordinalText", 21000, u"Veintiún milésimo. ", "es"},
       {"ordinal", 1, u"1.º. ", "es"},
       {"cardinalText", 1, u"Один. ", "ru"},
       {"cardinalText", 2000, u"Две тысячи. ", "ru"},
@@ -772,6 +776,7 @@ TEST(ImportDocx, LetterAndOrdinalListsSpellTheirCounts) {
       {"ordinalText", 3000, u"Трёхтысячный. ", "ru"},
       {"ordinalText", 3482, u"Три тысячи четыреста восемьдесят второй. ", "ru"},
       {"ordinal", 1, u"1-й. ", "ru"},
+      {"ordinal", 0, u"0. ", "ru"},
       {"chineseCounting", 1, u"一. "},
       {"chineseCounting", 20, u"二十. "},
       {"chineseCounting", 101, u"一百零一. "},
@@ -779,7 +784,7 @@ TEST(ImportDocx, LetterAndOrdinalListsSpellTheirCounts) {
       {"chineseCountingThousand", 1010, u"一千零一十. "},
       {"chineseCountingThousand", 10010, u"一万零一十. "},
       {"ideographTraditional", 1, u"甲. "},
-      {"ideographTraditional", 21, u"乙甲. "},
+      {"ideographTraditional", 10, u"癸. "},
   };
   for (const Case& c : cases) {
     const std::string part =
