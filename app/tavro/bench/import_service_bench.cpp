@@ -91,6 +91,23 @@ void BM_ImportOfARepeatedFootnote(benchmark::State& state) {
   importEach(state, "notes.docx", std::vector<std::uint8_t>(docx.begin(), docx.end()));
 }
 
+// A Word file of about 150 KB whose text inflates to 60 MB: 60,001
+// paragraphs of 1,000 characters, each within the bounds of a paragraph
+// and of a document's paragraphs, past the text a file may make.
+void BM_ImportOfAWordFileInflatingFar(benchmark::State& state) {
+  const std::string paragraph = "<w:p><w:r><w:t>" + std::string(1000, 'a') + "</w:t></w:r></w:p>";
+  std::string body;
+  body.reserve(60'001 * paragraph.size());
+  for (int i = 0; i <= 60'000; ++i) body += paragraph;
+  exporting::ZipWriter zip{std::chrono::system_clock::time_point{}};
+  zip.add("word/document.xml",
+          "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>" + body +
+              "</w:body></w:document>");
+  std::string().swap(body);
+  const std::string docx = zip.finish();
+  importEach(state, "big.docx", std::vector<std::uint8_t>(docx.begin(), docx.end()));
+}
+
 }  // namespace
 
 BENCHMARK(BM_ImportOfShortParagraphsAsMarkdown)
@@ -110,3 +127,4 @@ BENCHMARK(BM_ImportOfShortParagraphsAsPlainText)
     ->Iterations(1);
 BENCHMARK(BM_ImportOfProseAsMarkdown)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ImportOfARepeatedFootnote)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ImportOfAWordFileInflatingFar)->Unit(benchmark::kMillisecond)->Iterations(1);
