@@ -34,7 +34,7 @@ void BM_CapSliderDrag(benchmark::State& state) {
     auto store = platform::testing::waitUntilDone(opening);
     services::SettingsRepository repository{*store, false};
     bloc::SettingsCubit cubit{repository};
-    const std::string path = store->path();
+    const std::string path = folder.path().string() + "/" + services::PreferencesStore::fileName;
     std::set<ino_t> versions;
     double last = 0;
     const auto start = std::chrono::steady_clock::now();
