@@ -12,7 +12,9 @@
 // with a version below the first sets aside what it cannot read, a folder or a device in its place is left
 // there with the library kept beside it, and either way the project
 // folders are listed again, none of them as backed up, and the start says
-// so; a backup whose record a full disk refuses leaves no archive and says
+// so; a scene written outside as one paragraph past the bound while the
+// author types is kept beside it and the typing saved; a backup whose
+// record a full disk refuses leaves no archive and says
 // the disk is full; preferences linked in are read through them, and what is no file in
 // their place is set aside and said; a text size edited by hand past what
 // can be drawn starts with text in sight.
@@ -381,6 +383,39 @@ TEST(HostileFilesJourney, ABackupTheFullDiskCannotRecordLeavesNoArchiveAndSaysSo
   EXPECT_TRUE(fs::is_empty(shelf)) << "no archive, nor a part of one, beside the sentence";
   EXPECT_EQ(program.waitFor(Query::byId("manage.backupState.text")).name(), "Not backed up yet");
   disk.empty();
+  EXPECT_EQ(program.close(), 0);
+}
+
+// Another program writes the open scene's file as one paragraph longer than
+// a document may hold, while the author types: every save once failed from
+// then on, Retry too, and nothing said why. The author's text is saved, and
+// the outside file is kept beside the scene as it is.
+TEST(HostileFilesJourney, AnOutsideParagraphPastTheBoundIsKeptBesideAndTheTypingSaved) {
+  ScratchHome home;
+  const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
+  const std::string scene = fillDraft(library, 1, 1).front();
+  resumeAt(library, scene);
+  const std::string file = library.projectFolder + "/text/" + scene + ".md";
+
+  Program program(home);
+  program.activate();
+  const Element editor = program.waitFor(Query::byIdPrefix("doc-"));
+  input::clickAtCharacter(editor, 0);
+  input::type("Rain. ");
+  program.waitUntil([&] { return readFile(file).value_or("").find("Rain. ") != std::string::npos; },
+                    "the typing saved");
+  const std::string outside = std::string(1'200'000, 'x') + "\n";
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << outside;
+  input::type("Wind. ");
+  program.waitUntil([&] { return readFile(file).value_or("").find("Rain. Wind. ") != std::string::npos; },
+                    "the typing saved over the outside file");
+  const std::string structure = readFile(library.projectFolder + "/structure.json").value_or("");
+  EXPECT_NE(structure.find("Scene 1.1 (other device)"), std::string::npos);
+  bool kept = false;
+  for (const auto& entry : fs::directory_iterator(library.projectFolder + "/text")) {
+    kept = kept || readFile(entry.path().string()) == outside;
+  }
+  EXPECT_TRUE(kept) << "the outside file kept beside the scene";
   EXPECT_EQ(program.close(), 0);
 }
 

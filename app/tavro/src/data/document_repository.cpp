@@ -264,15 +264,28 @@ Task<void> DocumentRepository::recover(std::string id, format::DocumentText docu
 
 Task<void> DocumentRepository::keepOtherVersion(format::BinderNode node) {
   format::ProjectFolder& folder = session_.folder();
-  Task<format::DocumentText> reading = folder.readText(*node.file);
-  format::DocumentText outside = co_await reading;
+  std::optional<format::DocumentText> outside;
+  try {
+    Task<format::DocumentText> reading = folder.readText(*node.file);
+    outside = co_await reading;
+  } catch (const format::FormatException&) {
+    // Text no document may hold (a paragraph past the bound, bytes that are
+    // not UTF-8): it is kept as it is, below, to be named in its place.
+  }
   const std::string id = format::newId(8);
   const std::string path = format::ProjectTemplate::textPath(id, session_.current()->meta.type);
   Task<format::SnapshotManifest> snapshot =
       folder.snapshots().create(format::SnapshotReason::externalChange, node.title + " changed on another device");
   co_await snapshot;
-  Task<void> writing = folder.writeText(path, std::move(outside));
-  co_await writing;
+  if (outside) {
+    Task<void> writing = folder.writeText(path, std::move(*outside));
+    co_await writing;
+  } else {
+    Task<std::optional<format::Bytes>> copying = folder.backend().read(*node.file);
+    std::optional<format::Bytes> bytes = co_await copying;
+    Task<void> writing = folder.backend().write(path, std::move(bytes).value_or(format::Bytes()));
+    co_await writing;
+  }
 
   format::BinderNode sibling = format::BinderNode::make(id, format::NodeKind::text, node.title + " (other device)");
   sibling.file = path;

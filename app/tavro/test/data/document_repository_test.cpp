@@ -154,6 +154,35 @@ TEST_F(DocumentRepositoryTest, ABinderDocumentEditedOutsideIsKeptAsASibling) {
   EXPECT_EQ(taken.back().note, title + " changed on another device");
 }
 
+// Another program writes the scene's file as no document opened may be: the
+// outside text once failed every save, and the author's typing with it,
+// however often it was tried. The author's text is saved, and the outside
+// file is kept as a sibling byte for byte, to be named in its place.
+TEST_F(DocumentRepositoryTest, AnOutsideTextNoDocumentMayHoldIsKeptAsItIsAndTheSaveGoesOn) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const std::vector<Case> cases{
+      {"one paragraph past the bound", std::string(1'200'000, 'x') + "\n"},
+      {"bytes that are not UTF-8", "Written \xff\xfe elsewhere.\n"},
+  };
+  for (const Case& outside : cases) {
+    SCOPED_TRACE(outside.name);
+    std::ofstream(summary.path + "/" + scenePath(), std::ios::binary | std::ios::trunc) << outside.bytes;
+    await(documents.save(scene, words(2, "editor")));
+    EXPECT_EQ(await(session.folder().readText(scenePath())), words(2, "editor"));
+    const format::Structure& structure = session.current()->structure;
+    const auto& siblings = structure.find(*structure.parentOf(scene))->children;
+    auto at = std::find_if(siblings.begin(), siblings.end(), [&](const auto& n) { return n.id == scene; });
+    ASSERT_NE(at + 1, siblings.end());
+    EXPECT_TRUE(at[1].title.ends_with(" (other device)")) << at[1].title;
+    EXPECT_TRUE(readFile(summary.path + "/" + *at[1].file) == outside.bytes) << "the outside file kept as it was";
+    // Nothing is left to take for a change made outside.
+    EXPECT_TRUE(await(session.folder().externalChanges()).empty());
+  }
+}
+
 TEST_F(DocumentRepositoryTest, NotesAndCodexBodiesSaveWithoutCountingWordsAndKeepOutsideTextInASnapshot) {
   format::CodexEntry entry;
   entry.id = "c0000001";
@@ -257,8 +286,7 @@ TEST_F(DocumentRepositoryTest, UnsavedTextTooLargeToOpenIsSetAsideAndTheFileOpen
   format::ParagraphIds ids;
   for (std::size_t i = 0; i < 300'000; ++i) many.emplace_back(ids.fresh(), std::vector<format::Run>{{u"a"}});
   const Case cases[] = {
-      {"OneLongParagraph",
-       DocumentText({Paragraph("a00001", {format::Run{std::u16string(200'000, u'x')}})}),
+      {"OneLongParagraph", DocumentText({Paragraph("a00001", {format::Run{std::u16string(200'000, u'x')}})}),
        "it holds a paragraph of more than 40,000 characters, more than Tavro lays out as one paragraph"},
       {"TooManyParagraphs", DocumentText(std::move(many)),
        "it holds more than 200,000 paragraphs, more than Tavro opens as one document"},
