@@ -74,11 +74,21 @@ TEST_F(NamesSheetTest, ANamesReadThatEndsAfterTheSheetClosedTouchesNothingOfIt) 
   platform::detach(showNamesDictionary(window, names));
   ASSERT_TRUE(waitUntil([&] { return library.gate->held.size() == 1; }, kLimit));
   EXPECT_THAT(chipNames(), ::testing::IsEmpty());
+  GWeakRef sheet;
+  g_weak_ref_init(&sheet, testing::findInAnyWindow("names.sheet")->gobj());
   closeSheet();
   // The closed sheet's task ends, and the sheet with it.
   platform::testing::runUntilIdle();
+  GObject* left = static_cast<GObject*>(g_weak_ref_get(&sheet));
+  EXPECT_EQ(left, nullptr) << "the closed sheet is still there when its read ends";
+  if (left) g_object_unref(left);
+  g_weak_ref_clear(&sheet);
 
+  // The read ends with nothing to fill: no sheet comes back, no chip shows.
   library.gate->release();
+  platform::testing::runUntilIdle();
+  EXPECT_EQ(testing::windowHolding("names.sheet"), nullptr);
+  EXPECT_THAT(chipNames(), ::testing::IsEmpty());
   // Opened again, it reads the names afresh; the earlier read ends first.
   platform::detach(showNamesDictionary(window, names));
   ASSERT_TRUE(waitUntil([] { return chipNames().size() == 3; }, kLimit));
