@@ -59,6 +59,24 @@ Gtk::Widget& menuHolder(Gtk::Widget& anchor) {
   return *holder;
 }
 
+using EventHandle = std::unique_ptr<GdkEvent, decltype(&gdk_event_free)>;
+
+// The event a menu takes its grab from: the one that asked for it, else the
+// one being handled. A menu opened with neither (from a button the keyboard
+// pressed, which clicks once its press times out, or once its entries were
+// read) is asked for by the keyboard now.
+EventHandle triggerFor(const GdkEvent* asked, Gtk::Widget& anchor) {
+  if (asked) return EventHandle(gdk_event_copy(asked), &gdk_event_free);
+  if (GdkEvent* current = gtk_get_current_event()) return EventHandle(current, &gdk_event_free);
+  EventHandle made(gdk_event_new(GDK_KEY_PRESS), &gdk_event_free);
+  if (const Glib::RefPtr<Gdk::Window> window = anchor.get_window()) {
+    made->key.window = GDK_WINDOW(g_object_ref(window->gobj()));
+  }
+  made->key.time = GDK_CURRENT_TIME;
+  gdk_event_set_device(made.get(), gdk_seat_get_keyboard(gdk_display_get_default_seat(anchor.get_display()->gobj())));
+  return made;
+}
+
 }  // namespace
 
 platform::Task<std::optional<std::string>> showKeyedMenu(Gtk::Widget& anchor, std::vector<MenuEntry> entries,
@@ -80,14 +98,14 @@ platform::Task<std::optional<std::string>> showKeyedMenu(Gtk::Widget& anchor, st
     platform::postToLoop([menu, chosen, closed] {
       if (closed.isSettled()) return;
       closed.complete(*chosen);
-      menu->detach();
+      // Its holder may have gone first, detaching it.
+      if (menu->get_attach_widget()) menu->detach();
       delete menu;
     });
   });
 
-  // The menu takes its grab from the event that asked for it.
-  GdkEvent* current = gtk_get_current_event();
-  const GdkEvent* trigger = placement.trigger() ? placement.trigger() : current;
+  const EventHandle triggering = triggerFor(placement.trigger(), anchor);
+  const GdkEvent* trigger = triggering.get();
   switch (placement.kind()) {
     case MenuPlacement::Kind::widget:
       menu->popup_at_widget(&anchor, Gdk::GRAVITY_SOUTH_WEST, Gdk::GRAVITY_NORTH_WEST, trigger);
@@ -98,7 +116,6 @@ platform::Task<std::optional<std::string>> showKeyedMenu(Gtk::Widget& anchor, st
                           Gdk::GRAVITY_NORTH_WEST, trigger);
       break;
   }
-  if (current) gdk_event_free(current);
   return closed.task();
 }
 
