@@ -1,4 +1,5 @@
 #include "tavro_platform/async/event_loop.hpp"
+#include "tavro_platform/async/completer.hpp"
 #include "tavro_platform/testing/post_steps.hpp"
 
 #include <glib.h>
@@ -44,6 +45,18 @@ void tell(testing::PostStep step) {
 
 std::mutex observerMutex;
 ErrorObserver observer;
+
+// An operation abandoned because what owned it went away (a screen closed
+// with a read under way) fails its waiter, whom no one needs to tell.
+bool abandoned(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const AbandonedError&) {
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
 
 std::string describe(std::exception_ptr error) {
   try {
@@ -99,7 +112,7 @@ void reportUnhandledError(std::exception_ptr error) {
   }
   if (current) {
     current(error);
-  } else {
+  } else if (!abandoned(error)) {
     g_warning("Unhandled error in a task: %s", describe(error).c_str());
   }
 }
