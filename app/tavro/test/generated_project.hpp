@@ -85,7 +85,8 @@ class GeneratedLibrary {
     // A write still under way (a retried save, say) holds the session's turn
     // while a thread writes its file, and the loop is idle meanwhile: the
     // session may go only once the last such write has let its turn go.
-    {
+    // Without a project open there is no turn to take.
+    if (session->current()) {
       platform::Task<data::ProjectSession::ChangeTurn> last = session->takeTurn();
       platform::testing::waitUntil([&] { return last.isDone(); }, std::chrono::seconds(30));
     }

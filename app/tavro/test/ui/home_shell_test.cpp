@@ -152,6 +152,7 @@ bool pressKey(Gtk::Window& window, guint keyval, GdkModifierType modifiers) {
   event->key.keyval = keyval;
   event->key.state = modifiers;
   event->key.time = GDK_CURRENT_TIME;
+  gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
   bool handled = gtk_widget_event(GTK_WIDGET(window.gobj()), event);
   gdk_event_free(event);
   platform::testing::runUntilIdle();

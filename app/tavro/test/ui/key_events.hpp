@@ -16,6 +16,7 @@ inline void sendKey(Gtk::Widget& widget, guint keyval, GdkModifierType state = G
   event->key.window = GDK_WINDOW(g_object_ref(widget.get_window()->gobj()));
   event->key.keyval = keyval;
   event->key.state = state;
+  gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
   gtk_widget_event(GTK_WIDGET(widget.gobj()), event);
   gdk_event_free(event);
 }
