@@ -295,8 +295,8 @@ class RunnerWindows : public ::testing::Test {
       g_object_unref(process);
     }
     g_main_loop_unref(loop);
-    // What each program wrote, on the test's output; a critical of GLib or
-    // GTK or a warning of GObject's there fails the test.
+    // What each program wrote, on the test's output; a fault logged there
+    // (tavro_testing/glib_fault_lines.hpp) fails the test.
     for (const std::string &path : outputs) {
       std::ifstream file(path);
       const std::string output((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());

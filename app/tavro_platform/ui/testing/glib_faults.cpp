@@ -2,6 +2,7 @@
 
 #include <glib.h>
 #include <gtest/gtest.h>
+#include <tavro_testing/glib_fault_lines.hpp>
 
 #include <cstring>
 #include <string>
@@ -19,15 +20,17 @@ std::string fieldOf(const GLogField* fields, gsize count, const char* key) {
   return {};
 }
 
-bool isFault(GLogLevelFlags level, const std::string& domain) {
-  if (level & G_LOG_LEVEL_CRITICAL) return true;
-  return (level & G_LOG_LEVEL_WARNING) && domain == "GLib-GObject";
+test_rules::LogLevel levelOf(GLogLevelFlags level) {
+  if (level & G_LOG_LEVEL_CRITICAL) return test_rules::LogLevel::critical;
+  if (level & G_LOG_LEVEL_WARNING) return test_rules::LogLevel::warning;
+  return test_rules::LogLevel::other;
 }
 
 GLogWriterOutput failOnFault(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer) {
   const std::string domain = fieldOf(fields, count, "GLIB_DOMAIN");
-  if (isFault(level, domain)) {
-    ADD_FAILURE() << (domain.empty() ? "(no domain)" : domain) << ": " << fieldOf(fields, count, "MESSAGE");
+  const std::string message = fieldOf(fields, count, "MESSAGE");
+  if (test_rules::isGlibFault(levelOf(level), domain, message)) {
+    ADD_FAILURE() << (domain.empty() ? "(no domain)" : domain) << ": " << message;
   }
   return g_log_writer_default(level, fields, count, nullptr);
 }

@@ -209,9 +209,10 @@ inline constexpr Deadline kEndDeadline{5000};
 
 // One running tavro_runner. Destroying it closes a program still running as
 // close() does, saying how long it took to end, and kills it (SIGKILL) when
-// it has not ended within kEndDeadline, saying so; then each critical that
-// GLib or GTK logged in its output, and each warning of GObject's, fails
-// the test.
+// it has not ended within kEndDeadline, saying so; then each fault that
+// GLib or a library on it logged in its output (tavro_testing's
+// glib_fault_lines.hpp: a critical, a warning of GObject's, GTK's or GDK's,
+// an error of a task nobody handled) fails the test.
 //
 // A window of any other program (the keyring's prompt, say), or the
 // keyring's prompter on the bus, fails every wait at once with a message
