@@ -219,13 +219,13 @@ TEST(AccessibleNamesJourney, TheWaysOfWritingAreChoicesWithTheChosenOneChecked) 
   std::ofstream(supportFolderOf(home.path()) + "/preferences.json") << R"({"voiceOn": true})";
   Program program(home);
   program.activate();
-  input::click(program.waitFor(Query::byId("onboarding.newProject")));
+  program.click(Query::byId("onboarding.newProject"));
   program.waitForFocus(Query::byId("newProject.title"));
   input::type("The Lighthouse\n");
   const char* styles[] = {"onboarding.style.type", "onboarding.style.talk", "onboarding.style.both"};
   for (const char* chosen : {"onboarding.style.type", "onboarding.style.talk"}) {
     SCOPED_TRACE(chosen);
-    input::click(program.waitUntilSettled(Query::byId(chosen), "the way of writing").centre());
+    input::click(program.waitUntilClickable(Query::byId(chosen), "the way of writing").centre());
     program.waitUntil([&] { return program.waitFor(Query::byId(chosen)).checked(); }, "the choice checked");
     for (const char* style : styles) {
       const Element card = program.waitFor(Query::byId(style));
@@ -233,7 +233,7 @@ TEST(AccessibleNamesJourney, TheWaysOfWritingAreChoicesWithTheChosenOneChecked) 
       EXPECT_EQ(card.checked(), std::string(style) == chosen) << style;
     }
   }
-  input::click(program.waitFor(Query::byId("onboarding.continue")));
+  program.click(Query::byId("onboarding.continue"));
   program.waitFor(Query::byId("onboarding.voice"));
   EXPECT_EQ(program.close(), 0);
 }

@@ -413,9 +413,9 @@ TEST(ContentsKeyboard, EscapeInTheNewChapterPromptLeavesTheKeyboardOnNew) {
   Program program(home);
   program.activate();
   input::press("alt+3");
-  input::click(program.waitUntilSettled(Query::byId("contents.new"), "Contents' New").centre());
+  input::click(program.waitUntilClickable(Query::byId("contents.new"), "Contents' New").centre());
   // The dial's buttons slide out as it opens: clicked where they come to rest.
-  input::click(program.waitUntilSettled(Query::byId("contents.newChapter"), "the dial's New chapter").centre());
+  input::click(program.waitUntilClickable(Query::byId("contents.newChapter"), "the dial's New chapter").centre());
   program.waitForFocus(Query::byId("prompt.field"));
   input::press("Escape");
   program.waitUntilGone(Query::byId("prompt.field"));

@@ -366,7 +366,7 @@ TEST(HostileFilesJourney, ABackupTheFullDiskCannotRecordLeavesNoArchiveAndSaysSo
       "the change saved and not backed up");
   disk.fill();
   program.clickInView(Query::byId("manage.backup"), "manage.screen");
-  input::click(program.waitFor(Query::byId("backup.project")));
+  program.click(Query::byId("backup.project"));
   program.waitFor(Query::byRole("file chooser"));
   program.waitForFocus(Query::byRole("text"));
   input::press("ctrl+a");

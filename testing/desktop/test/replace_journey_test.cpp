@@ -49,7 +49,7 @@ class ReplaceJourney : public ::testing::Test {
   // Find `query`, replace it with `replacement`, review and apply.
   void replace(const std::string& query, const std::string& replacement, const std::string& count) {
     input::press("alt+3");
-    input::click(program->waitUntilSettled(Query::byId("contents.find"), "Contents' Find").centre());
+    input::click(program->waitUntilClickable(Query::byId("contents.find"), "Contents' Find").centre());
     program->waitForFocus(Query::byId("find.query"));
     input::type(query);
     input::press("Tab");
@@ -61,9 +61,9 @@ class ReplaceJourney : public ::testing::Test {
           return line && line->name() == count;
         },
         "the search to say \"" + count + "\"");
-    input::click(program->waitUntilSettled(Query::byId("find.review"), "the Review button").centre());
+    input::click(program->waitUntilClickable(Query::byId("find.review"), "the Review button").centre());
     program->waitFor(Query::byId("changeset.screen"));
-    input::click(program->waitUntilSettled(Query::byId("changeset.apply"), "the Apply button").centre());
+    input::click(program->waitUntilClickable(Query::byId("changeset.apply"), "the Apply button").centre());
   }
 
   std::string sceneFile() const { return readFile(scene).value_or(""); }
