@@ -4,6 +4,7 @@
 #include "test_support.hpp"
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 namespace tavro::ai {
@@ -168,6 +169,46 @@ TEST_F(HttpTransportTest, AReplyCutMidBodySaysItBrokeOff) {
                                   });
   };
   expectEveryRequestSays(brokenOff, "The reply broke off before it was complete. Try again?");
+}
+
+// A body that writes `first`, then `then` every 20 ms until the client hangs
+// up; of a type the server sends uncompressed, each write as it is made.
+std::function<bool(httplib::DataSink&)> busyLine(std::string first, std::string then) {
+  return [first = std::move(first), then = std::move(then)](httplib::DataSink& sink) {
+    if (!sink.write(first.data(), first.size())) return false;
+    for (;;) {
+      std::this_thread::sleep_for(20ms);
+      if (!sink.write(then.data(), then.size())) return false;
+    }
+  };
+}
+
+// Replies that keep the line busy without coming, where an author would
+// wait out the whole deadline: keep-alive comments once the reply has begun
+// are silence, and a reply of known length coming at a pace that cannot end
+// it within the deadline is given up at that pace; the author reads which,
+// from the transport and from the clients of both formats.
+TEST_F(HttpTransportTest, KeepAliveCommentsAfterTheReplyBeganAreSilence) {
+  transport = std::make_shared<HttpPackageTransport>(20s, nullptr, ServerSilence{1s});
+  expectEveryRequestSays(
+      [](const httplib::Request&, httplib::Response& response) {
+        response.set_chunked_content_provider("application/octet-stream",
+                                              [send = busyLine("{\"choices\":\n", ": keep-alive\n\n")](
+                                                  std::size_t, httplib::DataSink& sink) { return send(sink); });
+      },
+      "The server stopped answering, so Tavro stopped waiting for it. Try again?");
+}
+
+TEST_F(HttpTransportTest, AReplyTooSlowToEndWithinTheDeadlineIsGivenUp) {
+  transport = std::make_shared<HttpPackageTransport>(20s, nullptr, ServerSilence{1s});
+  expectEveryRequestSays(
+      [](const httplib::Request&, httplib::Response& response) {
+        response.set_content_provider(
+            100000, "application/octet-stream",
+            [send = busyLine("{", "a")](std::size_t, std::size_t, httplib::DataSink& sink) { return send(sink); });
+      },
+      "The server was sending its reply too slowly to finish within 20 seconds, so Tavro stopped waiting for it. "
+      "Try again?");
 }
 
 // A server whose reply has a header line longer than Tavro reads was

@@ -44,6 +44,11 @@ platform::Task<platform::HttpResponse> sendChecked(platform::HttpClient& client,
       throw LlmException("The server stopped answering, so Tavro stopped waiting for it. Try again?", std::nullopt,
                          error.what());
     }
+    if (error.kind() == platform::HttpError::Kind::tooSlow) {
+      throw LlmException("The server was sending its reply too slowly to finish within " +
+                             platform::spokenDuration(deadline) + ", so Tavro stopped waiting for it. Try again?",
+                         std::nullopt, error.what());
+    }
     if (error.kind() == platform::HttpError::Kind::closedUnanswered) {
       // It had the request: a server that is not running cannot hang up.
       throw LlmException("The server closed the connection without answering. Try again?", std::nullopt, error.what());
@@ -85,6 +90,7 @@ platform::Task<HttpResponse> HttpPackageTransport::postJson(std::string uri, Hea
   request.body = jsonText(body);
   request.timeout = timeout_;
   request.quietWithin = silence_.quietWithin;
+  request.paddedJson = true;
   request.maxBodyBytes = kChatReplyLimit;
   // Named first: g++ 12 mishandles a conditional inside a co_await expression.
   platform::CancellationToken abort;
@@ -105,6 +111,7 @@ platform::Task<HttpResponse> HttpPackageTransport::getJson(std::string uri, Head
   request.headers = withDefaults({{"Accept", "application/json"}}, headers);
   request.timeout = timeout_;
   request.quietWithin = silence_.quietWithin;
+  request.paddedJson = true;
   request.maxBodyBytes = kListLimit;
   platform::Task<platform::HttpResponse> sending = sendChecked(*client_, std::move(request), {});
   platform::HttpResponse response = co_await sending;

@@ -96,8 +96,12 @@ struct Transfer {
   bool tooLarge = false;            // the body passed request.maxBodyBytes
   int status = 0;                   // of the response whose headers are arriving
   bool answered = false;            // the final response's headers are whole
-  bool bodyBegun = false;           // the final response's body has brought a byte
-  TimePoint lastByte{};             // when the body last brought a byte
+  bool bodyBegun = false;           // the final response's body has brought a byte of its own
+  TimePoint bodyStart{};            // when it did
+  TimePoint lastByte{};             // when the body last brought a byte of its own
+  TimePoint deadlineAt{};           // the whole exchange's end, when it has one
+  bool inComment = false;           // of a padded body: within a comment line
+  bool atLineStart = true;          // of a padded body: where a comment line may begin
   std::unique_ptr<Timer> deadline;  // the whole exchange's, if any
   std::unique_ptr<Timer> silence;   // the body's limit on silence, once it runs
   Clock* clock = nullptr;
@@ -109,6 +113,28 @@ struct Transfer {
   ~Transfer() {
     if (easy) curl_easy_cleanup(easy);
     if (headerList) curl_slist_free_all(headerList);
+  }
+
+  // Whether these bytes bring any of the body's own, past a padded body's
+  // blank space and comment lines.
+  bool bringsContent(std::string_view bytes) {
+    if (!request.paddedJson) return !bytes.empty();
+    bool content = false;
+    for (const char c : bytes) {
+      if (c == '\n') {
+        inComment = false;
+        atLineStart = true;
+        continue;
+      }
+      if (inComment || c == '\r') continue;
+      if (c == ':' && atLineStart) {
+        inComment = true;
+        continue;
+      }
+      atLineStart = false;
+      if (c != ' ' && c != '\t') content = true;
+    }
+    return content;
   }
 };
 
@@ -236,8 +262,10 @@ class HttpClient::Impl {
     auto* t = static_cast<Transfer*>(user);
     const size_t bytes = size * count;
     if (t->aborted) return 0;  // makes curl end the transfer
-    if (t->answered) t->lastByte = t->clock->now();
-    if (t->answered && !t->bodyBegun && bytes > 0) t->onBodyBegun(*t);
+    if (t->answered && t->bringsContent(std::string_view(data, bytes))) {
+      t->lastByte = t->clock->now();
+      if (!t->bodyBegun) t->onBodyBegun(*t);
+    }
     if (t->request.onData) {
       t->request.onData(std::string_view(data, bytes));
     } else if (bytes > t->request.maxBodyBytes - t->response.body.size()) {
@@ -308,6 +336,7 @@ class HttpClient::Impl {
   // server may be writing the whole reply, which the deadline alone bounds.
   void bodyBegun(Transfer& t) {
     t.bodyBegun = true;
+    t.bodyStart = clock_.now();
     if (t.request.quietWithin) watchSilence(t, *t.request.quietWithin);
   }
 
@@ -315,6 +344,7 @@ class HttpClient::Impl {
   // what a main-loop timer can count.
   void watchDeadline(Transfer& t, TimePoint at) {
     CURL* easy = t.easy;
+    t.deadlineAt = at;
     const Duration step = std::min<Duration>(at - clock_.now(), std::chrono::hours(24));
     t.deadline = clock_.startTimer(step, [this, alive = std::weak_ptr<bool>(alive_), easy, at] {
       if (alive.expired()) return;
@@ -348,12 +378,37 @@ class HttpClient::Impl {
       const Duration limit = *watched.request.quietWithin;
       const Duration quiet = clock_.now() - watched.lastByte;
       if (quiet < limit) {
+        if (std::optional<std::string> pace = tooSlowToFinish(watched)) {
+          abort(easy, std::make_exception_ptr(HttpError(HttpError::Kind::tooSlow, *pace)));
+          return;
+        }
         watchSilence(watched, limit - quiet);
         return;
       }
       abort(easy,
             std::make_exception_ptr(HttpError(HttpError::Kind::stalled, stalledMessage(*watched.request.quietWithin))));
     });
+  }
+
+  // A body that keeps coming is never silent, however slowly it comes: one
+  // of known length whose pace over the limit on silence would end it past
+  // the deadline is given up then, saying so, not held to the deadline.
+  std::optional<std::string> tooSlowToFinish(Transfer& t) const {
+    if (t.request.timeout <= std::chrono::milliseconds::zero()) return std::nullopt;
+    curl_off_t total = -1;
+    curl_off_t received = 0;
+    curl_easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
+    curl_easy_getinfo(t.easy, CURLINFO_SIZE_DOWNLOAD_T, &received);
+    const TimePoint now = clock_.now();
+    const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(now - t.bodyStart);
+    if (total <= 0 || received <= 0 || received >= total || spent < *t.request.quietWithin) return std::nullopt;
+    const double left = static_cast<double>(total - received) * static_cast<double>(spent.count()) /
+                        static_cast<double>(received);
+    const auto untilDeadline = std::chrono::duration_cast<std::chrono::milliseconds>(t.deadlineAt - now);
+    if (left <= static_cast<double>(untilDeadline.count())) return std::nullopt;
+    return "The server was sending its reply too slowly to finish within " + spokenDuration(t.request.timeout) +
+           ": " + sizeText(static_cast<std::size_t>(received)) + " of " + sizeText(static_cast<std::size_t>(total)) +
+           " came in " + spokenDuration(std::chrono::duration_cast<std::chrono::seconds>(spent)) + ".";
   }
 
   static std::string stalledMessage(std::chrono::milliseconds limit) {

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -487,16 +488,27 @@ TEST_F(HttpClientTest, AHeaderThatWouldSplitTheRequestIsRefusedBeforeSending) {
 // go, so that the test sets the time between them on a fake clock.
 class PacedReply {
  public:
-  explicit PacedReply(std::vector<std::string> pieces) : state_(std::make_shared<State>()) {
+  // promised: a length the reply announces, sent then with it in place of chunks.
+  explicit PacedReply(std::vector<std::string> pieces, std::optional<std::size_t> promised = std::nullopt)
+      : state_(std::make_shared<State>()) {
     state_->pieces = std::move(pieces);
-    fake_.server().Get("/paced", [state = state_](const httplib::Request&, httplib::Response& res) {
-      // Of a type the server sends uncompressed, each piece as it is written.
-      res.set_chunked_content_provider("application/octet-stream", [state](size_t, httplib::DataSink& sink) {
+    fake_.server().Get("/paced", [state = state_, promised](const httplib::Request&, httplib::Response& res) {
+      const auto sendAll = [state](httplib::DataSink& sink) {
         state->heard = true;
         for (std::size_t i = 0; i < state->pieces.size(); ++i) {
           while (state->allowed <= i && !state->ending) std::this_thread::sleep_for(1ms);
           if (state->ending || !sink.write(state->pieces[i].data(), state->pieces[i].size())) return false;
         }
+        return true;
+      };
+      // Of a type the server sends uncompressed, each piece as it is written.
+      if (promised) {
+        res.set_content_provider(*promised, "application/octet-stream",
+                                 [sendAll](size_t, size_t, httplib::DataSink& sink) { return sendAll(sink); });
+        return;
+      }
+      res.set_chunked_content_provider("application/octet-stream", [sendAll](size_t, httplib::DataSink& sink) {
+        if (!sendAll(sink)) return false;
         sink.done();
         return true;
       });
@@ -665,6 +677,105 @@ TEST(HttpClientSilence, ABodyThatKeepsComingIsWholeAndOneThatStopsForTheLimitEnd
       } catch (const HttpError& e) {
         EXPECT_EQ(e.kind(), HttpError::Kind::stalled);
         EXPECT_EQ(std::string(e.what()), "The server stopped answering: nothing came from it for 1 minute.");
+      }
+    }
+    EXPECT_TRUE(waitUntil([&] { return client.activeRequests() == 0; }, 10s));
+    EXPECT_EQ(clock.pendingTimers(), 0u);
+  }
+}
+
+// Lets the reply's pieces go, the first at once and each later one after its
+// pause on the fake clock, until they are all out or the request has ended.
+void sendPaced(PacedReply& reply, testing::FakeClock& clock, const Task<HttpResponse>& task,
+               const std::vector<std::string>& pieces, const std::vector<std::chrono::milliseconds>& pauses) {
+  ASSERT_TRUE(waitUntil([&] { return reply.heard(); }, 10s));
+  std::uint64_t sent = 0;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    if (i > 0) clock.advance(pauses.at(i - 1));
+    if (task.isDone()) return;
+    reply.sendNext();
+    sent += pieces[i].size();
+    ASSERT_TRUE(waitUntil([&] { return reply.received() >= sent || task.isDone(); }, 10s));
+  }
+}
+
+// What a server sends to keep the connection open (blank space, an event
+// stream's comment lines) is not its reply coming: before the reply it
+// leaves the wait to the deadline, as silence does; once the reply has
+// begun it does not hold off the limit on silence.
+TEST(HttpClientSilence, PaddingNeitherBeginsTheLimitOnSilenceNorHoldsItOff) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> pieces;
+    std::vector<std::chrono::milliseconds> pauses;  // before each piece after the first
+    bool whole;
+  };
+  const Case cases[] = {
+      {"keep-alive comments long apart before the reply",
+       {": keep-alive\n\n", ": keep-alive\n\n", "{\"a\":1}"}, {90s, 90s}, true},
+      {"blank lines long apart before the reply", {"\n", " \r\n", "{\"a\":1}"}, {90s, 90s}, true},
+      {"the reply coming between comments", {"{\"a\":\n", ": keep-alive\n\n", "1\n", ":\n", "}"}, {25s, 25s, 25s, 25s},
+       true},
+      {"the reply begun, then keep-alive comments for the limit",
+       {"{\"a\":\n", ": keep-alive\n\n", ": keep-alive\n\n", ": keep-alive\n\n", "1}"}, {20s, 20s, 20s, 0ms}, false},
+      {"the reply begun, then blank space for the limit", {"{\"a\":", "\n", " ", "\r\n", "1}"}, {20s, 20s, 20s, 0ms},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string whole;
+    for (const std::string& piece : c.pieces) whole += piece;
+    testing::FakeClock clock;
+    PacedReply reply(c.pieces);
+    HttpClient client(clock);  // ends before the server, so no idle connection holds up its end
+    HttpRequest request = reply.request(15min, 60s);
+    request.paddedJson = true;
+    Task<HttpResponse> task = client.send(request);
+    sendPaced(reply, clock, task, c.pieces, c.pauses);
+    if (c.whole) {
+      EXPECT_EQ(waitUntilDone(task).body, whole);
+    } else {
+      ASSERT_TRUE(waitUntil([&] { return task.isDone(); }, 10s)) << "padding held off the limit on silence";
+      try {
+        task.result();
+        ADD_FAILURE() << "a reply padded past the limit on silence was taken";
+      } catch (const HttpError& e) {
+        EXPECT_EQ(e.kind(), HttpError::Kind::stalled);
+      }
+    }
+    EXPECT_TRUE(waitUntil([&] { return client.activeRequests() == 0; }, 10s));
+    EXPECT_EQ(clock.pendingTimers(), 0u);
+  }
+}
+
+// A reply of known length that keeps coming, but at a pace that would end
+// it past the deadline, is given up once it has come for the limit on
+// silence, saying how far it got, where it was held to the deadline; one
+// whose pace ends it in time is whole.
+TEST(HttpClientDeadline, AReplyTooSlowToEndWithinTheDeadlineIsGivenUpAtItsPace) {
+  constexpr std::size_t promised = 100000;
+  for (const bool slow : {true, false}) {
+    SCOPED_TRACE(slow ? "a byte every 2 s" : "20,000 bytes every 20 s");
+    const std::vector<std::string> pieces =
+        slow ? std::vector<std::string>(40, "x") : std::vector<std::string>(5, std::string(promised / 5, 'x'));
+    const std::vector<std::chrono::milliseconds> pauses(pieces.size() - 1, slow ? 2s : 20s);
+    testing::FakeClock clock;
+    PacedReply reply(pieces, promised);
+    HttpClient client(clock);
+    Task<HttpResponse> task = client.send(reply.request(15min, 60s));
+    sendPaced(reply, clock, task, pieces, pauses);
+    if (!slow) {
+      EXPECT_EQ(waitUntilDone(task).body.size(), promised);
+    } else {
+      ASSERT_TRUE(task.isDone()) << "a reply that could not end in time was held to the deadline";
+      try {
+        task.result();
+        ADD_FAILURE() << "a reply too slow to end in time was taken";
+      } catch (const HttpError& e) {
+        EXPECT_EQ(e.kind(), HttpError::Kind::tooSlow);
+        EXPECT_EQ(std::string(e.what()),
+                  "The server was sending its reply too slowly to finish within 15 minutes: 30 bytes of 97 KB came "
+                  "in 1 minute.");
       }
     }
     EXPECT_TRUE(waitUntil([&] { return client.activeRequests() == 0; }, 10s));

@@ -44,6 +44,12 @@ struct HttpRequest {
   // A server that keeps sending is never cut short by it, and the wait for
   // the first byte is the deadline's alone. None: no such limit.
   std::optional<std::chrono::milliseconds> quietWithin;
+  // The body is JSON, before and between whose values a server may send
+  // padding to keep the connection open: blank space, or lines beginning
+  // with ':' (an event stream's comments). Padding is not the body coming:
+  // it neither begins the limit on silence nor holds it off, so a server
+  // that pads while it writes is waited on as a silent one is.
+  bool paddedJson = false;
   // Redirects are not followed unless asked, because curl would send the
   // request's own headers (API keys among them) on to the new host. Ask only
   // for requests whose headers carry no secret, such as file downloads.
@@ -94,8 +100,20 @@ class HttpError : public std::runtime_error {
   // the exchange passed its deadline; stalled: the body began and then
   // nothing came for longer than the request's limit on silence allows;
   // closedUnanswered: the server took the request and closed the connection
-  // without a byte of reply.
-  enum class Kind { connection, timeout, tooLarge, invalidRequest, brokeOff, redirect, stalled, closedUnanswered, other };
+  // without a byte of reply; tooSlow: a body of known length came, over the
+  // limit on silence, at a pace that would end it past the deadline.
+  enum class Kind {
+    connection,
+    timeout,
+    tooLarge,
+    invalidRequest,
+    brokeOff,
+    redirect,
+    stalled,
+    closedUnanswered,
+    tooSlow,
+    other
+  };
   HttpError(Kind kind, const std::string& message) : std::runtime_error(message), kind_(kind) {}
   Kind kind() const noexcept { return kind_; }
 
