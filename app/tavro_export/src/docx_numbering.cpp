@@ -19,23 +19,6 @@ constexpr int kMostCount = 32767;
 // levels, each counted in letters as long as its count.
 constexpr std::size_t kMostMarker = 64;
 
-std::u16string formatted(int n, const std::string& format, std::size_t figures, const std::string& language) {
-  if (format == "ordinal") return ordinalFigures(n, language);
-  if (format == "ordinalText") return ordinalWords(n, language);
-  if (format == "cardinalText") return cardinalWords(n, language);
-  if (format == "chineseCounting" || format == "chineseCountingThousand") return chineseCount(n);
-  if (format == "ideographTraditional") return stemCount(n);
-  if (format == "decimalEnclosedCircle") return text::circledCount(n);
-  if (format == "lowerLetter") return text::letterCount(n, false, kMostMarker);
-  if (format == "upperLetter") return text::letterCount(n, true, kMostMarker);
-  if (format == "lowerRoman") return text::romanCount(n, false);
-  if (format == "upperRoman") return text::romanCount(n, true);
-  if (format == "decimalZero" && n >= 0 && n < 10) return u"0" + text::decimalCount(n);
-  if (format == "none" || format == "bullet") return u"";
-  const std::u16string decimal = text::decimalCount(n);
-  return decimal.size() < figures ? std::u16string(figures - decimal.size(), u'0') + decimal : decimal;
-}
-
 // The figures of a custom format of zero-padded decimals ("001, 002, 003,
 // ..."), or 0 for any other.
 std::size_t zeroPadded(std::string_view format) {
@@ -65,6 +48,23 @@ int count(const std::optional<std::string>& text, int fallback) {
 }
 
 }  // namespace
+
+std::u16string formattedCount(int n, const std::string& format, std::size_t figures, const std::string& language) {
+  if (format == "ordinal") return ordinalFigures(n, language);
+  if (format == "ordinalText") return ordinalWords(n, language);
+  if (format == "cardinalText") return cardinalWords(n, language);
+  if (format == "chineseCounting" || format == "chineseCountingThousand") return chineseCount(n);
+  if (format == "ideographTraditional") return stemCount(n);
+  if (format == "decimalEnclosedCircle") return text::circledCount(n);
+  if (format == "lowerLetter") return text::letterCount(n, false, kMostMarker);
+  if (format == "upperLetter") return text::letterCount(n, true, kMostMarker);
+  if (format == "lowerRoman") return text::romanCount(n, false);
+  if (format == "upperRoman") return text::romanCount(n, true);
+  if (format == "decimalZero" && n >= 0 && n < 10) return u"0" + text::decimalCount(n);
+  if (format == "none" || format == "bullet") return u"";
+  const std::u16string decimal = text::decimalCount(n);
+  return decimal.size() < figures ? std::u16string(figures - decimal.size(), u'0') + decimal : decimal;
+}
 
 ListNumbering::ListNumbering(const std::optional<std::string>& part, NumberingStyles styles)
     : styles_(std::move(styles)) {
@@ -200,8 +200,8 @@ std::u16string ListNumbering::next(const std::string& numId, int levelIndex) {
       const int n = abstract.counted[named] ? abstract.counts[named] : levels[named]->start;
       // Legal numbering shows the counts of every level in figures.
       const std::string& format = levels[named]->format;
-      marker += formatted(n, own.legal && format != "decimalZero" && format != "none" ? "decimal" : format,
-                          levels[named]->figures, styles_.language);
+      marker += formattedCount(n, own.legal && format != "decimalZero" && format != "none" ? "decimal" : format,
+                               levels[named]->figures, styles_.language);
     } else {
       marker += c;
     }

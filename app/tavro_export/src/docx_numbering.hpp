@@ -11,6 +11,11 @@
 // ("1.", "2.1", "b)", "•") as the items come, counted as Word counts them.
 namespace tavro::exporting::docx {
 
+// A count in one of Word's number formats ("decimal", "lowerRoman",
+// "ordinalText"...), decimals padded with zeros to so many figures, words
+// in the language; figures for a format not known.
+std::u16string formattedCount(int n, const std::string& format, std::size_t figures, const std::string& language);
+
 // What the styles part tells the numbering.
 struct NumberingStyles {
   std::map<std::string, std::string> lists;  // the list each numbering style names, by the style's id

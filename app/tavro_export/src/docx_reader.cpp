@@ -15,7 +15,6 @@
 #include "tavro_platform/text/regex.hpp"
 #include "tavro_platform/text/text_case.hpp"
 #include "tavro_platform/text/utf16.hpp"
-#include "tavro_text/list_counts.hpp"
 #include "tavro_text/symbol_fonts.hpp"
 #include "xml_names.hpp"
 #include "zip_reader.hpp"
@@ -176,9 +175,37 @@ std::optional<char16_t> hexCode(std::string_view hex) {
   return value;
 }
 
+// How Word numbers each kind of note, as the settings part says: the
+// format of the numbers and the first of them. Endnotes count in small
+// roman figures unless it says otherwise.
+struct NoteNumbering {
+  struct Kind {
+    std::string format;
+    int start = 1;
+  };
+  Kind footnotes{"decimal"};
+  Kind endnotes{"lowerRoman"};
+  std::string language = "en";
+};
+
+NoteNumbering readNoteNumbering(const std::optional<std::string>& part, const std::string& language) {
+  NoteNumbering numbering;
+  numbering.language = language;
+  pugi::xml_document document;
+  if (!part || !docx::parsePart(document, *part)) return numbering;
+  const pugi::xml_node settings = wChild(document, "settings");
+  for (auto [element, kind] : {std::pair{"footnotePr", &numbering.footnotes}, {"endnotePr", &numbering.endnotes}}) {
+    const pugi::xml_node properties = wChild(settings, element);
+    kind->format = wVal(wChild(properties, "numFmt")).value_or(kind->format);
+    kind->start = std::clamp(parseInt(wVal(wChild(properties, "numStart"))).value_or(1), 0, 32767);
+  }
+  return numbering;
+}
+
 class ParagraphReader {
  public:
-  ParagraphReader(const Styles& styles, const Notes& notes, Pace& pace) : styles_(styles), notes_(notes), pace_(pace) {}
+  ParagraphReader(const Styles& styles, const Notes& notes, Pace& pace, NoteNumbering numbering = {})
+      : styles_(styles), notes_(notes), pace_(pace), numbering_(std::move(numbering)) {}
 
   std::vector<ExportRun> runs(pugi::xml_node paragraph) {
     std::vector<ExportRun> out;
@@ -276,9 +303,9 @@ class ParagraphReader {
   // written whole once; each later reference to it gives its first words
   // only, so a short file that refers to one long note thousands of times
   // imports no more text than it holds. A reference to a note that is not
-  // there, or holds no text, gives nothing. A footnote numbered by Word,
-  // not by a mark of the author's that follows it, adds its number to the
-  // text before it.
+  // there, or holds no text, gives nothing. A footnote or endnote
+  // numbered by Word, not by a mark of the author's that follows it, adds
+  // its number to the text before it.
   std::optional<Note> noteAt(pugi::xml_node reference, std::string_view local, std::u16string& before) {
     const std::string kind = local == "footnoteReference"  ? "footnote"
                              : local == "endnoteReference" ? "endnote"
@@ -287,11 +314,15 @@ class ParagraphReader {
     const std::pair<std::string, std::string> key{kind, id ? id.value() : ""};
     const std::string_view customMark = xml::attribute(reference, W, "customMarkFollows").value();
     const bool ownMark = customMark == "1" || customMark == "true" || customMark == "on";
-    const bool numbered = kind == "footnote" && !ownMark;
-    if (numbered) ++footnotesNumbered_;
+    const bool numbered = kind != "comment" && !ownMark;
+    int& counted = kind == "footnote" ? footnotesNumbered_ : endnotesNumbered_;
+    if (numbered) ++counted;
     auto note = notes_.find(key);
     if (note == notes_.end() || note->second.empty()) return std::nullopt;
-    if (numbered) before += text::decimalCount(footnotesNumbered_);
+    if (numbered) {
+      const NoteNumbering::Kind& numbers = kind == "footnote" ? numbering_.footnotes : numbering_.endnotes;
+      before += docx::formattedCount(numbers.start + counted - 1, numbers.format, 0, numbering_.language);
+    }
     const std::u16string_view text = note->second;
     const bool again = !written_.insert(key).second;
     const std::u16string label = kind == "comment"   ? (again ? u"See comment by " : u"Comment by ")
@@ -316,7 +347,9 @@ class ParagraphReader {
   const Notes& notes_;
   Pace& pace_;
   std::set<std::pair<std::string, std::string>> written_;
+  NoteNumbering numbering_;
   int footnotesNumbered_ = 0;
+  int endnotesNumbered_ = 0;
 };
 
 std::string folderOf(std::string_view path) {
@@ -462,11 +495,12 @@ docx::NumberingStyles numberingStyles(const Styles& styles, const std::string& l
 class DocumentReader {
  public:
   DocumentReader(std::u16string_view fallbackTitle, const Styles& styles, const Notes& notes,
-                 const std::optional<std::string>& numbering, const std::string& language, Pace& pace, ImportSink* sink)
+                 const std::optional<std::string>& numbering, const std::optional<std::string>& settings,
+                 const std::string& language, Pace& pace, ImportSink* sink)
       : builder_(std::u16string(fallbackTitle), sink),
         styles_(styles),
         pace_(pace),
-        paragraphs_(styles, notes, pace),
+        paragraphs_(styles, notes, pace, readNoteNumbering(settings, language)),
         lists_(numbering, numberingStyles(styles, language)) {}
 
   std::vector<ImportedDocument> read(pugi::xml_node root) {
@@ -616,7 +650,8 @@ std::vector<ImportedDocument> readDocx(std::string_view bytes, std::u16string_vi
     }
     std::string().swap(*main);
     if (sink) sink->checkpoint();
-    return DocumentReader(fallbackTitle, styles, notes, numbering, language, pace, sink).read(document);
+    const std::optional<std::string> settings = zip.read(folderOf(mainPath) + "settings.xml");
+    return DocumentReader(fallbackTitle, styles, notes, numbering, settings, language, pace, sink).read(document);
   } catch (const ZipOpenError& error) {
     throw ImportFormatError(std::string("Not a DOCX (zip) file: ") + error.what());
   } catch (const ZipTooLargeError&) {

@@ -180,16 +180,31 @@ TEST(ImportDocx, FootnotesAndEndnotesStayAsText) {
       "<w:r><w:endnoteReference w:id=\"1\"/></w:r><w:r><w:footnoteReference w:customMarkFollows=\"1\" "
       "w:id=\"2\"/><w:t>*</w:t></w:r><w:r><w:t xml:space=\"preserve\"> after</w:t>"
       "<w:footnoteReference w:id=\"3\"/></w:r></w:p>";
-  const std::string docx = zipOf({{"word/document.xml", documentXml(body)},
-                                  {"word/_rels/document.xml.rels", rels},
-                                  {"word/footnotes.xml", footnotes},
-                                  {"word/endnotes.xml", endnotes}});
-  const std::vector<ImportedDocument> docs = importDocx(docx, u"file");
-  ASSERT_EQ(docs.size(), 1u);
-  const std::vector<ExportBlock> expected{
-      ParagraphBlock{{italic(u"Text1"), plain(u" [Footnote: First second.]"), italic(u"more"),
-                      plain(u" [Endnote: End.]* [Footnote: Starred.] after2 [Footnote: Third.]")}}};
-  EXPECT_EQ(docs[0].blocks, expected);
+  // Word numbers the notes of each kind as its settings say: footnotes in
+  // figures and endnotes in small roman ones unless they say otherwise.
+  struct Case {
+    std::string settings;
+    std::u16string footnote, endnote, last;
+  };
+  const Case cases[] = {
+      {"", u"1", u"i", u"2"},
+      {"<w:footnotePr><w:numFmt w:val=\"upperLetter\"/><w:numStart w:val=\"3\"/></w:footnotePr>"
+       "<w:endnotePr><w:numFmt w:val=\"decimal\"/></w:endnotePr>",
+       u"C", u"1", u"D"},
+  };
+  for (const Case& c : cases) {
+    std::map<std::string, std::string> parts{{"word/document.xml", documentXml(body)},
+                                             {"word/_rels/document.xml.rels", rels},
+                                             {"word/footnotes.xml", footnotes},
+                                             {"word/endnotes.xml", endnotes}};
+    if (!c.settings.empty()) parts["word/settings.xml"] = "<w:settings " + kW + ">" + c.settings + "</w:settings>";
+    const std::vector<ImportedDocument> docs = importDocx(zipOf(parts), u"file");
+    ASSERT_EQ(docs.size(), 1u);
+    const std::vector<ExportBlock> expected{ParagraphBlock{
+        {italic(u"Text" + c.footnote), plain(u" [Footnote: First second.]"), italic(u"more"),
+         plain(c.endnote + u" [Endnote: End.]* [Footnote: Starred.] after" + c.last + u" [Footnote: Third.]")}}};
+    EXPECT_EQ(docs[0].blocks, expected) << c.settings;
+  }
 }
 
 TEST(ImportDocx, MainPartFromThePackageRelationships) {
@@ -411,8 +426,8 @@ TEST(ImportDocx, ANoteReferredToAgainIsWrittenWholeOnlyOnce) {
        u"Text1 [Footnote: A long note that runs on past the first words of it.]2 [Footnote: Other.]"
        u"3 [See footnote: A long note that runs on past the first\u2026]4 [See footnote: Other.]"},
       {"endnote",
-       u"Text [Endnote: A long note that runs on past the first words of it.] [Endnote: Other.]"
-       u" [See endnote: A long note that runs on past the first\u2026] [See endnote: Other.]"},
+       u"Texti [Endnote: A long note that runs on past the first words of it.]ii [Endnote: Other.]"
+       u"iii [See endnote: A long note that runs on past the first\u2026]iv [See endnote: Other.]"},
       {"comment",
        u"Text [Comment by Ann: A long note that runs on past the first words of it.] [Comment by Bo: Other.]"
        u" [See comment by Ann: A long note that runs on past the\u2026] [See comment by Bo: Other.]"},
@@ -489,7 +504,7 @@ TEST(ImportDocx, ANotesPartNamedThousandsOfTimesIsReadOnce) {
   CountingSink once;
   importDocxTo(docxNamingOneNotesPart(1, 1), u"f", once);
   ASSERT_EQ(once.documents.size(), 1u);
-  EXPECT_EQ(plainText(once.documents[0].blocks.at(0)), u"Text1 [Footnote: footnote 7] [Endnote: endnote 9]");
+  EXPECT_EQ(plainText(once.documents[0].blocks.at(0)), u"Text1 [Footnote: footnote 7]i [Endnote: endnote 9]");
   CountingSink often;
   importDocxTo(docxNamingOneNotesPart(6000, 3000), u"f", often);
   EXPECT_EQ(often.documents, once.documents);
