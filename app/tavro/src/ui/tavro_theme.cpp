@@ -53,6 +53,7 @@ separator { background-color: @rule@; min-width: 1px; min-height: 1px; }
 .sheet-handle { background-color: @inkMuted/40@; border-radius: 2px; }
 .card { background-color: @raised@; border: 1px solid @rule@; border-radius: 16px; padding: 16px; }
 .card.chosen { border: 1.5px solid @red@; }
+.edit-toolbar { background-color: @raised@; border: 1px solid @rule@; border-radius: 8px; padding: 2px; box-shadow: 0 2px 6px @ink/25@; }
 
 .snack-bar { background-color: @inverseSurface@; color: @onInverseSurface@; border-radius: 4px; padding: 6px 16px; }
 .snack-bar label, .snack-bar button label { color: @onInverseSurface@; }

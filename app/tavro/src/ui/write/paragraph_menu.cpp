@@ -2,6 +2,7 @@
 
 #include "tavro/ui/shared/keyed_menu.hpp"
 
+#include "tavro/ui/write/edit_toolbar.hpp"
 #include "tavro/ui/write/paragraph_audio.hpp"
 #include "tavro/ui/write/speaker_sheet.hpp"
 #include "tavro/ui/write/widget_watch.hpp"
@@ -14,7 +15,7 @@
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/gesturelongpress.h>
-#include <gtkmm/popover.h>
+#include <gtkmm/overlay.h>
 #include <gtkmm/textview.h>
 
 #include <memory>
@@ -154,70 +155,40 @@ Gdk::Rectangle selectionRect(Gtk::TextView& text) {
 }
 
 // The edit toolbar a long press opens over the selection.
-void showEditPopover(Gtk::TextView& text, const PronunciationLinks& links, AiMarkActions* aiMarks) {
-  auto* popover = Gtk::make_managed<Gtk::Popover>(text);
-  platform::ui::keyed(popover, "write.toolbar");
-  popover->set_pointing_to(selectionRect(text));
-  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 2);
+void openEditToolbar(Gtk::TextView& text, Gtk::Overlay& area, const PronunciationLinks& links,
+                     AiMarkActions* aiMarks) {
   const bool selected = text.get_buffer()->get_has_selection();
-  const auto add = [&](const char* label, const char* key, std::function<void()> action, bool hides) {
-    auto* button = platform::ui::keyed(Gtk::make_managed<Gtk::Button>(label), key);
-    button->get_style_context()->add_class("flat");
-    button->signal_clicked().connect([popover, action, hides] {
-      if (hides) popover->popdown();
-      action();
-    });
-    row->pack_start(*button, Gtk::PACK_SHRINK);
-  };
+  std::vector<ToolbarButton> buttons;
   if (selected) {
-    add(
-        "Cut", "write.toolbar.cut", [&text] { sendShortcut(text, GDK_KEY_x); }, true);
-    add(
-        "Copy", "write.toolbar.copy", [&text] { sendShortcut(text, GDK_KEY_c); }, true);
+    buttons.push_back({"Cut", "write.toolbar.cut", [&text] { sendShortcut(text, GDK_KEY_x); }});
+    buttons.push_back({"Copy", "write.toolbar.copy", [&text] { sendShortcut(text, GDK_KEY_c); }});
   }
-  add(
-      "Paste", "write.toolbar.paste", [&text] { sendShortcut(text, GDK_KEY_v); }, true);
-  add(
-      "Select all", "write.toolbar.selectAll", [&text] { sendShortcut(text, GDK_KEY_a); }, false);
+  buttons.push_back({"Paste", "write.toolbar.paste", [&text] { sendShortcut(text, GDK_KEY_v); }});
+  buttons.push_back({"Select all", "write.toolbar.selectAll", [&text] { sendShortcut(text, GDK_KEY_a); }, false});
   // An AI request about the selection, as the header's assistant button asks.
   if (links.ai && links.settings && links.settings->state().aiMode != services::AiMode::off) {
-    add(
-        "Suggest", "write.toolbar.suggest", [ai = links.ai] { ai->start(bloc::AiStart{}); }, true);
+    buttons.push_back({"Suggest", "write.toolbar.suggest", [ai = links.ai] { ai->start(bloc::AiStart{}); }});
   }
   // The author is done revising the AI-written paragraph the selection ends in.
   const std::optional<std::string> marked =
       aiMarks && selected && aiMarks->visible() ? AiMarkActions::markedAtCaret(links.editor.state()) : std::nullopt;
   if (marked) {
-    add(
-        "Revised", "write.toolbar.aiMarkDone", [aiMarks, value = "aiMark.done:" + *marked] { aiMarks->handle(value); },
-        true);
+    buttons.push_back({"Revised", "write.toolbar.aiMarkDone",
+                       [aiMarks, value = "aiMark.done:" + *marked] { aiMarks->handle(value); }});
   }
   if (selected) {
     // The menu of the selection's place; the selection stays as it is.
-    add(
-        "More…", "write.toolbar.more",
-        [&text, links, aiMarks] {
-          platform::detach(openMenu(text, links, aiMarks, MenuPlacement::atRect(selectionRect(text))));
-        },
-        true);
+    buttons.push_back({"More…", "write.toolbar.more", [&text, links, aiMarks] {
+                         platform::detach(openMenu(text, links, aiMarks, MenuPlacement::atRect(selectionRect(text))));
+                       }});
   }
-  popover->add(*row);
-  // Destroyed, which frees it, once the signal that closed it has finished,
-  // unless its window went first and took it along; a delete would drop the
-  // reference its window holds a second time.
-  popover->signal_closed().connect([popover] {
-    auto watch = std::make_shared<WidgetWatch>(*popover);
-    platform::postToLoop([popover, watch] {
-      if (watch->alive()) gtk_widget_destroy(GTK_WIDGET(popover->gobj()));
-    });
-  });
-  row->show_all();
-  popover->popup();
+  showEditToolbar(text, area, selectionRect(text), std::move(buttons));
 }
 
 }  // namespace
 
-void attachParagraphMenu(editor_kit::view::DocumentView& view, PronunciationLinks links, AiMarkActions* aiMarks) {
+void attachParagraphMenu(editor_kit::view::DocumentView& view, Gtk::Overlay& area, PronunciationLinks links,
+                         AiMarkActions* aiMarks) {
   Gtk::TextView& text = view.textView();
   // Before the text view's own handling, which ignores the right button.
   text.signal_button_press_event().connect(
@@ -230,7 +201,12 @@ void attachParagraphMenu(editor_kit::view::DocumentView& view, PronunciationLink
       false);
   auto longPress = Gtk::GestureLongPress::create(text);
   longPress->signal_pressed().connect(
-      [&text, links, aiMarks](double, double) { showEditPopover(text, links, aiMarks); });
+      [&text, &area, links, aiMarks, gesture = longPress.operator->()](double, double) {
+        // The press is the toolbar's: the text does not also place the caret
+        // where the button comes up, which would end the selection.
+        gesture->set_state(Gtk::EVENT_SEQUENCE_CLAIMED);
+        openEditToolbar(text, area, links, aiMarks);
+      });
   // The gesture lives as long as the text view.
   text.set_data("tavro-edit-long-press", new Glib::RefPtr<Gtk::GestureLongPress>(longPress),
                 [](void* held) { delete static_cast<Glib::RefPtr<Gtk::GestureLongPress>*>(held); });

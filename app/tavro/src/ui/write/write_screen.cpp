@@ -2,6 +2,7 @@
 
 #include "tavro/ui/editor_style_sheet.hpp"
 #include "tavro/ui/tavro_theme.hpp"
+#include "tavro/ui/write/edit_toolbar.hpp"
 #include "tavro/ui/write/keyboard_more.hpp"
 #include "tavro/ui/write/paragraph_menu.hpp"
 #include "tavro/ui/write/read_aloud_bar.hpp"
@@ -558,7 +559,7 @@ void WriteScreen::showDocument(const bloc::EditorState& state) {
     links_.messenger.show(std::move(bar));
   });
   attachParagraphMenu(
-      *view_,
+      *view_, editorArea_,
       {links_.editor, links_.session, links_.messenger, links_.later.prerenderer, &links_.settings, &links_.planNotes,
        links_.later.performances, links_.later.ai, links_.later.readAloud, links_.speech ? &*links_.speech : nullptr},
       ai_ ? &ai_->markActions() : nullptr);
@@ -643,12 +644,12 @@ void WriteScreen::focusOpenedDocument() {
         if (focusMovedByAuthor_ || !view_ || viewRevision_ != revision) return;
         Gtk::TextView& shown = view_->textView();
         if (!shown.get_mapped() || shown.has_focus()) return;
-        // A pop-over opened since holds the focus (the edit toolbar of a
-        // long press, which ends in a timer's call, not in the author's
-        // press): the author opened it, and taking the focus would close it.
+        // The edit toolbar opened since holds the focus (a long press ends
+        // in a timer's call, not in the author's press): the author opened
+        // it, and taking the focus would close it.
         auto* window = dynamic_cast<Gtk::Window*>(get_toplevel());
         Gtk::Widget* focus = window ? window->get_focus() : nullptr;
-        if (focus && gtk_widget_get_ancestor(focus->gobj(), GTK_TYPE_POPOVER)) return;
+        if (focus && inEditToolbar(*focus)) return;
         shown.grab_focus();
       },
       kFocusAgainMs);

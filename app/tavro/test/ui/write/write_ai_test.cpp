@@ -13,7 +13,6 @@
 
 #include <gtkmm/menu.h>
 #include <gtkmm/menuitem.h>
-#include <gtkmm/popover.h>
 #include <gtkmm/togglebutton.h>
 
 #include <atk/atk.h>
@@ -402,10 +401,7 @@ TEST_F(WriteAi, TheEditToolbarSuggestsAndMarksTheSelectedParagraphRevised) {
     platform::testing::runUntilIdle();
     openEditToolbar(view);
   };
-  const auto closeToolbar = [] {
-    static_cast<Gtk::Popover*>(findInAnyWindow("write.toolbar"))->popdown();
-    platform::testing::runUntilIdle();
-  };
+  const auto closeToolbar = [this] { closeEditToolbar(); };
   // "Written two." is the second paragraph, from offset 11.
   toolbarOver(11, 18);
   click("write.toolbar.suggest");

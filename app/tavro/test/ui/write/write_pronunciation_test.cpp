@@ -17,7 +17,6 @@
 
 #include <gtkmm/menu.h>
 #include <gtkmm/menuitem.h>
-#include <gtkmm/popover.h>
 #include <fstream>
 
 namespace tavro::app {
@@ -253,8 +252,8 @@ TEST_F(WritePronunciation, ReadByOffersTheReadingEnginesHereAndTheChoiceGoesWith
       kLimit));
 }
 
-// On this desktop the touch edit toolbar is a popover over the selection
-// that a long press opens.
+// On this desktop the touch edit toolbar is a row of buttons over the
+// selection that a long press opens.
 TEST_F(WritePronunciation, ALongPressOpensTheEditToolbarAndMoreOpensTheMenuForTheSelection) {
   TavroApp& app = start();
   TavroAppState& state = app.state();
@@ -270,8 +269,7 @@ TEST_F(WritePronunciation, ALongPressOpensTheEditToolbarAndMoreOpensTheMenuForTh
   click("write.toolbar.selectAll");
   EXPECT_TRUE(selected(view.textView(), 0, 16)) << "Select all leaves the toolbar up";
   EXPECT_TRUE(shows("write.toolbar.paste"));
-  static_cast<Gtk::Popover*>(findInAnyWindow("write.toolbar"))->popdown();
-  platform::testing::runUntilIdle();
+  closeEditToolbar();
 
   auto buffer = view.textView().get_buffer();
   buffer->select_range(buffer->get_iter_at_offset(0), buffer->get_iter_at_offset(5));

@@ -99,6 +99,12 @@ class WriteTab : public AppStart {
         kLimit));
   }
 
+  // Escape, which the toolbar's buttons leave to it, closes it.
+  void closeEditToolbar() {
+    ui::testing::pressKeyIn(*window_, GDK_KEY_Escape);
+    ASSERT_TRUE(platform::testing::waitUntil([] { return !shows("write.toolbar"); }, kLimit));
+  }
+
   static std::string menuLabel(const std::string& key) {
     auto* item = dynamic_cast<Gtk::MenuItem*>(findInAnyWindow(key));
     if (!item || !item->get_mapped()) return "(no " + key + ")";

@@ -4,6 +4,10 @@
 #include <tavro/ui/write/pronunciation_dialogs.hpp>
 #include <tavro_editor_kit_view/document_view.hpp>
 
+namespace Gtk {
+class Overlay;
+}
+
 // The editor view's context menu: what can be done with the paragraph at a
 // place of the text. A right click opens it at the pointer (inside a
 // selection the selection stays, elsewhere the caret moves there first);
@@ -11,7 +15,8 @@
 // actions, a marked paragraph's entries follow.
 namespace tavro::ui::write {
 
-void attachParagraphMenu(editor_kit::view::DocumentView& view, PronunciationLinks links,
+// The edit toolbar of a long press shows in `area`, the overlay the view lies in.
+void attachParagraphMenu(editor_kit::view::DocumentView& view, Gtk::Overlay& area, PronunciationLinks links,
                          AiMarkActions* aiMarks = nullptr);
 
 }  // namespace tavro::ui::write

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <gdkmm/rectangle.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Gtk {
+class Overlay;
+class TextView;
+class Widget;
+}  // namespace Gtk
+
+// The edit toolbar a long press opens over a selection: a row of buttons
+// laid over the text in the page's own overlay, so that it lays out with
+// the page. A toolbar of the window's pop-over layer re-lays the window out
+// alone as it comes and goes, and GTK then leaves a page a hidden tab had
+// changed unallocated for good (the text of the next scene at 1×1 px).
+//
+// It takes the keyboard, as the author opened it; Escape closes it, and
+// Ctrl+Page Up or Down close it and step to the scene before or after, as in
+// the text. It closes too when the keyboard goes elsewhere (a tab, a
+// button), the text is clicked, hidden or gone; a click anywhere else does
+// what it does without the toolbar.
+namespace tavro::ui::write {
+
+struct ToolbarButton {
+  std::string label;
+  std::string key;
+  std::function<void()> action;
+  bool closes = true;  // the toolbar closes before the action runs
+};
+
+// Shows the toolbar over `over` (in the text's own coordinates), in place of
+// one the text showed before.
+void showEditToolbar(Gtk::TextView& text, Gtk::Overlay& area, const Gdk::Rectangle& over,
+                     std::vector<ToolbarButton> buttons);
+
+// Whether the widget lies in an edit toolbar.
+bool inEditToolbar(Gtk::Widget& widget);
+
+}  // namespace tavro::ui::write

@@ -1,0 +1,141 @@
+#include "tavro/ui/write/edit_toolbar.hpp"
+
+#include "tavro/ui/write/widget_watch.hpp"
+
+#include <tavro_platform/async/event_loop.hpp>
+#include <tavro_platform/ui/keyed.hpp>
+
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/overlay.h>
+#include <gtkmm/textview.h>
+#include <gtkmm/window.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace tavro::ui::write {
+
+namespace {
+
+constexpr const char* kShown = "tavro-edit-toolbar";       // on the text: the toolbar it shows
+constexpr const char* kCard = "tavro-edit-toolbar-card";   // on the toolbar itself
+constexpr int kGap = 6;                                    // between the toolbar and the selection
+
+// The toolbar a text shows, and the watches that close it.
+struct ShownToolbar {
+  Gtk::Widget* card = nullptr;
+  std::vector<sigc::connection> closers;
+};
+
+// Hidden at once, destroyed once the loop is free: a button of it may be
+// in the middle of its own click.
+void endToolbar(ShownToolbar* shown) {
+  for (sigc::connection& closer : shown->closers) closer.disconnect();
+  Gtk::Widget* card = shown->card;
+  delete shown;
+  card->hide();
+  auto watch = std::make_shared<WidgetWatch>(*card);
+  platform::postToLoop([card, watch] {
+    if (watch->alive()) gtk_widget_destroy(GTK_WIDGET(card->gobj()));
+  });
+}
+
+// Closes the toolbar the text shows, if any; the keyboard goes back to the
+// text when the author closed the toolbar from within it.
+void closeToolbar(Gtk::TextView& text, bool keyboardToText) {
+  auto* shown = static_cast<ShownToolbar*>(g_object_steal_data(G_OBJECT(text.gobj()), kShown));
+  if (!shown) return;
+  const bool hadKeyboard = gtk_container_get_focus_child(GTK_CONTAINER(shown->card->gobj())) != nullptr;
+  endToolbar(shown);
+  if (keyboardToText && hadKeyboard && text.get_mapped()) text.grab_focus();
+}
+
+bool isSceneStep(const GdkEventKey& event) {
+  if ((event.state & gtk_accelerator_get_default_mod_mask()) != GDK_CONTROL_MASK) return false;
+  return event.keyval == GDK_KEY_Page_Up || event.keyval == GDK_KEY_KP_Page_Up || event.keyval == GDK_KEY_Page_Down ||
+         event.keyval == GDK_KEY_KP_Page_Down;
+}
+
+// Centred over the selection and above it, or below it where the page has
+// no room above; inside the page either way.
+void placeOver(Gtk::Widget& card, Gtk::TextView& text, Gtk::Overlay& area, const Gdk::Rectangle& over) {
+  int x = 0;
+  int y = 0;
+  text.translate_coordinates(area, over.get_x(), over.get_y(), x, y);
+  int least = 0;
+  int width = 0;
+  int height = 0;
+  card.get_preferred_width(least, width);
+  card.get_preferred_height(least, height);
+  const int room = area.get_allocated_width() - width - kGap;
+  const int left = std::clamp(x + over.get_width() / 2 - width / 2, kGap, std::max(kGap, room));
+  const int top = y - height - kGap >= 0 ? y - height - kGap : y + over.get_height() + kGap;
+  card.set_margin_start(left);
+  card.set_margin_top(std::max(0, top));
+}
+
+}  // namespace
+
+void showEditToolbar(Gtk::TextView& text, Gtk::Overlay& area, const Gdk::Rectangle& over,
+                     std::vector<ToolbarButton> buttons) {
+  closeToolbar(text, false);
+  auto* card = platform::ui::keyed(Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 2), "write.toolbar");
+  card->get_style_context()->add_class("edit-toolbar");
+  card->set_data(kCard, GINT_TO_POINTER(1));
+  card->set_halign(Gtk::ALIGN_START);
+  card->set_valign(Gtk::ALIGN_START);
+  Gtk::TextView* shownText = &text;
+  for (ToolbarButton& entry : buttons) {
+    auto* button = platform::ui::keyed(Gtk::make_managed<Gtk::Button>(entry.label), entry.key);
+    button->get_style_context()->add_class("flat");
+    button->signal_clicked().connect([shownText, action = std::move(entry.action), closes = entry.closes] {
+      if (closes) closeToolbar(*shownText, true);
+      action();
+    });
+    card->pack_start(*button, Gtk::PACK_SHRINK);
+  }
+  card->show_all();
+  placeOver(*card, text, area, over);
+  area.add_overlay(*card);
+
+  auto* shown = new ShownToolbar{card, {}};
+  // The text gone takes its toolbar along.
+  g_object_set_data_full(G_OBJECT(text.gobj()), kShown, shown,
+                         [](gpointer held) { endToolbar(static_cast<ShownToolbar*>(held)); });
+  card->signal_key_press_event().connect(
+      [shownText](GdkEventKey* event) {
+        if (event->keyval == GDK_KEY_Escape) {
+          closeToolbar(*shownText, true);
+          return true;
+        }
+        if (!isSceneStep(*event)) return false;
+        // The step the text itself takes for these keys.
+        closeToolbar(*shownText, true);
+        gtk_widget_event(GTK_WIDGET(shownText->gobj()), reinterpret_cast<GdkEvent*>(event));
+        return true;
+      },
+      false);
+  shown->closers.push_back(text.signal_unmap().connect([shownText] { closeToolbar(*shownText, false); }));
+  shown->closers.push_back(text.signal_button_press_event().connect(
+      [shownText](GdkEventButton*) {
+        closeToolbar(*shownText, false);
+        return false;
+      },
+      false));
+  if (Gtk::Widget* first = card->get_children().empty() ? nullptr : card->get_children().front()) first->grab_focus();
+  if (auto* window = dynamic_cast<Gtk::Window*>(text.get_toplevel())) {
+    shown->closers.push_back(window->signal_set_focus().connect([shownText](Gtk::Widget* focus) {
+      if (!focus || !inEditToolbar(*focus)) closeToolbar(*shownText, false);
+    }));
+  }
+}
+
+bool inEditToolbar(Gtk::Widget& widget) {
+  for (GtkWidget* at = widget.gobj(); at != nullptr; at = gtk_widget_get_parent(at)) {
+    if (g_object_get_data(G_OBJECT(at), kCard) != nullptr) return true;
+  }
+  return false;
+}
+
+}  // namespace tavro::ui::write
