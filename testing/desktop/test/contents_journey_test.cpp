@@ -5,6 +5,7 @@
 
 #include "tavro_desktop/desktop_driver.hpp"
 #include "tavro_desktop/library.hpp"
+#include "keyboard_steps.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -346,33 +347,6 @@ TEST(ContentsKeyboard, TabReachesTheRowsBeforeTheFloatingButtons) {
   EXPECT_EQ(program.close(), 0);
 }
 
-// Tab from where the keyboard is until it reaches the control, as an author
-// steps through the screen.
-void tabTo(Program& program, const std::string& id) {
-  for (int presses = 0; presses < 40; ++presses) {
-    const std::optional<Element> focused = program.focus();
-    if (focused && focused->id() == id) return;
-    input::press("Tab");
-    program.waitUntil([&] { return program.focus() != focused; }, "Tab to move the keyboard on");
-  }
-  FAIL() << "Tab never reached " << id;
-}
-
-// Where the keyboard is once it has settled on a control; the test fails
-// when it is nowhere or back on the rail.
-std::string settledFocus(Program& program) {
-  std::string id;
-  program.waitUntil(
-      [&] {
-        const std::optional<Element> focused = program.focus();
-        id = focused ? focused->id() : "";
-        return !id.empty();
-      },
-      "the keyboard on a control");
-  EXPECT_FALSE(id.starts_with("tab.")) << "the keyboard went back to the rail: " << id;
-  return id;
-}
-
 // Space on Up for the scene that thereby becomes the first disables Up
 // under the keyboard: the keyboard goes on to Down, the nearest control
 // that still acts, and the next Tab goes on from there.
@@ -401,6 +375,22 @@ TEST(ContentsKeyboard, UpThatDisablesItselfHandsTheKeyboardToDown) {
   program.waitUntil([&] { return program.focus() && program.focus()->id() != "move.down"; },
                     "Tab to move the keyboard on");
   EXPECT_EQ(program.focus()->id(), "move.outdent");
+  EXPECT_EQ(program.close(), 0);
+}
+
+// Move… chosen from a row's ⋮ button, which move mode hides, leaves the
+// keyboard on that row's check box, where Space and Tab go on from.
+TEST(ContentsKeyboard, MoveFromARowsMenuButtonLeavesTheKeyboardOnItsCheckBox) {
+  ScratchHome home;
+  const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
+  const std::vector<std::string> scenes = fillDraft(library, 1, 2);
+  Program program(home);
+  program.activate();
+  input::press("alt+3");
+  program.click(Query::byId("row.menu." + scenes[1]));
+  program.click(Query::byId("row.menu.move." + scenes[1]));
+  program.waitFor(Query::byId("move.up"));
+  EXPECT_EQ(settledFocus(program), "row.check." + scenes[1]);
   EXPECT_EQ(program.close(), 0);
 }
 

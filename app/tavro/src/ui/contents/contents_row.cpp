@@ -10,6 +10,7 @@
 
 #include <gtkmm/drawingarea.h>
 #include <gtkmm/spinner.h>
+#include <gtkmm/window.h>
 
 #include <algorithm>
 #include <cmath>
@@ -227,9 +228,28 @@ bool ContentsRow::show(const RowLook& look) {
   // Its height with the new look is known once it is laid out with it.
   keepFar(false);
   laidOut_ = false;
+  const bool hadFocus = holdsFocus();
   const RowLook old = std::exchange(look_, look);
   showLook(&old);
+  // A part with the keyboard that the new look hides (the menu button, as
+  // Move… turns the rows into move mode's) hands it to the row's own.
+  if (hadFocus && !holdsFocus()) takeFocus();
   return true;
+}
+
+bool ContentsRow::holdsFocus() {
+  auto* window = dynamic_cast<Gtk::Window*>(get_toplevel());
+  Gtk::Widget* focus = window ? window->get_focus() : nullptr;
+  return focus && (focus == this || focus->is_ancestor(*this));
+}
+
+void ContentsRow::takeFocus() {
+  Gtk::Widget* check = leadings_[static_cast<std::size_t>(Leading::check)];
+  if (leadingOf(look_) == Leading::check && check) {
+    check->grab_focus();
+  } else {
+    grab_focus();
+  }
 }
 
 void ContentsRow::retire() {

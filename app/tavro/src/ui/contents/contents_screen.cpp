@@ -5,6 +5,7 @@
 #include "tavro/ui/contents/contents_rules.hpp"
 #include "tavro/ui/prompt_text.hpp"
 #include "tavro/ui/shared/confirm_dialog.hpp"
+#include "tavro/ui/shared/focus_order.hpp"
 #include "tavro/ui/shared/keyed_menu.hpp"
 #include "tavro/ui/shared/modal_sheet.hpp"
 #include "tavro/ui/shared/sheet_entry.hpp"
@@ -209,11 +210,7 @@ Gtk::Widget* ContentsScreen::buildBody() {
   dial_.show();
   treeLayer_.add_overlay(fabs_);
   // Tab reaches the rows before the floating buttons drawn over them.
-  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-  GList* order = g_list_append(g_list_append(nullptr, column->gobj()), fabs_.gobj());
-  gtk_container_set_focus_chain(GTK_CONTAINER(treeLayer_.gobj()), order);
-  g_list_free(order);
-  G_GNUC_END_IGNORE_DEPRECATIONS
+  setFocusOrder(treeLayer_, {column, &fabs_});
   body_.add(treeLayer_, "tree");
   return &body_;
 }

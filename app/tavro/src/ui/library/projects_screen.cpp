@@ -6,6 +6,7 @@
 #include "tavro/ui/page_title_bar.hpp"
 #include "tavro/ui/prompt_text.hpp"
 #include "tavro/ui/shared/confirm_dialog.hpp"
+#include "tavro/ui/shared/focus_order.hpp"
 #include "tavro/ui/shared/keyed_menu.hpp"
 
 #include <tavro/bloc/library/library_texts.hpp>
@@ -18,6 +19,8 @@
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/spinner.h>
 #include <gtkmm/window.h>
+
+#include <algorithm>
 
 namespace tavro::ui::library {
 
@@ -63,7 +66,10 @@ ProjectsScreen::ProjectsScreen(ProjectsLinks links) : Gtk::Box(Gtk::ORIENTATION_
   create->set_margin_end(24);
   create->set_margin_bottom(24);
   create->signal_clicked().connect([this] { platform::detach(newProject()); });
+  create_ = create;
   layers_.add_overlay(*create);
+  // Tab reaches the rows before New project, drawn over their foot.
+  setFocusOrder(layers_, {scroller, create});
   pack_start(layers_, Gtk::PACK_EXPAND_WIDGET);
 
   lastMessage_ = links_.library.state().message;
@@ -116,8 +122,29 @@ void ProjectsScreen::rebuild() {
   }
   body_.show_all();
   if (!focused.empty()) {
-    if (Gtk::Widget* again = platform::ui::findKeyed(body_, focused)) again->grab_focus();
+    Gtk::Widget* again = platform::ui::findKeyed(body_, focused);
+    if (!again) again = focusStandIn(focused);
+    if (again) again->grab_focus();
   }
+  shownProjects_.clear();
+  for (const ProjectSummary& project : state.projects) shownProjects_.push_back(project.id);
+}
+
+// A restored project's row takes the keyboard from its Restore button; a
+// deleted project's place, from its row or its menu button, goes to the row
+// that took its place, or the last row; New project when there is none.
+Gtk::Widget* ProjectsScreen::focusStandIn(const std::string& focused) {
+  const auto& projects = links_.library.state().projects;
+  for (const ProjectSummary& project : projects) {
+    if (focused == "deleted.restore." + project.id) return platform::ui::findKeyed(body_, "project." + project.id);
+  }
+  for (std::size_t place = 0; place < shownProjects_.size(); ++place) {
+    const std::string& id = shownProjects_[place];
+    if (focused != "project." + id && focused != "project.menu." + id) continue;
+    if (projects.empty()) break;
+    return platform::ui::findKeyed(body_, "project." + projects[std::min(place, projects.size() - 1)].id);
+  }
+  return create_;
 }
 
 Gtk::Widget* ProjectsScreen::projectRow(const ProjectSummary& project, bool open) {

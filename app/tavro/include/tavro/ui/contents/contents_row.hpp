@@ -123,6 +123,10 @@ class ContentsRow : public Gtk::ListBoxRow {
   Gtk::Widget* dragHandle();
   Gtk::Widget* audioMark();
   bool onKey(GdkEventKey* event);
+  // Whether the keyboard is on the row or one of its parts.
+  bool holdsFocus();
+  // The keyboard to the row's check box in move mode, else to the row.
+  void takeFocus();
 
   RowLook look_;
   RowActions& actions_;

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The library at "/projects" (key "projects.screen"): every project with its
 // type, when it was opened and whether it is backed up, each with a menu to
@@ -41,6 +42,9 @@ class ProjectsScreen : public Gtk::Box {
 
  private:
   void rebuild();
+  // Where the keyboard goes when the control it was on (key `focused`) went
+  // with its row: see rebuild.
+  Gtk::Widget* focusStandIn(const std::string& focused);
   Gtk::Widget* projectRow(const data::ProjectSummary& project, bool open);
   Gtk::Widget* deletedRow(const data::ProjectSummary& project);
   void onLibrary(const bloc::ProjectLibraryState& state);
@@ -54,6 +58,9 @@ class ProjectsScreen : public Gtk::Box {
   ProjectsLinks links_;
   Gtk::Overlay layers_;
   Gtk::Box body_{Gtk::ORIENTATION_VERTICAL, 2};
+  Gtk::Widget* create_ = nullptr;
+  // The projects' ids in the order their rows were last shown.
+  std::vector<std::string> shownProjects_;
   std::optional<std::string> lastMessage_;
   platform::Subscription libraryStates_;
   platform::Subscription shellStates_;
