@@ -1,5 +1,6 @@
 #include "tavro/editor/word_diff.hpp"
 
+#include <tavro_platform/text/word_characters.hpp>
 #include <tavro_text/char_class.hpp>
 #include <tavro_text/utf.hpp>
 
@@ -11,30 +12,43 @@
 namespace tavro::editor {
 namespace {
 
-// The byte length of the white-space character at the start of text, or 0.
-// White space is ECMAScript's \s.
-std::size_t whiteSpaceLength(std::string_view text) {
-  const text::Decoded first = text::decodeUtf8(text, 0);
-  return first.wellFormed && text::isEcmaScriptWhiteSpace(first.codePoint) ? first.length : 0;
+enum class TokenKind { space, punctuation, word };
+
+// What each character is to the diff: white space is ECMAScript's \s;
+// punctuation and symbols stand alone, so that a comma after a changed word
+// stays the same rather than going with it; anything else is a word's.
+TokenKind kindOf(char32_t c, bool wellFormed) {
+  if (!wellFormed) return TokenKind::word;
+  if (text::isEcmaScriptWhiteSpace(c)) return TokenKind::space;
+  return platform::isPunctuationOrSymbol(c) ? TokenKind::punctuation : TokenKind::word;
 }
 
-// Maximal runs of white space and maximal runs of anything else; the
-// tokens join back to the text.
+bool isApostrophe(char32_t c) { return c == U'\'' || c == U'\u2019'; }
+
+// Maximal runs of white space, maximal runs of word characters (an
+// apostrophe between two letters is the word's: "don't"), and each
+// punctuation character on its own; the tokens join back to the text.
 std::vector<std::string_view> tokenise(std::string_view text) {
   std::vector<std::string_view> tokens;
   std::size_t start = 0;
-  bool startIsSpace = false;
+  TokenKind startKind = TokenKind::word;
+  char32_t previous = 0;
   std::size_t i = 0;
   while (i < text.size()) {
-    const std::string_view rest = text.substr(i);
-    const std::size_t space = whiteSpaceLength(rest);
-    const bool isSpace = space > 0;
-    if (i > start && isSpace != startIsSpace) {
+    const text::Decoded at = text::decodeUtf8(text, i);
+    TokenKind kind = kindOf(at.codePoint, at.wellFormed);
+    if (kind == TokenKind::punctuation && isApostrophe(at.codePoint) && i > start && startKind == TokenKind::word &&
+        platform::isWordCharacter(previous) && i + at.length < text.size()) {
+      const text::Decoded next = text::decodeUtf8(text, i + at.length);
+      if (next.wellFormed && platform::isWordCharacter(next.codePoint)) kind = TokenKind::word;
+    }
+    if (i > start && (kind != startKind || kind == TokenKind::punctuation)) {
       tokens.push_back(text.substr(start, i - start));
       start = i;
     }
-    if (i == start) startIsSpace = isSpace;
-    i += isSpace ? space : text::decodeUtf8(rest, 0).length;
+    if (i == start) startKind = kind;
+    previous = at.codePoint;
+    i += at.length;
   }
   if (i > start) tokens.push_back(text.substr(start, i - start));
   return tokens;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -29,6 +30,8 @@ struct DiffCase {
   std::string newText;
   Segments expected;
 };
+
+void PrintTo(const DiffCase& c, std::ostream* out) { *out << c.name; }
 
 class WordDiffCases : public ::testing::TestWithParam<DiffCase> {};
 
@@ -65,12 +68,34 @@ INSTANTIATE_TEST_SUITE_P(
                  {same("a\u00a0"), removed("b"), added("B"), same("\u3000c\u2028d")}},
         // U+0085 is no white space, so it stays inside its word.
         DiffCase{"NextLineIsNoSpace", "a\u0085b c", "a\u0085b d", {same("a\u0085b "), removed("c"), added("d")}},
-        DiffCase{"Accents", "café au lait", "café noir", {same("café "), removed("au lait"), added("noir")}}),
+        DiffCase{"Accents", "café au lait", "café noir", {same("café "), removed("au lait"), added("noir")}},
+        // Punctuation and symbols are tokens of their own: a changed word leaves them the same.
+        DiffCase{"CommaAfterTheWord",
+                 "the lamp, lit",
+                 "the lantern, lit",
+                 {same("the "), removed("lamp"), added("lantern"), same(", lit")}},
+        DiffCase{"QuotesAroundTheWord",
+                 "\u201Clamp\u201D",
+                 "\u201Clantern\u201D",
+                 {same("\u201C"), removed("lamp"), added("lantern"), same("\u201D")}},
+        DiffCase{"OnlyTheStopChanges", "Stop. Go", "Stop! Go", {same("Stop"), removed("."), added("!"), same(" Go")}},
+        DiffCase{"EachMarkAlone", "Wait...", "Wait..?", {same("Wait.."), removed("."), added("?")}},
+        DiffCase{"SymbolsToo", "5+3=8", "5+4=9", {same("5+"), removed("3"), added("4"), same("="), removed("8"),
+                                                  added("9")}},
+        // An apostrophe between letters belongs to its word; one after it does not.
+        DiffCase{"ApostropheInsideAWord",
+                 "Tom\u2019s lamp",
+                 "Ann\u2019s lamp",
+                 {removed("Tom\u2019s"), added("Ann\u2019s"), same(" lamp")}},
+        DiffCase{"ApostropheAfterAWord",
+                 "the boys' lamp",
+                 "the girls' lamp",
+                 {same("the "), removed("boys"), added("girls"), same("' lamp")}}),
     [](const ::testing::TestParamInfo<DiffCase>& info) { return std::string(info.param.name); });
 
 TEST(WordDiff, AdjacentSegmentsNeverShareAnOperationAndRebuildBothTexts) {
   std::mt19937 random(7);
-  const std::vector<std::string> words = {"a", "b", "cat", " ", "  ", "\n", "dog", "\u00a0", "é"};
+  const std::vector<std::string> words = {"a", "b", "cat", " ", "  ", "\n", "dog", "\u00a0", "é", ",", "'", "\u2019"};
   auto randomText = [&] {
     std::string text;
     const int length = static_cast<int>(random() % 12);

@@ -30,7 +30,9 @@ inline constexpr std::size_t kWordDiffCellCap = 4'000'000;
 
 // The segments that stayed, were removed and were added, in reading order.
 // The same and removed texts join to oldText, the same and added texts to
-// newText. Runs of white space and runs of anything else are the tokens.
+// newText. The tokens are runs of white space, runs of word characters (an
+// apostrophe between letters included) and each punctuation mark or symbol
+// on its own, so that "lamp," to "lantern," changes only the word.
 std::vector<DiffSegment> diffWords(std::string_view oldText, std::string_view newText);
 
 }  // namespace tavro::editor

@@ -119,7 +119,7 @@ TEST_F(HistoryCubitTest, AnIdThatNamesNoFileShowsAnEmptyHistoryAndRestoresNothin
 
 TEST_F(HistoryCubitTest, CompareAgreesWithGitWordDiff) {
   const std::string then = "The quick brown fox jumps over the lazy dog.\n\nA second line stays.";
-  const std::string now = "The slow brown fox leaps over the dog, twice.\n\nA second line stays.";
+  const std::string now = "The slow brown fox leaps over the lazy cat, twice.\n\nA second line stays.";
   write(scenePath, then);
   const std::string id = snapshot("then");
   write(scenePath, now);
@@ -134,12 +134,14 @@ TEST_F(HistoryCubitTest, CompareAgreesWithGitWordDiff) {
     if (segment.op == editor::DiffOp::removed) removed += segment.text + " ";
     if (segment.op == editor::DiffOp::added) added += segment.text + " ";
   }
-  // git compares whitespace-separated words of the current file to the snapshot's.
+  // git compares the words of the current file to the snapshot's, each
+  // punctuation mark a word of its own as in the program's comparison.
   platform::testing::TempFolder folder;
   std::ofstream(folder.path() / "now.txt") << historyPlainText(scenePath, now) << "\n";
   std::ofstream(folder.path() / "then.txt") << historyPlainText(scenePath, then) << "\n";
   const std::string command =
-      "cd '" + folder.path().string() + "' && git diff --no-index --word-diff=porcelain now.txt then.txt 2>/dev/null";
+      "cd '" + folder.path().string() + "' && git diff --no-index --word-diff=porcelain "
+      "--word-diff-regex='[^[:space:][:punct:]]+|[[:punct:]]' now.txt then.txt 2>/dev/null";
   std::string output;
   FILE* pipe = ::popen(command.c_str(), "r");
   ASSERT_TRUE(pipe);
@@ -177,8 +179,9 @@ TEST_F(HistoryCubitTest, ACodexEntryIsComparedByItsBodyOnly) {
   auto cubit = history("codex:mara");
   awaitTask(cubit->compare(id));
   EXPECT_THAT(cubit->state().compare, ElementsAre(editor::DiffSegment{editor::DiffOp::same, "Tall and "},
-                                                  editor::DiffSegment{editor::DiffOp::removed, "loud."},
-                                                  editor::DiffSegment{editor::DiffOp::added, "quiet."}));
+                                                  editor::DiffSegment{editor::DiffOp::removed, "loud"},
+                                                  editor::DiffSegment{editor::DiffOp::added, "quiet"},
+                                                  editor::DiffSegment{editor::DiffOp::same, "."}));
 }
 
 TEST_F(HistoryCubitTest, ADocumentRestoreKeepsEveryOtherFileAndCanBeUndoneOnce) {

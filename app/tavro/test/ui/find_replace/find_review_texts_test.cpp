@@ -34,7 +34,7 @@ TEST(DiffTextTest, SpansCarryTheirColoursAndScreenReadersHearTheChanges) {
   EXPECT_NE(markup.find("&lt;sat&gt;"), std::string::npos) << "the author's text is never markup";
   EXPECT_EQ(DiffText::spokenText(segments), "the removed: cat added: dog <sat>");
   EXPECT_EQ(DiffText::spokenText(editor::diffWords("The lamp, lit.", "The lantern, lit.")),
-            "The removed: lamp, added: lantern, lit.");
+            "The removed: lamp added: lantern, lit.");
 
   testing::ensureGtk();
   Gtk::Window window;
@@ -61,13 +61,13 @@ TEST(ChangesetItemBodyTest, EachKindGivesItsDiff) {
       {"BlankInsertionShowsNothing", item(editor::InsertParagraphsItem{.paragraphs = {" ", "\t"}}), {}},
       {"CodexUpdate",
        item(editor::CodexUpdateItem{.text = "Tall.", .expected = "Short."}),
-       {{DiffOp::removed, "Short."}, {DiffOp::added, "Tall."}}},
+       {{DiffOp::removed, "Short"}, {DiffOp::added, "Tall"}, {DiffOp::same, "."}}},
       {"NewCodexEntryIsAllAdded",
        item(editor::CodexEntryItem{.op = editor::CodexEntryOp::create, .text = "A sailor."}),
        {{DiffOp::added, "A sailor."}}},
       {"ChangedCodexEntry",
        item(editor::CodexEntryItem{.op = editor::CodexEntryOp::update, .text = "A sailor.", .expected = "A baker."}),
-       {{DiffOp::same, "A "}, {DiffOp::removed, "baker."}, {DiffOp::added, "sailor."}}},
+       {{DiffOp::same, "A "}, {DiffOp::removed, "baker"}, {DiffOp::added, "sailor"}, {DiffOp::same, "."}}},
       {"DeletedCodexEntryWithoutText", item(editor::CodexEntryItem{.op = editor::CodexEntryOp::delete_}), {}},
       {"LabelAndStatus", item(editor::LabelStatusItem{.docIds = {"a"}, .label = "Red"}), {}},
   };
@@ -92,7 +92,7 @@ TEST(ChangesetItemBodyTest, EachSwitchIsNamedWithWhatItsItemChanges) {
       {item(editor::TextEditItem{.expected = "The lamp was lit.", .newRuns = {format::Run{u"The lantern was lit."}}}),
        "Accept: Imported: harbour: lamp to lantern"},
       {item(editor::TextEditItem{.expected = "A lamp, a lamp.", .newRuns = {format::Run{u"A lantern, a lamp."}}}),
-       "Accept: Imported: harbour: lamp, to lantern,"},
+       "Accept: Imported: harbour: lamp to lantern"},
       {item(editor::InsertParagraphsItem{.paragraphs = {"The ferry left at dawn.", "Nobody waved."}}),
        "Accept: Imported: harbour: adds The ferry left at dawn. Nobody waved."},
       {item(editor::InsertParagraphsItem{.paragraphs = {longer}}),

@@ -56,9 +56,9 @@ TEST_F(FindScreenTest, ReplacesInThreeScenesAndUndoesByteForByte) {
             (std::vector<DiffSegment>{
                 {DiffOp::removed, "Cat"}, {DiffOp::added, "Dog"}, {DiffOp::same, " naps in the sun."}}));
   EXPECT_EQ(cardDiff("i2"), (std::vector<DiffSegment>{{DiffOp::same, "A black "},
-                                                      {DiffOp::removed, "cat."},
-                                                      {DiffOp::added, "dog."},
-                                                      {DiffOp::same, " Two cats play."}}));
+                                                      {DiffOp::removed, "cat"},
+                                                      {DiffOp::added, "dog"},
+                                                      {DiffOp::same, ". Two cats play."}}));
   EXPECT_FALSE(shows("changeset.item.i3"));
   testing::savePng(window, "changeset-review");
 
