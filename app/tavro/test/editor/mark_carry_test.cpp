@@ -66,6 +66,11 @@ TEST(CarrySpans, EachMarkFollowsItsWordsThroughTheChange) {
        u"At midnight the bell rang. \u201CWhat is there?\u201D she asked.",
        {{u"\u201CWho is there?\u201D", "tom"}},
        {{u"\u201CWhat is there?\u201D", "tom"}}},
+      {"words put in strictly inside the mark stay in it",
+       line,
+       u"At midnight the bell rang. \u201CWho is out there?\u201D she asked.",
+       {{u"\u201CWho is there?\u201D", "tom"}},
+       {{u"\u201CWho is out there?\u201D", "tom"}}},
       {"words put in at the mark's start stay out of it",
        u"Rain. Who is there? she asked.",
        u"Rain. Then: Who is there? she asked.",
@@ -96,6 +101,19 @@ TEST(CarrySpans, EachMarkFollowsItsWordsThroughTheChange) {
     EXPECT_THAT(carrySpans(paragraphs({{"p1", c.before}}), paragraphs({{"p1", c.after}}), spans),
                 ElementsAreArray(expected));
   }
+}
+
+// A spoken mark is carried as a speaker's tag is: words put in inside it,
+// between two of its words, are spoken with it, in one span.
+TEST(CarrySpans, ASpokenMarkTakesWordsPutInInsideIt) {
+  const std::u16string before = u"She said: Who is there? and waited.";
+  const std::u16string after = u"She said: Who is out there? and waited.";
+  const SpeakerSpan line = over(before, u"Who is there?", "");
+  const SpeakerSpan grown = over(after, u"Who is out there?", "");
+  const std::vector<SpokenSpan> spans = {{"p1", line.start, line.end, u"who is there", SpeechEmotion::whispering, "light"}};
+  EXPECT_THAT(carrySpans(paragraphs({{"p1", before}}), paragraphs({{"p1", after}}), spans),
+              ElementsAreArray(std::vector<SpokenSpan>{
+                  {"p1", grown.start, grown.end, u"who is there", SpeechEmotion::whispering, "light"}}));
 }
 
 // Marks of paragraphs the change left alone stay as they are, even where
