@@ -295,6 +295,40 @@ TEST(ParagraphLength, aRefusalTakesBackItsOwnExecutionAndAnOverLongParagraphMayS
   EXPECT_EQ(editor.document().nodeAt(1).text.text(), u"too long");
 }
 
+// A paragraph of 12 opened under a bound of 10: an edit that leaves it
+// shorter, or no longer, than it was is done though it stays past the
+// bound; one that makes it longer is refused.
+TEST(ParagraphLength, anEditOfAParagraphPastTheBoundIsDoneUnlessItGrows) {
+  struct Case {
+    const char* name;
+    std::vector<RequestPtr> requests;
+    std::u16string done;  // empty: refused
+  };
+  const auto replaceLastWord = [](const std::u16string& word) {
+    return std::vector<RequestPtr>{request<DeleteContentRequest>(range(at("p1", 8), at("p1", 12))),
+                                   request<InsertTextRequest>(at("p1", 8), word, AttributionSet{})};
+  };
+  const std::vector<Case> cases = {
+      {"one character deleted", {request<DeleteContentRequest>(range(at("p1", 0), at("p1", 1)))}, u"ar too long"},
+      {"a word replaced by a shorter one", replaceLastWord(u"big"), u"Far too big"},
+      {"a word replaced by one as long", replaceLastWord(u"wide"), u"Far too wide"},
+      {"a word replaced by a longer one", replaceLastWord(u"large"), u""},
+  };
+  for (const Case& edit : cases) {
+    SCOPED_TRACE(edit.name);
+    EditorOptions options;
+    options.maxParagraphLength = 10;
+    Editor editor{paragraphs({u"Hello", u"Far too long"}), options};
+    if (edit.done.empty()) {
+      EXPECT_THROW(editor.execute(edit.requests), ParagraphTooLong);
+      EXPECT_EQ(editor.document().nodeAt(1).text.text(), u"Far too long");
+    } else {
+      editor.execute(edit.requests);
+      EXPECT_EQ(editor.document().nodeAt(1).text.text(), edit.done);
+    }
+  }
+}
+
 TEST(NodeIds, newNodeIdsAreVersionFourUuids) {
   const std::string id = newNodeId();
   ASSERT_EQ(id.size(), 36u);
