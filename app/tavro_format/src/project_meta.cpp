@@ -2,6 +2,9 @@
 
 #include "json_fields.hpp"
 
+#include <tavro_platform/text/hidden_characters.hpp>
+#include <tavro_platform/text/utf16.hpp>
+
 #include <array>
 #include <cstdio>
 
@@ -73,11 +76,32 @@ StatusDef StatusDef::fromJson(const json& object) {
 
 json StatusDef::toJson() const { return {{"id", id}, {"name", name}}; }
 
+namespace {
+
+// A title written by hand as the author can read it on one line: controls
+// as spaces, no marks of direction, at most maxTitleLength code units and
+// no spaces at its ends. One of a million characters once took the window
+// seconds to lay out, printed over the rail.
+std::string readableTitle(const std::string& written) {
+  const std::u16string line = platform::readableLine(platform::toUtf16(written));
+  const std::size_t start = line.find_first_not_of(u' ');
+  if (start == std::u16string::npos) return "";
+  std::u16string_view title = std::u16string_view(line).substr(start, line.find_last_not_of(u' ') + 1 - start);
+  if (title.size() > ProjectMeta::maxTitleLength) {
+    title = title.substr(0, ProjectMeta::maxTitleLength);
+    if (platform::isHighSurrogate(title.back())) title.remove_suffix(1);
+    while (!title.empty() && title.back() == u' ') title.remove_suffix(1);
+  }
+  return platform::toUtf8(title);
+}
+
+}  // namespace
+
 ProjectMeta ProjectMeta::fromJson(const json& object) {
   fields::requireObject(object, "project.json");
   ProjectMeta meta;
   meta.id = fields::requiredString(object, "id");
-  meta.title = fields::requiredString(object, "title");
+  meta.title = readableTitle(fields::requiredString(object, "title"));
   meta.type = projectTypeFromWire(fields::stringOr(object, "type", "novel"));
   meta.createdAt = parseUtcTime(fields::requiredString(object, "createdAt"));
   meta.formatVersion = static_cast<int>(fields::optionalInteger(object, "formatVersion").value_or(1));
@@ -117,7 +141,9 @@ json ProjectMeta::toJson() const {
   json object = {
       {"formatVersion", formatVersion},
       {"id", id},
-      {"title", title},
+      // Written as it reads back, so that a write checked by reading it
+      // back holds the title it wrote.
+      {"title", readableTitle(title)},
       {"type", projectTypeWire(type)},
       {"createdAt", formatUtcTime(createdAt)},
       {"labels", std::move(labelList)},

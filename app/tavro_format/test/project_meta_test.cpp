@@ -46,6 +46,36 @@ TEST(ProjectMeta, ReadsTypesColoursAndTargets) {
   EXPECT_EQ(ProjectMeta::fromJson(written), meta);
 }
 
+// A title written into the file by hand once reached every screen as it
+// stood: a million characters laid out for seconds, printed over the rail,
+// with an escape sequence and a mark that turns the text round. It reads
+// as a line the author can read, of a bounded length, and is written so.
+TEST(ProjectMeta, AHandWrittenTitleReadsAsABoundedReadableLine) {
+  struct Case {
+    const char* name;
+    std::string written;
+    std::string read;
+  };
+  const std::string bound(ProjectMeta::maxTitleLength, 'x');
+  const std::vector<Case> cases{
+      {"a million characters after marks", "\u202e\x1b[31m" + std::string(1'000'000, 'x'), "[31m" + bound.substr(4)},
+      {"controls inside", "Harbour\nLights\tTwo", "Harbour Lights Two"},
+      {"isolates and spaces at the ends", "  \u2067Salt\u2069 Roads\u202c ", "Salt Roads"},
+      {"cut where a surrogate pair starts", std::string(ProjectMeta::maxTitleLength - 1, 'a') + "\U0001F30A",
+       std::string(ProjectMeta::maxTitleLength - 1, 'a')},
+      {"a plain title", "The Long Way Home", "The Long Way Home"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProjectMeta meta =
+        ProjectMeta::fromJson({{"id", "p"}, {"title", c.written}, {"createdAt", "2024-01-01T00:00:00Z"}});
+    EXPECT_TRUE(meta.title == c.read) << meta.title.substr(0, 80);
+    ProjectMeta renamed = meta;
+    renamed.title = c.written;
+    EXPECT_TRUE(renamed.toJson()["title"] == c.read) << "written as it reads";
+  }
+}
+
 TEST(ProjectMeta, RefusesMissingAndMistypedKeys) {
   const json cases[] = {
       {{"title", "T"}, {"createdAt", "2024-01-01T00:00:00Z"}},

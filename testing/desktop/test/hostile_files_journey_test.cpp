@@ -12,7 +12,8 @@
 // with a version below the first sets aside what it cannot read, a folder or a device in its place is left
 // there with the library kept beside it, and either way the project
 // folders are listed again, none of them as backed up, and the start says
-// so; a scene written outside as one paragraph past the bound while the
+// so; a title of a million characters written by hand opens bounded and
+// readable; a scene written outside as one paragraph past the bound while the
 // author types is kept beside it and the typing saved; a backup whose
 // record a full disk refuses leaves no archive and says
 // the disk is full; preferences linked in are read through them, and what is no file in
@@ -416,6 +417,32 @@ TEST(HostileFilesJourney, AnOutsideParagraphPastTheBoundIsKeptBesideAndTheTyping
     kept = kept || readFile(entry.path().string()) == outside;
   }
   EXPECT_TRUE(kept) << "the outside file kept beside the scene";
+  EXPECT_EQ(program.close(), 0);
+}
+
+// A title of a million characters written into the project file by hand,
+// after a mark that turns the text round and an escape sequence: the
+// window once took seconds to lay it out and printed it over the rail. The
+// project opens with the title as a line the author can read, bounded.
+TEST(HostileFilesJourney, AHandWrittenTitleOfAMillionCharactersOpensBoundedAndReadable) {
+  ScratchHome home;
+  const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
+  const std::string meta = library.projectFolder + "/project.json";
+  std::string text = readFile(meta).value_or("");
+  const std::string title = "\"title\": \"Harbour Lights\"";
+  const std::size_t at = text.find(title);
+  ASSERT_NE(at, std::string::npos) << text;
+  text.replace(at, title.size(), "\"title\": \"\\u202e\\u001b[31m" + std::string(1'000'000, 'x') + "\"");
+  std::ofstream(meta, std::ios::binary | std::ios::trunc) << text;
+
+  Program program(home);
+  program.activate();
+  program.waitFor(Query::byIdPrefix("doc-"));
+  const std::string name = program.waitFor(Query::byId("shell.projectTitle")).name();
+  EXPECT_TRUE(name.starts_with("Project: [31mxxx")) << name.substr(0, 80);
+  EXPECT_LT(name.size(), 600u);
+  EXPECT_EQ(name.find("\u202e"), std::string::npos);
+  EXPECT_EQ(name.find('\x1b'), std::string::npos);
   EXPECT_EQ(program.close(), 0);
 }
 

@@ -2,7 +2,6 @@
 
 #include "tavro/services/file_service.hpp"
 
-#include "hidden_characters.hpp"
 #include "white_space.hpp"
 
 #include <tavro_export/docx.hpp>
@@ -12,6 +11,7 @@
 #include <tavro_format/ids.hpp>
 #include <tavro_format/local_fs_backend.hpp>
 #include <tavro_platform/async/event_loop.hpp>
+#include <tavro_platform/text/hidden_characters.hpp>
 #include <tavro_platform/text/utf16.hpp>
 
 #include <algorithm>
@@ -39,11 +39,7 @@ std::string stem(const std::string& name) {
 // controls (a line feed, an escape sequence's ESC) become spaces, marks of
 // direction go, and a name left blank is "Untitled".
 std::u16string titleOf(const std::string& name) {
-  std::u16string title;
-  for (const char16_t c : platform::toUtf16(stem(name))) {
-    if (isDirectionControl(c)) continue;
-    title += isControlCharacter(c) ? u' ' : c;
-  }
+  const std::u16string title = platform::readableLine(platform::toUtf16(stem(name)));
   const std::u16string_view trimmed = trimWhiteSpace(title);
   return trimmed.empty() ? u"Untitled" : std::u16string(trimmed);
 }

@@ -1,8 +1,8 @@
 #include "tavro/data/project_repository.hpp"
 
-#include "hidden_characters.hpp"
 #include "white_space.hpp"
 
+#include <tavro_platform/text/hidden_characters.hpp>
 #include <tavro_platform/text/utf16.hpp>
 
 namespace tavro::data {
@@ -12,8 +12,8 @@ namespace {
 constexpr std::size_t maxFolderNameUnits = 60;
 
 bool refusedInFolderNames(char16_t c) {
-  return isControlCharacter(c) || c == u'\\' || c == u'/' || c == u':' || c == u'*' || c == u'?' || c == u'"' ||
-         c == u'<' || c == u'>' || c == u'|';
+  return platform::isControlCharacter(c) || c == u'\\' || c == u'/' || c == u':' || c == u'*' || c == u'?' ||
+         c == u'"' || c == u'<' || c == u'>' || c == u'|';
 }
 
 std::u16string trimmed(std::u16string_view text) {
@@ -29,7 +29,7 @@ std::string ProjectRepository::safeFolderName(std::string_view title) {
   std::u16string folded;
   bool inSpace = false;
   for (char16_t c : platform::toUtf16(title)) {
-    if (isDirectionControl(c)) continue;
+    if (platform::isDirectionControl(c)) continue;
     if (refusedInFolderNames(c) || isWhiteSpace(c)) {
       if (!inSpace) folded += u' ';
       inSpace = true;

@@ -74,6 +74,11 @@ struct ProjectMeta {
   std::optional<std::string> narratorEngine;
   std::optional<std::string> narratorVoice;
 
+  // The longest title read from a file: past it, the rest is left out.
+  static constexpr std::size_t maxTitleLength = 500;
+  // The title is read and written as a line an author can read (controls
+  // as spaces, no marks of direction, no spaces at its ends, at most
+  // maxTitleLength).
   static ProjectMeta fromJson(const nlohmann::json& json);
   nlohmann::json toJson() const;
   // Equal JSON forms.
