@@ -102,10 +102,10 @@ TEST_F(ReplaceJourney, AParagraphAnotherEditorAddedTakesTheReplaceWithTheRest) {
 }
 
 TEST_F(ReplaceJourney, AReplaceThatWouldPassTheLongestParagraphIsRefusedAndChangesNothing) {
-  // 35,000 characters: "moons" in place of each "moon" makes 42,000.
-  startWithScene(repeated("moon ", 7000) + "\n\nThe tide. <!-- p:aa0002 -->\n");
+  // 39,999 characters: "moonlit" in place of "moon" makes 40,002.
+  startWithScene(repeated("tide ", 7999) + "moon\n\nThe shore. <!-- p:aa0002 -->\n");
   const std::string before = sceneFile();
-  replace("moon", "moons", "7000 matches in 1 document");
+  replace("moon", "moonlit", "1 match in 1 document");
   const Element error = program->waitFor(Query::byId("changeset.error"));
   program->waitUntil(
       [&] {
