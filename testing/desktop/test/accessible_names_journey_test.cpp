@@ -7,6 +7,7 @@
 
 #include <tavro_platform/testing/silent_peer.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -48,18 +49,23 @@ TEST(AccessibleNamesJourney, ARenamedSceneAndTheExportSwitchAreNamedAsTheyShow) 
   EXPECT_EQ(program.close(), 0);
 }
 
+// The AI on in full, so the Plan tab offers its steps. The relay takes the
+// start's request for the credits and never answers: the close still ends
+// the program at once.
+void writeFullAiPreferences(const ScratchHome& home, const LibraryProject& library,
+                            tavro::platform::testing::SilentPeer& relay) {
+  std::ofstream(library.supportFolder + "/preferences.json", std::ios::trunc)
+      << R"({"onboardingDone": true, "projectsRoot": ")" << home.path() << R"(/Tavro", "aiMode": "full", )"
+      << R"("relayChatBase": ")" << relay.url("") << R"(", "relayAccountBase": ")" << relay.url("") << R"("})";
+}
+
 // The Plan tab's lists and the Steps cards are named as they read, so a
 // screen reader says which list it is in and which item it is on.
 TEST(AccessibleNamesJourney, ThePlanListsAndTheStepsAreNamedAsTheyRead) {
   ScratchHome home;
   const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
-  // The AI on in full, so the Plan tab offers its steps. The relay takes
-  // the start's request for the credits and never answers: the close still
-  // ends the program at once.
   tavro::platform::testing::SilentPeer relay;
-  std::ofstream(library.supportFolder + "/preferences.json", std::ios::trunc)
-      << R"({"onboardingDone": true, "projectsRoot": ")" << home.path() << R"(/Tavro", "aiMode": "full", )"
-      << R"("relayChatBase": ")" << relay.url("") << R"(", "relayAccountBase": ")" << relay.url("") << R"("})";
+  writeFullAiPreferences(home, library, relay);
   Program program(home);
   program.activate();
 
@@ -80,6 +86,52 @@ TEST(AccessibleNamesJourney, ThePlanListsAndTheStepsAreNamedAsTheyRead) {
   EXPECT_EQ(card.name(), "1. Style");
   EXPECT_EQ(program.waitFor(Query::byIdPrefix("steps.style.").withRole("icon")).name(), "To do");
   program.waitUntil([&] { return relay.heard(); }, "the relay to take the start's request");
+  EXPECT_EQ(program.close(), 0);
+}
+
+// One round of Tab over Plan's notes list, with a character and no note:
+// every stop says what it is (no heading, "No notes yet." or panel is a
+// stop of its own), and Note, drawn at the page's foot, comes after Steps
+// at its top.
+TEST(AccessibleNamesJourney, EveryStopOfThePlansNotesIsNamedAndNoteComesAfterSteps) {
+  ScratchHome home;
+  const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
+  tavro::platform::testing::SilentPeer relay;
+  writeFullAiPreferences(home, library, relay);
+  Program program(home);
+  program.activate();
+  input::press("alt+2");
+  program.click(Query::byId("plan.empty.character"));
+  program.waitFor(Query::byId("prompt.ok"));
+  input::type("Wren\n");
+  program.waitUntilGone(Query::byId("prompt.ok"));
+  program.waitFor(Query::byId("character.voice"));
+  input::press("alt+2");
+  program.waitFor(Query::byId("plan.notes"));
+  program.click(Query::byId("plan.add.character"));
+  program.waitFor(Query::byId("prompt.ok"));
+  input::press("Escape");
+  program.waitUntilGone(Query::byId("prompt.ok"));
+
+  std::vector<std::pair<std::string, std::string>> stops;  // id and name
+  for (int presses = 0; presses < 60; ++presses) {
+    const std::optional<Element> focused = program.focus();
+    ASSERT_TRUE(focused) << "the keyboard is nowhere";
+    if (!stops.empty() && focused->id() == stops.front().first && focused->name() == stops.front().second) break;
+    stops.emplace_back(focused->id(), focused->name());
+    input::press("Tab");
+    program.waitUntil([&] { return program.focus() != focused; }, "Tab to move the keyboard on");
+  }
+  const auto at = [&](const std::string& id) {
+    return std::find_if(stops.begin(), stops.end(), [&](const auto& stop) { return stop.first == id; }) -
+           stops.begin();
+  };
+  std::rotate(stops.begin(), stops.begin() + at("tab.manage"), stops.end());
+  for (const auto& [id, name] : stops) EXPECT_FALSE(name.empty()) << "a stop with no name (id \"" << id << "\")";
+  ASSERT_LT(at("plan.newNote"), static_cast<long>(stops.size())) << "Tab never reached Note";
+  ASSERT_LT(at("plan.steps"), static_cast<long>(stops.size())) << "Tab never reached Steps";
+  EXPECT_LT(at("plan.steps"), at("plan.newNote"));
+  EXPECT_LT(at("plan.add.character"), at("plan.newNote"));
   EXPECT_EQ(program.close(), 0);
 }
 

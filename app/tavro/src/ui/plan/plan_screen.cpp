@@ -7,6 +7,7 @@
 #include "tavro/ui/plan/steps_screen.hpp"
 #include "tavro/ui/plan/workflows_screen.hpp"
 #include "tavro/ui/prompt_text.hpp"
+#include "tavro/ui/shared/focus_order.hpp"
 #include "tavro/ui/shared/keyed_menu.hpp"
 #include "tavro/ui/shared/modal_sheet.hpp"
 #include "tavro/ui/tavro_theme.hpp"
@@ -73,6 +74,22 @@ Gtk::DrawingArea* swatch(std::optional<format::Argb> argb, int size, bool checke
   return dot;
 }
 
+// A row that holds controls gives the keyboard to them as Tab or an arrow
+// comes to it, and is no stop of its own; leaving its last control the
+// list goes on to the next row. (A row that refused the focus would hold
+// the keyboard where it was, since the list gives it to the row itself.)
+void passFocusToControls(Gtk::ListBoxRow& row) {
+  row.signal_focus().connect(
+      [&row](Gtk::DirectionType direction) {
+        Gtk::Widget* child = row.get_child();
+        if (!child || row.has_focus()) return false;
+        const bool moved = child->child_focus(direction);
+        if (!moved) g_signal_stop_emission_by_name(row.gobj(), "focus");
+        return moved;
+      },
+      false);
+}
+
 }  // namespace
 
 PlanScreen::PlanScreen(PlanScreenLinks links)
@@ -110,6 +127,9 @@ PlanScreen::PlanScreen(PlanScreenLinks links)
   newNote_.signal_clicked().connect([this] { platform::detach(newNote()); });
   newNote_.set_no_show_all(true);
   layer_.add_overlay(newNote_);
+  // Tab reaches the page, Steps at its top included, before Note, drawn
+  // over its foot.
+  setFocusOrder(layer_, {&main_, &newNote_});
   pack_start(layer_, Gtk::PACK_EXPAND_WIDGET);
   panel_.reference();  // kept while another area shows
   if (links_.later.ai && links_.database) {
@@ -380,18 +400,26 @@ Gtk::Widget* PlanScreen::buildNotesList() {
     if (key.starts_with("note.")) openDocument("note:" + key.substr(5));
     if (key.starts_with("codex.")) openDocument("codex:" + key.substr(6));
   });
-  // The narrator's panel is a row of the list, so Tab and the arrows reach it.
+  // The narrator's panel is a row of the list, so Tab and the arrows reach
+  // it; its buttons take the keyboard, not the row around them.
   auto narratorRow = [list, this] {
     auto* row = Gtk::make_managed<Gtk::ListBoxRow>();
     row->set_activatable(false);
+    passFocusToControls(*row);
     row->add(*narratedBy());
     list->append(*row);
   };
   auto header = [list, this](const std::string& label, std::optional<std::pair<std::string, std::string>> add) {
-    // A heading still takes the focus: the list hands Tab to its first
-    // row, and a heading that refused it would keep the keyboard out.
+    // A heading is no stop of Tab or the arrows: one with an add button
+    // hands the keyboard to it; one without is passed by, as the list
+    // passes by a row that cannot be used.
     auto* row = Gtk::make_managed<Gtk::ListBoxRow>();
     row->set_activatable(false);
+    if (add) {
+      passFocusToControls(*row);
+    } else {
+      row->set_sensitive(false);
+    }
     auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
     std::string upper = label;
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -429,6 +457,7 @@ Gtk::Widget* PlanScreen::buildNotesList() {
   if (state.notes.empty()) {
     auto* row = Gtk::make_managed<Gtk::ListBoxRow>();
     row->set_activatable(false);
+    row->set_sensitive(false);  // a line to read, not a stop
     auto* none = planLabel("No notes yet.", "muted");
     none->set_margin_start(16);
     row->add(*none);
