@@ -139,9 +139,11 @@ platform::Task<void> VoiceModelsRepository::download(MoonshineModel model, platf
       failure = std::current_exception();
     }
     if (failure) {
-      // A half-transferred file is never resumed.
+      // A half-transferred file is never resumed; a folder it leaves
+      // empty holds nothing to resume from either.
       std::error_code ignored;
       fs::remove(part, ignored);
+      fs::remove(staging, ignored);  // only when empty
       std::rethrow_exception(failure);
     }
   }

@@ -468,16 +468,15 @@ class HttpClient::Impl {
                                                                        " times, so Tavro stopped following it.")));
       return;
     }
-    std::string detail = t->errorBuffer[0] ? t->errorBuffer : curl_easy_strerror(code);
     if (code == CURLE_PEER_FAILED_VERIFICATION) {
       // Said as the author can weigh it: curl's text names TLS internals.
       char* current = nullptr;
       curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &current);
-      const std::string host = hostOf(current ? current : t->request.url).value_or("the server");
-      detail = "The server could not prove it is " + host +
-               ": its certificate is for another name, or no authority Tavro trusts vouches for it. Nothing was "
-               "sent to it.";
+      t->completer.fail(std::make_exception_ptr(
+          UnprovenServerError(hostOf(current ? current : t->request.url).value_or("the server"))));
+      return;
     }
+    std::string detail = t->errorBuffer[0] ? t->errorBuffer : curl_easy_strerror(code);
     long answered = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &answered);
     auto kind = HttpError::Kind::other;
@@ -492,7 +491,7 @@ class HttpClient::Impl {
       detail = "The server closed the connection without answering.";
     } else if (code == CURLE_COULDNT_CONNECT || code == CURLE_OPERATION_TIMEDOUT ||
                code == CURLE_COULDNT_RESOLVE_HOST || code == CURLE_COULDNT_RESOLVE_PROXY || code == CURLE_SEND_ERROR ||
-               code == CURLE_RECV_ERROR || code == CURLE_SSL_CONNECT_ERROR || code == CURLE_PEER_FAILED_VERIFICATION) {
+               code == CURLE_RECV_ERROR || code == CURLE_SSL_CONNECT_ERROR) {
       // An unproven server was never safely reached; curl's own time-out is
       // only its wait to connect, the deadline being the client's.
       kind = HttpError::Kind::connection;

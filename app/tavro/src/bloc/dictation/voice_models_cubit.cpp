@@ -111,6 +111,8 @@ std::string failureMessage(std::exception_ptr failure) {
     return wrongSizeSentence(wrong.file(), wrong.got(), wrong.expected(), "the model list");
   } catch (const dictation::DamagedModelFile& damaged) {
     return damaged.what();  // the connection was fine: the file was not
+  } catch (const platform::UnprovenServerError& unproven) {
+    return unproven.what();  // the connection was fine: the server was not the one asked for
   } catch (const platform::HttpError&) {
     return VoiceModelsCubit::kConnectionMessage;
   } catch (const std::filesystem::filesystem_error&) {

@@ -4,6 +4,7 @@
 #include "tavro/bloc/shared/failure_sentence.hpp"
 
 #include <tavro/audio/engines/http_model_downloader.hpp>
+#include <tavro_platform/http/http_client.hpp>
 #include <tavro_dictation/model_download.hpp>
 
 #include <exception>
@@ -147,6 +148,10 @@ platform::Task<void> VoicesCubit::download(audio::VoicePack pack) {
     } catch (const dictation::WrongSizeDownload& wrong) {
       VoicesState next = state();
       next.error = wrongSizeSentence(wrong.file(), wrong.got(), wrong.expected(), "the voice pack list");
+      emit(std::move(next));
+    } catch (const platform::UnprovenServerError& unproven) {
+      VoicesState next = state();
+      next.error = unproven.what();  // the connection was fine: the server was not the one asked for
       emit(std::move(next));
     } catch (...) {
       VoicesState next = state();

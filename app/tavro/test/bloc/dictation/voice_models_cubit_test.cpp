@@ -4,7 +4,10 @@
 #include <tavro_dictation_testing/memory_preferences.hpp>
 #include <tavro_dictation_testing/model_bytes.hpp>
 #include <tavro_platform/async/completer.hpp>
+#include <tavro_dictation/model_download.hpp>
+#include <tavro_platform/http/http_client.hpp>
 #include <tavro_platform/testing/loop.hpp>
+#include <tavro_platform/testing/self_signed_server.hpp>
 #include <tavro_platform/testing/temp_folder.hpp>
 
 #include <gmock/gmock.h>
@@ -171,7 +174,36 @@ TEST_F(VoiceModelsCubitTest, FailedDownloadsTellTheAuthorWhatToDo) {
     runUntilDone(cubit.download("tiny"));
     EXPECT_EQ(cubit.state().entry("tiny").status, c.status) << c.message.value_or("cancelled");
     EXPECT_EQ(cubit.state().entry("tiny").error, c.message);
+    EXPECT_FALSE(fs::exists(repository.stagingFor(*repository.byId("tiny"))))
+        << "an empty folder was left for a download with nothing to resume";
   }
+}
+
+// A model server whose certificate is for another name is said to be, first,
+// where the author was sent to check a connection that works; the download
+// refused before its first byte leaves no folder.
+TEST(VoiceModelsDownload, AServerWithAnotherNamesCertificateIsSaidSoAndLeavesNoFolder) {
+  platform::testing::SelfSignedServer server("DNS:models.example.org");
+  ASSERT_TRUE(server.isValid()) << "the test server could not load its certificate";
+  platform::testing::TempFolder temp;
+  dictation::testing::MemoryPreferences preferences;
+  platform::HttpClient http;
+  dictation::HttpModelDownloader downloader{http};
+  dictation::VoiceModelsRepository repository{temp.path().string() + "/models", preferences, downloader,
+                                              server.url(""), testCatalogue()};
+  VoiceModelsCubit cubit{repository, [](std::string) -> platform::Task<std::optional<std::int64_t>> {
+                           co_return std::int64_t{5'000'000'000};
+                         }};
+  runUntilDone(cubit.load());
+  runUntilDone(cubit.download("tiny"));
+  EXPECT_EQ(cubit.state().entry("tiny").status, ModelStatus::failed);
+  EXPECT_EQ(cubit.state().entry("tiny").error,
+            "The server could not prove it is 127.0.0.1: its certificate is for another name, or no authority Tavro "
+            "trusts vouches for it. Nothing was sent to it.");
+  EXPECT_FALSE(fs::exists(repository.stagingFor(*repository.byId("tiny"))));
+  EXPECT_TRUE(fs::is_empty(temp.path() / "models"));
+  EXPECT_EQ(server.requestsServed(), 0);
+  runUntilDone(cubit.close());
 }
 
 // A download that ended early in its second file keeps the first, and says

@@ -1,5 +1,7 @@
 #include "../speech_rig.hpp"
 
+#include <tavro_platform/testing/self_signed_server.hpp>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -170,6 +172,21 @@ TEST_F(VoicesCubitTest, AFailedDownloadSaysWhyAndTheNextStartClearsIt) {
   EXPECT_EQ(state().error, std::nullopt);
   finish(std::move(again));
   EXPECT_EQ(state().installed.count(VoicePack::natural), 1u);
+}
+
+// A download sent on to a server whose certificate is for another name
+// says so first, not as a connection to check.
+TEST_F(VoicesCubitTest, AServerWithAnotherNamesCertificateIsSaidSoFirst) {
+  platform::testing::SelfSignedServer elsewhere("DNS:cdn.example.org");
+  ASSERT_TRUE(elsewhere.isValid()) << "the test server could not load its certificate";
+  rig.hub.sendOn(elsewhere.url(""));
+  rig.hub.serve(rig.files.models.at(VoicePack::natural).name, rig.files.models.at(VoicePack::natural).size,
+                audio::testing::FakeModelHub::Mode::elsewhere);
+  finish(rig.voices->download(VoicePack::natural));
+  EXPECT_EQ(state().error,
+            "The server could not prove it is 127.0.0.1: its certificate is for another name, or no authority Tavro "
+            "trusts vouches for it. Nothing was sent to it.");
+  EXPECT_EQ(elsewhere.requestsServed(), 0);
 }
 
 // A file cut short, by a server that stops or breaks off mid-file, is told

@@ -121,6 +121,17 @@ class HttpError : public std::runtime_error {
   Kind kind_;
 };
 
+// A server whose certificate does not prove it is the host asked for (one
+// for another name, or one no trusted authority vouches for): refused
+// before anything was sent, said as the author can weigh it.
+class UnprovenServerError : public HttpError {
+ public:
+  explicit UnprovenServerError(const std::string& host)
+      : HttpError(Kind::connection, "The server could not prove it is " + host +
+                                        ": its certificate is for another name, or no authority Tavro trusts "
+                                        "vouches for it. Nothing was sent to it.") {}
+};
+
 class HttpCancelled : public CancelledError {
  public:
   HttpCancelled() : CancelledError("The request was cancelled.") {}
