@@ -13,7 +13,8 @@
 // there with the library kept beside it, and either way the project
 // folders are listed again, none of them as backed up, and the start says
 // so; a title of a million characters written by hand opens bounded and
-// readable; a scene written outside as one paragraph past the bound while the
+// readable; a text size past the slider loads as its largest, at which
+// the longest paragraph wraps; a scene written outside as one paragraph past the bound while the
 // author types is kept beside it and the typing saved; a backup whose
 // record a full disk refuses leaves no archive and says
 // the disk is full; preferences linked in are read through them, and what is no file in
@@ -639,6 +640,34 @@ TEST(HostileFilesJourney, LinkedPreferencesStartAndWhatCannotBeReadIsSaid) {
     }
     EXPECT_EQ(program.close(), 0);
   }
+}
+
+// A text size of 300 % written into the preferences by hand, past the
+// slider's 200 %: a paragraph of full-width characters under the bound once
+// lay on one line, cut at the window's edge. The size loads as the
+// slider's largest, and the paragraph wraps.
+TEST(HostileFilesJourney, AHandEditedTextSizePastTheSliderWrapsTheLongestParagraph) {
+  ScratchHome home;
+  const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
+  const std::string scene = fillDraft(library, 1, 1).front();
+  resumeAt(library, scene);
+  std::string paragraph;
+  for (int i = 0; i < 31'000; ++i) paragraph += "漢";
+  std::ofstream(library.projectFolder + "/text/" + scene + ".md", std::ios::binary | std::ios::trunc)
+      << paragraph << "\n";
+  std::ofstream(library.supportFolder + "/preferences.json", std::ios::trunc)
+      << R"({"onboardingDone": true, "projectsRoot": ")" << home.path() << R"(/Tavro", "fontScale": 3.0})";
+  Program program(home);
+  program.activate();
+  const Element editor = program.waitFor(Query::byIdPrefix("doc-"));
+  program.waitUntil([&] { return editor.text().size() >= paragraph.size(); }, "the long paragraph shown");
+  const Box first = editor.characterBox(0);
+  const Box last = editor.characterBox(30'999);
+  EXPECT_GT(last.y, first.y + first.height) << "the paragraph wraps onto lines below its first";
+  EXPECT_EQ(program.close(), 0);
+  // The size as the slider can show it.
+  EXPECT_NE(readFile(library.supportFolder + "/preferences.json").value_or("").find("\"fontScale\": 2.0"),
+            std::string::npos);
 }
 
 // A text size written into the preferences by hand that no window can

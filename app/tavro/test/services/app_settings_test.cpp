@@ -61,8 +61,10 @@ TEST_F(AppSettingsTest, StoredValuesLoadWithTheirBoundsAndExactNames) {
       {"aiCapUsd", 0.0, [](const AppSettings& s) { return s.aiCapUsd == 0.05; }, "cap below 0.05"},
       {"aiCapUsd", 9.0, [](const AppSettings& s) { return s.aiCapUsd == 5.0; }, "cap above 5"},
       {"aiWarnUsd", 7.0, [](const AppSettings& s) { return s.aiWarnUsd == 7.0; }, "warning unbounded on load"},
-      {"fontScale", 3.0, [](const AppSettings& s) { return s.fontScale == 3.0; }, "font scale past the slider"},
-      {"fontScale", 1000.0, [](const AppSettings& s) { return s.fontScale == 3.0; }, "a font no window holds"},
+      // Past the slider's end a paragraph the editor opens can lay on one line.
+      {"fontScale", 3.0, [](const AppSettings& s) { return s.fontScale == 2.0; }, "font scale past the slider"},
+      {"fontScale", 2.0, [](const AppSettings& s) { return s.fontScale == 2.0; }, "font scale at the slider's end"},
+      {"fontScale", 1000.0, [](const AppSettings& s) { return s.fontScale == 2.0; }, "a font no window holds"},
       {"fontScale", std::int64_t{0}, [](const AppSettings& s) { return s.fontScale == 0.8; }, "a font of no size"},
       {"micGain", 9.0, [](const AppSettings& s) { return s.micGain == 9.0; }, "gain past the slider"},
       {"micGain", 1e308, [](const AppSettings& s) { return s.micGain == 9.0; }, "a gain of 1e308"},
@@ -112,7 +114,7 @@ TEST_F(AppSettingsTest, AHandEditedFileIsWrittenBackAsItLoaded) {
   SettingsRepository repository(store(), false);
   await(repository.save(repository.load()));
   const nlohmann::json stored = file();
-  EXPECT_EQ(stored["fontScale"], 3.0);
+  EXPECT_EQ(stored["fontScale"], 2.0);
   EXPECT_EQ(stored["micGain"], 9.0);
   EXPECT_EQ(stored["writingDays"], 0);
   EXPECT_EQ(stored["playbackSpeed"], 2.5);

@@ -80,10 +80,11 @@ inline constexpr double kMinPlaybackSpeed = 1.0, kMaxPlaybackSpeed = 3.0;
 inline constexpr double kMinWarnUsd = 0.0, kMaxWarnUsd = 5.0;
 inline constexpr double kMinCapUsd = 0.05, kMaxCapUsd = 5.0;
 // What a hand-edited file may hold and still load as it stands: a stored
-// text size or gain a little past its slider's end is kept and shown as it
-// is, but one at which nothing can be drawn or heard (a text size of 0 or of
-// 1000, a gain of 1e308) loads as the nearest of these.
-inline constexpr double kMinStoredFontScale = kMinFontScale, kMaxStoredFontScale = 3.0;
+// gain a little past its slider's end is kept and shown as it is, but one
+// at which nothing can be heard (1e308) loads as the nearest of these. A
+// text size loads within its slider's range: the longest paragraph lays out
+// wrapped only up to the largest size the slider gives (paragraph_length).
+inline constexpr double kMinStoredFontScale = kMinFontScale, kMaxStoredFontScale = kMaxFontScale;
 inline constexpr double kMinStoredMicGain = 0.5, kMaxStoredMicGain = 9.0;
 
 class SettingsRepository {
