@@ -9,6 +9,7 @@
 
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace {
@@ -21,19 +22,30 @@ struct WayBack {
   std::function<void(Program&)> leave;
 };
 
-TEST(SpeechAboveWrite, EachWayBackFromTheLongPressedSpeechPageReturnsToWriteAsItWas) {
+// The program on a novel's first scene with voice on, as an author who
+// turned it on in Settings has it, and a line typed into the scene.
+class SpeechAboveWrite : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const LibraryProject project = makeLibraryWithProject(home.path(), "Harbour Lights");
+    std::ofstream(project.supportFolder + "/preferences.json")
+        << R"({"onboardingDone": true, "voiceOn": true, "projectsRoot": ")" << home.path() << R"(/Tavro"})";
+    shown = std::make_unique<Program>(home);
+    shown->activate();
+    editor = shown->waitFor(Query::byIdPrefix("doc-"));
+    input::click(editor);
+    shown->waitForFocus(Query::byIdPrefix("doc-"));
+    input::type("Rain on the glass");
+    shown->waitForText(editor, "Rain on the glass");
+  }
+
   ScratchHome home;
-  const LibraryProject project = makeLibraryWithProject(home.path(), "Harbour Lights");
-  // Voice on, as an author who turned it on in Settings has it.
-  std::ofstream(project.supportFolder + "/preferences.json")
-      << R"({"onboardingDone": true, "voiceOn": true, "projectsRoot": ")" << home.path() << R"(/Tavro"})";
-  Program program(home);
-  program.activate();
-  Element editor = program.waitFor(Query::byIdPrefix("doc-"));
-  input::click(editor);
-  program.waitForFocus(Query::byIdPrefix("doc-"));
-  input::type("Rain on the glass");
-  program.waitForText(editor, "Rain on the glass");
+  std::unique_ptr<Program> shown;
+  Element editor;
+};
+
+TEST_F(SpeechAboveWrite, EachWayBackFromTheLongPressedSpeechPageReturnsToWriteAsItWas) {
+  Program& program = *shown;
 
   const WayBack ways[] = {
       {"write.readAloud", "the back arrow",
@@ -69,6 +81,33 @@ TEST(SpeechAboveWrite, EachWayBackFromTheLongPressedSpeechPageReturnsToWriteAsIt
     caret += 4;
   }
   EXPECT_EQ(program.close(), 0);
+}
+
+// Back in Write, the very next tap on the long-pressed control acts, as a
+// tap always does: the microphone's shows the dictation engines to choose
+// from, Read aloud's reads.
+struct TappedAfterTheHold {
+  const char* control;
+  const char* tapShows;
+};
+
+TEST_F(SpeechAboveWrite, TheFirstTapAfterTheLongPressActs) {
+  for (const TappedAfterTheHold& held : {TappedAfterTheHold{"kb.mic", "speech.engines.screen"},
+                                         TappedAfterTheHold{"write.readAloud", "readAloud.bar"}}) {
+    SCOPED_TRACE(held.control);
+    const Box box = shown->waitUntilSettled(shown->waitFor(Query::byId(held.control)), held.control);
+    input::pressAndHold(box.centre());
+    shown->waitFor(Query::byId("speech.screen"));
+    input::releaseHeldButton();
+    input::press("Escape");
+    shown->waitUntilGone(Query::byId("speech.screen"));
+    const Box back = shown->waitUntilSettled(Query::byId(held.control), std::string(held.control) + " back in Write");
+    input::click(back.centre());
+    shown->waitFor(Query::byId(held.tapShows));
+    input::press("Escape");
+    shown->waitUntilGone(Query::byId("speech.engines.screen"));
+  }
+  EXPECT_EQ(shown->close(), 0);
 }
 
 }  // namespace

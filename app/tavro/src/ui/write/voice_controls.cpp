@@ -64,19 +64,13 @@ MicButton::MicButton(VoiceLinks links, int size, bool big) : links_(std::move(li
   quoteBadge_.set_no_show_all(true);
   overlay_.add_overlay(quoteBadge_);
   add(overlay_);
-  longPress_ = Gtk::GestureLongPress::create(*this);
-  // Before the button's own handling of the press, which would keep it.
-  longPress_->set_propagation_phase(Gtk::PHASE_CAPTURE);
-  longPress_->signal_begin().connect([this](GdkEventSequence*) { pressedLong_ = false; });
-  longPress_->signal_pressed().connect([this](double, double) {
-    pressedLong_ = true;
-    if (links_.openAbove) links_.openAbove(speech::speechSectionRoute(speech::SpeechSection::dictation));
-  });
-  signal_clicked().connect([this] {
-    // The click that ends a long press starts nothing.
-    if (std::exchange(pressedLong_, false)) return;
-    links_.dictation.toggle();
-  });
+  // A long press opens the dictation settings; the click that ends it starts nothing.
+  pressOrHold_ = std::make_unique<PressOrHold>(
+      *this,
+      [this] {
+        if (links_.openAbove) links_.openAbove(speech::speechSectionRoute(speech::SpeechSection::dictation));
+      },
+      [this] { links_.dictation.toggle(); });
   states_ = links_.dictation.dictationStates().listen([this](const bloc::DictationState& state) { onState(state); });
   onState(links_.dictation.dictationState());
   show_all();
@@ -139,16 +133,14 @@ VoiceControls::VoiceControls(VoiceLinks links, std::function<void()> readBack, s
     return button;
   };
   auto* readBackButton = outlined("voice.readBack", "audio-speakers-symbolic", "Read the last paragraph aloud");
-  readBackPress_ = Gtk::GestureLongPress::create(*readBackButton);
-  readBackPress_->set_propagation_phase(Gtk::PHASE_CAPTURE);
-  readBackPress_->signal_begin().connect([this](GdkEventSequence*) { readBackHeld_ = false; });
-  readBackPress_->signal_pressed().connect([this](double, double) {
-    readBackHeld_ = true;
-    if (links_.openAbove) links_.openAbove(speech::speechSectionRoute(speech::SpeechSection::readAloud));
-  });
-  readBackButton->signal_clicked().connect([this, readBack = std::move(readBack)] {
-    if (!std::exchange(readBackHeld_, false) && readBack) readBack();
-  });
+  readBackPress_ = std::make_unique<PressOrHold>(
+      *readBackButton,
+      [this] {
+        if (links_.openAbove) links_.openAbove(speech::speechSectionRoute(speech::SpeechSection::readAloud));
+      },
+      [readBack = std::move(readBack)] {
+        if (readBack) readBack();
+      });
   auto* keyboard = outlined("voice.keyboard", "input-keyboard-symbolic", "Type instead");
   keyboard->signal_clicked().connect(std::move(typeInstead));
   buttons->pack_start(*readBackButton);

@@ -179,18 +179,12 @@ Gtk::Widget* WriteScreen::buildHeader() {
   readAloud_.set_no_show_all(true);
   suggest_.set_no_show_all(true);
   // A long press opens the reading settings, with or without a document.
-  readAloudPress_ = Gtk::GestureLongPress::create(readAloud_);
-  // Before the button's own handling of the press, which would keep it.
-  readAloudPress_->set_propagation_phase(Gtk::PHASE_CAPTURE);
-  readAloudPress_->signal_begin().connect([this](GdkEventSequence*) { readAloudHeld_ = false; });
-  readAloudPress_->signal_pressed().connect([this](double, double) {
-    readAloudHeld_ = true;
-    if (links_.openAbove) links_.openAbove(speech::speechSectionRoute(speech::SpeechSection::readAloud));
-  });
-  readAloud_.signal_clicked().connect([this] {
-    // The click that ends a long press reads nothing.
-    if (!std::exchange(readAloudHeld_, false)) actions_->run("readAloud");
-  });
+  readAloudPress_ = std::make_unique<PressOrHold>(
+      readAloud_,
+      [this] {
+        if (links_.openAbove) links_.openAbove(speech::speechSectionRoute(speech::SpeechSection::readAloud));
+      },
+      [this] { actions_->run("readAloud"); });
   suggest_.signal_clicked().connect([this] { actions_->run("suggest"); });
   history_.signal_clicked().connect([this] {
     const auto& docId = links_.editor.state().docId;

@@ -2,16 +2,17 @@
 
 #include <tavro/bloc/settings/settings_cubit.hpp>
 #include <tavro/bloc/shared/dictation_holder.hpp>
+#include <tavro/ui/shared/press_or_hold.hpp>
 #include <tavro_platform/async/subscription.hpp>
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/drawingarea.h>
-#include <gtkmm/gesturelongpress.h>
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 // The controls of writing by voice: the round microphone button, and the
@@ -47,8 +48,7 @@ class MicButton : public Gtk::Button {
   Gtk::Overlay overlay_;
   Gtk::DrawingArea face_;
   Gtk::Label quoteBadge_;
-  Glib::RefPtr<Gtk::GestureLongPress> longPress_;
-  bool pressedLong_ = false;
+  std::unique_ptr<PressOrHold> pressOrHold_;
   platform::Subscription states_;
 };
 
@@ -63,8 +63,7 @@ class VoiceControls : public Gtk::Box {
   VoiceLinks links_;
   Gtk::Box strip_;
   Gtk::Label hint_;
-  Glib::RefPtr<Gtk::GestureLongPress> readBackPress_;
-  bool readBackHeld_ = false;
+  std::unique_ptr<PressOrHold> readBackPress_;
   bool stripQuoteOpen_ = false;
   platform::Subscription states_;
   platform::Subscription settingsStates_;

@@ -8,6 +8,7 @@
 #include <tavro/bloc/write/editor_bloc.hpp>
 #include <tavro/data/binder_repository.hpp>
 #include <tavro/data/project_session.hpp>
+#include <tavro/ui/shared/press_or_hold.hpp>
 #include <tavro/ui/tavro_colors.hpp>
 #include <tavro/ui/write/character_voice_section.hpp>
 #include <tavro/ui/write/project_title_button.hpp>
@@ -18,7 +19,6 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
-#include <gtkmm/gesturelongpress.h>
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
 #include <gtkmm/stack.h>
@@ -117,8 +117,7 @@ class WriteScreen : public Gtk::Box {
   Gtk::Button previousDoc_;
   Gtk::Label previousDocLabel_;
   Gtk::Button readAloud_;
-  Glib::RefPtr<Gtk::GestureLongPress> readAloudPress_;
-  bool readAloudHeld_ = false;  // the press now ending was a long one
+  std::unique_ptr<PressOrHold> readAloudPress_;
   Gtk::Button suggest_;
   Gtk::Button history_;
   Gtk::Button overflow_;
