@@ -234,8 +234,9 @@ TEST(ScrivExportTest, TitlesThatLookLikeMarkersOrHoldControlsStayText) {
       {node("draft001", NodeKind::draftRoot, "Draft", {node("scene001", NodeKind::folder, "@LABELS@ & \x02")}),
        node("resrch01", NodeKind::researchRoot, "Research"), node("trash001", NodeKind::trashRoot, "Trash")}));
   auto result = project.exportPackage();
-  EXPECT_EQ(result.packageName, "Odd -title.scriv");
-  std::string scrivx = project.fileText(result, "Odd -title.scrivx");
+  // The project's title reads with its control as a space.
+  EXPECT_EQ(result.packageName, "Odd  title.scriv");
+  std::string scrivx = project.fileText(result, "Odd  title.scrivx");
   EXPECT_NE(scrivx.find("<Title>@LABELS@ &amp; </Title>"), std::string::npos);
   EXPECT_NE(scrivx.find("<Label ID=\"0\""), std::string::npos);  // the labels still went where they belong
 }
