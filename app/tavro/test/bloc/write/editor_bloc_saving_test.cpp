@@ -451,6 +451,27 @@ TEST_F(EditorBlocTest, theCaretAndScrollAreStored800MsAfterTheyLastMoved) {
   EXPECT_EQ(stored->lastDocId, scene);
 }
 
+// Unsaved text too long to open leaves the file to open as it is and tells
+// the author, once, where it was set aside; nothing is offered to recover.
+TEST_F(EditorBlocTest, unsavedTextTooLongToOpenIsToldOnceAndTheFileOpens) {
+  await(documents.save(scene, format::DocumentText({format::Paragraph("p00001", {{u"On disk"}})})));
+  await(documents.journal(scene,
+                          format::DocumentText({format::Paragraph("p00001", {{std::u16string(200'000, u'x')}})})));
+  std::vector<std::string> notices;
+  auto subscription = bloc.stream().listen([&](const EditorState& s) {
+    if (s.notice) notices.push_back(*s.notice);
+  });
+  openScene(scene);
+  ASSERT_TRUE(eventually([&] { return !notices.empty(); }));
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_NE(notices[0].find("was set aside: it holds a paragraph of more than 40,000 characters"), std::string::npos)
+      << notices[0];
+  EXPECT_EQ(bloc.state().status, EditorStatus::ready);
+  EXPECT_EQ(ops().flatten().text, u"On disk");
+  EXPECT_FALSE(bloc.state().recovery);
+  EXPECT_FALSE(bloc.state().notice);
+}
+
 class EditorRecoveryTest : public EditorBlocTest {
  protected:
   void SetUp() override {
