@@ -3,12 +3,16 @@
 // the program writes, and one with a paragraph added by another editor, take
 // the replace while open in Write, keeping the author's words; a replace that
 // would make a paragraph longer than the program lays out is refused and
-// leaves the file as it was.
+// leaves the file as it was; and unsaved text too long to open, left in the
+// journal, is set aside with a notice while the scene opens as its file is.
 #include <gtest/gtest.h>
 
 #include "tavro_desktop/desktop_driver.hpp"
 #include "tavro_desktop/library.hpp"
 
+#include <sqlite3.h>
+
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -114,6 +118,47 @@ TEST_F(ReplaceJourney, AReplaceThatWouldPassTheLongestParagraphIsRefusedAndChang
       },
       "the review to say the paragraph would be too long");
   EXPECT_EQ(sceneFile(), before);
+  EXPECT_EQ(program->close(), 0);
+}
+
+// The journal of unsaved text holds, for the scene, one paragraph of
+// 200,000 characters, as a program that ended before saving left it.
+void journalOverLongText(const LibraryProject& project, const std::string& scene) {
+  const std::string relative = std::filesystem::relative(scene, project.projectFolder).string();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((project.supportFolder + "/tavro.sqlite").c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* statement = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db,
+                               "INSERT INTO journal_entries (project_id, doc_path, content, created_at, flushed) "
+                               "VALUES (?, ?, ?, 0, 0)",
+                               -1, &statement, nullptr),
+            SQLITE_OK)
+      << sqlite3_errmsg(db);
+  const std::string content = std::string(200'000, 'x') + " <!-- p:aa0001 -->\n";
+  sqlite3_bind_text(statement, 1, project.id.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_text(statement, 2, relative.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_text(statement, 3, content.c_str(), static_cast<int>(content.size()), SQLITE_TRANSIENT);
+  EXPECT_EQ(sqlite3_step(statement), SQLITE_DONE) << sqlite3_errmsg(db);
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+}
+
+TEST_F(ReplaceJourney, UnsavedTextTooLongToOpenIsSetAsideAndTheSceneOpensAsItsFileIs) {
+  const std::vector<std::string> scenes = filesBelow(project.projectFolder + "/text", ".md");
+  ASSERT_EQ(scenes.size(), 1u);
+  std::ofstream(scenes.front(), std::ios::binary | std::ios::trunc) << "Tom was here. <!-- p:aa0001 -->\n";
+  journalOverLongText(project, scenes.front());
+  startWithScene("Tom was here. <!-- p:aa0001 -->\n");
+  const Element notice = program->waitFor(Query::byId("write.notice"));
+  std::string said;
+  for (const Element& label : notice.findAll(Query::byRole("label"))) said += label.name();
+  EXPECT_NE(said.find("was set aside: it holds a paragraph of more than 40,000 characters"), std::string::npos)
+      << said;
+  program->waitForText(program->waitFor(Query::byIdPrefix("doc-")), "Tom was here.");
+  EXPECT_EQ(sceneFile(), "Tom was here. <!-- p:aa0001 -->\n");
+  const std::vector<std::string> kept = filesBelow(project.projectFolder + "/.tavro/local/set-aside", ".md");
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(readFile(kept.front()).value_or("").size(), 200'000u + std::string(" <!-- p:aa0001 -->\n").size());
   EXPECT_EQ(program->close(), 0);
 }
 
