@@ -7,6 +7,7 @@
 #include "tavro_desktop/desktop_driver.hpp"
 #include "tavro_desktop/library.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -177,6 +178,56 @@ TEST(PlanMindMapDepth, GroupingTheRootOfTheDeepestMapIsRefusedWithASentence) {
       "the sentence that the map grows no deeper");
   EXPECT_EQ(program.close(), 0);
   EXPECT_EQ(readFile(file), deepMapJson(100));
+}
+
+// Down walks the ideas of a map far wider than the canvas: the view pans
+// to each idea the keyboard chooses, so its bubble shows whole inside the
+// canvas, and that bubble alone says it is selected.
+TEST(PlanBubblesKeyboard, TheIdeaTheKeysChooseShowsAndSaysItIsSelected) {
+  ScratchHome home;
+  const LibraryProject library = makeLibraryWithProject(home.path(), "Deep Roots");
+  std::ofstream(library.projectFolder + "/plan/mindmap.json") << deepMapJson(24);
+  Program program(home);
+  program.activate();
+  program.waitFor(Query::byIdPrefix("doc-"));
+  input::press("alt+2");
+  program.click(Query::byId("plan.segment.map"));
+  const Element canvas = program.waitFor(Query::byId("mm.bubbles"));
+  program.click(Query::byId("mm.bubbles"));
+  program.waitForFocus(Query::byId("mm.bubbles"));
+  const Box area = canvas.box();
+  bool anyOutside = false;
+  for (int idea = 0; idea < 24; ++idea) {
+    char id[9];
+    std::snprintf(id, sizeof id, "%08x", idea);
+    const std::string key = std::string("mm.bubble.") + id;
+    SCOPED_TRACE(key);
+    const Box before = program.waitFor(Query::byId(key).anywhere()).box();
+    anyOutside = anyOutside || before.x < area.x || before.y < area.y || before.x + before.width > area.x + area.width ||
+                 before.y + before.height > area.y + area.height;
+    input::press("Down");  // the first press chooses the root
+    program.waitUntil(
+        [&] {
+          const std::optional<Element> chosen = canvas.find(Query::byId(key).anywhere());
+          if (!chosen) return false;
+          const std::vector<std::string> states = chosen->states();
+          return std::find(states.begin(), states.end(), "selected") != states.end();
+        },
+        "the idea chosen to say it is selected");
+    const Box drawn = program.waitFor(Query::byId(key).anywhere()).box();
+    EXPECT_GE(drawn.x, area.x);
+    EXPECT_GE(drawn.y, area.y);
+    EXPECT_LE(drawn.x + drawn.width, area.x + area.width);
+    EXPECT_LE(drawn.y + drawn.height, area.y + area.height);
+    int selected = 0;
+    for (const Element& child : canvas.children()) {
+      const std::vector<std::string> states = child.states();
+      selected += std::find(states.begin(), states.end(), "selected") != states.end() ? 1 : 0;
+    }
+    EXPECT_EQ(selected, 1);
+  }
+  EXPECT_TRUE(anyOutside) << "every idea showed before it was chosen: the map never went past the canvas";
+  EXPECT_EQ(program.close(), 0);
 }
 
 }  // namespace

@@ -27,6 +27,9 @@ constexpr double kGhostWidth = 160;
 constexpr double kRingGap = 16;
 // Half the widest outline drawn around a bubble.
 constexpr double kOutline = 2;
+// The room kept between a bubble brought into view and the view's edge.
+constexpr double kKeepInViewMargin = 24;
+
 // The widest or tallest picture kept for panning, in pixels.
 constexpr double kLargestPicture = 4096;
 
@@ -68,6 +71,7 @@ BubblesView::~BubblesView() { *alive_ = false; }
 Gtk::Window* BubblesView::window() { return dynamic_cast<Gtk::Window*>(get_toplevel()); }
 
 void BubblesView::showMap(const bloc::MindMapState& state, std::optional<GhostIdeas> ghosts) {
+  const bool newlyChosen = state.selected && state.selected != state_.selected;
   state_ = state;
   ghosts_ = std::move(ghosts);
   relayout();
@@ -76,7 +80,7 @@ void BubblesView::showMap(const bloc::MindMapState& state, std::optional<GhostId
   for (const Bubble& bubble : bubbles_) {
     const std::string key = bubble.ghost ? "mm.ghost." + bubble.id.substr(std::string(GhostIdeas::kGhostPrefix).size())
                                          : "mm.bubble." + bubble.id;
-    items.push_back(DrawnItem{key, bubble.text});
+    items.push_back(DrawnItem{key, bubble.text, !bubble.ghost && bubble.id == state_.selected});
   }
   setDrawnItems(items);
   forgetPicture();
@@ -85,7 +89,30 @@ void BubblesView::showMap(const bloc::MindMapState& state, std::optional<GhostId
     fittedTo_ = std::pair{get_allocated_width(), get_allocated_height()};
     transform_ = fitBounds(layout_.bounds, fittedTo_->first, fittedTo_->second);
   }
+  if (newlyChosen) bringIntoView(*state_.selected);
   queue_draw();
+}
+
+// The view pans as little as it takes to show the whole bubble, a margin
+// around it, or its top left corner where it is larger than the view.
+void BubblesView::bringIntoView(const std::string& id) {
+  const double w = get_allocated_width();
+  const double h = get_allocated_height();
+  if (w <= 1 || h <= 1) return;
+  for (const Bubble& bubble : bubbles_) {
+    if (bubble.id != id) continue;
+    const Point from = transform_.toView({bubble.left, bubble.top});
+    const Point to = transform_.toView({bubble.left + bubble.width, bubble.top + bubble.height});
+    const auto shift = [](double start, double end, double room) {
+      if (end - start > room - 2 * kKeepInViewMargin || start < kKeepInViewMargin) return kKeepInViewMargin - start;
+      if (end > room - kKeepInViewMargin) return room - kKeepInViewMargin - end;
+      return 0.0;
+    };
+    transform_.dx += shift(from.x, to.x, w);
+    transform_.dy += shift(from.y, to.y, h);
+    clampPan();
+    return;
+  }
 }
 
 // Bubbles take their height from their text: five lines at most for the
@@ -158,12 +185,25 @@ void BubblesView::on_size_allocate(Gtk::Allocation& allocation) {
 }
 
 // The canvas may be pulled 400 beyond each edge of the view.
+// The view pans over the canvas and every bubble, those of a map that has
+// grown past the canvas's edges included.
 void BubblesView::clampPan() {
   const double w = get_allocated_width();
   const double h = get_allocated_height();
-  const double canvas = BubbleLayout::kCanvas * transform_.scale;
-  transform_.dx = std::clamp(transform_.dx, w - canvas - kPanMargin, kPanMargin);
-  transform_.dy = std::clamp(transform_.dy, h - canvas - kPanMargin, kPanMargin);
+  Bounds reach{0, 0, BubbleLayout::kCanvas, BubbleLayout::kCanvas};
+  for (const Bubble& bubble : bubbles_) {
+    reach.left = std::min(reach.left, bubble.left);
+    reach.top = std::min(reach.top, bubble.top);
+    reach.right = std::max(reach.right, bubble.left + bubble.width);
+    reach.bottom = std::max(reach.bottom, bubble.top + bubble.height);
+  }
+  const double scale = transform_.scale;
+  // A view wider than all it can show keeps it in the middle.
+  const auto held = [](double at, double low, double high) {
+    return low <= high ? std::clamp(at, low, high) : (low + high) / 2;
+  };
+  transform_.dx = held(transform_.dx, w - reach.right * scale - kPanMargin, kPanMargin - reach.left * scale);
+  transform_.dy = held(transform_.dy, h - reach.bottom * scale - kPanMargin, kPanMargin - reach.top * scale);
 }
 
 void BubblesView::drawPicture(const Cairo::RefPtr<Cairo::Context>& cr) {

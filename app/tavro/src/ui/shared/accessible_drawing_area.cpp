@@ -5,6 +5,7 @@
 namespace {
 // The drawing area on the GtkWidget, for its accessible to find.
 const char* const kDrawnItemsOwner = "tavro-drawn-items";
+const char* const kDrawnItemSelected = "tavro-drawn-item-selected";
 
 tavro::ui::AccessibleDrawingArea* drawnItemsOwnerOf(AtkObject* accessible) {
   GtkWidget* widget = gtk_accessible_get_widget(GTK_ACCESSIBLE(accessible));
@@ -86,6 +87,8 @@ static AtkStateSet* tavro_drawn_item_ref_state_set(AtkObject* item) {
     }
     g_object_unref(drawingStates);
   }
+  atk_state_set_add_state(states, ATK_STATE_SELECTABLE);
+  if (g_object_get_data(G_OBJECT(item), kDrawnItemSelected)) atk_state_set_add_state(states, ATK_STATE_SELECTED);
   return states;
 }
 static gint tavro_drawn_item_index_in_parent(AtkObject* item) {
@@ -138,6 +141,7 @@ void AccessibleDrawingArea::setDrawnItems(const std::vector<DrawnItem>& items) {
     atk_object_set_role(child, ATK_ROLE_TREE_ITEM);
     atk_object_set_name(child, item.text.c_str());
     atk_object_set_accessible_id(child, item.key.c_str());
+    if (item.selected) g_object_set_data(G_OBJECT(child), kDrawnItemSelected, GINT_TO_POINTER(1));
     atk_object_set_parent(child, parent);
     children_.push_back(child);
     g_signal_emit_by_name(parent, "children-changed::add", static_cast<gint>(children_.size() - 1), child);

@@ -75,6 +75,8 @@ class BubblesView : public AccessibleDrawingArea {
   void drawPicture(const Cairo::RefPtr<Cairo::Context>& cr);
   void forgetPicture() { picture_.clear(); }
   void clampPan();
+  // Pans so that the idea's bubble shows whole, as the keyboard chooses it.
+  void bringIntoView(const std::string& id);
   void stepSelection(int step);
   // The idea a drop at a point would go into: a bubble that may take it.
   std::optional<std::string> dropTarget(const std::string& dragged, Point view) const;

@@ -9,12 +9,15 @@
 
 // A drawing area whose drawn items are accessible children: each item is an
 // accessible object of its own with the item's key as accessible id and its
-// text as name, so screen readers and tests reach what is only painted.
+// text as name, so screen readers and tests reach what is only painted;
+// each is selectable, and the chosen one says it is selected.
 namespace tavro::ui {
 
 struct DrawnItem {
   std::string key;
   std::string text;
+  // The item the author has chosen, told as a selected item is.
+  bool selected = false;
 };
 
 class AccessibleDrawingArea : public Glib::ExtraClassInit, public Gtk::DrawingArea {
