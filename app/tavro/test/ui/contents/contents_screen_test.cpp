@@ -78,6 +78,13 @@ class ContentsTab : public AppStart {
     settle();
   }
 
+  // Where the list scrolls up and down.
+  static Glib::RefPtr<Gtk::Adjustment> listScroll() {
+    auto* list = dynamic_cast<Gtk::ListBox*>(findInAnyWindow("contents.list"));
+    auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(list->get_ancestor(GTK_TYPE_SCROLLED_WINDOW));
+    return scroller ? scroller->get_vadjustment() : Glib::RefPtr<Gtk::Adjustment>();
+  }
+
   // Whether the list shows the row: neither hidden nor left out by the list.
   static bool listed(const Gtk::Widget& row) { return row.get_visible() && row.get_child_visible(); }
   // The titles of the tree's rows, top down.
@@ -504,9 +511,8 @@ TEST_F(ContentsTab, RowsFarFromTheViewHideTheirPartsAndNoRowMoves) {
   ASSERT_TRUE(addScenes(state, chapter, 60));
   auto& screen = *dynamic_cast<ui::contents::ContentsScreen*>(findInAnyWindow("contents.screen"));
   settleRows(screen);
-  auto* list = dynamic_cast<Gtk::ListBox*>(findInAnyWindow("contents.list"));
-  auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(list->get_ancestor(GTK_TYPE_SCROLLED_WINDOW));
-  ASSERT_NE(scroller, nullptr);
+  const Glib::RefPtr<Gtk::Adjustment> scrolled = listScroll();
+  ASSERT_TRUE(scrolled);
   const std::vector<format::FlatNode> rows = binder(state).visibleRows();
   const std::string firstScene = structure(state).find(chapter)->children.front().id;
   const std::string lastScene = structure(state).find(chapter)->children.back().id;
@@ -538,7 +544,6 @@ TEST_F(ContentsTab, RowsFarFromTheViewHideTheirPartsAndNoRowMoves) {
   const std::size_t farAtTheTop = farRows();
   EXPECT_GE(farAtTheTop, 20u);
 
-  const Glib::RefPtr<Gtk::Adjustment> scrolled = scroller->get_vadjustment();
   scrolled->set_value(scrolled->get_upper() - scrolled->get_page_size());
   EXPECT_FALSE(screen.rowOf(lastScene)->far()) << "shown before the frame that scrolls to it";
   ASSERT_TRUE(platform::testing::waitUntil([&] { return screen.rowOf(firstScene)->far(); }, kLimit));
@@ -566,10 +571,8 @@ TEST_F(ContentsTab, AFarRowWhoseMenuButtonHasTheKeyboardKeepsItAndReturnOpensIts
   button->grab_focus();
   ASSERT_TRUE(button->has_focus());
 
-  auto* list = dynamic_cast<Gtk::ListBox*>(findInAnyWindow("contents.list"));
-  auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(list->get_ancestor(GTK_TYPE_SCROLLED_WINDOW));
-  ASSERT_NE(scroller, nullptr);
-  const Glib::RefPtr<Gtk::Adjustment> scrolled = scroller->get_vadjustment();
+  const Glib::RefPtr<Gtk::Adjustment> scrolled = listScroll();
+  ASSERT_TRUE(scrolled);
   scrolled->set_value(scrolled->get_upper() - scrolled->get_page_size());
   ASSERT_GT(scrolled->get_value(), 2 * scrolled->get_page_size()) << "a draft long enough to scroll that far";
   // The passes that hide far rows' parts have run once its neighbour's are hidden.
