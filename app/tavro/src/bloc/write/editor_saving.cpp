@@ -13,12 +13,19 @@
 #include <tavro/editor/recovery_merge.hpp>
 #include <tavro/editor/script_ops.hpp>
 
+#include <tavro_platform/sql/sql_database.hpp>
+
+#include <glib.h>
+
 #include <algorithm>
 #include <set>
 
 namespace tavro::bloc {
 
 namespace {
+
+constexpr int kSqliteFull = 13;  // SQLITE_FULL
+
 // The tracked text, built by the worker from the paragraphs as they are now:
 // a novel's copy would hold the main loop for a frame or more.
 platform::Task<format::DocumentText> trackedTextOnWorker(platform::Worker& worker,
@@ -290,9 +297,17 @@ platform::Task<void> EditorBloc::persistResume() {
 }
 
 platform::Task<> EditorBloc::persistResumeLogged() {
-  // The text is safe either way: a lost caret position is only reported.
+  // The text is safe either way: a lost caret position is only reported,
+  // and on a full disk only logged, as the save's banner says the disk is
+  // full already.
   try {
     co_await persistResume();
+  } catch (const platform::SqlError& failure) {
+    if (failure.code() != kSqliteFull) {
+      platform::reportUnhandledError(std::current_exception());
+    } else {
+      g_message("The caret's place in the open document was not kept: %s", failure.what());
+    }
   } catch (...) {
     platform::reportUnhandledError(std::current_exception());
   }

@@ -80,7 +80,9 @@ class EditorFullDiskTest : public ::testing::TestWithParam<DiskCase> {
 
 TEST_P(EditorFullDiskTest, saysWhereTheTextIsAndSavesOnceThereIsRoom) {
   const DiskCase& c = GetParam();
-  platform::testing::CollectedErrors reported;  // the caret's store fails on the full disk too
+  // The caret's store fails on the full disk too: the banner says so, and
+  // nothing is left to report as an error no one handled.
+  platform::testing::CollectedErrors reported;
   FullDiskProcess process(temp.path(), c);
   auto summary = await(process.library->projects.create("Novel", format::ProjectType::novel));
   await(process.library->session.open(summary));
@@ -105,6 +107,7 @@ TEST_P(EditorFullDiskTest, saysWhereTheTextIsAndSavesOnceThereIsRoom) {
   const auto loaded = await(process.library->documents.load(scene));
   EXPECT_EQ(loaded.text.plainText(), u"Typed on a full disk");
   EXPECT_FALSE(loaded.recovery);
+  EXPECT_TRUE(reported.messages().empty()) << reported.messages().front();
 }
 
 // Killed while the disk is full and the save keeps failing: the next start,
