@@ -50,7 +50,8 @@ void afterNextFrame(Gtk::Widget& widget, std::function<void()> then) {
       delete waiting;
     }
   };
-  auto* waiting = new Waiting{.then = std::move(then)};
+  auto* waiting = new Waiting;
+  waiting->then = std::move(then);
   GdkFrameClock* clock = widget.get_mapped() ? gtk_widget_get_frame_clock(widget.gobj()) : nullptr;
   if (!clock) return Waiting::run(waiting);
   waiting->clock = GDK_FRAME_CLOCK(g_object_ref(clock));

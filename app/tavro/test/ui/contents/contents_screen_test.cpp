@@ -1775,7 +1775,9 @@ TEST_F(ContentsFeatures, ALongDraftShownWhileItIsMadeAheadMakesOnlyItsFirstRowsB
       HeldFrames held(own_);
       draft.pages.set_visible_child(*screen_);
       ASSERT_TRUE(held.untilTheLoopIsIdle());
-      if (c.meanwhile == Meanwhile::aLongWait) ASSERT_TRUE(held.pastTheWaitForAHiddenFrame());
+      if (c.meanwhile == Meanwhile::aLongWait) {
+        ASSERT_TRUE(held.pastTheWaitForAHiddenFrame());
+      }
       if (c.meanwhile == Meanwhile::aRename) {
         state.binder().add(bloc::BinderNodeUpdated(second, [title](const format::BinderNode& old) {
           format::BinderNode node = old;
