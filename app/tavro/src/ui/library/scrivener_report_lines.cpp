@@ -1,5 +1,7 @@
 #include "tavro/ui/library/scrivener_report_lines.hpp"
 
+#include "tavro/ui/shared/grouped_number.hpp"
+
 namespace tavro::ui::library {
 
 namespace {
@@ -26,12 +28,12 @@ std::int64_t sizeOf(const std::vector<scriv::ImportNote>& notes) { return static
 }  // namespace
 
 std::string countOf(std::int64_t count, const std::string& word, const std::string& plural) {
-  return std::to_string(count) + " " + (count == 1 ? word : (plural.empty() ? word + "s" : plural));
+  return groupedNumber(count) + " " + (count == 1 ? word : (plural.empty() ? word + "s" : plural));
 }
 
 std::optional<std::string> moreNotes(std::size_t notes) {
   if (notes <= kShownNotes) return std::nullopt;
-  return "…and " + std::to_string(notes - kShownNotes) + " more";
+  return "…and " + groupedNumber(static_cast<std::int64_t>(notes - kShownNotes)) + " more";
 }
 
 std::string noteDetail(const scriv::ImportNote& note) {
@@ -47,7 +49,7 @@ std::vector<ScrivReportLine> scrivenerReportLines(const scriv::ScrivImportReport
       countOf(r.documents, "document") + " and " + countOf(r.folders, "folder") + ", in Contents as in Scrivener");
   add("words", kWordsIcon,
       countOf(r.draftWords, "word") + " in the Draft" +
-          (r.words != r.draftWords ? " (" + std::to_string(r.words) + " in all)" : ""));
+          (r.words != r.draftWords ? " (" + groupedNumber(r.words) + " in all)" : ""));
   if (r.notesCarried >= 1) {
     add("notes", kNotesIcon,
         countOf(r.notesCarried, "note, comment or footnote", "notes, comments and footnotes") +

@@ -30,6 +30,19 @@ TEST(ScrivenerReportLines, APlainImportShowsItsCountsOnly) {
   EXPECT_EQ(lines[1].text, "1 word in the Draft");
 }
 
+// Counts are grouped in threes, as every count the program shows.
+TEST(ScrivenerReportLines, ALargeImportsCountsAreGroupedInThrees) {
+  scriv::ScrivImportReport report;
+  report.documents = 2100;
+  report.folders = 1000;
+  report.draftWords = 42000;
+  report.words = 1234567;
+  const auto lines = scrivenerReportLines(report);
+  EXPECT_EQ(lineOf(lines, "documents")->text, "2,100 documents and 1,000 folders, in Contents as in Scrivener");
+  EXPECT_EQ(lineOf(lines, "words")->text, "42,000 words in the Draft (1,234,567 in all)");
+  EXPECT_EQ(moreNotes(kShownNotes + 1500), "…and 1,500 more");
+}
+
 TEST(ScrivenerReportLines, EveryLineAppearsUnderItsConditionInOrder) {
   scriv::ScrivImportReport report;
   report.documents = 3;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tavro/ui/shared/grouped_number.hpp"
+
 #include <tavro/bloc/write/editor_state.hpp>
 
 #include <cstdint>
@@ -7,9 +9,6 @@
 
 // The texts of the write screen's status line and recovery banner.
 namespace tavro::ui::write {
-
-// The digits with "," between groups of three from the right: 1,234,567.
-std::string groupedNumber(std::int64_t number);
 
 // The document's length: pages for a script, else the words, or the day's
 // progress towards the word target when one is set.
