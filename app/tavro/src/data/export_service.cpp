@@ -8,6 +8,7 @@
 #include <tavro_export/plain_text.hpp>
 #include <tavro_export/zip_writer.hpp>
 #include <tavro_format/beneath.hpp>
+#include <tavro_format/errors.hpp>
 #include <tavro_format/ids.hpp>
 #include <tavro_platform/text/utf16.hpp>
 
@@ -136,6 +137,18 @@ bool excluded(const format::Structure& structure, const format::BinderNode& node
 
 std::string utf8(const std::u16string& text) { return platform::toUtf8(text); }
 
+// A document too large to open is named by its title, as Write names it,
+// not by its file alone.
+Task<format::DocumentText> readNamed(format::ProjectFolder& folder, const format::BinderNode& node) {
+  const std::string title = node.title;
+  try {
+    Task<format::DocumentText> reading = folder.readText(*node.file);
+    co_return co_await reading;
+  } catch (const format::DocumentTooLargeException& error) {
+    throw format::DocumentTooLargeException(error.path(), title, error.excess());
+  }
+}
+
 // A new hidden folder beside target, made here and so ours to remove.
 fs::path stagingFolderBeside(const fs::path& target) {
   for (int attempt = 0;; ++attempt) {
@@ -191,7 +204,7 @@ Task<ExportManuscript> ExportService::compile(bool chaptersOnNewPage, std::vecto
         afterText = false;
       }
       if (!node.file) continue;
-      Task<format::DocumentText> reading = folder.readText(*node.file);
+      Task<format::DocumentText> reading = readNamed(folder, node);
       format::DocumentText text = co_await reading;
       if (text.empty()) continue;
       std::vector<ExportBlock> blocks;

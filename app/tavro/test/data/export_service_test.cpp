@@ -3,6 +3,8 @@
 #include "../generated_project.hpp"
 
 #include <gtest/gtest.h>
+#include <tavro_format/errors.hpp>
+#include <tavro_platform/text/paragraph_length.hpp>
 
 #include <unistd.h>
 #include <cstdio>
@@ -127,6 +129,25 @@ TEST_F(ExportServiceTest, ProseCompilesChaptersScenesAndMatter) {
   auto twice = awaitTask(service().compile(false, {"nothing1", draft, draft}));
   EXPECT_EQ(twice.documents.size(), 6u);
   EXPECT_FALSE(twice.documents[0].startsChapter);
+}
+
+// A scene whose file holds a paragraph too long to lay out stops the
+// export with a sentence that names the scene, as Write names it, beside
+// its file.
+TEST_F(ExportServiceTest, AnExportStoppedByADocumentTooLargeNamesItsScene) {
+  open("Book", format::ProjectType::novel);
+  BinderNode rain = text("Rain at the harbour", {});
+  lay({folder("Chapter 1", {rain})});
+  std::ofstream(library.projectPath() + "/" + *rain.file)
+      << std::string(platform::kMaxParagraphLength + 1, 'z') << " <!-- p:000001 -->\n";
+  try {
+    awaitTask(service().compile(false, roots()));
+    ADD_FAILURE() << "the export went on past the document";
+  } catch (const format::DocumentTooLargeException& error) {
+    EXPECT_EQ(std::string(error.what()), "\u201CRain at the harbour\u201D (" + *rain.file +
+                                             ") holds a paragraph of more than 40,000 characters, more than Tavro "
+                                             "lays out as one paragraph.");
+  }
 }
 
 TEST_F(ExportServiceTest, ScriptsGetActHeadingsAndNoSceneBreaks) {
