@@ -97,4 +97,28 @@ TEST(SettingsJourney, TheWheelScrollsThePagePastTheSlidersAndMovesOnlyOneTaken) 
   EXPECT_EQ(program.close(), 0);
 }
 
+// The licences open in a window of their own with the keyboard on the
+// first notice and none of their text selected.
+TEST(SettingsJourney, TheLicencesOpenWithNothingSelected) {
+  ScratchHome home;
+  makeLibraryWithProject(home.path(), "Harbour Lights");
+  Program program(home);
+  program.activate();
+  program.waitFor(Query::byIdPrefix("doc-"));
+  input::press("alt+1");
+  program.clickInView(Query::byId("manage.settings"), "manage.screen");
+  program.clickInView(Query::byId("settings.licences"), "settings.screen");
+  const Element page = program.waitFor(Query::byId("licences.page"));
+  const Element first = program.waitForFocus(Query::byRole("label"));
+  EXPECT_EQ(first.selection(), (Range{first.selection().start, first.selection().start}));
+  int labels = 0;
+  for (const Element& label : page.findAll(Query::byRole("label").anywhere())) {
+    const Range selected = label.selection();
+    EXPECT_EQ(selected.start, selected.end) << "\"" << label.name().substr(0, 40) << "\" is selected";
+    ++labels;
+  }
+  EXPECT_GT(labels, 2);
+  EXPECT_EQ(program.close(), 0);
+}
+
 }  // namespace

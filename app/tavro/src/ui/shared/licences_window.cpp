@@ -4,6 +4,7 @@
 #include "tavro_platform/ui/licence_page.hpp"
 
 #include <glibmm/main.h>
+#include <gtkmm/label.h>
 #include <gtkmm/window.h>
 
 namespace tavro::ui {
@@ -32,6 +33,10 @@ void openLicencesWindow(Gtk::Widget& from) {
   window->add(*platform::ui::makeLicencePage(platform::ui::licenceRegistry(), "Tavro"));
   window->signal_hide().connect([window] { delete window; });
   window->show_all();
+  // The window's first control takes the keyboard as it shows, and a
+  // notice's selectable text selects itself whole as it does: it opens with
+  // nothing selected, the keyboard still on it.
+  if (auto* notice = dynamic_cast<Gtk::Label*>(window->get_focus())) notice->select_region(0, 0);
 }
 
 }  // namespace tavro::ui
