@@ -10,6 +10,7 @@
 #include <tavro/services/timing.hpp>
 #include <tavro/ui/bundled_fonts.hpp>
 #include <tavro/ui/open_source_notices.hpp>
+#include <tavro_platform/ui/gone_popovers.hpp>
 #include <tavro_platform/ui/licence_registry.hpp>
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
@@ -153,6 +154,7 @@ platform::Task<TavroApp*> main(TavroView* view, StartOptions options) {
   TavroApp* app = nullptr;
   try {
     Gtk::Main::init_gtkmm_internals();
+    platform::ui::answerForGonePopovers();
     loadIconLoaderAside();
     registerNotices(view);
     if (!options.services.files) options.services.files = std::make_unique<SystemFileService>();
