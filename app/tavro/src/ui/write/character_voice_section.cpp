@@ -1,5 +1,7 @@
 #include "tavro/ui/write/character_voice_section.hpp"
 
+#include <tavro/bloc/write/overflow_entries.hpp>
+
 #include <tavro/audio/voices/voice_libraries.hpp>
 #include <tavro_platform/ui/keyed.hpp>
 
@@ -12,12 +14,6 @@ namespace tavro::ui::write {
 
 using platform::ui::keyed;
 
-namespace {
-
-constexpr std::string_view kCodexPrefix = "codex:";
-
-}  // namespace
-
 CharacterVoiceSection::CharacterVoiceSection(CharacterVoiceLinks links)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL), links_(std::move(links)) {
   set_no_show_all(true);
@@ -27,8 +23,7 @@ CharacterVoiceSection::CharacterVoiceSection(CharacterVoiceLinks links)
 CharacterVoiceSection::~CharacterVoiceSection() = default;
 
 void CharacterVoiceSection::showFor(const std::optional<std::string>& docId) {
-  std::optional<std::string> entryId;
-  if (docId && docId->starts_with(kCodexPrefix)) entryId = docId->substr(kCodexPrefix.size());
+  std::optional<std::string> entryId = bloc::codexEntryOf(docId);
   if (entryId == entryId_) return;
   entryId_ = std::move(entryId);
   if (row_) remove(*row_);

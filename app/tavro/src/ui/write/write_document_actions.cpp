@@ -8,6 +8,8 @@
 
 #include <gtkmm/window.h>
 
+#include <optional>
+
 namespace tavro::ui::write {
 
 bool WriteDocumentActions::aiOn() const {
@@ -28,6 +30,10 @@ bloc::OverflowContext WriteDocumentActions::overflowContext(bool wide) const {
   context.speakerColours = settings.speakerColours;
   context.canSayItAs = canSayItAs(state);
   context.canPronounceAs = canPronounceAs(state);
+  const std::optional<std::string> entry = bloc::codexEntryOf(state.docId);
+  for (const format::CodexEntry& known : links_.planNotes.state().codex) {
+    if (entry && known.id == *entry && known.kind == "character") context.codexCharacter = true;
+  }
   if (aiOn()) {
     const bool hasText = state.ops && !trimText(platform::toUtf8(state.ops->flatten().text)).empty();
     context.writeSceneLabel = links_.aiStarters.writeFromSynopsisLabel(state.docId, hasText);
@@ -52,6 +58,10 @@ void WriteDocumentActions::run(const std::string& id) {
     platform::detach(showPronounceAs(from_, pronunciationLinks()));
   } else if (id == "writeScene" && state.docId) {
     platform::detach(links_.aiStarters.writeSceneFromSynopsis(*state.docId));
+  } else if (id == "voice" && links_.characterVoice.openVoice) {
+    if (const std::optional<std::string> entry = bloc::codexEntryOf(state.docId)) {
+      links_.characterVoice.openVoice(audio::VoiceSubject{audio::CharacterVoice{*entry}});
+    }
   } else if (id == "split") {
     editor.add(bloc::EditorSplitRequested());
   } else if (id == "target") {

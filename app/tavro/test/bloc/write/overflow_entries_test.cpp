@@ -1,5 +1,6 @@
 // The write screen's More menu: its entries for each AI mode, voice,
-// speaker colours, window width and kind of document.
+// speaker colours, window width and kind of document (a plan note or a
+// codex entry has no inspector and no split).
 #include "tavro/bloc/write/overflow_entries.hpp"
 
 #include <gtest/gtest.h>
@@ -41,7 +42,7 @@ TEST(OverflowEntriesTest, EntriesFollowTheSettingsTheWidthAndTheDocument) {
       {"AI and voice, narrow", aiVoiceNarrow, "inspector readAloud speakers split target suggest"},
       {"AI and voice, wide", with(aiVoiceNarrow, [](auto& c) { c.wide = true; }), "inspector speakers split target"},
       {"script", with(aiVoiceNarrow, [](auto& c) { c.isScript = true; }), "inspector readAloud split target suggest"},
-      {"note", with(aiVoiceNarrow, [](auto& c) { c.docId = "note:n1"; }), "inspector readAloud split target suggest"},
+      {"note", with(aiVoiceNarrow, [](auto& c) { c.docId = "note:n1"; }), "readAloud target suggest"},
       {"AI, wide, a scene with a synopsis",
        with(scene(),
             [](auto& c) {
@@ -55,7 +56,7 @@ TEST(OverflowEntriesTest, EntriesFollowTheSettingsTheWidthAndTheDocument) {
               c.aiOn = c.wide = true;
               c.docId = "note:n1";
             }),
-       "inspector split target"},
+       "target"},
       {"a character's entry with AI",
        with(scene(),
             [](auto& c) {
@@ -63,14 +64,14 @@ TEST(OverflowEntriesTest, EntriesFollowTheSettingsTheWidthAndTheDocument) {
               c.codexCharacter = true;
               c.aiOn = c.wide = true;
             }),
-       "inspector voice split target"},
+       "voice target"},
       {"a place's entry with AI",
        with(scene(),
             [](auto& c) {
               c.docId = "codex:p1";
               c.aiOn = c.wide = true;
             }),
-       "inspector split target"},
+       "target"},
       {"pronunciations",
        with(scene(),
             [](auto& c) {

@@ -34,6 +34,9 @@ struct WriteMenuItem {
 // A document of the book: neither a plan note nor a codex entry.
 bool isManuscript(const std::optional<std::string>& docId);
 
+// The codex entry a document id names ("codex:" and the entry's id), if any.
+std::optional<std::string> codexEntryOf(const std::optional<std::string>& docId);
+
 std::vector<WriteMenuItem> overflowEntries(const OverflowContext& context);
 
 // The daily target a typed text sets: a whole number of at least 1, else none.
