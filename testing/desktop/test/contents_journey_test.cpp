@@ -6,6 +6,7 @@
 #include "tavro_desktop/desktop_driver.hpp"
 #include "tavro_desktop/library.hpp"
 #include "keyboard_steps.hpp"
+#include "screen_steps.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -149,21 +150,6 @@ TEST_F(LongNovelContents, TheWheelBringsTheLastScenesControlsNearAndItsMenuOpens
   EXPECT_TRUE(program->waitFor(Query::byId("row.menu.rename." + sceneIds.back())).showing());
   input::press("Escape");
   program->waitUntilGone(Query::byId("row.menu.rename." + sceneIds.back()));
-}
-
-// The screen in a box once two looks in a row agree: what the program has
-// finished drawing there.
-std::vector<std::uint32_t> settledPixels(Program& program, const Box& box, const std::string& what) {
-  std::vector<std::uint32_t> last = screenPixels(box);
-  program.waitUntil(
-      [&] {
-        std::vector<std::uint32_t> now = screenPixels(box);
-        const bool same = now == last;
-        last = std::move(now);
-        return same;
-      },
-      what);
-  return last;
 }
 
 // How many pixels of a picture are not those of the plain one dimmed as a

@@ -6,6 +6,7 @@
 
 #include "tavro_desktop/desktop_driver.hpp"
 #include "tavro_desktop/library.hpp"
+#include "screen_steps.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -178,6 +179,48 @@ TEST(PlanMindMapDepth, GroupingTheRootOfTheDeepestMapIsRefusedWithASentence) {
       "the sentence that the map grows no deeper");
   EXPECT_EQ(program.close(), 0);
   EXPECT_EQ(readFile(file), deepMapJson(100));
+}
+
+// The list of a map 100 ideas deep scrolls sideways: below its rows the
+// list's own colour shows, none of it black, also once the root is
+// collapsed to one row; and an idea as short as "Idea 99" keeps to one
+// line however deep it is indented.
+TEST(PlanMindMapList, ADeepMapsListDrawsNoBlackBandAndShortIdeasKeepToOneLine) {
+  ScratchHome home;
+  const LibraryProject library = makeLibraryWithProject(home.path(), "Deep Roots");
+  std::ofstream(library.projectFolder + "/plan/mindmap.json") << deepMapJson(100);
+  Program program(home);
+  program.activate();
+  program.waitFor(Query::byIdPrefix("doc-"));
+  input::press("alt+2");
+  program.click(Query::byId("plan.segment.map"));
+  program.click(Query::byId("plan.toggleView"));
+  const Element list = program.waitFor(Query::byId("mm.list"));
+  const auto lineHeight = [&](const std::string& text) {
+    return program.waitFor(Query::byName(text).withRole("label").anywhere()).box().height;
+  };
+  EXPECT_EQ(lineHeight("Idea 99"), lineHeight("Idea 1")) << "Idea 99 wrapped";
+
+  // The band at the page's foot, which the list's scroll pane reaches,
+  // where its sideways scroll bar lies.
+  const auto blackBelow = [&](const Element& lastRow) {
+    const Box rows = program.waitUntilSettled(lastRow, "the list's last row shown");
+    const Box view = list.box();
+    const Box plan = program.waitFor(Query::byId("plan.screen")).box();
+    const int foot = plan.y + plan.height - 2;
+    const Box below{view.x, std::max(rows.y + rows.height + 24, foot - 120),
+                    std::min(view.width, plan.x + plan.width - view.x), 0};
+    const Box band{below.x, below.y, below.width, foot - below.y};
+    EXPECT_GT(band.height, 60) << "no room below the rows to look at";
+    if (band.height <= 0) return std::size_t{0};
+    const std::vector<std::uint32_t> shown = settledPixels(program, band, "the band at the list's foot");
+    return static_cast<std::size_t>(std::count(shown.begin(), shown.end(), 0x000000u));
+  };
+  // Collapsed to its root, the list is one row over the page.
+  program.click(Query::byId("mm.toggle.00000000"));
+  program.waitUntilGone(Query::byName("Idea 1").withRole("label"));
+  EXPECT_EQ(blackBelow(program.waitFor(Query::byId("mm.node.00000000"))), 0u) << "black below the collapsed map";
+  EXPECT_EQ(program.close(), 0);
 }
 
 // Down walks the ideas of a map far wider than the canvas: the view pans

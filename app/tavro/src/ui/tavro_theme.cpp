@@ -149,7 +149,7 @@ button.fab.contents-mic { background-image: none; background-color: @red@; }
 button.fab label { color: @page@; }
 button.destructive-text label { color: @red@; }
 
-list.plan-list { background-color: @page@; }
+list.plan-list { background-color: @page@; padding-bottom: 96px; }
 .plan-header { font-size: 11px; letter-spacing: 1.2px; color: @inkMuted@; }
 .plan-row-title { font-family: "Literata"; font-size: 15pt; }
 .mm-row { padding: 2px 0; }

@@ -26,6 +26,7 @@ constexpr int kIndentPerLevel = 20;
 // Proposed ideas stand as chips at the field's indent.
 constexpr int kGhostSpace = 3;
 constexpr int kGhostEnd = 12;
+constexpr int kLeastIdeaChars = 16;
 
 Gtk::Button* iconButton(const char* iconName, const std::string& key, const std::string& tooltip) {
   auto* button = keyed(Gtk::make_managed<Gtk::Button>(), key);
@@ -77,7 +78,9 @@ MindMapList::MindMapList(bloc::MindMapCubit& map, MindMapActions& actions) : map
   list_.get_style_context()->add_class("plan-list");
   list_.set_selection_mode(Gtk::SELECTION_NONE);
   list_.set_activate_on_single_click(true);
-  list_.set_margin_bottom(96);
+  // The style sheet pads the list's end, so the last row scrolls clear of
+  // the floating button over the list's own colour: a margin outside the
+  // list was drawn black below a deep map's rows.
   list_.signal_row_activated().connect([this](Gtk::ListBoxRow* row) {
     const std::string key = platform::ui::keyOf(*row);
     if (key == "mm.addRow") {
@@ -231,6 +234,9 @@ Gtk::ListBoxRow* MindMapList::ideaRow(const format::MindMapNode& idea, std::size
     auto* text = Gtk::make_managed<Gtk::Label>(idea.text);
     text->set_xalign(0);
     text->set_line_wrap(true);
+    // A deep idea's row is given only its least width: its words wrap no
+    // narrower than a short idea takes on one line.
+    text->set_width_chars(kLeastIdeaChars);
     text->get_style_context()->add_class(isRoot ? "mm-root-text" : "mm-text");
     box->pack_start(*text, Gtk::PACK_EXPAND_WIDGET);
   }

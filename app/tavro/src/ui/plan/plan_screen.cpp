@@ -394,7 +394,6 @@ Gtk::Widget* PlanScreen::buildNotesList() {
   list->get_style_context()->add_class("plan-list");
   list->set_selection_mode(Gtk::SELECTION_NONE);
   list->set_activate_on_single_click(true);
-  list->set_margin_bottom(96);
   list->signal_row_activated().connect([this](Gtk::ListBoxRow* row) {
     const std::string key = platform::ui::keyOf(*row);
     if (key.starts_with("note.")) openDocument("note:" + key.substr(5));
