@@ -149,18 +149,30 @@ std::string deepMapJson(int depth) {
   return json + "\n";
 }
 
-// Each idea takes two levels of the file and a JSON reader takes 256: a map
-// grown past 127 ideas was once saved and could not be read again.
-TEST(PlanMindMapDepth, GroupingTheRootOfTheDeepestMapIsRefusedWithASentence) {
-  ScratchHome home;
-  const LibraryProject library = makeLibraryWithProject(home.path(), "Deep Roots");
-  const std::string file = library.projectFolder + "/plan/mindmap.json";
-  std::ofstream(file) << deepMapJson(100);
-  Program program(home);
+// A project whose mind map is `depth` ideas deep, written before a program
+// starts on it; returns the map's file.
+std::string writeDeepMap(const ScratchHome& home, int depth) {
+  const std::string file =
+      makeLibraryWithProject(home.path(), "Deep Roots").projectFolder + "/plan/mindmap.json";
+  std::ofstream(file) << deepMapJson(depth);
+  return file;
+}
+
+// The Plan's map, once the program shows its scene.
+void showTheMap(Program& program) {
   program.activate();
   program.waitFor(Query::byIdPrefix("doc-"));
   input::press("alt+2");
   program.click(Query::byId("plan.segment.map"));
+}
+
+// Each idea takes two levels of the file and a JSON reader takes 256: a map
+// grown past 127 ideas was once saved and could not be read again.
+TEST(PlanMindMapDepth, GroupingTheRootOfTheDeepestMapIsRefusedWithASentence) {
+  ScratchHome home;
+  const std::string file = writeDeepMap(home, 100);
+  Program program(home);
+  showTheMap(program);
   program.click(Query::byId("plan.toggleView"));
   // The rows run as wide as the deepest is indented: the root's is pressed
   // near its start, where its text shows.
@@ -187,13 +199,9 @@ TEST(PlanMindMapDepth, GroupingTheRootOfTheDeepestMapIsRefusedWithASentence) {
 // line however deep it is indented.
 TEST(PlanMindMapList, ADeepMapsListDrawsNoBlackBandAndShortIdeasKeepToOneLine) {
   ScratchHome home;
-  const LibraryProject library = makeLibraryWithProject(home.path(), "Deep Roots");
-  std::ofstream(library.projectFolder + "/plan/mindmap.json") << deepMapJson(100);
+  writeDeepMap(home, 100);
   Program program(home);
-  program.activate();
-  program.waitFor(Query::byIdPrefix("doc-"));
-  input::press("alt+2");
-  program.click(Query::byId("plan.segment.map"));
+  showTheMap(program);
   program.click(Query::byId("plan.toggleView"));
   const Element list = program.waitFor(Query::byId("mm.list"));
   const auto lineHeight = [&](const std::string& text) {
@@ -228,13 +236,9 @@ TEST(PlanMindMapList, ADeepMapsListDrawsNoBlackBandAndShortIdeasKeepToOneLine) {
 // canvas, and that bubble alone says it is selected.
 TEST(PlanBubblesKeyboard, TheIdeaTheKeysChooseShowsAndSaysItIsSelected) {
   ScratchHome home;
-  const LibraryProject library = makeLibraryWithProject(home.path(), "Deep Roots");
-  std::ofstream(library.projectFolder + "/plan/mindmap.json") << deepMapJson(24);
+  writeDeepMap(home, 24);
   Program program(home);
-  program.activate();
-  program.waitFor(Query::byIdPrefix("doc-"));
-  input::press("alt+2");
-  program.click(Query::byId("plan.segment.map"));
+  showTheMap(program);
   const Element canvas = program.waitFor(Query::byId("mm.bubbles"));
   program.click(Query::byId("mm.bubbles"));
   program.waitForFocus(Query::byId("mm.bubbles"));
