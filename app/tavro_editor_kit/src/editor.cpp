@@ -340,6 +340,8 @@ Editor::Editor(Document document, EditorOptions options)
 Editor::~Editor() = default;
 
 const Document& Editor::document() const { return state_->current; }
+
+std::size_t Editor::maxParagraphLength() const { return state_->options.maxParagraphLength; }
 const std::optional<DocumentSelection>& Editor::selection() const { return state_->selectionValue; }
 const AttributionSet& Editor::composerStyles() const { return state_->styles; }
 void Editor::setComposerStyles(AttributionSet styles) { state_->styles = std::move(styles); }
@@ -365,7 +367,8 @@ ParagraphLimitReached::ParagraphLimitReached(std::size_t limit)
                       "chapter instead.",
                   limit) {}
 
-ParagraphTooLong::ParagraphTooLong(std::size_t limit) : EditRefused("Nothing was changed: " + reason(limit) + ".", limit) {}
+ParagraphTooLong::ParagraphTooLong(std::size_t limit)
+    : EditRefused("Nothing was changed: " + reason(limit) + ".", limit) {}
 
 std::string ParagraphTooLong::reason(std::size_t limit) {
   return "a paragraph would hold more than " + withThousands(limit) +

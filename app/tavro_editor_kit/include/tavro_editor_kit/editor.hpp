@@ -89,6 +89,8 @@ class Editor {
 
   const Document& document() const;
   const std::optional<DocumentSelection>& selection() const;
+  // The longest text a paragraph may come to hold (EditorOptions).
+  std::size_t maxParagraphLength() const;
   // The styles that the next typed text carries.
   const AttributionSet& composerStyles() const;
   void setComposerStyles(AttributionSet styles);

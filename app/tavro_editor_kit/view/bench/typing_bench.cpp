@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 #include <gtkmm/application.h>
+#include <gtkmm/clipboard.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/textview.h>
 #include <gtkmm/window.h>
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 
 namespace tavro::editor_kit::view {
@@ -433,6 +435,42 @@ BENCHMARK(BM_KeystrokeInNovel)->Arg(7'500)->Arg(50'000)->Unit(benchmark::kMicros
 BENCHMARK(BM_KeystrokeRightAfterOpen)->Arg(7'500)->Arg(50'000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK(BM_OpenLongDocument)->Arg(20'000)->Arg(50'000)->Arg(400'000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Ctrl+V of a line of 8 MB, past the longest paragraph the editor takes,
+// through the real clipboard and keyboard: the longest main-loop step from
+// the key to the refusal's sentence, which no hold of the window may pass
+// 50 ms for.
+void BM_PasteOfALinePastTheBound(benchmark::State& state) {
+  EditorOptions options = typingOptions();
+  options.maxParagraphLength = 40'000;
+  Editor editor(novel(10), options);
+  Gtk::Window window;
+  window.set_title("paste bench");
+  window.set_default_size(800, 600);
+  DocumentView view(editor, standardStyle);
+  bool told = false;
+  view.onRefused([&](const std::string&) { told = true; });
+  window.add(view);
+  window.show_all();
+  view.textView().grab_focus();
+  drainEvents();
+  gdk_display_flush(gdk_display_get_default());
+  if (std::system("xdotool search --sync --name '^paste bench$' windowfocus --sync %1") != 0) {
+    state.SkipWithError("no window to type into");
+    return;
+  }
+  Gtk::Clipboard::get()->set_text(std::string(8 << 20, 'x'));
+  drainEvents();
+  for (auto _ : state) {
+    told = false;
+    gdk_display_flush(gdk_display_get_default());
+    if (std::system("xdotool key ctrl+v") != 0) state.SkipWithError("xdotool failed");
+    double longest = 0;
+    while (!told) longest = std::max(longest, longestStepUntilIdle());
+    state.counters["longest_step_ms"] = std::max(state.counters["longest_step_ms"].value, longest);
+  }
+}
+BENCHMARK(BM_PasteOfALinePastTheBound)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 }  // namespace tavro::editor_kit::view

@@ -542,18 +542,43 @@ struct DocumentView::Impl {
     Gtk::Clipboard::get()->set_text(text::utf16ToUtf8(selected));
   }
 
+  // The clipboard's UTF-8 as it came, where it is offered so: a line the
+  // editor would refuse is measured on those bytes and refused before
+  // anything copies, converts or lays out the text (a line of 8 MB once
+  // held the window a tenth of a second for that). Other text comes as GTK
+  // converts it.
   void paste() {
     std::weak_ptr<bool> stillHere = alive;
+    Gtk::Clipboard::get()->request_contents("UTF8_STRING", [this, stillHere](const Gtk::SelectionData& data) {
+      if (stillHere.expired()) return;
+      if (data.get_length() < 0) {
+        pasteConverted();
+        return;
+      }
+      pasteUtf8(std::string_view(reinterpret_cast<const char*>(data.get_data()), data.get_length()));
+    });
+  }
+
+  void pasteConverted() {
+    std::weak_ptr<bool> stillHere = alive;
     Gtk::Clipboard::get()->request_text([this, stillHere](const Glib::ustring& pasted) {
-      if (stillHere.expired() || pasted.empty()) return;
-      const std::u16string text = text::utf8ToUtf16(pasted.raw());
-      refusingPastTheBound([&] {
-        if (lastCopied() && lastCopied()->text == text) {
-          edits::pasteLines(editor, lastCopied()->lines);
-        } else {
-          edits::pasteText(editor, text);
-        }
-      });
+      if (!stillHere.expired()) pasteUtf8(pasted.raw());
+    });
+  }
+
+  void pasteUtf8(std::string_view pasted) {
+    if (pasted.empty()) return;
+    if (text::hasLineLongerThan(pasted, editor.maxParagraphLength())) {
+      if (refused) refused(ParagraphTooLong(editor.maxParagraphLength()).what());
+      return;
+    }
+    const std::u16string text = text::utf8ToUtf16(pasted);
+    refusingPastTheBound([&] {
+      if (lastCopied() && lastCopied()->text == text) {
+        edits::pasteLines(editor, lastCopied()->lines);
+      } else {
+        edits::pasteText(editor, text);
+      }
     });
   }
 

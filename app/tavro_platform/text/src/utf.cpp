@@ -144,6 +144,21 @@ void appendUtf16(std::u16string& out, char32_t codePoint) {
   out.append(buffer, end);
 }
 
+bool hasLineLongerThan(std::string_view utf8, std::size_t most) {
+  std::size_t units = 0;
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    const Decoded read = decodeUtf8(utf8, pos);
+    pos += read.length;
+    if (read.codePoint == U'\n') {
+      units = 0;
+    } else if (read.codePoint != U'\r') {
+      units += read.codePoint > 0xFFFF ? 2 : 1;
+      if (units > most) return true;
+    }
+  }
+  return false;
+}
+
 std::u16string utf8ToUtf16(std::string_view utf8) {
   // Never more units than bytes: only four-byte sequences give two units.
   std::u16string out(utf8.size(), u'\0');

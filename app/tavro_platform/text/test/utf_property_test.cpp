@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -154,6 +155,32 @@ TEST(UtfProperty, Utf16OrderOfUtf8TextIsTheOrderOfItsUnits) {
     const int byText = compareByUtf16(a, b);
     EXPECT_EQ(byText < 0, byUnits < 0) << testing::PrintToString(a) << " " << testing::PrintToString(b);
     EXPECT_EQ(byText == 0, byUnits == 0) << testing::PrintToString(a) << " " << testing::PrintToString(b);
+  }
+}
+
+// Line lengths measured on the bytes agree with the lengths of the lines
+// converted, at every bound near them, for random bytes broken into lines.
+TEST(UtfProperty, ALineLongerThanABoundIsFoundAsTheConversionCountsIt) {
+  std::mt19937 random(2027);
+  for (int round = 0; round < kRounds; ++round) {
+    std::string text;
+    for (int line = static_cast<int>(random() % 4); line >= 0; --line) {
+      text += randomBytes(random);
+      if (random() % 3 == 0) text += '\r';
+      if (line > 0) text += '\n';
+    }
+    std::size_t longest = 0;
+    std::u16string converted = utf8ToUtf16(text);
+    std::erase(converted, u'\r');
+    for (std::size_t start = 0; start <= converted.size();) {
+      const std::size_t end = std::min(converted.find(u'\n', start), converted.size());
+      longest = std::max(longest, end - start);
+      start = end + 1;
+    }
+    for (std::size_t most : {longest, longest + 1}) {
+      EXPECT_EQ(hasLineLongerThan(text, most), false) << round;
+    }
+    if (longest > 0) EXPECT_EQ(hasLineLongerThan(text, longest - 1), true) << round;
   }
 }
 

@@ -67,6 +67,12 @@ std::string utf32ToUtf8(std::u32string_view utf32);
 std::u32string utf16ToUtf32(std::u16string_view utf16);
 std::u16string utf32ToUtf16(std::u32string_view utf32);
 
+// Whether a line of the UTF-8 text holds more than `most` UTF-16 code units
+// once converted as utf8ToUtf16 converts it; lines end at "\n", and "\r"
+// counts for nothing, as a paste drops it. Reads no further than the end of
+// the first line that does, so a text to refuse costs little to measure.
+bool hasLineLongerThan(std::string_view utf8, std::size_t most);
+
 // The text with its well-formed sequences kept byte for byte and each
 // malformed subpart replaced by U+FFFD: bytes from outside made safe to use.
 std::string repairUtf8(std::string_view bytes);
