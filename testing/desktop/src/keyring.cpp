@@ -155,6 +155,12 @@ KeyringDaemon::KeyringDaemon(Keyring keyring, const std::string& home, const std
   while (true) {
     const std::string found = defaultKeyring();
     if (!found.empty() && (keyring == Keyring::none || found != "/")) break;
+    if (keyring == Keyring::locked && found == "/") {
+      ::kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+      pid_ = 0;
+      throw DesktopError("no keyring was made in this home for a locked one to be found");
+    }
     int status = 0;
     if (waitpid(pid, &status, WNOHANG) == pid) {
       pid_ = 0;
@@ -170,6 +176,48 @@ KeyringDaemon::KeyringDaemon(Keyring keyring, const std::string& home, const std
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+}
+
+void storeInKeyring(const std::string& key, const std::string& secret) {
+  const std::string keyring = defaultKeyring();
+  if (keyring.empty() || keyring == "/") throw DesktopError("no keyring to store " + key + " in");
+  GError* error = nullptr;
+  GVariant* opened = g_dbus_connection_call_sync(
+      sessionBus(), kSecretService, "/org/freedesktop/secrets", "org.freedesktop.Secret.Service", "OpenSession",
+      g_variant_new("(sv)", "plain", g_variant_new_string("")), G_VARIANT_TYPE("(vo)"), G_DBUS_CALL_FLAGS_NONE, 10000,
+      nullptr, &error);
+  if (opened == nullptr) {
+    const std::string message = std::string("no session with the secret service: ") + error->message;
+    g_error_free(error);
+    throw DesktopError(message);
+  }
+  GVariant* ignored = nullptr;
+  const gchar* session = nullptr;
+  g_variant_get(opened, "(v&o)", &ignored, &session);
+  // The program looks its secrets up by its schema's name and the key.
+  GVariantBuilder attributes;
+  g_variant_builder_init(&attributes, G_VARIANT_TYPE("a{ss}"));
+  g_variant_builder_add(&attributes, "{ss}", "xdg:schema", TAVRO_APPLICATION_ID);
+  g_variant_builder_add(&attributes, "{ss}", "key", key.c_str());
+  GVariantBuilder properties;
+  g_variant_builder_init(&properties, G_VARIANT_TYPE("a{sv}"));
+  g_variant_builder_add(&properties, "{sv}", "org.freedesktop.Secret.Item.Label", g_variant_new_string(key.c_str()));
+  g_variant_builder_add(&properties, "{sv}", "org.freedesktop.Secret.Item.Attributes",
+                        g_variant_builder_end(&attributes));
+  GVariant* value = g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, secret.data(), secret.size(), 1);
+  GVariant* noParameters = g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, nullptr, 0, 1);
+  GVariant* stored = g_dbus_connection_call_sync(
+      sessionBus(), kSecretService, keyring.c_str(), "org.freedesktop.Secret.Collection", "CreateItem",
+      g_variant_new("(a{sv}(o@ay@ays)b)", &properties, session, noParameters, value, "text/plain", TRUE),
+      G_VARIANT_TYPE("(oo)"), G_DBUS_CALL_FLAGS_NONE, 10000, nullptr, &error);
+  g_variant_unref(ignored);
+  g_variant_unref(opened);
+  if (stored == nullptr) {
+    const std::string message = "the keyring did not store " + key + ": " + error->message;
+    g_error_free(error);
+    throw DesktopError(message);
+  }
+  g_variant_unref(stored);
 }
 
 KeyringDaemon::~KeyringDaemon() {

@@ -272,6 +272,18 @@ std::string Program::waitForOtherWindow(Deadline deadline) {
   return *shown;
 }
 
+void Program::waitUntilOtherProgramsGone(Deadline deadline) {
+  awaitingOther_ = true;
+  try {
+    waitUntil([&] { return !otherProgramShowing().has_value(); }, "the other program's windows and prompter gone",
+              deadline);
+  } catch (...) {
+    awaitingOther_ = false;
+    throw;
+  }
+  awaitingOther_ = false;
+}
+
 bool Program::running() {
   if (status_) return false;
   int status = 0;

@@ -45,6 +45,25 @@ void openTheKeysScreen(Program& program) {
   program.clickInView(Query::byId("settings.ai.apiKeys"), "settings.screen");
 }
 
+// The program started on the home with the keyring given, on its keys screen.
+std::unique_ptr<Program> startOnTheKeysScreen(const ScratchHome& home, Keyring keyring) {
+  StartOptions options(home.path());
+  options.keyring = keyring;
+  auto program = std::make_unique<Program>(options);
+  program->activate();
+  program->waitFor(Query::byIdPrefix("doc-"));
+  openTheKeysScreen(*program);
+  return program;
+}
+
+// From the keys screen back to the page Settings was opened from.
+void leaveTheKeysScreen(Program& program) {
+  input::press("Escape");
+  program.waitUntilGone(Query::byId("apiKeys.screen"));
+  input::press("Escape");
+  program.waitUntilGone(Query::byId("settings.screen"));
+}
+
 TEST(KeyringJourney, NoPromptComesUntilTheAuthorAddsAKey) {
   tavro::ai::testing::FakeServer provider;
   provider.reply("/v1/models", 200, R"({"object":"list","data":[{"id":"harbour-7b","object":"model"}]})");
@@ -89,12 +108,8 @@ TEST(KeyringJourney, WithNoKeyringAKeysRowSaysTheKeyIsMissing) {
   std::ofstream(library.supportFolder + "/preferences.json", std::ios::trunc)
       << R"({"onboardingDone": true, "projectsRoot": ")" << home.path() << R"(/Tavro", "aiMode": "full",)"
       << R"( "ai.providers": "{\"openai\":{\"models\":[{\"id\":\"openai:gpt-x\"}]}}"})";
-  StartOptions options(home.path());
-  options.keyring = Keyring::none;
-  Program program(options);
-  program.activate();
-  program.waitFor(Query::byIdPrefix("doc-"));
-  openTheKeysScreen(program);
+  const std::unique_ptr<Program> started = startOnTheKeysScreen(home, Keyring::none);
+  Program& program = *started;
   const Element row = program.waitFor(Query::byId("apiKeys.openai"));
   const std::string said = "This computer has no keyring yet, so the key is missing from it. Add it again.";
   program.waitUntil([&] { return row.name() == "OpenAI: " + said; }, "the row saying the key is missing");
@@ -126,10 +141,7 @@ void addOwnServer(Program& program, const std::string& url) {
   typeInto(program, "apiKeys.key", "sk-harbour-journey");
   program.click(Query::byId("apiKeys.save"));
   program.waitUntilGone(Query::byId("apiKeys.sheet"));
-  input::press("Escape");
-  program.waitUntilGone(Query::byId("apiKeys.screen"));
-  input::press("Escape");
-  program.waitUntilGone(Query::byId("settings.screen"));
+  leaveTheKeysScreen(program);
 }
 
 // Write's suggestion sheet opened and its request sent.
@@ -416,12 +428,8 @@ TEST(KeyringJourney, TheOwnServersMissingKeyIsSaidAndNoRequestGoesWithoutIt) {
     // The keyring that held the key is gone, as on another computer.
     std::filesystem::remove_all(home.path() + "/.local/share/keyrings");
     const std::size_t asked = provider.requestCount();
-    StartOptions options(home.path());
-    options.keyring = c.keyring;
-    Program program(options);
-    program.activate();
-    program.waitFor(Query::byIdPrefix("doc-"));
-    openTheKeysScreen(program);
+    const std::unique_ptr<Program> started = startOnTheKeysScreen(home, c.keyring);
+    Program& program = *started;
     const Element row = program.waitFor(Query::byId("apiKeys.custom"));
     program.waitUntil([&] { return row.name() == provider.authority() + ": " + c.said; },
                       "the own server's row saying its key is missing");
@@ -431,10 +439,7 @@ TEST(KeyringJourney, TheOwnServersMissingKeyIsSaidAndNoRequestGoesWithoutIt) {
     input::press("Escape");
     program.waitUntilGone(Query::byId("apiKeys.sheet"));
     if (c.keyring == Keyring::unlocked) {
-      input::press("Escape");
-      program.waitUntilGone(Query::byId("apiKeys.screen"));
-      input::press("Escape");
-      program.waitUntilGone(Query::byId("settings.screen"));
+      leaveTheKeysScreen(program);
       typeASentence(program);
       sendASuggestionRequest(program);
       EXPECT_EQ(endingSentence(program), c.said);
@@ -442,6 +447,59 @@ TEST(KeyringJourney, TheOwnServersMissingKeyIsSaidAndNoRequestGoesWithoutIt) {
     }
     EXPECT_EQ(program.close(), 0);
   }
+}
+
+// Two accounts whose keys are behind a locked keyring (after a new login):
+// both rows say so; the author's request to the own server brings the
+// platform's prompt, and once the author unlocks the keyring there, both
+// rows read their keys, where the other kept saying it was locked until a
+// restart.
+TEST(KeyringJourney, AKeyringUnlockedInThePromptForOneKeyLetsEveryRowReadItsOwn) {
+  tavro::ai::testing::FakeServer provider;
+  serveHarbourModel(provider);
+  ScratchHome home;
+  const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
+  std::ofstream(library.supportFolder + "/preferences.json", std::ios::trunc)
+      << R"({"onboardingDone": true, "projectsRoot": ")" << home.path()
+      << R"(/Tavro", "aiMode": "full", "aiModelId": "custom:harbour-7b",)"
+      << R"( "ai.providers": "{\"openai\":{\"models\":[{\"id\":\"openai:gpt-x\",\"provider\":\"openai\"}]}}"})";
+  {
+    Program first(StartOptions(home.path()));
+    first.activate();
+    first.waitFor(Query::byIdPrefix("doc-"));
+    addOwnServer(first, provider.url());
+    storeInKeyring("tavro.apikey.openai", "sk-openai-journey");
+    EXPECT_EQ(first.close(), 0);
+  }
+  const std::string locked = "Keys not available until the keyring is unlocked.";
+  const std::string ownRow = provider.authority();
+  const std::unique_ptr<Program> started = startOnTheKeysScreen(home, Keyring::locked);
+  Program& program = *started;
+  const Element openAi = program.waitFor(Query::byId("apiKeys.openai"));
+  const Element own = program.waitFor(Query::byId("apiKeys.custom"));
+  program.waitUntil([&] { return openAi.name() == "OpenAI: " + locked && own.name() == ownRow + ": " + locked; },
+                    "both rows saying the keyring is locked");
+  leaveTheKeysScreen(program);
+
+  typeASentence(program);
+  sendASuggestionRequest(program);
+  const std::string prompt = program.waitForOtherWindow();
+  std::fprintf(stderr, "[ prompt   ] %s\n", prompt.c_str());
+  input::type("journey keyring\n");
+  program.waitUntilOtherProgramsGone();
+  const Element suggestion = program.waitFor(Query::byId("ai.proposal.text"));
+  program.waitUntil([&] { return suggestion.name() == "The ferry left."; }, "the server's suggestion shown");
+  EXPECT_EQ(provider.lastRequest().header("Authorization"), "Bearer sk-harbour-journey");
+  input::press("Escape");
+  program.waitUntilGone(Query::byId("ai.sheet"));
+
+  openTheKeysScreen(program);
+  const Element openAiAgain = program.waitFor(Query::byId("apiKeys.openai"));
+  const Element ownAgain = program.waitFor(Query::byId("apiKeys.custom"));
+  program.waitUntil(
+      [&] { return openAiAgain.name() == "OpenAI: 1 model" && ownAgain.name() == ownRow + ": 1 model"; },
+      "both rows ready once the keyring is unlocked");
+  EXPECT_EQ(program.close(), 0);
 }
 
 }  // namespace

@@ -187,7 +187,13 @@ class ScratchHome {
 enum class Keyring {
   unlocked,  // a default keyring, made and unlocked before the program starts
   none,      // no keyring made yet, as in a new author's home
+  locked,    // the keyring an earlier program of the home had, locked, as after a new login
 };
+
+// Stores a secret of the program's own (its schema, under that key) in the
+// default keyring of the running program's home, which must be unlocked:
+// what another copy of the program, or a keyring tool, left there.
+void storeInKeyring(const std::string& key, const std::string& secret);
 
 struct StartOptions {
   explicit StartOptions(std::string homeFolder) : home(std::move(homeFolder)) {}
@@ -277,6 +283,10 @@ class Program {
   // Waits until a window of another program shows (a prompt of the
   // platform, say) and returns its title and class.
   std::string waitForOtherWindow(Deadline deadline = kDefaultDeadline);
+  // Waits until no window of another program shows and the keyring's
+  // prompter has left the bus (it stays a while after its last prompt), as
+  // once the author has answered a prompt.
+  void waitUntilOtherProgramsGone(Deadline deadline = kDefaultDeadline);
 
   // The program's top-level X windows, mapped, oldest first.
   std::vector<unsigned long> windows();
