@@ -146,19 +146,30 @@ class AppStart : public ::testing::Test {
 
   void TearDown() override {
     if (!windowGone_) gtk_widget_destroy(GTK_WIDGET(window_->gobj()));
-    // A write the test set going (a save it did not wait for) finishes
-    // before its folder is removed, instead of failing in the next test.
-    // Once seen quiet, it stays so: the check runs again after the wait.
+    // A write the test set going (a save it did not wait for, or a record
+    // of the document last open in the library's database) finishes before
+    // its folder is removed, instead of failing in the next test: SQLite
+    // cannot end a transaction whose journal went with the folder. Once
+    // seen quiet, it stays so: the check runs again after the wait.
     bool quiet = false;
     EXPECT_TRUE(platform::testing::waitUntil(
-        [&quiet] {
+        [this, &quiet] {
           platform::testing::runUntilIdle();
-          quiet = quiet || (format::LocalFsBackend::fileWorkIdle() && !g_main_context_pending(nullptr));
+          quiet = quiet || (format::LocalFsBackend::fileWorkIdle() && databaseIdle() &&
+                            !g_main_context_pending(nullptr));
           return quiet;
         },
         kLimit))
-        << "file work still under way at the end of the test";
+        << "file or database work still under way at the end of the test";
     g_object_set(gtk_settings_get_default(), "gtk-enable-animations", animationsBefore_, nullptr);
+  }
+
+  // The application outlives its window, closed, so its database can be
+  // asked after the window has gone.
+  bool databaseIdle() const {
+    if (!app_) return true;
+    const auto& database = app_->state().services().database;
+    return !database || database->idle();
   }
 
   std::string home() const { return folder_ / "home"; }
@@ -204,6 +215,7 @@ class AppStart : public ::testing::Test {
     auto starting = main(view_, std::move(options));
     TavroApp* app = platform::testing::waitUntilDone(starting, kLimit);
     if (!app) throw std::runtime_error("the application did not start: " + failure_);
+    app_ = app;
     ui::testing::settleAt(*window_, width, height);
     return *app;
   }
@@ -261,6 +273,7 @@ class AppStart : public ::testing::Test {
   std::optional<std::string> elevenLabsService_;
   Gtk::Window* window_ = nullptr;
   TavroView* view_ = nullptr;
+  TavroApp* app_ = nullptr;
   bool windowGone_ = false;
   gboolean animationsBefore_ = TRUE;
   std::string failure_;

@@ -57,6 +57,8 @@ class AppDatabase {
 
   // Ends the worker; for tests and tools that must release the file.
   Task<> close() { return sql_.close(); }
+  // Whether no statement waits or runs, for tests that remove the file.
+  bool idle() const { return sql_.idle(); }
 
  private:
   // Set on the worker by the schema step, read on the main loop after it.

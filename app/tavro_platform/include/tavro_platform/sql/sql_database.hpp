@@ -129,6 +129,9 @@ class SqlDatabase {
   // Ends the worker: the running statement finishes, those not yet started
   // fail with WorkerClosedError, as does everything handed over later.
   Task<> close();
+  // Whether no statement waits or runs; a result is on its way to the main
+  // loop before this turns true.
+  bool idle() const { return worker_.idle(); }
 
  private:
   // The connection as the worker thread sees it; opened on first use.
