@@ -380,6 +380,35 @@ TEST(ContentsKeyboard, MoveFromARowsMenuButtonLeavesTheKeyboardOnItsCheckBox) {
   EXPECT_EQ(program.close(), 0);
 }
 
+// Down walks a chapter longer than the view: each row the keyboard comes
+// to lies clear of the floating New button drawn over the list's foot, its
+// ⋮ included.
+TEST(ContentsKeyboard, TheRowWithTheKeyboardStaysClearOfNew) {
+  ScratchHome home;
+  const std::vector<std::string> scenes = fillDraft(makeLibraryWithProject(home.path(), "Harbour Lights"), 1, 30);
+  Program program(home);
+  program.activate();
+  input::press("alt+3");
+  const Box create = program.waitUntilSettled(Query::byId("contents.new"), "Contents' New");
+  tabTo(program, "row." + scenes[0]);
+  const auto overlaps = [](const Box& a, const Box& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+  };
+  bool reachedTheFoot = false;
+  for (std::size_t step = 1; step < scenes.size(); ++step) {
+    const std::optional<Element> before = program.focus();
+    input::press("Down");
+    program.waitUntil([&] { return program.focus() != before; }, "Down to move the keyboard on");
+    const std::string id = "row." + scenes[step];
+    ASSERT_EQ(program.focus()->id(), id);
+    const Box menu = program.waitUntilSettled(Query::byId("row.menu." + scenes[step]), "the row's ⋮");
+    EXPECT_FALSE(overlaps(menu, create)) << scenes[step] << "'s ⋮ lies under New";
+    reachedTheFoot = reachedTheFoot || menu.y + menu.height > create.y - 120;
+  }
+  EXPECT_TRUE(reachedTheFoot) << "no row came near the list's foot";
+  EXPECT_EQ(program.close(), 0);
+}
+
 // Escape in the prompt of New > New chapter leaves the keyboard on New,
 // the control the author came from that still shows.
 TEST(ContentsKeyboard, EscapeInTheNewChapterPromptLeavesTheKeyboardOnNew) {

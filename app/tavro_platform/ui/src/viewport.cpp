@@ -59,6 +59,8 @@ GType viewportType() {
 // view, where pressing End again changes nothing. So the viewport scrolls to
 // it once more when the frame it took the keyboard in lays it out.
 struct FocusInFrame {
+  int footRoom = 0;  // the view kept below the widget with the keyboard
+  int roomNow = 0;   // footRoom, or none for a focus a press gave
   bool moved = false;
   GdkFrameClock* clock = nullptr;
   gulong painted = 0;
@@ -70,8 +72,8 @@ struct FocusInFrame {
 };
 
 // The view brought round the widget that has the keyboard, as GTK brings it
-// when the widget takes it.
-void scrollToFocus(GtkContainer* viewport) {
+// when the widget takes it, with footRoom below it.
+void scrollToFocus(GtkContainer* viewport, int footRoom) {
   GtkWidget* child = gtk_container_get_focus_child(viewport);
   if (!child) return;
   GtkWidget* focus = child;
@@ -87,15 +89,26 @@ void scrollToFocus(GtkContainer* viewport) {
   y += box.y;
   gtk_widget_get_allocation(focus, &box);
   if (GtkAdjustment* vertical = gtk_container_get_focus_vadjustment(viewport)) {
-    gtk_adjustment_clamp_page(vertical, y, y + box.height);
+    gtk_adjustment_clamp_page(vertical, y, y + box.height + footRoom);
   }
   if (GtkAdjustment* horizontal = gtk_container_get_focus_hadjustment(viewport)) {
     gtk_adjustment_clamp_page(horizontal, x, x + box.width);
   }
 }
 
-void followFocusThroughItsFrame(GtkWidget* viewport) {
+// Whether the event being handled is a press of the pointer or a touch.
+bool byPointer() {
+  GdkEvent* event = gtk_get_current_event();
+  if (!event) return false;
+  const GdkEventType type = event->type;
+  gdk_event_free(event);
+  return type == GDK_BUTTON_PRESS || type == GDK_2BUTTON_PRESS || type == GDK_3BUTTON_PRESS ||
+         type == GDK_BUTTON_RELEASE || type == GDK_TOUCH_BEGIN || type == GDK_TOUCH_END;
+}
+
+void followFocusThroughItsFrame(GtkWidget* viewport, int footRoom) {
   auto* state = new FocusInFrame;
+  state->footRoom = footRoom;
   g_object_set_data_full(G_OBJECT(viewport), "tavro-focus-in-frame", state, [](gpointer data) {
     auto* focusInFrame = static_cast<FocusInFrame*>(data);
     focusInFrame->forget();
@@ -103,6 +116,11 @@ void followFocusThroughItsFrame(GtkWidget* viewport) {
   });
   g_signal_connect_after(viewport, "set-focus-child",
                          G_CALLBACK(+[](GtkWidget* self, GtkWidget* child, FocusInFrame* state) {
+                           // GTK has scrolled to it without the room below. A
+                           // press that gave the keyboard keeps the view still:
+                           // moved under the pointer, its release would miss.
+                           state->roomNow = byPointer() ? 0 : state->footRoom;
+                           if (child && state->roomNow > 0) scrollToFocus(GTK_CONTAINER(self), state->roomNow);
                            if (!child || state->moved) return;
                            GdkFrameClock* clock = gtk_widget_get_frame_clock(self);
                            if (!clock) return;
@@ -114,20 +132,20 @@ void followFocusThroughItsFrame(GtkWidget* viewport) {
                          state);
   g_signal_connect_after(viewport, "size-allocate",
                          G_CALLBACK(+[](GtkWidget* self, GdkRectangle*, FocusInFrame* state) {
-                           if (state->moved) scrollToFocus(GTK_CONTAINER(self));
+                           if (state->moved) scrollToFocus(GTK_CONTAINER(self), state->roomNow);
                          }),
                          state);
 }
 
 }  // namespace
 
-void addScrolled(Gtk::ScrolledWindow& scroller, Gtk::Widget& child) {
+void addScrolled(Gtk::ScrolledWindow& scroller, Gtk::Widget& child, int footRoom) {
   Gtk::Viewport* viewport = Gtk::manage(Glib::wrap(GTK_VIEWPORT(g_object_new(viewportType(), nullptr))));
   viewport->add(child);
   scroller.add(*viewport);
   viewport->set_focus_hadjustment(viewport->get_hadjustment());
   viewport->set_focus_vadjustment(viewport->get_vadjustment());
-  followFocusThroughItsFrame(GTK_WIDGET(viewport->gobj()));
+  followFocusThroughItsFrame(GTK_WIDGET(viewport->gobj()), footRoom);
   viewport->show();
 }
 

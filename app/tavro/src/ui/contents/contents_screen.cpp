@@ -33,6 +33,10 @@ using platform::ui::SnackBar;
 
 namespace {
 
+// The view kept below the row with the keyboard, clear of the floating New
+// and microphone buttons; the style sheet pads the list's end as much.
+constexpr int kFloatingButtonsRoom = 96;
+
 // Runs then once the widget's window has drawn its next frame and the main
 // loop has answered what came meanwhile; without a frame (the window hidden
 // meanwhile) no later than 100 ms on.
@@ -176,7 +180,9 @@ Gtk::Widget* ContentsScreen::buildBody() {
   // of the floating buttons over the list's own colour: a margin outside the
   // list was drawn black once the move bar came up.
   scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  platform::ui::addScrolled(scroller_, list_);  // every row in reach of assistive tools, however far down
+  // Every row in reach of assistive tools, however far down; the row with
+  // the keyboard kept clear of the floating buttons at the list's foot.
+  platform::ui::addScrolled(scroller_, list_, kFloatingButtonsRoom);
   // A scroll shows the parts of the rows it brings near before they draw;
   // a layout, once it is done.
   const Glib::RefPtr<Gtk::Adjustment> scrolled = scroller_.get_vadjustment();
