@@ -30,8 +30,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Read as the clients read a reply.
   std::optional<Json> json = tavro::platform::tryReadOrderedJson(text);
   if (!json || !json->is_object()) return 0;
-  OpenAiChatFormat::decodeResponse(*json);
+  // A reply of a shape no reply has is told as unreadable, each decoder on its own.
+  try {
+    OpenAiChatFormat::decodeResponse(*json);
+  } catch (const UnreadableReply&) {
+  }
   for (ApiProvider provider : kApiProviders) parseProviderModel(provider, *json);
-  AnthropicMessagesFormat::decodeResponse(std::move(*json));
+  try {
+    AnthropicMessagesFormat::decodeResponse(std::move(*json));
+  } catch (const UnreadableReply&) {
+  }
   return 0;
 }
