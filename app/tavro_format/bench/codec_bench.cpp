@@ -118,6 +118,16 @@ void MarkdownDecodeWithCrlf(benchmark::State& state) {
 }
 BENCHMARK(MarkdownDecodeWithCrlf)->Unit(benchmark::kMillisecond);
 
+// A file another editor wrote, without ids, where one line comes again and
+// again (a scene break between short scenes, a dialogue of "Yes." and "No.").
+void MarkdownDecodeOfARepeatedLineWithoutIds(benchmark::State& state) {
+  std::string text;
+  for (int i = 0; i < state.range(0); ++i) text += "* * *\n\n";
+  for (auto _ : state) benchmark::DoNotOptimize(markdown::decode(text));
+  reportBytes(state, text);
+}
+BENCHMARK(MarkdownDecodeOfARepeatedLineWithoutIds)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 void MarkdownEncode(benchmark::State& state) {
   const DocumentText document = prose();
   for (auto _ : state) benchmark::DoNotOptimize(markdown::encode(document));

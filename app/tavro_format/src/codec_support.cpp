@@ -159,6 +159,10 @@ std::string IdAssigner::assign(std::optional<std::u16string_view> id, ParagraphK
     mix(0x10000u | (run.italic ? 1u : 0u) | (run.bold ? 2u : 0u));
     for (char16_t unit : run.text) mix(unit);
   }
+  // A paragraph repeated word for word (a scene break, a "Yes.") starts its
+  // draw from a key of its own, or each repeat would first walk the ids of
+  // every one before it.
+  if (const std::uint32_t repeat = repeats_[key]++) mix(0x20000u + repeat);
   return taken_.drawnFrom(key);
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <unordered_map>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -82,6 +83,8 @@ class IdAssigner {
 
   ParagraphIds taken_;
   std::size_t fresh_ = 0;
+  // How often each drawn-from key has come up so far.
+  std::unordered_map<std::uint64_t, std::uint32_t> repeats_;
   static constexpr std::size_t kWaiting = 8;
   // A six-digit id waits as its number, any other as its text.
   struct Waiting {

@@ -180,7 +180,9 @@ TEST(UtfProperty, ALineLongerThanABoundIsFoundAsTheConversionCountsIt) {
     for (std::size_t most : {longest, longest + 1}) {
       EXPECT_EQ(hasLineLongerThan(text, most), false) << round;
     }
-    if (longest > 0) EXPECT_EQ(hasLineLongerThan(text, longest - 1), true) << round;
+    if (longest > 0) {
+      EXPECT_EQ(hasLineLongerThan(text, longest - 1), true) << round;
+    }
   }
 }
 
