@@ -1,5 +1,6 @@
 #include "tavro/ui/write/edit_toolbar.hpp"
 
+#include "tavro/ui/write/closes_when_left.hpp"
 #include "tavro/ui/write/widget_watch.hpp"
 
 #include <tavro_platform/async/event_loop.hpp>
@@ -9,7 +10,6 @@
 #include <gtkmm/button.h>
 #include <gtkmm/overlay.h>
 #include <gtkmm/textview.h>
-#include <gtkmm/window.h>
 
 #include <algorithm>
 #include <memory>
@@ -19,7 +19,6 @@ namespace tavro::ui::write {
 namespace {
 
 constexpr const char* kShown = "tavro-edit-toolbar";       // on the text: the toolbar it shows
-constexpr const char* kCard = "tavro-edit-toolbar-card";   // on the toolbar itself
 constexpr int kGap = 6;                                    // between the toolbar and the selection
 
 // The toolbar a text shows, and the watches that close it.
@@ -82,7 +81,6 @@ void showEditToolbar(Gtk::TextView& text, Gtk::Overlay& area, const Gdk::Rectang
   closeToolbar(text, false);
   auto* card = platform::ui::keyed(Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 2), "write.toolbar");
   card->get_style_context()->add_class("edit-toolbar");
-  card->set_data(kCard, GINT_TO_POINTER(1));
   card->set_halign(Gtk::ALIGN_START);
   card->set_valign(Gtk::ALIGN_START);
   Gtk::TextView* shownText = &text;
@@ -103,12 +101,10 @@ void showEditToolbar(Gtk::TextView& text, Gtk::Overlay& area, const Gdk::Rectang
   // The text gone takes its toolbar along.
   g_object_set_data_full(G_OBJECT(text.gobj()), kShown, shown,
                          [](gpointer held) { endToolbar(static_cast<ShownToolbar*>(held)); });
+  shown->closers = closeWhenLeft(
+      *card, *card, [shownText] { closeToolbar(*shownText, true); }, [shownText] { closeToolbar(*shownText, false); });
   card->signal_key_press_event().connect(
       [shownText](GdkEventKey* event) {
-        if (event->keyval == GDK_KEY_Escape) {
-          closeToolbar(*shownText, true);
-          return true;
-        }
         if (!isSceneStep(*event)) return false;
         // The step the text itself takes for these keys.
         closeToolbar(*shownText, true);
@@ -124,18 +120,6 @@ void showEditToolbar(Gtk::TextView& text, Gtk::Overlay& area, const Gdk::Rectang
       },
       false));
   if (Gtk::Widget* first = card->get_children().empty() ? nullptr : card->get_children().front()) first->grab_focus();
-  if (auto* window = dynamic_cast<Gtk::Window*>(text.get_toplevel())) {
-    shown->closers.push_back(window->signal_set_focus().connect([shownText](Gtk::Widget* focus) {
-      if (!focus || !inEditToolbar(*focus)) closeToolbar(*shownText, false);
-    }));
-  }
-}
-
-bool inEditToolbar(Gtk::Widget& widget) {
-  for (GtkWidget* at = widget.gobj(); at != nullptr; at = gtk_widget_get_parent(at)) {
-    if (g_object_get_data(G_OBJECT(at), kCard) != nullptr) return true;
-  }
-  return false;
 }
 
 }  // namespace tavro::ui::write

@@ -1,6 +1,7 @@
 #include "tavro/ui/write/read_aloud_bar.hpp"
 
 #include "tavro/ui/speech/better_voices_line.hpp"
+#include "tavro/ui/write/closes_when_left.hpp"
 
 #include <tavro_platform/ui/keyed.hpp>
 
@@ -58,13 +59,22 @@ ReadAloudBar::ReadAloudBar(bloc::ReadAloudHolder& reading, bloc::SettingsCubit& 
   keyed(&speed_, "readAloud.speed");
   speed_.set_tooltip_text("Reading speed");
   speed_.get_style_context()->add_class("flat");
+  speed_.set_focus_on_click(false);
   speedLabel_.get_style_context()->add_class("muted");
   speed_.add(speedLabel_);
-  speedMenu_.set_relative_to(speed_);
-  speedMenu_.add(*buildSpeedEntry());
-  speed_.set_popover(speedMenu_);
+  speed_.signal_toggled().connect([this] {
+    if (speed_.get_active() == speedRow_.get_reveal_child()) return;
+    if (speed_.get_active()) {
+      openSpeed();
+    } else {
+      closeSpeed(true);
+    }
+  });
   row->pack_end(speed_, Gtk::PACK_SHRINK);
   pack_start(*row, Gtk::PACK_SHRINK);
+  speedRow_.set_transition_type(Gtk::REVEALER_TRANSITION_TYPE_SLIDE_DOWN);
+  speedRow_.add(*buildSpeedEntry());
+  pack_start(speedRow_, Gtk::PACK_SHRINK);
   // Where the voices are known: a better engine to get, or the one now reading.
   if (speech) pack_start(*Gtk::make_managed<ui::speech::BetterVoicesLine>(*speech), Gtk::PACK_SHRINK);
   show_all();
@@ -73,9 +83,15 @@ ReadAloudBar::ReadAloudBar(bloc::ReadAloudHolder& reading, bloc::SettingsCubit& 
   onState(reading_.readAloudState());
 }
 
+// The window's watch on the keyboard ends with the bar.
+ReadAloudBar::~ReadAloudBar() {
+  for (sigc::connection& closer : speedClosers_) closer.disconnect();
+}
+
 Gtk::Widget* ReadAloudBar::buildSpeedEntry() {
   auto* entry = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
   entry->set_size_request(280, -1);
+  entry->set_halign(Gtk::ALIGN_END);
   entry->set_margin_start(12);
   entry->set_margin_end(12);
   entry->set_margin_top(8);
@@ -100,9 +116,33 @@ Gtk::Widget* ReadAloudBar::buildSpeedEntry() {
   return entry;
 }
 
+void ReadAloudBar::openSpeed() {
+  auto* window = dynamic_cast<Gtk::Window*>(get_toplevel());
+  Gtk::Widget* before = window ? window->get_focus() : nullptr;
+  keyboardBefore_ = before ? std::make_unique<WidgetWatch>(*before) : nullptr;
+  speedRow_.set_reveal_child(true);
+  slider_.grab_focus();
+  speedClosers_ = closeWhenLeft(
+      speedRow_, *this, [this] { closeSpeed(true); }, [this] { closeSpeed(false); });
+}
+
+void ReadAloudBar::closeSpeed(bool keyboardBack) {
+  for (sigc::connection& closer : speedClosers_) closer.disconnect();
+  speedClosers_.clear();
+  const bool hadKeyboard = slider_.is_focus();
+  speedRow_.set_reveal_child(false);
+  speed_.set_active(false);
+  if (!keyboardBack || !hadKeyboard) return;
+  Gtk::Widget* before = keyboardBefore_ ? keyboardBefore_->shownWidget() : nullptr;
+  (before ? before : static_cast<Gtk::Widget*>(&speed_))->grab_focus();
+}
+
 void ReadAloudBar::onState(const bloc::ReadAloudState& state) {
   set_visible(state.playing);
-  if (!state.playing) return;
+  if (!state.playing) {
+    closeSpeed(false);
+    return;
+  }
   indicator_.set_visible_child(state.waiting ? "waiting" : "reading");
   if (state.waiting) {
     waiting_.start();

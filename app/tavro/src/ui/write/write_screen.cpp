@@ -2,7 +2,7 @@
 
 #include "tavro/ui/editor_style_sheet.hpp"
 #include "tavro/ui/tavro_theme.hpp"
-#include "tavro/ui/write/edit_toolbar.hpp"
+#include "tavro/ui/write/closes_when_left.hpp"
 #include "tavro/ui/write/keyboard_more.hpp"
 #include "tavro/ui/write/paragraph_menu.hpp"
 #include "tavro/ui/write/read_aloud_bar.hpp"
@@ -638,12 +638,13 @@ void WriteScreen::focusOpenedDocument() {
         if (focusMovedByAuthor_ || !view_ || viewRevision_ != revision) return;
         Gtk::TextView& shown = view_->textView();
         if (!shown.get_mapped() || shown.has_focus()) return;
-        // The edit toolbar opened since holds the focus (a long press ends
-        // in a timer's call, not in the author's press): the author opened
-        // it, and taking the focus would close it.
+        // A card opened since holds the focus (the edit toolbar of a long
+        // press, which ends in a timer's call, or the reading speed, opened
+        // on a click's release, neither being the author's press): the
+        // author opened it, and taking the focus would close it.
         auto* window = dynamic_cast<Gtk::Window*>(get_toplevel());
         Gtk::Widget* focus = window ? window->get_focus() : nullptr;
-        if (focus && inEditToolbar(*focus)) return;
+        if (focus && inCard(*focus)) return;
         shown.grab_focus();
       },
       kFocusAgainMs);

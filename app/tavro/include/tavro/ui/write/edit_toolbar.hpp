@@ -37,7 +37,4 @@ struct ToolbarButton {
 void showEditToolbar(Gtk::TextView& text, Gtk::Overlay& area, const Gdk::Rectangle& over,
                      std::vector<ToolbarButton> buttons);
 
-// Whether the widget lies in an edit toolbar.
-bool inEditToolbar(Gtk::Widget& widget);
-
 }  // namespace tavro::ui::write

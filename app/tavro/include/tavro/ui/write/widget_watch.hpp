@@ -20,6 +20,8 @@ class WidgetWatch {
 
   bool alive() const { return widget_ != nullptr; }
   bool shown() const { return widget_ && gtk_widget_get_mapped(widget_); }
+  // The widget while it shows; null once it left the screen.
+  Gtk::Widget* shownWidget() const { return shown() ? Glib::wrap(widget_) : nullptr; }
   // Its window while it shows; null once it left the screen.
   Gtk::Window* shownWindow() const {
     if (!shown()) return nullptr;
