@@ -390,6 +390,7 @@ TEST_F(AppDatabaseTest, OpeningAtStartSetsAsideAFileWhoseTablesOrVersionAreNotOu
       {"another program's tables, no version",
        {"DROP TABLE journal_entries", "DROP TABLE writing_days", "DROP TABLE name_terms", "DROP TABLE changesets",
         "PRAGMA user_version = 0"}},
+      {"the version just below none", {"PRAGMA user_version = -1"}},
       {"a version below the first", {"PRAGMA user_version = -5"}},
       {"the lowest version SQLite keeps", {"PRAGMA user_version = -2147483648"}},
   };

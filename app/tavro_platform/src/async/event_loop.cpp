@@ -89,7 +89,6 @@ void postToLoop(std::function<void()> fn) {
     lock.lock();
   }
   posted.push_back(std::move(fn));
-  tell(testing::PostStep::queued);
   g_source_attach(source, g_main_context_default());
 }
 
