@@ -425,10 +425,8 @@ Box Program::waitUntilClickable(const Query& control, const std::string& what, D
           if (window.active()) now = window.find(control);
         }
         if (!now || *now != std::exchange(last, *now) || !now->sensitive()) return {};
-        // A control just shown reads as one pixel at the window's corner
-        // until the window lays it out.
         const Box place = now->box();
-        return place.width > 1 && place.height > 1 ? place : Box{};
+        return place.laidOut() ? place : Box{};
       },
       what + ", taking input in the window that has the keyboard,", deadline);
 }

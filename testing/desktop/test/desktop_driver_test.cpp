@@ -57,4 +57,24 @@ TEST(DesktopDriver, StartsIntoASeededLibraryAndEndsAtOnceWhenKilled) {
   EXPECT_EQ(program.waitForExit(), -1);
 }
 
+// A click waits for its control to be laid out: one pixel, as a control
+// reads in the moment between being shown and laid out, is not yet a place
+// to click, and neither is a box of no width or height.
+TEST(DesktopDriver, AControlIsClickableOnceItIsLargerThanAPixel) {
+  struct Case {
+    const char* name;
+    Box box;
+    bool laidOut;
+  };
+  const Case cases[] = {
+      {"just shown, at the window's corner", {0, 0, 1, 1}, false},
+      {"one pixel wide", {40, 60, 1, 24}, false},
+      {"one pixel high", {40, 60, 80, 1}, false},
+      {"not yet given a size", {40, 60, 0, 0}, false},
+      {"the smallest laid out", {40, 60, 2, 2}, true},
+      {"a button", {40, 60, 80, 24}, true},
+  };
+  for (const Case& each : cases) EXPECT_EQ(each.box.laidOut(), each.laidOut) << each.name;
+}
+
 }  // namespace

@@ -94,6 +94,9 @@ struct Box {
   int height = 0;
   Point centre() const { return {x + width / 2, y + height / 2}; }
   Point at(int dx, int dy) const { return {x + dx, y + dy}; }
+  // A control just shown reads as one pixel at the window's corner until
+  // the window lays it out.
+  bool laidOut() const { return width > 1 && height > 1; }
 };
 
 struct Range {
