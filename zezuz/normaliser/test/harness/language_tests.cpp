@@ -72,6 +72,24 @@ TEST(ContractChecker, EveryGoldenInputKeepsTheProposersContract)
     expect_no_problems(check_inputs(language(), golden_inputs({&sentences, &readers, &words})));
 }
 
+// A word's full stop before a comma, colon, hyphen or other mark is the
+// word's and the sentence's, never the inside of a domain: no label of a
+// domain written without a protocol or "@" begins or ends with a mark, and
+// initials are no domain ("N.B.:"), since a top-level domain has two
+// characters or more.
+TEST(Addresses, AWordsFullStopBeforeAMarkIsNoAddress)
+{
+    const CheckedLanguage checked(language());
+    for (const char* sentence :
+         {"Abc., und", "Abc.: und", "Abc.; und", "Abc.-Def und", "Abc./Def und", "Abc._def und", "Abc.&Def und",
+          "Abc.+ und", "Abc.= und", "Abc.% und", "Abc.# und", "Abc.~ und", "Abc.' und", "Abc.! und", "Abc.? und",
+          "Abc.) und", "12., und", "3.: und", "Ab.-Cd.-Ef. und", "N.B.: und", "S.p.A., und"}) {
+        const CheckedRun run = checked.run(sentence);
+        expect_no_problems(run.problems);
+        EXPECT_EQ(run.token_text.find("domain:"), std::string::npos) << sentence << "\n" << run.token_text;
+    }
+}
+
 struct OracleSettings {
     std::vector<std::string> oracles;
     std::optional<std::uint64_t> largest;

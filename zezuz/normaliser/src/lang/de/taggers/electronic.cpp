@@ -1,6 +1,7 @@
 #include "lang/de/taggers/taggers.h"
 
 #include "built_once.h"
+#include "lang/common/bare_domain.h"
 #include "lang/de/tables.h"
 #include "lang/de/taggers/cardinal.h"
 #include "tag/fields.h"
@@ -57,14 +58,19 @@ bool is_run_char(char32_t c)
     return is_ascii_alnum(c) || is_symbol(c);
 }
 
-std::vector<std::size_t> de_scan_domain_ends(Text text, std::size_t start, int dots_required)
+// Where a domain from start may end; a bare one (no protocol or "@" before
+// it) only where each of its labels begins and ends with a letter or digit.
+std::vector<std::size_t> de_scan_domain_ends(Text text, std::size_t start, int dots_required, bool bare = false)
 {
     std::vector<std::size_t> ends;
     bool label_empty = true;
     int dots = 0;
+    BareDomainLabels labels;
     const std::size_t stop = std::min(text.size(), start + longest_name);
     for (std::size_t i = start; i < stop; ++i) {
         const char32_t c = text[i];
+        if (bare && !labels.take(c))
+            break;
         if (c == '.') {
             if (label_empty)
                 break;
@@ -74,7 +80,7 @@ std::vector<std::size_t> de_scan_domain_ends(Text text, std::size_t start, int d
                 ends.push_back(i + 1);
         } else if (is_label_char(c)) {
             label_empty = false;
-            if (dots >= dots_required)
+            if (dots >= dots_required && (!bare || labels.at_end()))
                 ends.push_back(i + 1);
         } else {
             break;
@@ -134,7 +140,7 @@ void DeElectronicTagger::tag(Text text, std::size_t pos, ReadingSink& sink) cons
             });
         break;
     }
-    for (std::size_t e : de_scan_domain_ends(text, pos, 1))
+    for (std::size_t e : de_scan_domain_ends(text, pos, 1, true))
         emit(e, [&] { return "electronic { " + written_field(field_key::domain, text, pos, e) + " preserve_order: true }"; });
     if (u > pos && u < text.size() && text[u] == '@')
         for (std::size_t e : de_scan_domain_ends(text, u + 1, 1))

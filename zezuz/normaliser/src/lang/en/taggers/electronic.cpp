@@ -1,5 +1,6 @@
 #include "lang/en/taggers/electronic.h"
 
+#include "lang/common/bare_domain.h"
 #include "lang/common/field_text.h"
 #include "lang/common/span_white.h"
 #include "lang/en/address_speller.h"
@@ -105,18 +106,25 @@ private:
         }
     }
 
+    // A bare domain: no protocol or "@" before it.
     void domain_as_written()
     {
+        BareDomainLabels labels;
         std::size_t p = pos_;
-        while (p < run_end_ && head_char(chars_[p]))
+        while (p < run_end_ && head_char(chars_[p])) {
+            if (!labels.take(chars_[p]))
+                return;
             ++p;
+        }
         if (p == pos_)
             return;
-        while (p < run_end_ && chars_[p] == '.') {
+        while (p < run_end_ && chars_[p] == '.' && labels.take('.')) {
             std::size_t label = p + 1;
             while (label < run_end_ && head_char(chars_[label])) {
+                if (!labels.take(chars_[label]))
+                    return;
                 ++label;
-                if (label - p - 1 >= 2 && end_ok(label))
+                if (label - p - 1 >= 2 && labels.at_end() && end_ok(label))
                     insert(2, label, 99900, field_text("domain", utf8_text(chars_, pos_, label)),
                            payload_of(PayloadKind::as_written));
             }

@@ -1,4 +1,5 @@
 #include "lang/es/es_language.h"
+#include "lang/common/bare_domain.h"
 #include "lang/common/span_white.h"
 #include "lang/es/tables.h"
 #include "lang/es/taggers/reader.h"
@@ -32,15 +33,20 @@ constexpr std::size_t max_domain_length = 253;
 
 // Where a domain starting at p may end: after a letter or digit of a label,
 // once a dot was passed, before a boundary or at the end of the text, and at
-// most max_domain_length characters after p.
-std::vector<std::size_t> domain_ends(Chars chars, std::size_t p)
+// most max_domain_length characters after p; a bare one (no protocol or "@"
+// before it) only where each of its labels begins and ends with a letter or
+// digit.
+std::vector<std::size_t> domain_ends(Chars chars, std::size_t p, bool bare = false)
 {
     std::vector<std::size_t> out;
     std::size_t dots = 0;
     std::size_t label = 0;
+    BareDomainLabels labels;
     const std::size_t end = std::min(chars.size(), p + max_domain_length);
     for (std::size_t i = p; i < end; ++i) {
         const char32_t c = chars[i];
+        if (bare && !labels.take(c))
+            break;
         if (c == '.') {
             if (label == 0)
                 break;
@@ -54,7 +60,7 @@ std::vector<std::size_t> domain_ends(Chars chars, std::size_t p)
         // A domain ends with a letter or digit: the comma or mark after it
         // belongs to the sentence ("ruvido.com, es").
         const bool alnum = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-        if (dots > 0 && alnum && (i + 1 == chars.size() || es_is_boundary(chars[i + 1])))
+        if (dots > 0 && alnum && (!bare || labels.at_end()) && (i + 1 == chars.size() || es_is_boundary(chars[i + 1])))
             out.push_back(i + 1);
     }
     return out;
@@ -94,7 +100,7 @@ void es_scan_electronic(Chars chars, std::size_t start, ReadingSink& sink)
     }
     if (g == chars.size() || start >= chars.size())
         return;
-    for (const std::size_t d : domain_ends(chars, start))
+    for (const std::size_t d : domain_ends(chars, start, true))
         emit(sink, d, bare_domain, chars, {{"domain", start, d}});
     std::vector<std::size_t> domain_starts;
     if (es_spells(chars, start, U"https://")) {

@@ -1,6 +1,8 @@
 #include "lang/it/taggers/taggers.h"
+#include "lang/common/bare_domain.h"
 #include "lang/it/address_words.h"
 #include "tag/fields.h"
+#include "text/ascii_chars.h"
 
 #include <algorithm>
 #include <array>
@@ -41,15 +43,20 @@ void push(std::span<const char32_t> chars, ReadingSink& sink, std::size_t end, s
 // long dotted run stays linear.
 constexpr std::size_t longest_address_part = 256;
 
-// Every domain from s: labels apart by single dots, ending after a
-// character that is not a dot once a dot has been passed.
+// Every domain from s: labels apart by single dots, ending after a letter,
+// digit or "/" once a dot has been passed; a bare one (no protocol or "@"
+// before it) only where each of its labels begins and ends with a letter
+// or digit.
 template <class Each>
-void domains(std::span<const char32_t> chars, std::size_t s, Each&& each)
+void domains(std::span<const char32_t> chars, std::size_t s, bool bare, Each&& each)
 {
     std::size_t dots = 0;
+    BareDomainLabels labels;
     const std::size_t stop = std::min(chars.size(), s + longest_address_part);
     for (std::size_t i = s; i < stop; ++i) {
         const char32_t c = chars[i];
+        if (bare && !labels.take(c))
+            return;
         if (c == '.') {
             if (i == s || chars[i - 1] == '.' || !it_address_char(chars[i - 1]))
                 return;
@@ -58,7 +65,10 @@ void domains(std::span<const char32_t> chars, std::size_t s, Each&& each)
         }
         if (!it_address_char(c))
             return;
-        if (dots > 0)
+        // Any address ends with a letter, digit or "/": a mark after it is
+        // the sentence's ("www.ab.it, poi").
+        const bool ends = bare ? labels.at_end() : is_ascii_alnum(c) || c == '/';
+        if (dots > 0 && ends)
             each(i + 1);
     }
 }
@@ -87,7 +97,7 @@ void ItElectronicTagger::read(std::span<const char32_t> chars, std::size_t pos, 
     if (gate >= len || (chars[gate] != '.' && chars[gate] != '@'))
         return;
 
-    domains(chars, pos, [&](std::size_t end) { push(chars, sink, end, 1, {{"domain", pos, end}}); });
+    domains(chars, pos, true, [&](std::size_t end) { push(chars, sink, end, 1, {{"domain", pos, end}}); });
 
     for (const std::string_view prefix : protocols) {
         if (!starts_with(chars, pos, prefix))
@@ -97,7 +107,7 @@ void ItElectronicTagger::read(std::span<const char32_t> chars, std::size_t pos, 
         if (prefix.ends_with("www."))
             sub = g + 1 < len && chars[g + 1] == '.' ? -1 : 2;
         if (g < len)
-            domains(chars, g, [&](std::size_t end) {
+            domains(chars, g, false, [&](std::size_t end) {
                 push(chars, sink, end, sub, {{"protocol", pos, g}, {"domain", g, end}});
             });
     }
@@ -106,7 +116,7 @@ void ItElectronicTagger::read(std::span<const char32_t> chars, std::size_t pos, 
     while (u < stop && it_address_char(chars[u]))
         ++u;
     if (u < len && u > pos && chars[u] == '@' && u + 1 < len)
-        domains(chars, u + 1, [&](std::size_t end) {
+        domains(chars, u + 1, false, [&](std::size_t end) {
             push(chars, sink, end, 0, {{"username", pos, u}, {"domain", u + 1, end}});
         });
 

@@ -1,4 +1,5 @@
 #include "built_once.h"
+#include "lang/common/bare_domain.h"
 #include "lang/common/span_white.h"
 #include "lang/pt/tables.h"
 #include "lang/pt/taggers/taggers.h"
@@ -61,6 +62,9 @@ std::optional<std::string> fields(Chars w)
 {
     for (std::u32string_view prefix : protocols) {
         if (!pt_starts_with(w, 0, prefix) || !valid_domain(w.subspan(prefix.size())))
+            continue;
+        // A bare domain's labels begin and end with a letter or digit.
+        if (prefix.empty() && !fits_bare_domain(w))
             continue;
         std::string out;
         if (!prefix.empty())
