@@ -662,9 +662,11 @@ TEST(ImportDocx, ListNumbersAndBulletsStayAsText) {
         u"\u2022 d", u"\u2022 e", u"\u2022 f", u"\u2022 g", u"\u2022 h", u"C. Restarted", u"i) first"}},
       // A list through a numbering style takes its levels from the list the
       // style names, or else from the list that defines the style; so do
-      // headings.
+      // headings. The birds' style is named by no list's own link: only the
+      // list it names leads to their levels.
       {"lists/through-list-styles",
-       {u"1. Orchard", u"\u2022 Apple", u"\u2022 Banana", u"D. Dog", u"E. Eel", u"2. Market"}},
+       {u"1. Orchard", u"\u2022 Apple", u"\u2022 Banana", u"D. Dog", u"E. Eel", u"2. Market", u"i) Wren",
+        u"ii) Yak"}},
       // A level that names no start counts from 0.
       {"lists/no-start", {u"0. Apple", u"1. Banana"}},
       {"lists/ordinal", {u"1st prize", u"12th floor", u"13th floor"}},
@@ -736,6 +738,11 @@ TEST(ImportDocx, LetterAndOrdinalListsSpellTheirCounts) {
       {"ordinalText", 3482, u"Three thousand four hundred eighty-second. "},
       {"cardinalText", 1000, u"One thousand. "},
       {"cardinalText", 1001, u"One thousand and one. "},
+      // "And" comes only before a rest below a hundred.
+      {"cardinalText", 1099, u"One thousand and ninety-nine. "},
+      {"cardinalText", 1100, u"One thousand one hundred. "},
+      {"ordinalText", 1099, u"One thousand and ninety-ninth. "},
+      {"ordinalText", 1100, u"One thousand one hundredth. "},
       {"cardinalText", 3482, u"Three thousand four hundred eighty-two. "},
       {"cardinalText", 1, u"One. ", "ja"},
       {"cardinalText", 1, u"Un. ", "fr"},
