@@ -119,6 +119,9 @@ ListNumbering::Level ListNumbering::readLevel(pugi::xml_node lvl) {
   text::SymbolFont font = text::symbolFontNamed(xml::attribute(fonts, W, "ascii").value());
   if (font == text::SymbolFont::none) font = text::symbolFontNamed(xml::attribute(fonts, W, "hAnsi").value());
   level.text = platform::toUtf16(wVal(wChild(lvl, "lvlText")).value_or(""));
+  // A bullet drawn as a picture: its text is only what a reader without
+  // pictures draws, often a symbol font's letter.
+  if (level.format == "bullet" && wChild(lvl, "lvlPicBulletId")) level.text = u"\u2022";
   for (char16_t& c : level.text) {
     c = text::fromSymbolFont(font, c);
     // A bullet that is still a font's private code draws nothing that

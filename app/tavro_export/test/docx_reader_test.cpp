@@ -679,10 +679,12 @@ TEST(ImportDocx, ListNumbersAndBulletsStayAsText) {
       {"lists/zero-padded", {u"001. one", u"002. two", u"00009 nine", u"00010 ten", u"VII. seven"}},
       {"lists/chinese-and-stems", {u"十、 十", u"十一、 十一", u"三千四百八十二 千", u"癸. 癸", u"11. 甲甲"}},
       // Bullets of a symbol font's codes that Unicode has no character for
-      // are bullets; numbers in circles are circled.
+      // are bullets; numbers in circles are circled; a bullet drawn as a
+      // picture is a bullet, not the character given for readers without
+      // pictures (a Symbol lambda).
       {"lists/private-bullets-and-circles",
        {u"\u2022 Symbol", u"\u2022 Wingdings", u"\u2022 Known", u"\u2472 Nineteen", u"\u2473 Twenty",
-        u"\u3251 Twenty-one"}},
+        u"\u3251 Twenty-one", u"\u2022 Picture"}},
       // An item deeper than any before it counts one item of each level
       // above it that has had none.
       {"lists/skipped-level", {u"1.1. Apple", u"2. Banana", u"2.1. Cherry"}},
