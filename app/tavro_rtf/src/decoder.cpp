@@ -282,14 +282,19 @@ class Decoder {
   // A list item's marker set in OpenSymbol under a character set other
   // than the symbol one. OpenSymbol draws no letters of that set's page:
   // writers give its bullet as whatever byte they converted it to (a dash
-  // in Windows-1252, the first half of a character in Shift-JIS), and
-  // LibreOffice as the private-use code of the Symbol font's bullet, which
-  // OpenSymbol draws where the Symbol font does.
+  // in Windows-1252, the first half of a character in Shift-JIS).
   bool markerInOpenSymbolOutsideItsSet() const {
     const Frame& frame = frames_.back();
     if (!frame.listMarker || !frame.font) return false;
     const auto known = symbolFonts_.find(*frame.font);
     return known != symbolFonts_.end() && known->second == text::SymbolFont::openSymbol && !symbolFontOf(frame.font);
+  }
+
+  // A list item's marker gives its bullet as the Symbol font's private-use
+  // code, whatever font it is set in, or in none, as LibreOffice writes
+  // Word's bullets; the Symbol font draws it.
+  static char16_t markerSymbol(char16_t code) {
+    return code >= 0xF020 && code <= 0xF0FE ? text::fromSymbolFont(text::SymbolFont::symbol, code) : code;
   }
 
   void startBody(std::int64_t at) {
@@ -422,11 +427,9 @@ class Decoder {
     if (word == "u") {
       const std::int64_t value = token.param().value_or(0);
       auto codeUnit = static_cast<char16_t>(((value % 65536) + 65536) % 65536);
-      if (const auto symbol = symbolFontNow()) {
-        codeUnit = text::fromSymbolFont(*symbol, codeUnit);
-      } else if (codeUnit >= 0xF020 && codeUnit <= 0xF0FE && markerInOpenSymbolOutsideItsSet()) {
-        codeUnit = text::fromSymbolFont(text::SymbolFont::symbol, codeUnit);
-      }
+      const std::optional<text::SymbolFont> symbol = symbolFontNow();
+      if (symbol) codeUnit = text::fromSymbolFont(*symbol, codeUnit);
+      if (frame.listMarker && symbol != text::SymbolFont::wingdings) codeUnit = markerSymbol(codeUnit);
       const bool completesPair = text::isLowSurrogate(codeUnit) && highSurrogateLast();
       closeHighSurrogate(completesPair);
       if (text::isLowSurrogate(codeUnit) && !completesPair) codeUnit = text::kReplacementCharacter;

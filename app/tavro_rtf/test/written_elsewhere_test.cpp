@@ -49,6 +49,10 @@ const WrittenCase kWrittenCases[] = {
     // List markers: older Word's paragraph numbers in Symbol and Wingdings,
     // and markers in starred groups, as some writers star them.
     fromFixture("Word95PnTextBullets", "word95-pntext-bullets", "• Anna\n• Bertram\n▪ Clara\n1. Dieter\nDone."),
+    // LibreOffice writes Word's bullets as the Symbol font's private-use
+    // codes, in no font of their own or in the text's.
+    fromFixture("LibreOfficeWordBullets", "libreoffice-word-bullets",
+                "• Pack the tent\n− Only the small one\n• Buy the stove\nDone."),
     fromFixture("StarredListMarkers", "starred-list-markers",
                 "• Pack the tent\n• Buy the stove\n1. Leave at six\n2. Drive north\nDone."),
     // A field inside another's result shows its own result there: a page
