@@ -329,23 +329,172 @@ Words russianOrdinal(int n) {
   return compound + u"тысячный";
 }
 
+// ----- Italian: "tremilaquattrocentottantadue", "ventunesimo".
+
+constexpr std::u16string_view kItalianUnits[] = {u"",         u"uno",    u"due",         u"tre",      u"quattro",
+                                                 u"cinque",   u"sei",    u"sette",       u"otto",     u"nove",
+                                                 u"dieci",    u"undici", u"dodici",      u"tredici",  u"quattordici",
+                                                 u"quindici", u"sedici", u"diciassette", u"diciotto", u"diciannove"};
+constexpr std::u16string_view kItalianTens[] = {u"",          u"",         u"venti",    u"trenta",  u"quaranta",
+                                                u"cinquanta", u"sessanta", u"settanta", u"ottanta", u"novanta"};
+
+// One word; a ten loses its last vowel before "uno" and "otto", and a
+// hundred its "o" before a word that starts with one ("centotto").
+Words italianBelow1000(int n) {
+  const int rest = n % 100;
+  Words tens;
+  if (rest < 20) {
+    tens = Words(kItalianUnits[rest]);
+  } else {
+    tens = Words(kItalianTens[rest / 10]);
+    if (rest % 10 == 1 || rest % 10 == 8) tens.pop_back();
+    tens += Words(kItalianUnits[rest % 10]);
+  }
+  if (n < 100) return tens;
+  Words hundreds = n / 100 == 1 ? Words(u"cento") : Words(kItalianUnits[n / 100]) + u"cento";
+  if (tens.starts_with(u"o")) hundreds.pop_back();
+  return hundreds + tens;
+}
+
+Words italianPlain(int n) {
+  const int thousands = n / 1000;
+  Words head;
+  if (thousands == 1) {
+    head = u"mille";
+  } else if (thousands > 1) {
+    head = italianBelow1000(thousands);
+    if (endsWith(head, u"uno")) head.pop_back();
+    head += u"mila";
+  }
+  return head + italianBelow1000(n % 1000);
+}
+
+// A three at the end of a longer number takes its accent: "ventitré".
+Words italianCardinal(int n) {
+  Words words = italianPlain(n);
+  if (n > 3 && endsWith(words, u"tre")) words.back() = u'é';
+  return words;
+}
+
+Words italianOrdinal(int n) {
+  static constexpr std::u16string_view kFirst[] = {u"",      u"primo",   u"secondo", u"terzo", u"quarto", u"quinto",
+                                                   u"sesto", u"settimo", u"ottavo",  u"nono",  u"decimo"};
+  if (n <= 10) return Words(kFirst[n]);
+  Words words = italianPlain(n);
+  // A last three or six keeps its vowel ("ventitreesimo"); "mila" is
+  // "millesimo"; any other last vowel gives way to "esimo".
+  if (endsWith(words, u"tre") || endsWith(words, u"sei")) return words + u"esimo";
+  if (endsWith(words, u"mila")) return withoutLast(words, 4) + u"millesimo";
+  words.pop_back();
+  return words + u"esimo";
+}
+
+// ----- Portuguese: "três mil quatrocentos e oitenta e dois", "vigésimo primeiro".
+
+constexpr std::u16string_view kPortugueseUnits[] = {
+    u"",    u"um",   u"dois", u"três",  u"quatro",  u"cinco",  u"seis",      u"sete",      u"oito",    u"nove",
+    u"dez", u"onze", u"doze", u"treze", u"catorze", u"quinze", u"dezesseis", u"dezessete", u"dezoito", u"dezenove"};
+constexpr std::u16string_view kPortugueseTens[] = {u"",          u"",         u"vinte",   u"trinta",  u"quarenta",
+                                                   u"cinquenta", u"sessenta", u"setenta", u"oitenta", u"noventa"};
+constexpr std::u16string_view kPortugueseHundreds[] = {
+    u"",           u"cento",      u"duzentos",   u"trezentos",  u"quatrocentos",
+    u"quinhentos", u"seiscentos", u"setecentos", u"oitocentos", u"novecentos"};
+
+Words portugueseBelow1000(int n) {
+  if (n == 100) return u"cem";
+  const int rest = n % 100;
+  const Words tens = rest < 20 ? Words(kPortugueseUnits[rest])
+                               : joined(Words(kPortugueseTens[rest / 10]), u" e ",
+                                        rest % 10 ? Words(kPortugueseUnits[rest % 10]) : Words());
+  return joined(Words(kPortugueseHundreds[n / 100]), u" e ", tens);
+}
+
+// "Mil e um", "mil e cem", but "mil duzentos e um".
+Words portugueseCardinal(int n) {
+  const int thousands = n / 1000;
+  const int rest = n % 1000;
+  const Words head = thousands == 0   ? Words()
+                     : thousands == 1 ? Words(u"mil")
+                                      : portugueseBelow1000(thousands) + u" mil";
+  return joined(head, rest < 100 || rest % 100 == 0 ? u" e " : u" ", portugueseBelow1000(rest));
+}
+
+Words portugueseOrdinal(int n) {
+  static constexpr std::u16string_view kUnits[] = {u"",       u"primeiro", u"segundo", u"terceiro", u"quarto",
+                                                   u"quinto", u"sexto",    u"sétimo",  u"oitavo",   u"nono"};
+  static constexpr std::u16string_view kTens[] = {
+      u"",           u"décimo",       u"vigésimo",   u"trigésimo", u"quadragésimo", u"quinquagésimo",
+      u"sexagésimo", u"septuagésimo", u"octogésimo", u"nonagésimo"};
+  static constexpr std::u16string_view kHundreds[] = {u"",
+                                                      u"centésimo",
+                                                      u"ducentésimo",
+                                                      u"trecentésimo",
+                                                      u"quadringentésimo",
+                                                      u"quingentésimo",
+                                                      u"sexcentésimo",
+                                                      u"septingentésimo",
+                                                      u"octingentésimo",
+                                                      u"noningentésimo"};
+  const int thousands = n / 1000;
+  const int rest = n % 1000;
+  Words words = thousands == 0   ? Words()
+                : thousands == 1 ? Words(u"milésimo")
+                                 : portugueseCardinal(thousands) + u" milésimo";
+  words = joined(words, u" ", Words(kHundreds[rest / 100]));
+  words = joined(words, u" ", Words(kTens[rest % 100 / 10]));
+  return joined(words, u" ", Words(kUnits[rest % 10]));
+}
+
+// Each language's words, where they are here, and the mark its ordinals
+// take after their figures. A language without words counts in figures,
+// never in another language's words.
 struct Language {
   std::string_view code;
   Words (*cardinal)(int);
   Words (*ordinal)(int);
+  Words (*ordinalFigures)(int);
 };
 
+Words figuresOnly(int n) { return text::decimalCount(n); }
+Words figuresAndFullStop(int n) { return text::decimalCount(n) + u"."; }
+Words frenchFigures(int n) { return text::decimalCount(n) + (n == 1 ? u"\u1d49\u02b3" : u"\u1d49"); }
+Words spanishFigures(int n) { return text::decimalCount(n) + u".\u00ba"; }
+Words russianFigures(int n) { return text::decimalCount(n) + u"-\u0439"; }
+Words italianFigures(int n) { return text::decimalCount(n) + u"\u00ba"; }
+// "1ste", "2de", "8ste", "20ste", "100ste": as the ordinal word ends.
+Words dutchFigures(int n) {
+  const int rest = n % 100;
+  return text::decimalCount(n) + (rest == 0 || rest == 1 || rest == 8 || rest >= 20 ? u"ste" : u"de");
+}
+// "1:a", "2:a", "3:e", but "11:e" and "12:e".
+Words swedishFigures(int n) {
+  const int rest = n % 100;
+  return text::decimalCount(n) + (rest % 10 <= 2 && rest % 10 >= 1 && rest / 10 != 1 ? u":a" : u":e");
+}
+
 constexpr Language kLanguages[] = {
-    {"en", englishCardinal, englishOrdinal}, {"fr", frenchCardinal, frenchOrdinal},
-    {"de", germanCardinal, germanOrdinal},   {"es", spanishCardinal, spanishOrdinal},
-    {"ru", russianCardinal, russianOrdinal},
+    {"en", englishCardinal, englishOrdinal, text::ordinalCount},
+    {"fr", frenchCardinal, frenchOrdinal, frenchFigures},
+    {"de", germanCardinal, germanOrdinal, figuresAndFullStop},
+    {"es", spanishCardinal, spanishOrdinal, spanishFigures},
+    {"ru", russianCardinal, russianOrdinal, russianFigures},
+    {"it", italianCardinal, italianOrdinal, italianFigures},
+    {"pt", portugueseCardinal, portugueseOrdinal, spanishFigures},
+    {"nl", nullptr, nullptr, dutchFigures},
+    {"pl", nullptr, nullptr, figuresAndFullStop},
+    {"cs", nullptr, nullptr, figuresAndFullStop},
+    {"sv", nullptr, nullptr, swedishFigures},
+    // Japanese counts in Chinese numerals and its ordinals in figures.
+    {"ja", chineseCount, nullptr, figuresOnly},
 };
+
+constexpr Language kOther{"", nullptr, nullptr, figuresOnly};
 
 const Language& languageOf(std::string_view code) {
   for (const Language& language : kLanguages) {
     if (language.code == code) return language;
   }
-  return kLanguages[0];
+  return kOther;
 }
 
 Words capitalised(Words words) {
@@ -357,23 +506,22 @@ Words capitalised(Words words) {
 
 std::u16string cardinalWords(int n, std::string_view language) {
   if (n < 1 || n > kMost) return text::decimalCount(n);
-  return capitalised(languageOf(language).cardinal(n));
+  const Language& spelt = languageOf(language);
+  return spelt.cardinal ? capitalised(spelt.cardinal(n)) : text::decimalCount(n);
 }
 
 std::u16string ordinalWords(int n, std::string_view language) {
+  const Language& spelt = languageOf(language);
+  if (!spelt.ordinal) return ordinalFigures(n, language);
   if (n < 1 || n > kMost) return text::decimalCount(n);
-  return capitalised(languageOf(language).ordinal(n));
+  return capitalised(spelt.ordinal(n));
 }
 
 std::u16string ordinalFigures(int n, std::string_view language) {
-  const std::u16string figures = text::decimalCount(n);
+  const Language& spelt = languageOf(language);
   // Below one, only English has an ending ("0th").
-  if (n < 1 && languageOf(language).code != "en") return figures;
-  if (language == "fr") return figures + (n == 1 ? u"\u1d49\u02b3" : u"\u1d49");
-  if (language == "de") return figures + u".";
-  if (language == "es") return figures + u".\u00ba";
-  if (language == "ru") return figures + u"-\u0439";
-  return text::ordinalCount(n);
+  if (n < 1 && spelt.code != "en") return text::decimalCount(n);
+  return spelt.ordinalFigures(n);
 }
 
 std::u16string chineseCount(int n) {

@@ -618,8 +618,8 @@ namespace {
 
 using namespace testing;
 
-// A package of the fixture folder's files, by their paths in it.
-std::string packageOf(const std::string& folder) {
+// The fixture folder's files, by their paths in it.
+std::map<std::string, std::string> partsOf(const std::string& folder) {
   const std::filesystem::path root = std::filesystem::path(TAVRO_DOCX_FIXTURES) / folder;
   std::map<std::string, std::string> parts;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
@@ -630,8 +630,10 @@ std::string packageOf(const std::string& folder) {
     parts[std::filesystem::relative(entry.path(), root).generic_string()] = bytes.str();
   }
   if (parts.empty()) ADD_FAILURE() << "missing fixture " << folder;
-  return zipOf(parts);
+  return parts;
 }
+
+std::string packageOf(const std::string& folder) { return zipOf(partsOf(folder)); }
 
 std::vector<std::u16string> paragraphTexts(const std::vector<ImportedDocument>& documents) {
   std::vector<std::u16string> texts;
@@ -665,8 +667,7 @@ TEST(ImportDocx, ListNumbersAndBulletsStayAsText) {
       // headings. The birds' style is named by no list's own link: only the
       // list it names leads to their levels.
       {"lists/through-list-styles",
-       {u"1. Orchard", u"\u2022 Apple", u"\u2022 Banana", u"D. Dog", u"E. Eel", u"2. Market", u"i) Wren",
-        u"ii) Yak"}},
+       {u"1. Orchard", u"\u2022 Apple", u"\u2022 Banana", u"D. Dog", u"E. Eel", u"2. Market", u"i) Wren", u"ii) Yak"}},
       // A level that names no start counts from 0.
       {"lists/no-start", {u"0. Apple", u"1. Banana"}},
       {"lists/ordinal", {u"1st prize", u"12th floor", u"13th floor"}},
@@ -691,6 +692,37 @@ TEST(ImportDocx, ListNumbersAndBulletsStayAsText) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(paragraphTexts(importDocx(packageOf(c.folder), u"f")), c.texts) << c.folder;
+  }
+}
+
+// Lists counted in ordinal words, in words and in ordinal figures, in a
+// document of each language: its own words where they are known, else
+// figures with its ordinal ending, never English words.
+TEST(ImportDocx, ListCountsAreInTheDocumentsLanguage) {
+  struct Case {
+    const char* language;  // the w:lang of the document's defaults
+    std::vector<std::u16string> texts;
+  };
+  const Case cases[] = {
+      {"it-IT",
+       {u"Primo. a", u"Secondo. b", u"Terzo. c", u"Uno. a", u"Due. b", u"Tre. c", u"1º. a", u"2º. b", u"3º. c"}},
+      {"pt-BR",
+       {u"Primeiro. a", u"Segundo. b", u"Terceiro. c", u"Um. a", u"Dois. b", u"Três. c", u"1.º. a", u"2.º. b",
+        u"3.º. c"}},
+      {"nl-NL", {u"1ste. a", u"2de. b", u"3de. c", u"1. a", u"2. b", u"3. c", u"1ste. a", u"2de. b", u"3de. c"}},
+      {"pl-PL", {u"1.. a", u"2.. b", u"3.. c", u"1. a", u"2. b", u"3. c", u"1.. a", u"2.. b", u"3.. c"}},
+      {"sv-SE", {u"1:a. a", u"2:a. b", u"3:e. c", u"1. a", u"2. b", u"3. c", u"1:a. a", u"2:a. b", u"3:e. c"}},
+      // Japanese counts in Chinese numerals, its ordinals in figures.
+      {"ja-JP", {u"1. a", u"2. b", u"3. c", u"\u4e00. a", u"\u4e8c. b", u"\u4e09. c", u"1. a", u"2. b", u"3. c"}},
+      {"fi-FI", {u"1. a", u"2. b", u"3. c", u"1. a", u"2. b", u"3. c", u"1. a", u"2. b", u"3. c"}},
+      {"en-US",
+       {u"First. a", u"Second. b", u"Third. c", u"One. a", u"Two. b", u"Three. c", u"1st. a", u"2nd. b", u"3rd. c"}},
+  };
+  for (const Case& c : cases) {
+    std::map<std::string, std::string> parts = partsOf("lists/counts-by-language");
+    parts["word/styles.xml"] = stylesXml("<w:docDefaults><w:rPrDefault><w:rPr><w:lang w:val=\"" +
+                                         std::string(c.language) + "\"/></w:rPr></w:rPrDefault></w:docDefaults>");
+    EXPECT_EQ(paragraphTexts(importDocx(zipOf(parts), u"f")), c.texts) << c.language;
   }
 }
 
@@ -746,7 +778,39 @@ TEST(ImportDocx, LetterAndOrdinalListsSpellTheirCounts) {
       {"ordinalText", 1099, u"One thousand and ninety-ninth. "},
       {"ordinalText", 1100, u"One thousand one hundredth. "},
       {"cardinalText", 3482, u"Three thousand four hundred eighty-two. "},
-      {"cardinalText", 1, u"One. ", "ja"},
+      {"cardinalText", 1, u"\u4e00. ", "ja"},
+      {"cardinalText", 21, u"Ventuno. ", "it"},
+      {"cardinalText", 23, u"Ventitré. ", "it"},
+      {"cardinalText", 108, u"Centotto. ", "it"},
+      {"cardinalText", 180, u"Centottanta. ", "it"},
+      {"cardinalText", 1001, u"Milleuno. ", "it"},
+      {"cardinalText", 21000, u"Ventunmila. ", "it"},
+      {"cardinalText", 3482, u"Tremilaquattrocentottantadue. ", "it"},
+      {"ordinalText", 10, u"Decimo. ", "it"},
+      {"ordinalText", 11, u"Undicesimo. ", "it"},
+      {"ordinalText", 21, u"Ventunesimo. ", "it"},
+      {"ordinalText", 23, u"Ventitreesimo. ", "it"},
+      {"ordinalText", 26, u"Ventiseiesimo. ", "it"},
+      {"ordinalText", 100, u"Centesimo. ", "it"},
+      {"ordinalText", 1000, u"Millesimo. ", "it"},
+      {"ordinalText", 2000, u"Duemillesimo. ", "it"},
+      {"cardinalText", 21, u"Vinte e um. ", "pt"},
+      {"cardinalText", 100, u"Cem. ", "pt"},
+      {"cardinalText", 101, u"Cento e um. ", "pt"},
+      {"cardinalText", 1001, u"Mil e um. ", "pt"},
+      {"cardinalText", 1100, u"Mil e cem. ", "pt"},
+      {"cardinalText", 1201, u"Mil duzentos e um. ", "pt"},
+      {"cardinalText", 3482, u"Três mil quatrocentos e oitenta e dois. ", "pt"},
+      {"ordinalText", 21, u"Vigésimo primeiro. ", "pt"},
+      {"ordinalText", 300, u"Trecentésimo. ", "pt"},
+      {"ordinalText", 1001, u"Milésimo primeiro. ", "pt"},
+      {"ordinal", 8, u"8ste. ", "nl"},
+      {"ordinal", 12, u"12de. ", "nl"},
+      {"ordinal", 21, u"21ste. ", "nl"},
+      {"ordinal", 100, u"100ste. ", "nl"},
+      {"ordinal", 11, u"11:e. ", "sv"},
+      {"ordinal", 22, u"22:a. ", "sv"},
+      {"ordinalText", 0, u"0. ", "it"},
       {"cardinalText", 1, u"Un. ", "fr"},
       {"cardinalText", 71, u"Soixante-et-onze. ", "fr"},
       {"cardinalText", 80, u"Quatre-vingts. ", "fr"},
