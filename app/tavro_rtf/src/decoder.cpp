@@ -1,6 +1,7 @@
 #include "decoder.hpp"
 
 #include "field_instruction.hpp"
+#include "note_numbers.hpp"
 #include "old_numbering.hpp"
 #include "tavro_rtf/document.hpp"
 #include "tavro_rtf/utf.hpp"
@@ -18,8 +19,9 @@ namespace tavro::rtf {
 namespace {
 
 // A field inside another field's result shows its own result there; its
-// instruction is read for nothing.
-enum class FrameKind : std::uint8_t { body, fieldInstruction, fieldResult, innerFieldInstruction };
+// instruction is read for nothing. A footnote's or endnote's text goes to
+// the note.
+enum class FrameKind : std::uint8_t { body, fieldInstruction, fieldResult, innerFieldInstruction, note };
 
 // A frame's character properties: property key to an interned value id.
 // Values are interned once, when their token is read, so that comparing
@@ -48,6 +50,12 @@ struct ActiveField {
   std::size_t closeToken = 0;
   std::u16string result;
   std::u16string instruction;
+};
+
+struct ActiveNote {
+  std::int64_t unit = 0;
+  std::size_t closeToken = 0;
+  std::u16string text;
 };
 
 // The first byte of a two-byte character, waiting for its second.
@@ -116,6 +124,7 @@ class Decoder {
   }
 
   std::size_t step(std::size_t i) {
+    at_ = i;
     const RtfToken& token = tokens_[i];
     if (token.kind != TokenKind::hex && token.kind != TokenKind::text && token.kind != TokenKind::newline) {
       dropLead();
@@ -194,6 +203,8 @@ class Decoder {
       setDocumentPage(850);
     } else if (word == "uc") {
       frames_.front().skipCount = skipCountOf(token);
+    } else {
+      noteNumbers_.apply(word, token.param());
     }
   }
 
@@ -344,7 +355,7 @@ class Decoder {
         return i + 1;
       }
       const std::int64_t unit = emit(kObjectReplacement, groupStartByte, groupEndByte).value_or(0);
-      body_.objects[unit] = RtfObject{AtomKind::field, std::nullopt, {}};
+      body_.objects[unit] = RtfObject{AtomKind::field, std::nullopt, {}, {}};
       field_ = ActiveField{unit, close, {}, {}};
       enterGroup(FrameKind::fieldInstruction);
       return i + 1;
@@ -366,11 +377,24 @@ class Decoder {
       top().oldNumbering = readOldNumbering(i, close);
       return close + 1;
     }
+    if (group.word && word == "footnote" && kind == FrameKind::body && !atDepthLimit()) {
+      const std::int64_t unit = emit(kObjectReplacement, groupStartByte, groupEndByte).value_or(0);
+      body_.objects[unit] = RtfObject{AtomKind::inlineNote, std::nullopt, {}, {}};
+      note_ = ActiveNote{unit, close, {}};
+      enterGroup(FrameKind::note);
+      return i + 1;
+    }
+    // A link in a note keeps its text there: its instruction is skipped and
+    // its result read as the note's.
+    if (group.word && word == "field" && kind == FrameKind::note) {
+      enterGroup(kind);
+      return i + 1;
+    }
     const auto objectKind = group.word ? vocabulary::objectDestination(word) : std::nullopt;
     if (objectKind && (!group.starred || word == "shppict")) {
       if (kind == FrameKind::body) {
         const auto unit = emit(kObjectReplacement, groupStartByte, groupEndByte);
-        if (unit) body_.objects[*unit] = RtfObject{*objectKind, std::nullopt, {}};
+        if (unit) body_.objects[*unit] = RtfObject{*objectKind, std::nullopt, {}, {}};
       } else if (kind == FrameKind::fieldResult && field_) {
         field_->result += kObjectReplacement;
       }
@@ -409,6 +433,7 @@ class Decoder {
     }
     current_.lowestDepth = std::min(current_.lowestDepth, token.depth - 1);
     if (field_ && field_->closeToken == i) finishField();
+    if (note_ && note_->closeToken == i) finishNote();
   }
 
   void controlWord(const RtfToken& token) {
@@ -421,6 +446,10 @@ class Decoder {
     if (consumeFallback(token.end)) return;
     if (const auto special = vocabulary::specialCharacter(word)) {
       emit(*special, token.start, token.end);
+      return;
+    }
+    if (word == "chftn") {
+      noteReference(token);
       return;
     }
     Frame& frame = top();
@@ -459,6 +488,8 @@ class Decoder {
       setCharacterProperty(frame, *key, controlWordText(token));
     } else if (word == "intbl") {
       frame.inTable = true;
+    } else {
+      noteNumbers_.apply(word, token.param());
     }
   }
 
@@ -524,6 +555,11 @@ class Decoder {
   void breakParagraph(const RtfToken& token, bool isCell) {
     const FrameKind kind = top().kind;
     if (kind == FrameKind::fieldInstruction || kind == FrameKind::innerFieldInstruction) return;
+    // A note's paragraphs run on in its one text.
+    if (kind == FrameKind::note) {
+      if (note_) note_->text += u' ';
+      return;
+    }
     closeHighSurrogate();
     if (kind == FrameKind::fieldResult && field_) field_->result += u'\n';
     current_.breakStart = token.start;
@@ -553,6 +589,44 @@ class Decoder {
     object.kind = meaning.kind;
     object.target = std::move(meaning.target);
     field_.reset();
+  }
+
+  // ---- footnotes and endnotes ----
+
+  // A note's automatic number where it is referred to, in the reference's
+  // own formatting; in the note's own text, where the writer repeats it,
+  // it is left out.
+  void noteReference(const RtfToken& token) {
+    if (top().kind != FrameKind::body) return;
+    for (const char16_t c : noteNumbers_.next(refersToEndnote(at_))) emit(c, token.start, token.end);
+  }
+
+  // Whether the note that the reference at token i numbers is an endnote:
+  // writers put the note's group right after its reference.
+  bool refersToEndnote(std::size_t i) const {
+    static constexpr std::size_t kReach = 16;
+    for (std::size_t j = i + 1; j < std::min(tokens_.size(), i + kReach); ++j) {
+      const RtfToken& token = tokens_[j];
+      if (token.kind == TokenKind::text) return false;
+      if (token.kind != TokenKind::groupStart || groupWordAt(j).word != "footnote") continue;
+      for (std::size_t k = j + 1; k < std::min(tokens_.size(), j + 4); ++k) {
+        if (tokens_[k].isWord("ftnalt")) return true;
+      }
+      return false;
+    }
+    return false;
+  }
+
+  // The note's text without the blanks and tab that set it off from its
+  // number.
+  void finishNote() {
+    closeHighSurrogate();
+    std::u16string& text = note_->text;
+    const std::size_t first = text.find_first_not_of(u" \t");
+    text = first == std::u16string::npos ? std::u16string()
+                                         : text.substr(first, text.find_last_not_of(u" \t") + 1 - first);
+    body_.objects[note_->unit].notes = {NotePart{NoteKind::footnote, std::move(text), std::nullopt}};
+    note_.reset();
   }
 
   void finish() {
@@ -653,7 +727,8 @@ class Decoder {
         body_.units.append(c, styleOf(frame), start, end);
         return unitCount() - 1;
       case FrameKind::fieldResult:
-        if (field_) field_->result += c;
+      case FrameKind::note:
+        if (std::u16string* text = collectedText(frame.kind)) *text += c;
         return std::nullopt;
       case FrameKind::fieldInstruction:
       case FrameKind::innerFieldInstruction: return std::nullopt;
@@ -818,9 +893,8 @@ class Decoder {
   std::optional<OpenSurrogate> openedSurrogateAt() const {
     const FrameKind kind = frames_.back().kind;
     if (kind == FrameKind::body && !body_.units.empty()) return OpenSurrogate{kind, body_.units.size() - 1};
-    if (kind == FrameKind::fieldResult && field_ && !field_->result.empty()) {
-      return OpenSurrogate{kind, field_->result.size() - 1};
-    }
+    const std::u16string* text = collectedText(kind);
+    if (text && !text->empty()) return OpenSurrogate{kind, text->size() - 1};
     return std::nullopt;
   }
 
@@ -838,8 +912,8 @@ class Decoder {
     if (!paired) {
       if (openHigh_->kind == FrameKind::body) {
         body_.units.replace(openHigh_->index, text::kReplacementCharacter);
-      } else if (field_) {
-        field_->result[openHigh_->index] = text::kReplacementCharacter;
+      } else if (std::u16string* text = collectedText(openHigh_->kind)) {
+        (*text)[openHigh_->index] = text::kReplacementCharacter;
       }
     }
     openHigh_.reset();
@@ -967,6 +1041,15 @@ class Decoder {
 
   // ---- small helpers ----
 
+  // The text that characters outside the body go to: a field's result or
+  // a note's text; none for the frames whose characters are dropped.
+  std::u16string* collectedText(FrameKind kind) {
+    if (kind == FrameKind::fieldResult && field_) return &field_->result;
+    if (kind == FrameKind::note && note_) return &note_->text;
+    return nullptr;
+  }
+  const std::u16string* collectedText(FrameKind kind) const { return const_cast<Decoder*>(this)->collectedText(kind); }
+
   Frame& top() { return frames_.back(); }
   bool atDepthLimit() const { return frames_.size() >= kMaxGroupDepth; }
 
@@ -1012,6 +1095,9 @@ class Decoder {
   std::vector<OldNumbering> oldNumberings_;
   OldNumberingCounter oldCounter_;
   std::optional<ActiveField> field_;
+  std::optional<ActiveNote> note_;
+  NoteNumbers noteNumbers_;
+  std::size_t at_ = 0;  // the token being walked
   std::unordered_map<std::string_view, std::int32_t> valueIds_;
   std::vector<std::string_view> valueTexts_;
   std::unordered_map<std::string, std::int32_t> styleIds_;

@@ -317,7 +317,7 @@ class DialectScan {
   void addObjectCandidates() {
     for (const auto& [unit, object] : body_.objects) {
       const Pos pos = positionOfUnit(unit);
-      candidates_.push_back(Candidate{pos, pos + 1, object.kind, {}, object.target});
+      candidates_.push_back(Candidate{pos, pos + 1, object.kind, object.notes, object.target});
     }
   }
 

@@ -11,7 +11,9 @@ namespace {
 constexpr int kMostCount = 32767;
 constexpr std::size_t kLongestLetters = 16;
 
-std::u16string formatted(int n, OldNumbering::Format format) {
+}  // namespace
+
+std::u16string formattedCount(int n, OldNumbering::Format format) {
   switch (format) {
     case OldNumbering::Format::upperLetter: return text::letterCount(n, true, kLongestLetters);
     case OldNumbering::Format::lowerLetter: return text::letterCount(n, false, kLongestLetters);
@@ -22,8 +24,6 @@ std::u16string formatted(int n, OldNumbering::Format format) {
   }
   return text::decimalCount(n);
 }
-
-}  // namespace
 
 void OldNumbering::apply(std::string_view word, std::optional<std::int64_t> parameter) {
   if (word == "pnlvlblt") {
@@ -64,7 +64,7 @@ std::u16string OldNumberingCounter::next(const OldNumbering& numbering) {
     count = last_[level] == numbering ? std::min(count + 1, kMostCount) : numbering.start;
     last_[level] = numbering;
     for (std::size_t deeper = level + 1; deeper < kLevels; ++deeper) last_[deeper].reset();
-    marker += formatted(count, numbering.format);
+    marker += formattedCount(count, numbering.format);
   }
   marker += numbering.after;
   if (marker.find_first_not_of(u" \t") == std::u16string::npos) return {};

@@ -28,6 +28,9 @@ struct OldNumbering {
   void apply(std::string_view word, std::optional<std::int64_t> parameter);
 };
 
+// The count in the format: "12", "l", "XII".
+std::u16string formattedCount(int n, OldNumbering::Format format);
+
 // Counts numbered paragraphs as they come: a paragraph numbered as the one
 // before it at its level goes on from it, deeper levels start again after
 // a shallower one, and a paragraph with no numbering ends every list.

@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
             "Again}",
             {"IV. Four", "V. Five", "Plain", "IV. Again"},
             std::nullopt},
-        DecodeCase{"FootnoteIsAnObject", "{\\rtf1 x{\\footnote note}y}", {"x\u27e6obj:0\u27e7y"}, std::nullopt},
+        DecodeCase{"FootnoteIsANote", "{\\rtf1 x{\\footnote note}y}", {"x\u27e6note:0\u27e7y"}, std::nullopt},
         DecodeCase{"TextAfterClose", "{\\rtf1 x}}", {"x"}, "There is RTF after the document closes."},
         DecodeCase{"NeverClosed", "{\\rtf1 x", {"x"}, "The document group is never closed."},
         DecodeCase{"InnerGroupNeverClosed", "{\\rtf1 x{\\b y", {"xy"}, "A group is never closed."},
@@ -132,6 +132,60 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"NotRtf", "hello", {""}, "The file is not RTF."},
         DecodeCase{"EmptyInput", "", {""}, "The file is not RTF."},
         DecodeCase{"RtfWordMustComeSecond", "{\\ansi\\rtf1 x}", {""}, "The file is not RTF."}),
+    [](const auto& info) { return info.param.name; });
+
+// A note's automatic number stays where its reference stands, counted for
+// footnotes and endnotes apart in the forms and from the starts the
+// document sets; the number the note's own text repeats, and an author's
+// own mark, add none. The note is one atom holding its text.
+struct NoteCase {
+  const char* name;
+  std::string rtf;
+  std::u16string plainText;
+  std::vector<std::u16string> notes;
+};
+
+class Notes : public ::testing::TestWithParam<NoteCase> {};
+
+TEST_P(Notes, KeepTheirNumbersAndTheirText) {
+  const auto document = RtfDocument::parse(GetParam().rtf);
+  EXPECT_FALSE(document->refusal().has_value()) << document->refusal()->toString();
+  ASSERT_EQ(document->paragraphs().size(), 1u);
+  EXPECT_EQ(toUtf8(document->paragraphs()[0].plainText()), toUtf8(GetParam().plainText));
+  std::vector<std::u16string> notes;
+  for (const RtfAtom& atom : document->atoms()) {
+    EXPECT_EQ(atom.kind, AtomKind::inlineNote);
+    for (const NotePart& part : atom.notes) notes.push_back(part.text);
+  }
+  EXPECT_EQ(notes, GetParam().notes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Footnotes, Notes,
+    ::testing::Values(
+        NoteCase{"AsWordWritesThem",
+                 "{\\rtf1\\ansi It appears here{\\cs15\\super\\chftn}{\\footnote \\pard\\plain {\\cs15\\super\\chftn} "
+                 "The note.}, then{\\cs15\\super\\chftn}{\\footnote \\pard\\plain {\\cs15\\super\\chftn} Another.}.}",
+                 u"It appears here1, then2.",
+                 {u"The note.", u"Another."}},
+        NoteCase{
+            "AsLibreOfficeWritesThemWithEndnotesAndAnOwnMark",
+            "{\\rtf1\\ansi\\ftnnar\\aftnnrlc Here{\\super \\chftn{\\*\\footnote \\chftn\\pard\\plain{\\loch\\tab "
+            "The note.}}} and{\\super \\chftn{\\*\\footnote\\ftnalt \\chftn\\pard\\plain{\\loch\\tab An endnote.}}} "
+            "and{\\super *{\\*\\footnote *\\pard\\plain{\\loch\\tab Own.}}} on{\\super \\chftn{\\*\\footnote "
+            "\\chftn\\pard\\plain{\\loch\\tab Second.}}}{\\super \\chftn{\\*\\footnote\\ftnalt \\chftn\\pard"
+            "\\plain{\\loch\\tab Last.}}}.}",
+            u"Here1 andi and* on2ii.",
+            {u"The note.", u"An endnote.", u"*\tOwn.", u"Second.", u"Last."}},
+        NoteCase{"StartAndLetters",
+                 "{\\rtf1\\ftnstart5\\ftnnauc x{\\chftn}{\\footnote a}y{\\chftn}{\\footnote b}}",
+                 u"xEyF",
+                 {u"a", u"b"}},
+        NoteCase{"ParagraphsLinksAndPairsRunOnInTheNote",
+                 "{\\rtf1 x\\chftn{\\footnote one\\par two {\\field{\\*\\fldinst HYPERLINK \"https://a.b\"}{\\fldrslt "
+                 "link}} \\u-10179?\\u-8704?}}",
+                 u"x1",
+                 {u"one two link \U0001F600"}}),
     [](const auto& info) { return info.param.name; });
 
 // A \u of half a surrogate pair pairs only with the other half right after

@@ -49,9 +49,6 @@ constexpr const char* kManifest = R"(<?xml version="1.0" encoding="UTF-8"?>
 struct OfficeCase {
   const char* name;
   const char* body;  // the office:text content
-  // Automatic numbers that the office text shows but RTF keeps as a control
-  // word (a footnote's citation is \chftn), so the reader has no text for them.
-  const char* automaticNumbers = "";
 };
 
 const OfficeCase kCases[] = {
@@ -61,8 +58,7 @@ const OfficeCase kCases[] = {
     {"footnotes",
      "<text:p>Main text<text:note text:id=\"n1\" "
      "text:note-class=\"footnote\"><text:note-citation>1</text:note-citation>"
-     "<text:note-body><text:p>The note.</text:p></text:note-body></text:note> goes on.</text:p>",
-     "1"},
+     "<text:note-body><text:p>The note.</text:p></text:note-body></text:note> goes on.</text:p>"},
     {"table",
      "<text:p>Before.</text:p><table:table table:name=\"T\"><table:table-column table:number-columns-repeated=\"2\"/>"
      "<table:table-row><table:table-cell><text:p>a1</text:p></table:table-cell><table:table-cell><text:p>b1</text:p>"
@@ -124,13 +120,7 @@ void expectOfficeText(const fs::path& folder, const OfficeCase& c) {
   ASSERT_FALSE(document->refusal().has_value()) << document->refusal()->toString();
   std::u16string decoded;
   for (const RtfParagraph& paragraph : document->paragraphs()) decoded += paragraph.plainText() + u"\n";
-  std::u16string expected = withoutWhiteSpace(fromUtf8(readFile(folder / (name + ".txt"))));
-  const std::u16string numbers = fromUtf8(c.automaticNumbers);
-  if (!numbers.empty()) {
-    const std::size_t at = expected.find(numbers);
-    ASSERT_NE(at, std::u16string::npos);
-    expected.erase(at, numbers.size());
-  }
+  const std::u16string expected = withoutWhiteSpace(fromUtf8(readFile(folder / (name + ".txt"))));
   EXPECT_EQ(toUtf8(withoutWhiteSpace(decoded)), toUtf8(expected));
 }
 

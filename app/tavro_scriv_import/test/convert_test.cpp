@@ -104,6 +104,25 @@ TEST(RtfConversion, InlineFootnotesTakeTheWordsBeforeThem) {
   EXPECT_EQ(shown(inlined), Lines{"body:word [Footnote: a note] after"});
 }
 
+// A Word footnote in the text keeps its number where it is referred to and
+// is carried as Scrivener's own footnotes are: into the notes, or in the
+// text after its number when notes stay inline. It is no object left out.
+TEST(RtfConversion, WordFootnotesKeepTheirNumberAndTheirText) {
+  const std::string_view body =
+      "It appears here{\\super\\chftn}{\\footnote\\pard\\plain{\\super\\chftn} The note.} and goes on.";
+  const ConvertedText carried = convert(body);
+  EXPECT_EQ(shown(carried), Lines{"body:It appears here1 and goes on."});
+  ASSERT_EQ(carried.notes.size(), 1u);
+  EXPECT_EQ(carried.notes[0], (CarriedNote{CarriedNoteKind::footnote, u"The note.", u"It appears here1", false}));
+  EXPECT_EQ(carried.objects, 0);
+
+  ConvertOptions inlineNotes;
+  inlineNotes.notesInline = true;
+  const ConvertedText inlined = convert(body, inlineNotes);
+  EXPECT_EQ(shown(inlined), Lines{"body:It appears here1 [Footnote: The note.] and goes on."});
+  EXPECT_TRUE(inlined.notes.empty());
+}
+
 TEST(RtfConversion, AFootnoteOverAParagraphBreakJoinsThem) {
   const ConvertedText converted = convert("First.\\par a \\{\\\\Scrv_fn=one\\par two\\\\end_Scrv_fn\\} b\\par Last.");
   EXPECT_EQ(shown(converted), (Lines{"body:First.", "body:a b", "body:Last."}));

@@ -166,11 +166,12 @@ class DecodedUnits {
   std::vector<StyleRun> styleRuns_;
 };
 
-// An object, image or field that one U+FFFC unit stands for.
+// An object, image, field or note that one U+FFFC unit stands for.
 struct RtfObject {
   AtomKind kind = AtomKind::object;
   std::optional<std::u16string> target;
   std::u16string displayText;
+  std::vector<NotePart> notes;  // a footnote's or endnote's text
 };
 
 struct ParagraphRecord {
