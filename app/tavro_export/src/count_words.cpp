@@ -445,6 +445,43 @@ Words portugueseOrdinal(int n) {
   return joined(words, u" ", Words(kUnits[rest % 10]));
 }
 
+// ----- Dutch: "drieduizendvierhonderdtweeëntachtig", "eenentwintigste".
+
+constexpr std::u16string_view kDutchUnits[] = {u"",         u"een",     u"twee",      u"drie",     u"vier",
+                                               u"vijf",     u"zes",     u"zeven",     u"acht",     u"negen",
+                                               u"tien",     u"elf",     u"twaalf",    u"dertien",  u"veertien",
+                                               u"vijftien", u"zestien", u"zeventien", u"achttien", u"negentien"};
+constexpr std::u16string_view kDutchTens[] = {u"",        u"",       u"twintig",  u"dertig",  u"veertig",
+                                              u"vijftig", u"zestig", u"zeventig", u"tachtig", u"negentig"};
+
+// One word; the units come before the tens, joined by "en", or "ën" after
+// an "e" ("tweeëntwintig").
+Words dutchBelow1000(int n) {
+  const int rest = n % 100;
+  Words words = n < 100 ? Words() : n / 100 == 1 ? Words(u"honderd") : Words(kDutchUnits[n / 100]) + u"honderd";
+  if (rest < 20 || rest % 10 == 0) return words + Words(rest < 20 ? kDutchUnits[rest] : kDutchTens[rest / 10]);
+  const Words unit(kDutchUnits[rest % 10]);
+  return words + unit + (unit.ends_with(u'e') ? u"\u00ebn" : u"en") + Words(kDutchTens[rest / 10]);
+}
+
+Words dutchCardinal(int n) {
+  const int thousands = n / 1000;
+  const Words head = thousands == 0   ? Words()
+                     : thousands == 1 ? Words(u"duizend")
+                                      : dutchBelow1000(thousands) + u"duizend";
+  return head + dutchBelow1000(n % 1000);
+}
+
+// "Eerste", "derde", "achtste"; tens, hundreds and thousands take "ste",
+// the others "de".
+Words dutchOrdinal(int n) {
+  const Words words = dutchCardinal(n);
+  const int rest = n % 100;
+  if (rest == 1) return withoutLast(words, 3) + u"eerste";
+  if (rest == 3) return withoutLast(words, 4) + u"derde";
+  return words + (rest == 0 || rest == 8 || rest >= 20 ? u"ste" : u"de");
+}
+
 // Each language's words, where they are here, and the mark its ordinals
 // take after their figures. A language without words counts in figures,
 // never in another language's words.
@@ -480,7 +517,7 @@ constexpr Language kLanguages[] = {
     {"ru", russianCardinal, russianOrdinal, russianFigures},
     {"it", italianCardinal, italianOrdinal, italianFigures},
     {"pt", portugueseCardinal, portugueseOrdinal, spanishFigures},
-    {"nl", nullptr, nullptr, dutchFigures},
+    {"nl", dutchCardinal, dutchOrdinal, dutchFigures},
     {"pl", nullptr, nullptr, figuresAndFullStop},
     {"cs", nullptr, nullptr, figuresAndFullStop},
     {"sv", nullptr, nullptr, swedishFigures},

@@ -7,8 +7,9 @@
 // numbers: in words of the document's language, its first letter a capital
 // ("Twenty-one", "Vingt-et-unième"), in Chinese numerals, in the heavenly
 // stems, or in figures with the language's ordinal ending. Languages go by
-// their two-letter codes. English, French, German, Spanish, Russian, Italian
-// and Portuguese are spelt in words, Japanese counts in Chinese numerals;
+// their two-letter codes. English, French, German, Spanish, Russian,
+// Italian, Portuguese and Dutch are spelt in words, Japanese counts in
+// Chinese numerals;
 // any other language's counts, and its ordinals, are written in figures
 // with its ordinal ending where one is known ("1ste", "1:a", "1."), never in
 // another language's words. Counts in words and in Chinese run from 1 to
