@@ -7,6 +7,7 @@
 #include "tavro_desktop/desktop_driver.hpp"
 #include "tavro_desktop/library.hpp"
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,8 +22,8 @@ class EditToolbarJourney : public ::testing::Test {
  protected:
   void SetUp() override {
     const LibraryProject project = makeLibraryWithProject(home.path(), "Harbour Lights");
-    scenes = fillDraft(project, 1, 8);
-    resumeAt(project, scenes.back());
+    scenes = fillDraft(project, 1, 8, "novel", wordsPerScene);
+    resumeAt(project, scenes.at(openAt));
     program = std::make_unique<Program>(home);
     program->activate();
   }
@@ -68,6 +69,8 @@ class EditToolbarJourney : public ::testing::Test {
     program->waitForText(editor, before + "#");
   }
 
+  std::size_t wordsPerScene = 3;
+  std::size_t openAt = 7;
   ScratchHome home;
   std::vector<std::string> scenes;
   std::unique_ptr<Program> program;
@@ -126,5 +129,50 @@ TEST_F(EditToolbarJourney, AClickBesideTheToolbarActsAtOnce) {
   EXPECT_FALSE(program->application().find(Query::byId("write.toolbar.copy"))) << "the toolbar stayed";
   EXPECT_EQ(program->close(), 0);
 }
+
+// The same novel, each scene forty paragraphs long, far longer than the
+// window; open at its next to last, its first word selected, with the
+// toolbar over it or without.
+struct SelectionLeft {
+  const char* name;
+  bool toolbar;
+};
+
+constexpr SelectionLeft kSelectionsLeft[] = {{"UnderTheToolbar", true}, {"Alone", false}};
+
+class LongSceneLeft : public EditToolbarJourney, public ::testing::WithParamInterface<SelectionLeft> {
+ protected:
+  LongSceneLeft() {
+    wordsPerScene = 40 * 60;
+    openAt = 6;
+  }
+};
+
+// The wheel scrolls the selection out of sight, and Ctrl+Page Down steps to
+// the next scene: the scene left goes whole, its scroll bar with it, and
+// nothing of it is driven after (the scroll bar's fade, on a timer).
+TEST_P(LongSceneLeft, AfterTheWheelScrolledTheSelectionAwayGoesWhole) {
+  Element editor = shownEditor("at the start");
+  if (GetParam().toolbar) {
+    openToolbar(editor);
+  } else {
+    const Box word = editor.characterBox(1);
+    input::doubleClick({word.x + 1, word.y + word.height / 2});
+    program->waitUntil([&] { return editor.selection().end > editor.selection().start; }, "the word selected");
+  }
+  const Box view = program->waitFor(Query::byId("write.editor")).box();
+  const int top = editor.characterBox(1).y;
+  for (int turn = 0; turn < 5; ++turn) input::click(view.at(view.width / 2, view.height * 3 / 4), 5);
+  program->waitUntil([&] { return editor.characterBox(1).y < view.y; }, "the selection scrolled out of sight");
+  EXPECT_LT(editor.characterBox(1).y, top);
+  input::press("ctrl+Next");
+  editor = nextShownEditor(editor, "the next scene open after Ctrl+Page Down");
+  EXPECT_EQ(program->waitFor(Query::byId("write.title")).name(), "Scene 1.8");
+  typeAtTheEnd(editor);
+  EXPECT_EQ(program->close(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EditToolbarJourney, LongSceneLeft, ::testing::ValuesIn(kSelectionsLeft),
+                         [](const ::testing::TestParamInfo<SelectionLeft>& info) { return info.param.name; });
 
 }  // namespace

@@ -107,6 +107,9 @@ struct DocumentView::Impl {
   std::optional<std::string> followedNode;
   bool followLeft = false;
   Glib::RefPtr<Gtk::TextMark> followMark;
+  // While the text view leaves its window (unrealizes), where it gives up
+  // the X selection and so collapses its selection to the caret.
+  bool leavingWindow = false;
 
   Impl(DocumentView& view, Editor& edited, StyleSheet styles, KeyRoutes keyRoutes)
       : owner(view), editor(edited), routes(std::move(keyRoutes)), mirror(buffer, std::move(styles)) {
@@ -266,8 +269,17 @@ struct DocumentView::Impl {
     selectionListener = editor.addSelectionListener([this](const SelectionNotice&) { showModelSelection(true); });
     connections.push_back(
         buffer->signal_mark_set().connect([this](const Gtk::TextIter&, const Glib::RefPtr<Gtk::TextMark>& mark) {
-          if (!syncing && (mark == buffer->get_insert() || mark == buffer->get_selection_bound())) takeUserSelection();
+          if (!syncing && !leavingWindow && (mark == buffer->get_insert() || mark == buffer->get_selection_bound())) {
+            takeUserSelection();
+          }
         }));
+    // The selection a text collapses as it leaves its window is not the
+    // author's: the editor keeps theirs, and nothing scrolls to the caret in
+    // a view on its way out. GTK's overlay scroll bar has let go of the view
+    // by then, and a scroll would start its fade again, on a timer that
+    // outlives the view and reads it once freed.
+    text.signal_unrealize().connect([this] { leavingWindow = true; }, false);
+    text.signal_unrealize().connect([this] { leavingWindow = false; });
   }
 
   void setWashes(std::vector<Wash> next) {
