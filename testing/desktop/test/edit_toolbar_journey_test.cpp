@@ -37,10 +37,11 @@ class EditToolbarJourney : public ::testing::Test {
     return editor;
   }
 
-  // A double click selects the first word, and a press held on it opens
-  // the toolbar over it.
-  void openToolbar(const Element& editor) {
-    const Box word = editor.characterBox(1);
+  // A double click selects a word (the first unless told), and a press held
+  // on it opens the toolbar over it (its paragraph selected, as a third
+  // click).
+  void openToolbar(const Element& editor, int offset = 1) {
+    const Box word = editor.characterBox(offset);
     const Point on{word.x + 1, word.y + word.height / 2};
     input::doubleClick(on);
     program->waitUntil([&] { return editor.selection().end > editor.selection().start; }, "the word selected");
@@ -75,6 +76,80 @@ class EditToolbarJourney : public ::testing::Test {
   std::vector<std::string> scenes;
   std::unique_ptr<Program> program;
 };
+
+// A key typed with the toolbar open, over the first word selected or over
+// the caret in it, with that word on the clipboard: what the text does with
+// the key, the keyboard still in the text and the toolbar closed.
+struct KeyOverTheToolbar {
+  const char* name;
+  bool selection;  // over the word selected, else over the caret in it
+  const char* key;
+  const char* typed;  // what the key puts in the text in place of the selection
+};
+
+constexpr KeyOverTheToolbar kKeysOverTheToolbar[] = {
+    {"ALetter", true, "x", "x"},
+    {"Space", true, "space", " "},
+    {"Return", false, "Return", "\n"},
+};
+
+class KeyWithTheToolbarOpen : public EditToolbarJourney, public ::testing::WithParamInterface<KeyOverTheToolbar> {};
+
+TEST_P(KeyWithTheToolbarOpen, ActsInTheTextAndClosesTheToolbar) {
+  const KeyOverTheToolbar& row = GetParam();
+  const Element editor = shownEditor("at the start");
+  const std::string before = editor.text();
+  const int wordEnd = static_cast<int>(before.find(' '));
+  ASSERT_GT(wordEnd, 2);
+  const auto pointAt = [&](int offset) {
+    const Box character = editor.characterBox(offset);
+    return Point{character.x + 1, character.y + character.height / 2};
+  };
+  input::doubleClick(pointAt(1));
+  program->waitUntil([&] { return editor.selection() == Range{0, wordEnd}; }, "the first word selected");
+  input::press("ctrl+c");
+  // Held elsewhere than the double click, lest it count as a third click.
+  Point held = pointAt(1);
+  if (!row.selection) {
+    input::press("Left");
+    program->waitUntil([&] { return editor.selection() == Range{0, 0}; }, "the caret at the word's start");
+    held = pointAt(static_cast<int>(before.rfind(' ')) + 2);
+  }
+  input::pressAndHold(held);
+  program->waitFor(Query::byId("write.toolbar.paste"));
+  input::releaseHeldButton();
+  const Range selected = editor.selection();
+  ASSERT_EQ(selected.start == selected.end, !row.selection);
+  EXPECT_EQ(program->waitForFocus(Query::byIdPrefix("doc-")), editor) << "the toolbar took the keyboard";
+
+  input::press(row.key);
+  program->waitForText(editor, before.substr(0, selected.start) + row.typed + before.substr(selected.end));
+  program->waitUntilGone(Query::byId("write.toolbar"));
+  EXPECT_EQ(program->waitForFocus(Query::byIdPrefix("doc-")), editor);
+  EXPECT_EQ(program->close(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EditToolbarJourney, KeyWithTheToolbarOpen, ::testing::ValuesIn(kKeysOverTheToolbar),
+                         [](const ::testing::TestParamInfo<KeyOverTheToolbar>& info) { return info.param.name; });
+
+// Ctrl+Tab moves the keyboard from the text to the toolbar's first button;
+// Return there cuts, and the keyboard is back in the text for the next key.
+TEST_F(EditToolbarJourney, CtrlTabMovesTheKeyboardToTheToolbar) {
+  const Element editor = shownEditor("at the start");
+  const std::string before = editor.text();
+  openToolbar(editor);
+  const Range selected = editor.selection();
+  const std::string after = before.substr(0, selected.start) + before.substr(selected.end);
+  program->waitForFocus(Query::byIdPrefix("doc-"));
+  input::press("ctrl+Tab");
+  program->waitForFocus(Query::byId("write.toolbar.cut"));
+  input::press("Return");
+  program->waitForText(editor, after);
+  program->waitForFocus(Query::byIdPrefix("doc-"));
+  input::type("y");
+  program->waitForText(editor, before.substr(0, selected.start) + "y" + before.substr(selected.end));
+  EXPECT_EQ(program->close(), 0);
+}
 
 // Each round: the toolbar open, Alt+3 goes to Contents; back in Write,
 // Ctrl+Page Up steps back a scene, whose text is laid out and takes keys.
@@ -131,8 +206,45 @@ TEST_F(EditToolbarJourney, AClickBesideTheToolbarActsAtOnce) {
 }
 
 // The same novel, each scene forty paragraphs long, far longer than the
-// window; open at its next to last, its first word selected, with the
-// toolbar over it or without.
+// window; open at its next to last.
+class LongSceneJourney : public EditToolbarJourney {
+ protected:
+  LongSceneJourney() {
+    wordsPerScene = 40 * 60;
+    openAt = 6;
+  }
+};
+
+// The toolbar over a paragraph halfway down the window keeps its place over
+// it as the wheel scrolls the text, and closes once the wheel has taken the
+// paragraph out of sight.
+TEST_F(LongSceneJourney, TheToolbarGoesWithItsSelectionAsTheTextScrolls) {
+  const Element editor = shownEditor("at the start");
+  const Box view = program->waitFor(Query::byId("write.editor")).box();
+  int halfway = 0;
+  while (editor.characterBox(halfway).y < view.y + view.height / 2) halfway += 20;
+  openToolbar(editor, halfway);
+  const int start = editor.selection().start;
+  const auto toolbarAbove = [&] {
+    return program->waitFor(Query::byId("write.toolbar")).box().y - editor.characterBox(start).y;
+  };
+  const int above = toolbarAbove();
+  const Point wheel = view.at(view.width / 2, view.height - 20);
+  const int before = editor.characterBox(start).y;
+  input::click(wheel, 5);
+  program->waitUntil([&] { return editor.characterBox(start).y < before; }, "the text scrolled on by the wheel");
+  program->waitUntilSettled([&] { return editor.characterBox(start); }, "the text at rest");
+  ASSERT_GT(editor.characterBox(start).y, view.y) << "one turn of the wheel took the selection out of sight";
+  program->waitUntil([&] { return toolbarAbove() == above; }, "the toolbar as far above its selection as it opened");
+
+  for (int turn = 0; turn < 12; ++turn) input::click(wheel, 5);
+  program->waitUntil([&] { return editor.characterBox(start).y + editor.characterBox(start).height < view.y; },
+                     "the selection scrolled out of sight");
+  program->waitUntilGone(Query::byId("write.toolbar"));
+  EXPECT_EQ(program->close(), 0);
+}
+
+// Its first word selected, with the toolbar over it or without.
 struct SelectionLeft {
   const char* name;
   bool toolbar;
@@ -140,13 +252,7 @@ struct SelectionLeft {
 
 constexpr SelectionLeft kSelectionsLeft[] = {{"UnderTheToolbar", true}, {"Alone", false}};
 
-class LongSceneLeft : public EditToolbarJourney, public ::testing::WithParamInterface<SelectionLeft> {
- protected:
-  LongSceneLeft() {
-    wordsPerScene = 40 * 60;
-    openAt = 6;
-  }
-};
+class LongSceneLeft : public LongSceneJourney, public ::testing::WithParamInterface<SelectionLeft> {};
 
 // The wheel scrolls the selection out of sight, and Ctrl+Page Down steps to
 // the next scene: the scene left goes whole, its scroll bar with it, and

@@ -6,31 +6,35 @@
 #include <tavro_platform/async/event_loop.hpp>
 #include <tavro_platform/ui/keyed.hpp>
 
+#include <gtkmm/adjustment.h>
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/overlay.h>
 #include <gtkmm/textview.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace tavro::ui::write {
 
 namespace {
 
-constexpr const char* kShown = "tavro-edit-toolbar";       // on the text: the toolbar it shows
-constexpr int kGap = 6;                                    // between the toolbar and the selection
+constexpr const char* kShown = "tavro-edit-toolbar";  // on the text: the toolbar it shows
+constexpr int kGap = 6;                               // between the toolbar and the selection
 
 // The toolbar a text shows, and the watches that close it.
 struct ShownToolbar {
   Gtk::Widget* card = nullptr;
   std::vector<sigc::connection> closers;
+  sigc::connection keys;  // the text's keys, which close it
 };
 
 // Hidden at once, destroyed once the loop is free: a button of it may be
 // in the middle of its own click.
 void endToolbar(ShownToolbar* shown) {
   for (sigc::connection& closer : shown->closers) closer.disconnect();
+  shown->keys.disconnect();
   Gtk::Widget* card = shown->card;
   delete shown;
   card->hide();
@@ -56,6 +60,17 @@ bool isSceneStep(const GdkEventKey& event) {
          event.keyval == GDK_KEY_KP_Page_Down;
 }
 
+// Whether the text shows any of the place, in its own coordinates.
+bool inSight(Gtk::TextView& text, const Gdk::Rectangle& over) {
+  return over.get_y() + over.get_height() > 0 && over.get_y() < text.get_allocated_height();
+}
+
+// Ctrl+Tab, with which a text hands the keyboard on to the next control.
+bool movesOn(const GdkEventKey& event) {
+  return (event.state & gtk_accelerator_get_default_mod_mask()) == GDK_CONTROL_MASK &&
+         (event.keyval == GDK_KEY_Tab || event.keyval == GDK_KEY_KP_Tab);
+}
+
 // Centred over the selection and above it, or below it where the page has
 // no room above; inside the page either way.
 void placeOver(Gtk::Widget& card, Gtk::TextView& text, Gtk::Overlay& area, const Gdk::Rectangle& over) {
@@ -67,6 +82,9 @@ void placeOver(Gtk::Widget& card, Gtk::TextView& text, Gtk::Overlay& area, const
   int height = 0;
   card.get_preferred_width(least, width);
   card.get_preferred_height(least, height);
+  // The card's own size, without the margins that place it.
+  width -= card.get_margin_start() + card.get_margin_end();
+  height -= card.get_margin_top() + card.get_margin_bottom();
   const int room = area.get_allocated_width() - width - kGap;
   const int left = std::clamp(x + over.get_width() / 2 - width / 2, kGap, std::max(kGap, room));
   const int top = y - height - kGap >= 0 ? y - height - kGap : y + over.get_height() + kGap;
@@ -76,7 +94,7 @@ void placeOver(Gtk::Widget& card, Gtk::TextView& text, Gtk::Overlay& area, const
 
 }  // namespace
 
-void showEditToolbar(Gtk::TextView& text, Gtk::Overlay& area, const Gdk::Rectangle& over,
+void showEditToolbar(Gtk::TextView& text, Gtk::Overlay& area, std::function<Gdk::Rectangle()> over,
                      std::vector<ToolbarButton> buttons) {
   closeToolbar(text, false);
   auto* card = platform::ui::keyed(Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 2), "write.toolbar");
@@ -88,16 +106,25 @@ void showEditToolbar(Gtk::TextView& text, Gtk::Overlay& area, const Gdk::Rectang
     auto* button = platform::ui::keyed(Gtk::make_managed<Gtk::Button>(entry.label), entry.key);
     button->get_style_context()->add_class("flat");
     button->signal_clicked().connect([shownText, action = std::move(entry.action), closes = entry.closes] {
-      if (closes) closeToolbar(*shownText, true);
+      if (closes) {
+        closeToolbar(*shownText, true);
+        action();
+        return;
+      }
+      // The shortcut an action that keeps the toolbar sends the text is the
+      // toolbar's, not a key the author typed there.
+      auto* shown = static_cast<ShownToolbar*>(g_object_get_data(G_OBJECT(shownText->gobj()), kShown));
+      if (shown) shown->keys.block();
       action();
+      if (shown) shown->keys.unblock();
     });
     card->pack_start(*button, Gtk::PACK_SHRINK);
   }
   card->show_all();
-  placeOver(*card, text, area, over);
+  placeOver(*card, text, area, over());
   area.add_overlay(*card);
 
-  auto* shown = new ShownToolbar{card, {}};
+  auto* shown = new ShownToolbar{card, {}, {}};
   // The text gone takes its toolbar along.
   g_object_set_data_full(G_OBJECT(text.gobj()), kShown, shown,
                          [](gpointer held) { endToolbar(static_cast<ShownToolbar*>(held)); });
@@ -112,6 +139,27 @@ void showEditToolbar(Gtk::TextView& text, Gtk::Overlay& area, const Gdk::Rectang
         return true;
       },
       false);
+  // The keyboard stays in the text: a key typed there acts there, and the
+  // toolbar, over a selection the key may change, closes first (Escape
+  // closes it alone). Ctrl+Tab moves the keyboard on to the toolbar.
+  shown->keys = text.signal_event().connect(
+      [shownText, card](GdkEvent* event) {
+        if (event->type != GDK_KEY_PRESS || event->key.is_modifier) return false;
+        if (movesOn(event->key)) return card->child_focus(Gtk::DIR_TAB_FORWARD);
+        closeToolbar(*shownText, false);
+        return event->key.keyval == GDK_KEY_Escape;
+      },
+      false);
+  // Over its selection as the text scrolls, and closed once that is out of sight.
+  shown->closers.push_back(
+      text.get_vadjustment()->signal_value_changed().connect([shownText, card, &area, over = std::move(over)] {
+        const Gdk::Rectangle place = over();
+        if (inSight(*shownText, place)) {
+          placeOver(*card, *shownText, area, place);
+        } else {
+          closeToolbar(*shownText, false);
+        }
+      }));
   shown->closers.push_back(text.signal_unmap().connect([shownText] { closeToolbar(*shownText, false); }));
   shown->closers.push_back(text.signal_button_press_event().connect(
       [shownText](GdkEventButton*) {
@@ -119,7 +167,6 @@ void showEditToolbar(Gtk::TextView& text, Gtk::Overlay& area, const Gdk::Rectang
         return false;
       },
       false));
-  if (Gtk::Widget* first = card->get_children().empty() ? nullptr : card->get_children().front()) first->grab_focus();
 }
 
 }  // namespace tavro::ui::write

@@ -155,8 +155,7 @@ Gdk::Rectangle selectionRect(Gtk::TextView& text) {
 }
 
 // The edit toolbar a long press opens over the selection.
-void openEditToolbar(Gtk::TextView& text, Gtk::Overlay& area, const PronunciationLinks& links,
-                     AiMarkActions* aiMarks) {
+void openEditToolbar(Gtk::TextView& text, Gtk::Overlay& area, const PronunciationLinks& links, AiMarkActions* aiMarks) {
   const bool selected = text.get_buffer()->get_has_selection();
   std::vector<ToolbarButton> buttons;
   if (selected) {
@@ -182,7 +181,8 @@ void openEditToolbar(Gtk::TextView& text, Gtk::Overlay& area, const Pronunciatio
                          platform::detach(openMenu(text, links, aiMarks, MenuPlacement::atRect(selectionRect(text))));
                        }});
   }
-  showEditToolbar(text, area, selectionRect(text), std::move(buttons));
+  showEditToolbar(
+      text, area, [&text] { return selectionRect(text); }, std::move(buttons));
 }
 
 }  // namespace
@@ -200,13 +200,12 @@ void attachParagraphMenu(editor_kit::view::DocumentView& view, Gtk::Overlay& are
       },
       false);
   auto longPress = Gtk::GestureLongPress::create(text);
-  longPress->signal_pressed().connect(
-      [&text, &area, links, aiMarks, gesture = longPress.operator->()](double, double) {
-        // The press is the toolbar's: the text does not also place the caret
-        // where the button comes up, which would end the selection.
-        gesture->set_state(Gtk::EVENT_SEQUENCE_CLAIMED);
-        openEditToolbar(text, area, links, aiMarks);
-      });
+  longPress->signal_pressed().connect([&text, &area, links, aiMarks, gesture = longPress.operator->()](double, double) {
+    // The press is the toolbar's: the text does not also place the caret
+    // where the button comes up, which would end the selection.
+    gesture->set_state(Gtk::EVENT_SEQUENCE_CLAIMED);
+    openEditToolbar(text, area, links, aiMarks);
+  });
   // The gesture lives as long as the text view.
   text.set_data("tavro-edit-long-press", new Glib::RefPtr<Gtk::GestureLongPress>(longPress),
                 [](void* held) { delete static_cast<Glib::RefPtr<Gtk::GestureLongPress>*>(held); });

@@ -638,10 +638,9 @@ void WriteScreen::focusOpenedDocument() {
         if (focusMovedByAuthor_ || !view_ || viewRevision_ != revision) return;
         Gtk::TextView& shown = view_->textView();
         if (!shown.get_mapped() || shown.has_focus()) return;
-        // A card opened since holds the focus (the edit toolbar of a long
-        // press, which ends in a timer's call, or the reading speed, opened
-        // on a click's release, neither being the author's press): the
-        // author opened it, and taking the focus would close it.
+        // A card opened since holds the focus (the reading speed, opened on
+        // a click's release, not the author's press): the author opened it,
+        // and taking the focus would close it.
         auto* window = dynamic_cast<Gtk::Window*>(get_toplevel());
         Gtk::Widget* focus = window ? window->get_focus() : nullptr;
         if (focus && inCard(*focus)) return;

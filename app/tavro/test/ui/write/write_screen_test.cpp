@@ -150,22 +150,24 @@ TEST_F(WriteTab, TheKeyboardAloneLeavesTheTextWithCtrlTabAndReachesEveryControl)
   for (const std::string& key : focusable) EXPECT_TRUE(reached.count(key)) << key << " is out of the keyboard's reach";
 }
 
-// The edit toolbar a long press opens just as the document shows keeps
-// the focus when the text asks for it again: the author opened it, though
-// no press of a key or button did (the gesture ends in a timer's call).
-// The author's keys go to it: Return on its Paste pastes, and the text has
-// the focus again once it closes.
-TEST_F(WriteTab, TheEditToolbarOpenedAsTheDocumentShowsKeepsTheFocus) {
+// The edit toolbar a long press opens just as the document shows leaves
+// the keyboard in the text; moved to it with Ctrl+Tab, the keyboard stays
+// there when the text asks for it again, though no press of a key or
+// button opened the toolbar (the gesture ends in a timer's call). Return on
+// its Paste pastes, and the text has the keyboard again once it closes.
+TEST_F(WriteTab, TheEditToolbarOpenedAsTheDocumentShowsKeepsTheKeyboardMovedToIt) {
   TavroApp& app = start();
   TavroAppState& state = app.state();
   auto& view = openNewProject(state);
   ui::testing::activate(*window_);
   waitForTextFocus();
   openEditToolbar(view);
+  EXPECT_TRUE(view.textView().is_focus()) << "the toolbar took the keyboard from the text";
   const auto focused = [this] { return window_->get_focus() ? platform::ui::keyOf(*window_->get_focus()) : ""; };
-  EXPECT_EQ(focused(), "write.toolbar.paste") << "the toolbar's first button takes the focus";
+  pressControl(GDK_KEY_Tab);
+  EXPECT_EQ(focused(), "write.toolbar.paste") << "Ctrl+Tab moves on to the toolbar's first button";
   EXPECT_FALSE(platform::testing::waitUntil([] { return !shows("write.toolbar"); }, std::chrono::seconds(1)))
-      << "the text took the focus back and the toolbar closed";
+      << "the text took the keyboard back and the toolbar closed";
   EXPECT_EQ(focused(), "write.toolbar.paste");
 
   Gtk::Clipboard::get()->set_text("Gulls.");

@@ -18,9 +18,12 @@ class Widget;
 // alone as it comes and goes, and GTK then leaves a page a hidden tab had
 // changed unallocated for good (the text of the next scene at 1×1 px).
 //
-// It takes the keyboard, as the author opened it; Escape closes it, and
+// The keyboard stays in the text: a key typed there does what it does
+// without the toolbar, which closes first (Escape closes it alone), and
+// Ctrl+Tab moves on to the toolbar's first button. There Escape closes it, and
 // Ctrl+Page Up or Down close it and step to the scene before or after, as in
-// the text. It closes too when the keyboard goes elsewhere (a tab, a
+// the text. It follows its place as the text scrolls and closes once that is
+// out of sight; it closes too when the keyboard goes elsewhere (a tab, a
 // button), the text is clicked, hidden or gone; a click anywhere else does
 // what it does without the toolbar.
 namespace tavro::ui::write {
@@ -32,9 +35,10 @@ struct ToolbarButton {
   bool closes = true;  // the toolbar closes before the action runs
 };
 
-// Shows the toolbar over `over` (in the text's own coordinates), in place of
-// one the text showed before.
-void showEditToolbar(Gtk::TextView& text, Gtk::Overlay& area, const Gdk::Rectangle& over,
+// Shows the toolbar over the place `over` gives (in the text's own
+// coordinates, asked again as the text scrolls), in place of one the text
+// showed before.
+void showEditToolbar(Gtk::TextView& text, Gtk::Overlay& area, std::function<Gdk::Rectangle()> over,
                      std::vector<ToolbarButton> buttons);
 
 }  // namespace tavro::ui::write
