@@ -66,7 +66,7 @@ TEST_F(WriteJourney, AKeyTypedAtTheInstantOfAClickLandsAtTheClickedPlace) {
   // Each click lands before a character of the text as it then is.
   for (const auto& [offset, fromAButton] : {std::pair{0, false}, {3, false}, {12, false}, {1, true}, {20, true}}) {
     if (fromAButton) {
-      program->click(Query::byId("tab.write"));
+      input::press("ctrl+Tab");  // on to the next control, a button
       program->waitUntil([&] { return !editor.focused(); }, "the keyboard away from the text");
     }
     input::clickAtCharacter(editor, offset);
@@ -79,7 +79,7 @@ TEST_F(WriteJourney, AKeyTypedAtTheInstantOfAClickLandsAtTheClickedPlace) {
 TEST_F(WriteJourney, AClickInTheTextTakesTheKeyboardBackFromAButton) {
   input::type("Kept");
   program->waitForText(editor, "Kept");
-  program->click(Query::byId("tab.write"));
+  input::press("ctrl+Tab");  // on to the next control, a button
   program->waitUntil([&] { return !editor.focused(); }, "the keyboard away from the text");
   input::clickAtCharacter(editor, 4);
   program->waitForFocus(Query::byIdPrefix("doc-"));
@@ -412,6 +412,19 @@ TEST_F(ComingBackToWrite, FromManageAndFromSettings) {
   program->click(Query::byId("tab.write"));
   typeOnceTheTextHasTheKeyboard("Settings, back to Manage, then the Write tab", "d");
   EXPECT_EQ(editor.text(), "Abcd");
+}
+
+// The Write tab clicked while Write shows gives the text the keyboard: the
+// author types on, and Ctrl+Page Up is the scene's key, not the rail's.
+TEST_F(ComingBackToWrite, FromTheWriteTabItself) {
+  input::type("A");
+  program->waitForText(editor, "A");
+  program->click(Query::byId("tab.write"));
+  typeOnceTheTextHasTheKeyboard("the Write tab clicked in Write", "b");
+  input::press("ctrl+Prior");
+  input::type("c");
+  program->waitForText(editor, "Abc");
+  EXPECT_FALSE(program->application().find(Query::byId("contents.list"))) << "Contents shown in place of Write";
 }
 
 TEST_F(ComingBackToWrite, FromTheAssistantsSheet) {

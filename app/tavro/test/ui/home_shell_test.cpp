@@ -29,10 +29,11 @@ class HomeShellTest : public ::testing::Test {
     branches.push_back(platform::ui::Route{"/write", [this](const platform::ui::RouteState&) -> Gtk::Widget* {
                                              auto* field = platform::ui::keyed(Gtk::make_managed<Gtk::Entry>(),
                                                                                "page.write.field");
-                                             field->signal_map().connect([this, field] {
+                                             const auto take = [this, field] {
                                                if (writeTakesKeyboard) field->grab_focus();
-                                             });
-                                             HomeShell::keepKeyboardIn(*field);
+                                             };
+                                             field->signal_map().connect(take);
+                                             HomeShell::keepKeyboardIn(*field, take);
                                              return field;
                                            }});
     platform::ui::ShellRoute shellRoute{branches, [this](platform::ui::NavigationShell& navigation) {

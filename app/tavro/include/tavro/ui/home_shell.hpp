@@ -11,6 +11,7 @@
 #include <gtkmm/box.h>
 #include <gtkmm/separator.h>
 
+#include <functional>
 #include <vector>
 
 // The frame around the four tabs: a navigation rail at the left in a wide
@@ -63,8 +64,9 @@ class HomeShell : public Gtk::Box {
   static void leavePageKeysTo(Gtk::Widget& region);
   // A page that gives itself the keyboard as it shows (the write screen's
   // text): its tab key leaves the keyboard inside it rather than on the
-  // tab's button.
-  static void keepKeyboardIn(Gtk::Widget& region);
+  // tab's button, and its tab chosen while it shows calls `takeKeyboard`,
+  // where the click would leave the keyboard on the tab's button.
+  static void keepKeyboardIn(Gtk::Widget& region, std::function<void()> takeKeyboard);
 
  protected:
   void on_size_allocate(Gtk::Allocation& allocation) override;

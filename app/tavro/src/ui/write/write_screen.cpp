@@ -77,7 +77,7 @@ WriteScreen::WriteScreen(WriteScreenLinks links)
       actions_(std::make_unique<WriteDocumentActions>(links_, *this)) {
   keyed(this, "write.screen");
   ui::HomeShell::leavePageKeysTo(*this);
-  ui::HomeShell::keepKeyboardIn(*this);
+  ui::HomeShell::keepKeyboardIn(*this, [this] { focusShownText(); });
   set_can_focus(true);
   signal_key_press_event().connect([this](GdkEventKey* event) { return onSceneKey(*event); });
   pack_start(*buildHeader(), Gtk::PACK_SHRINK);
@@ -572,10 +572,7 @@ void WriteScreen::showDocument(const bloc::EditorState& state) {
   // author dictates; so does the text each time it shows again (the Write
   // tab chosen again, a page above the shell closed).
   focusPending_ = !(voice_ && voice_->voiceMode());
-  text.signal_map().connect([this] {
-    focusPending_ = !(voice_ && voice_->voiceMode());
-    focusOpenedDocument();
-  });
+  text.signal_map().connect([this] { focusShownText(); });
   // The view goes into the screen in a step of the main loop of its own,
   // before the window draws again: making it and showing it (the window's
   // parts it adds made and mapped) are two holds of the loop instead of one
@@ -600,6 +597,13 @@ void WriteScreen::placeDocument(const std::optional<std::string>& docId, Rgb tin
   }
   if (ai_) ai_->attach(*view_);
   body_.set_visible_child("ready");
+  focusOpenedDocument();
+}
+
+// The text shown again (or its tab chosen while it shows) takes the
+// keyboard, unless the author dictates.
+void WriteScreen::focusShownText() {
+  focusPending_ = !(voice_ && voice_->voiceMode());
   focusOpenedDocument();
 }
 
@@ -668,7 +672,7 @@ void WriteScreen::prepareAhead() {
 // Only where dictation is provided.
 void WriteScreen::attachVoice() {
   if (!links_.later.dictation || !links_.later.voiceTarget) return;
-  WriteVoiceLinks links{links_.editor,          links_.settings, *links_.later.dictation, *links_.later.voiceTarget,
+  WriteVoiceLinks links{links_.editor,    links_.settings, *links_.later.dictation, *links_.later.voiceTarget,
                         links_.openAbove, links_.session};
   WriteVoicePlaces places{*this,
                           tools_,

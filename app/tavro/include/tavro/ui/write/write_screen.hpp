@@ -97,6 +97,7 @@ class WriteScreen : public Gtk::Box {
   void placeDocument(const std::optional<std::string>& docId, Rgb tintGreen);
   void dropDocument();
   void focusOpenedDocument();
+  void focusShownText();
   void showNotice(const bloc::EditorState& state);
   void refreshSteps();
   void refreshPreviousDoc();
