@@ -51,16 +51,20 @@ set(TAVRO_TEST_TIMEOUT 300)
 # programs that mostly drive outside tools (epubcheck, pandoc, LibreOffice)
 # and the writer-killing stress test stay out: they would spend the run's
 # budget in other programs and in restarts, not in our code. So does the
-# application's data test program: it alone would double the sanitized
-# build (it pulls in the whole application core), and the file reading and
-# writing beneath it is the format library's, which is in.
+# application's data test program: the file reading and writing beneath it
+# is the format library's, which is in. The Write screen's window tests and
+# journeys are programs of their own there (tavro_app_write_test,
+# tavro_desktop_write_test, which bring in the application's core and views:
+# some 650 CPU-seconds of a cold build).
 set(TAVRO_SANITIZED_TESTS
   tavro_format_test
   tavro_rtf_test
   tavro_scriv_test
   tavro_scriv_import_test
   tavro_scriv_export_test
-  tavro_export_test)
+  tavro_export_test
+  tavro_app_write_test
+  tavro_desktop_write_test)
 add_custom_target(tavro_sanitized_tests)
 if(TAVRO_FUZZ_REPLAYS)
   add_library(tavro_fuzz_replay_main STATIC ${CMAKE_CURRENT_LIST_DIR}/../testing/fuzz_replay/replay_main.cpp)
@@ -349,7 +353,7 @@ set(TAVRO_TEST_UNITY_MIN_FILES 2 CACHE STRING "Test programs of this many files 
 set(TAVRO_TEST_UNITY_BATCH_SIZE 24 CACHE STRING "Files per unity batch of a test program")
 
 # tavro_test(name SOURCES ... [LIBS ...] [LABELS unit|gtk|slow ...] [UNITY|NO_UNITY] [PREFIX text] [THREADS]
-#            [ONE_THREAD filter] [TOGETHER suite ...])
+#            [ONE_THREAD filter] [TOGETHER suite ...] [LEAKS_AT_EXIT])
 # One GoogleTest executable whose cases CTest discovers one by one. A
 # program of TAVRO_TEST_UNITY_MIN_FILES files or more compiles in unity
 # batches; UNITY batches a smaller one, NO_UNITY keeps a program's files
@@ -366,11 +370,15 @@ set(TAVRO_TEST_UNITY_BATCH_SIZE 24 CACHE STRING "Files per unity batch of a test
 # after the suite, in one process, where a process a case made the setup
 # again for every case (the journeys' table of routes started the program
 # twenty times, 16 of its 44 seconds). A failed case still fails the test by
-# its own name.
+# its own name. LEAKS_AT_EXIT marks a program that ends with work still
+# posted to its loop (a save's completion, a state holder's closing that
+# awaits it), which LeakSanitizer would take for leaks: under
+# AddressSanitizer it is checked for memory errors alone.
 # With tests off the target is still declared, outside the default build, so
 # that a folder may go on configuring it.
 function(tavro_test name)
-  cmake_parse_arguments(T "UNITY;NO_UNITY;THREADS" "PREFIX;ONE_THREAD" "SOURCES;LIBS;LABELS;TOGETHER" ${ARGN})
+  cmake_parse_arguments(T "UNITY;NO_UNITY;THREADS;LEAKS_AT_EXIT" "PREFIX;ONE_THREAD" "SOURCES;LIBS;LABELS;TOGETHER"
+    ${ARGN})
   if(NOT T_LABELS)
     set(T_LABELS unit)
   endif()
@@ -443,9 +451,12 @@ function(tavro_test name)
   # The desktop libraries a window test loads leak what cmake/lsan-gtk.supp
   # suppresses, and are built without frame pointers: matching their leaks
   # needs stacks unwound in full at every allocation, which makes a program
-  # that allocates much several times slower. Only window tests pay for it.
+  # that allocates much several times slower. Only window tests whose leaks
+  # are looked for pay for it.
   set(environment)
-  if(TAVRO_SANITIZE MATCHES "address" AND window_test)
+  if(TAVRO_SANITIZE MATCHES "address" AND T_LEAKS_AT_EXIT)
+    set(environment ENVIRONMENT_MODIFICATION "LSAN_OPTIONS=string_append::detect_leaks=0")
+  elseif(TAVRO_SANITIZE MATCHES "address" AND window_test)
     set(environment ENVIRONMENT_MODIFICATION "LSAN_OPTIONS=string_append::fast_unwind_on_malloc=0")
   endif()
   gtest_discover_tests(${name}
