@@ -54,6 +54,10 @@ void TableStatements::appendWhere(std::string& sql, platform::SqlArgs& args,
         tests.push_back(column + " = ?");
         args.push_back(condition.value);
         break;
+      case Condition::Test::differs:
+        tests.push_back(column + " IS NOT ?");
+        args.push_back(condition.value);
+        break;
       case Condition::Test::isNull: tests.push_back(column + " IS NULL"); break;
       case Condition::Test::isNotNull: tests.push_back(column + " IS NOT NULL"); break;
     }

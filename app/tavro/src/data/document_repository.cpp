@@ -7,7 +7,6 @@
 #include <tavro_platform/text/paragraph_length.hpp>
 
 #include <algorithm>
-#include <filesystem>
 
 // Every Task is bound to a named local before co_await: g++ 12 mishandles
 // temporaries that live across a suspension.
@@ -133,69 +132,48 @@ Task<LoadedDocument> DocumentRepository::loadResolved(std::string id, Handle han
       format::computed(backend, [document] { return static_cast<std::int64_t>(document->wordCount()); });
   wordCounts_[id] = co_await counting;
 
-  Query newest{{equals("project_id", projectId()), equals("doc_path", handle.path), equals("flushed", false)},
-               OrderBy{"id", true},
-               1};
-  Task<std::vector<JournalEntry>> selecting = database_.journalEntries().select(newest);
-  std::vector<JournalEntry> entries = co_await selecting;
-  // What the rescue holds was refused by the database, so it is newer.
-  Task<std::optional<std::string>> rescuing = rescued(projectId(), handle.path);
-  std::optional<std::string> unsaved = co_await rescuing;
-  if (!unsaved && !entries.empty()) unsaved = std::move(entries.front().content);
-  std::optional<format::DocumentText> recovery;
-  std::optional<std::string> notice;
-  if (unsaved) {
-    struct Journalled {
-      std::optional<format::DocumentText> text;
-      std::optional<std::string> unopenable;  // why, when it cannot be opened
-    };
-    auto content = std::make_shared<const std::string>(std::move(*unsaved));
-    Task<Journalled> decoding = format::computed(backend, [document, path = handle.path, content] {
-      Journalled journalled;
+  Task<std::vector<Unsaved>> finding = unsavedTexts(projectId(), handle.path);
+  std::vector<Unsaved> unsaved = co_await finding;
+  struct Journalled {
+    std::optional<format::DocumentText> text;  // when it opens and differs from the file
+    std::optional<std::string> unopenable;     // why, when it cannot be opened
+  };
+  Task<std::vector<Journalled>> decoding = format::computed(backend, [document, path = handle.path, unsaved] {
+    std::vector<Journalled> all(unsaved.size());
+    for (std::size_t i = 0; i < unsaved.size(); ++i) {
       try {
-        format::DocumentText text = format::ProjectFolder::decodeText(path, *content);
-        if (text != *document) journalled.text = std::move(text);
+        format::DocumentText text = format::ProjectFolder::decodeText(path, *unsaved[i].content);
+        if (text != *document) all[i].text = std::move(text);
       } catch (const format::DocumentTooLargeException& error) {
-        journalled.unopenable =
-            error.excess() == format::DocumentTooLargeException::Excess::paragraphs
-                ? "it holds more than " + std::to_string(format::kMaxDocumentParagraphs / 1000) +
-                      ",000 paragraphs, more than Tavro opens as one document"
-                : "it holds a paragraph of more than " + std::to_string(platform::kMaxParagraphLength / 1000) +
-                      ",000 characters, more than Tavro lays out as one paragraph";
+        all[i].unopenable = error.excess() == format::DocumentTooLargeException::Excess::paragraphs
+                                ? "it holds more than " + std::to_string(format::kMaxDocumentParagraphs / 1000) +
+                                      ",000 paragraphs, more than Tavro opens as one document"
+                                : "it holds a paragraph of more than " +
+                                      std::to_string(platform::kMaxParagraphLength / 1000) +
+                                      ",000 characters, more than Tavro lays out as one paragraph";
       } catch (const format::FormatException&) {
-        journalled.unopenable = "it is not readable text";
-      }
-      return journalled;
-    });
-    Journalled journalled = co_await decoding;
-    recovery = std::move(journalled.text);
-    if (journalled.unopenable) {
-      // A project another window writes keeps its journal for that window.
-      try {
-        Task<std::string> settingAside = setAside(handle, content, *journalled.unopenable);
-        notice = co_await settingAside;
-      } catch (const std::exception&) {
-        notice = "The unsaved text of \u201C" + handle.title + "\u201D from the last session cannot be opened: " +
-                 *journalled.unopenable + ". It is left in the journal, and the document opens as its file is.";
+        all[i].unopenable = "it is not readable text";
       }
     }
+    return all;
+  });
+  std::vector<Journalled> journalled = co_await decoding;
+  // The newest text that opens is offered when it differs from the file;
+  // every text that does not open is set aside, or kept where it is.
+  std::optional<format::DocumentText> recovery;
+  bool offered = false;
+  std::optional<std::string> notice;
+  for (std::size_t i = 0; i < unsaved.size(); ++i) {
+    if (!journalled[i].unopenable) {
+      if (!offered) recovery = std::move(journalled[i].text);
+      offered = true;
+      continue;
+    }
+    Task<std::string> keeping = keepUnopenable(handle, unsaved[i], *journalled[i].unopenable);
+    const std::string told = co_await keeping;
+    notice = notice ? *notice + " " + told : told;
   }
   co_return LoadedDocument{handle.title, std::move(*document), std::move(recovery), std::move(notice)};
-}
-
-Task<std::string> DocumentRepository::setAside(Handle handle, std::shared_ptr<const std::string> unsaved,
-                                               std::string why) {
-  const std::int64_t now = toDbTime(session_.repository().clock().wallNow()).time_since_epoch().count();
-  const std::string file = std::filesystem::path(handle.path).filename().string();
-  const std::string kept = ".tavro/local/set-aside/" + std::to_string(now) + "-" + file;
-  Task<void> writing = session_.folder().backend().write(kept, format::bytesOf(*unsaved));
-  co_await writing;
-  Task<std::int64_t> removing = database_.journalEntries().remove(entriesOf(projectId(), handle.path));
-  co_await removing;
-  Task<void> dropping = dropRescued(projectId(), handle.path);
-  co_await dropping;
-  co_return "The unsaved text of \u201C" + handle.title + "\u201D from the last session was set aside: " + why +
-      ". It is kept as " + kept + " in the project's folder, and the document opens as its file is.";
 }
 
 Task<void> DocumentRepository::save(std::string id, format::DocumentText document, JournalAfterSave journal,
@@ -235,7 +213,7 @@ Task<void> DocumentRepository::save(std::string id, format::DocumentText documen
   if (journal == JournalAfterSave::markSaved) {
     JournalEntriesCompanion saved;
     saved.flushed = true;
-    Task<std::int64_t> marking = database_.journalEntries().update(saved, entriesOf(project, handle.path));
+    Task<std::int64_t> marking = database_.journalEntries().update(saved, unheldEntriesOf(project, handle.path));
     co_await marking;
     Task<void> dropping = dropRescued(project, handle.path);
     co_await dropping;
@@ -325,11 +303,12 @@ Task<JournalSafety> DocumentRepository::journalEncoded(std::string id, Encoding 
   auto encode = std::make_shared<Encoding>(std::move(bytesOf));
   Task<std::vector<SqlStatement>> encoding =
       format::computed(session_.folder().backend(), [&statements, project, path = handle.path, encode,
+                                                     replaced = unheldEntriesOf(project, handle.path),
                                                      createdAt = toDbTime(session_.repository().clock().wallNow())] {
         // Built in place: a braced list would copy the text once more.
         std::vector<SqlStatement> replace;
         replace.reserve(2);
-        replace.push_back(statements.remove(entriesOf(project, path)));
+        replace.push_back(statements.remove(replaced));
         replace.push_back(statements.insert(
             presentSlots(JournalEntriesCompanion::insert(project, path, (*encode)(path), createdAt))));
         return replace;
@@ -384,10 +363,19 @@ Task<void> DocumentRepository::dropRescued(std::string project, std::string path
 Task<void> DocumentRepository::discardJournal(std::string id) {
   Task<Handle> resolving = resolve(id);
   Handle handle = co_await resolving;
-  Task<std::int64_t> removing = database_.journalEntries().remove(entriesOf(projectId(), handle.path));
+  Task<std::int64_t> removing = database_.journalEntries().remove(unheldEntriesOf(projectId(), handle.path));
   co_await removing;
   Task<void> dropping = dropRescued(projectId(), handle.path);
   co_await dropping;
+}
+
+std::vector<Condition> DocumentRepository::unheldEntriesOf(const std::string& project, const std::string& path) const {
+  std::vector<Condition> where = entriesOf(project, path);
+  const auto held = heldEntries_.find({project, path});
+  if (held != heldEntries_.end()) {
+    for (const std::int64_t row : held->second) where.push_back(differs("id", row));
+  }
+  return where;
 }
 
 // ---- Words per day ------------------------------------------------------------------

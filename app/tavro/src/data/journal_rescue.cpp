@@ -259,6 +259,8 @@ JournalRescue::JournalRescue(Places places, FileLayer& files)
 
 JournalRescue::~JournalRescue() = default;
 
+const JournalRescue::Places& JournalRescue::places() const { return state_->places; }
+
 Task<void> JournalRescue::open() {
   return worker_.run([state = state_](const platform::CancellationToken&) { state->open(); });
 }

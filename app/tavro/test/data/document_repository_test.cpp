@@ -260,10 +260,6 @@ TEST_F(DocumentRepositoryTest, ADocumentOfTooManyParagraphsIsRefusedByItsTitle) 
   const std::string other = otherNode.id;
   await(documents.save(other, words(2)));
 
-  struct Case {
-    const char* what;
-    std::function<void()> make;
-  };
   std::ofstream(summary.path + "/" + scenePath()) << format::ProjectFolder::encodeText(scenePath(), tooMany);
   const auto before = fs::file_size(summary.path + "/" + scenePath());
   EXPECT_THAT([&] { await(documents.load(scene)); },

@@ -45,7 +45,7 @@ class InvalidDataError : public std::invalid_argument {
 };
 
 struct Condition {
-  enum class Test { equals, isNull, isNotNull };
+  enum class Test { equals, differs, isNull, isNotNull };
   std::string column;
   Test test = Test::equals;
   platform::SqlValue value;
@@ -54,6 +54,10 @@ struct Condition {
 template <typename T>
 Condition equals(std::string column, const T& value) {
   return Condition{std::move(column), Condition::Test::equals, sqlValue(value)};
+}
+template <typename T>
+Condition differs(std::string column, const T& value) {
+  return Condition{std::move(column), Condition::Test::differs, sqlValue(value)};
 }
 inline Condition isNull(std::string column) { return Condition{std::move(column), Condition::Test::isNull, nullptr}; }
 inline Condition isNotNull(std::string column) {

@@ -14,6 +14,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 // Loads and saves the documents the editor opens: binder documents (their
 // node id), plan notes ("note:" + id) and codex bodies ("codex:" + id). The
@@ -57,7 +58,9 @@ class DocumentRepository {
   // format::DocumentTooLargeException naming it. Unsaved text that cannot
   // be opened (too large, or not text) is set aside in the project's
   // folder and its entry discarded: the document opens as its file is, with
-  // a notice saying so.
+  // a notice saying so. Where it cannot be set aside (a full disk, a link
+  // in the way), its entry stays where it is, untouched by the document's
+  // journal and saves, the notice says where, and each open tries again.
   Task<LoadedDocument> load(std::string id);
   // The editor gives the document's paragraphs as it shares them as well:
   // the file's bytes are then encoded block by block, with the bytes of the
@@ -108,15 +111,35 @@ class DocumentRepository {
   // The text the rescue kept for the document, newer than the database's.
   Task<std::optional<std::string>> rescued(std::string project, std::string path);
   Task<void> dropRescued(std::string project, std::string path);
-  // Keeps unsaved text that cannot be opened in a file of its own, drops its
-  // entry and says so.
-  Task<std::string> setAside(Handle handle, std::shared_ptr<const std::string> unsaved, std::string why);
+
+  // Unsaved text found at a load, and where it is kept.
+  struct Unsaved {
+    enum class Place { rescue, rescueHeld, journal };
+    Place place;
+    std::shared_ptr<const std::string> content;
+    std::int64_t row = 0;  // the journal's entry
+  };
+  // Every unsaved text of the document: the rescue's first, the newest.
+  Task<std::vector<Unsaved>> unsavedTexts(std::string project, std::string path);
+  // Sets aside unsaved text that cannot be opened, or holds it where it is
+  // when that fails; says which to the author.
+  Task<std::string> keepUnopenable(Handle handle, Unsaved unsaved, std::string why);
+  // Forgets unsaved text set aside.
+  Task<void> forget(std::string project, std::string path, Unsaved unsaved);
+  // Keeps unsaved text that could not be set aside out of reach of the
+  // document's journal and saves; where it is, for the author.
+  Task<std::string> hold(std::string project, std::string path, Unsaved unsaved);
+  // The document's journal entries but those held.
+  std::vector<Condition> unheldEntriesOf(const std::string& project, const std::string& path) const;
 
   AppDatabase& database_;
   ProjectSession& session_;
   JournalRescue* rescue_;
   // Documents whose text the rescue holds, as this process saw it.
   std::set<std::pair<std::string, std::string>> rescuedPaths_;
+  // Per project and document path, the journal entries holding unsaved text
+  // that could not be opened nor set aside: a later open finds them again.
+  std::map<std::pair<std::string, std::string>, std::set<std::int64_t>> heldEntries_;
   std::set<std::string> snapshotted_;
   std::map<std::string, std::int64_t> wordCounts_;
   // The blocks last journalled or saved, shared with the encodings running.

@@ -61,6 +61,8 @@ class JournalRescue {
   Task<std::optional<Entry>> find(std::string projectId, std::string docPath);
   // Forgets the document's text; the database's journal or file holds it.
   Task<void> drop(std::string projectId, std::string docPath);
+  // Where the copies are kept, as made.
+  const Places& places() const;
 
  private:
   struct State;
