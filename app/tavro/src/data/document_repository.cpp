@@ -1,5 +1,7 @@
 #include "tavro/data/document_repository.hpp"
 
+#include "in_the_way.hpp"
+
 #include <tavro_format/codex_entry.hpp>
 #include <tavro_format/errors.hpp>
 #include <tavro_format/ids.hpp>
@@ -186,6 +188,9 @@ Task<void> DocumentRepository::save(std::string id, format::DocumentText documen
   Task<std::vector<std::string>> checking = folder.externalChanges();
   std::vector<std::string> changedOutside = co_await checking;
   if (std::find(changedOutside.begin(), changedOutside.end(), handle.path) != changedOutside.end()) {
+    // A pipe, a link or a folder in the file's place is named, not kept.
+    Task<void> looking = requireNothingInTheWay(handle);
+    co_await looking;
     if (handle.kind == DocKind::binder) {
       Task<void> keeping = keepOtherVersion(*handle.node);
       co_await keeping;
@@ -207,8 +212,14 @@ Task<void> DocumentRepository::save(std::string id, format::DocumentText documen
   Task<std::int64_t> counting =
       format::computed(folder.backend(), [counted] { return static_cast<std::int64_t>(counted->wordCount()); });
   const std::int64_t words = co_await counting;
-  Task<void> writing = write(handle, std::move(*counted), std::move(shared));
-  co_await writing;
+  std::exception_ptr failure;
+  try {
+    Task<void> writing = write(handle, std::move(*counted), std::move(shared));
+    co_await writing;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) rethrowNamingWhatIsInTheWay(handle.title, handle.path, failure);
 
   if (journal == JournalAfterSave::markSaved) {
     JournalEntriesCompanion saved;
@@ -273,6 +284,19 @@ Task<void> DocumentRepository::keepOtherVersion(format::BinderNode node) {
   co_await inserting;
   Task<void> acknowledging = folder.acknowledgeExternalChanges();
   co_await acknowledging;
+}
+
+Task<void> DocumentRepository::requireNothingInTheWay(Handle handle) {
+  // The digest opens the path as a read does, refusing what is not a file,
+  // and holds no copy of a long one.
+  std::exception_ptr failure;
+  try {
+    Task<std::optional<format::FileDigest>> looking = session_.folder().backend().digest(handle.path);
+    co_await looking;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) rethrowNamingWhatIsInTheWay(handle.title, handle.path, failure);
 }
 
 // ---- Journal ----------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <chrono>
@@ -180,6 +181,53 @@ TEST_F(DocumentRepositoryTest, AnOutsideTextNoDocumentMayHoldIsKeptAsItIsAndTheS
     EXPECT_TRUE(readFile(summary.path + "/" + *at[1].file) == outside.bytes) << "the outside file kept as it was";
     // Nothing is left to take for a change made outside.
     EXPECT_TRUE(await(session.folder().externalChanges()).empty());
+  }
+}
+
+// A pipe, a link or a folder put in the open scene's place: every save
+// once took a snapshot "changed on another device" before it failed, one
+// every retry, and said nothing of why. Each save now fails naming what is
+// in the way, takes no snapshot, and leaves the thing, and whatever a link
+// leads to, as it is.
+TEST_F(DocumentRepositoryTest, SomethingNoFileInTheScenesPlaceIsNamedAndNothingIsKeptOfIt) {
+  const std::string title = session.current()->structure.find(scene)->title;
+  const fs::path outside = temp / "outside.md";
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> put;
+    std::string said;
+  };
+  const std::vector<Case> cases{
+      {"a pipe", [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); },
+       " is a pipe, a device or a socket rather than a file, so Tavro writes nothing over it."},
+      {"a link to a file outside", [&](const fs::path& file) { fs::create_symlink(outside, file); },
+       " runs through a symbolic link, and Tavro follows no link inside a project folder, so it writes nothing "
+       "there."},
+      {"a folder",
+       [](const fs::path& file) {
+         fs::create_directory(file);
+         std::ofstream(file / "inside.md") << "Inside.\n";
+       },
+       " is a folder rather than a file, so Tavro writes nothing over it."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    await(documents.save(scene, words(2)));
+    std::ofstream(outside) << "Outside.\n";
+    const fs::path file = summary.path + "/" + scenePath();
+    fs::remove(file);
+    c.put(file);
+    const auto kind = fs::symlink_status(file).type();
+    const std::size_t taken = snapshots().size();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      EXPECT_THAT([&] { await(documents.save(scene, words(3))); },
+                  ::testing::ThrowsMessage<DocumentInTheWay>("“" + title + "” (" + scenePath() + ")" + c.said));
+    }
+    EXPECT_EQ(snapshots().size(), taken) << "no snapshot of what is not a file";
+    EXPECT_EQ(fs::symlink_status(file).type(), kind);
+    EXPECT_EQ(readFile(outside), "Outside.\n");
+    fs::remove_all(file);
+    await(session.folder().acknowledgeExternalChanges());
   }
 }
 

@@ -45,6 +45,15 @@ class DocumentNotFound : public std::runtime_error {
   std::string id_;
 };
 
+// Something other than a file stands where the document's file is kept (a
+// pipe, a device, a link or a folder): nothing is read from it, kept of it
+// or written over it. The message names the document by its title beside
+// its file and says what is in the way.
+class DocumentInTheWay : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // What a save does to the document's journal entry. An entry that waits for
 // the author's choice to recover it is kept unsaved, so it is still offered.
 enum class JournalAfterSave { markSaved, keepUnsaved };
@@ -104,6 +113,9 @@ class DocumentRepository {
   // Before a binder document changed outside is overwritten: its outside
   // version becomes a sibling node.
   Task<void> keepOtherVersion(format::BinderNode node);
+  // Throws DocumentInTheWay when what stands at the document's path is
+  // neither a file nor nothing.
+  Task<void> requireNothingInTheWay(Handle handle);
   Task<void> countWords(std::string id, std::int64_t count);
   std::string projectId() const;
   std::string today() const;

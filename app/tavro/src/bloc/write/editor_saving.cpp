@@ -273,12 +273,21 @@ platform::Task<void> EditorBloc::saveNow() {
     update([&](EditorState& s) {
       s.saveStatus = upToDate ? SaveStatus::saved : SaveStatus::dirty;
       s.journalSafety = data::JournalSafety::journal;
+      s.saveFailureReason.reset();
       s.wordsToday = wordsToday;
     });
   } catch (...) {
+    std::optional<std::string> reason;
+    try {
+      throw;
+    } catch (const data::DocumentInTheWay& inTheWay) {
+      reason = inTheWay.what();
+    } catch (...) {
+    }
     update([&](EditorState& s) {
       s.saveStatus = SaveStatus::failed;
       s.journalSafety = safety;
+      s.saveFailureReason = reason;
     });
     // Saving resumes by itself: the next pass is already due.
     if (live_ && !closed_) autosaveTimer_ = clock_.startTimer(kRetryDelay, [this] { add(detail::AutosaveDue{}); });

@@ -16,16 +16,18 @@ std::string recoveryQuestion(std::size_t words) {
   return "Recover " + std::to_string(words) + " unsaved " + (words == 1 ? "word" : "words") + " from the last session?";
 }
 
-std::string saveFailedText(data::JournalSafety safety) {
+std::string saveFailedText(data::JournalSafety safety, const std::optional<std::string>& reason) {
+  const std::string why = reason ? " " + *reason : "";
   switch (safety) {
-    case data::JournalSafety::journal: return "Couldn't save. Your text is safe in the recovery journal.";
+    case data::JournalSafety::journal: return "Couldn't save." + why + " Your text is safe in the recovery journal.";
     case data::JournalSafety::crashCopy:
-      return "Couldn't save, and the recovery journal could not be written. Your text is kept in a recovery copy "
-             "that survives a crash of Tavro but not a restart of the computer. Saving resumes by itself.";
+      return "Couldn't save, and the recovery journal could not be written." + why +
+             " Your text is kept in a recovery copy that survives a crash of Tavro but not a restart of the computer. "
+             "Saving resumes by itself.";
     case data::JournalSafety::none: break;
   }
-  return "Couldn't save, and the recovery journal could not be written. Your newest text is only in this window: "
-         "keep it open. Saving resumes by itself.";
+  return "Couldn't save, and the recovery journal could not be written." + why +
+         " Your newest text is only in this window: keep it open. Saving resumes by itself.";
 }
 
 }  // namespace tavro::ui::write

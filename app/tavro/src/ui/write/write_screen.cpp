@@ -400,7 +400,7 @@ void WriteScreen::onState(const bloc::EditorState& state) {
   count_.set_visible(ready);
   if (state.recovery) showText(recoveryQuestion_, recoveryQuestion(state.recoveryWords));
   recovery_.set_visible(state.recovery != nullptr);
-  if (state.saveStatus == bloc::SaveStatus::failed) showText(*saveFailedText_, saveFailedText(state.journalSafety));
+  if (state.saveStatus == bloc::SaveStatus::failed) showText(*saveFailedText_, saveFailedText(state.journalSafety, state.saveFailureReason));
   saveFailed_.set_visible(state.saveStatus == bloc::SaveStatus::failed);
 
   switch (state.status) {

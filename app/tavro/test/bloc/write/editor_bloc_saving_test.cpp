@@ -7,6 +7,7 @@
 #include <tavro_format/local_fs_backend.hpp>
 #include <tavro_platform/testing/collected_errors.hpp>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <csignal>
 
@@ -435,6 +436,37 @@ TEST_F(EditorBlocTest, aFailedSaveEndsTheFlushAndTheNextPassRecovers) {
   EXPECT_NE(fileText(path(scene)).find("Unsaved!"), std::string::npos);
 }
 
+// A pipe put in the open scene's place while the author types: every retry
+// of the failed save once took a snapshot, one each 2 s with nobody typing,
+// and the banner had no reason to give. The failure says what is in the way
+// at each retry without a snapshot, and once it is gone the typing saves.
+TEST_F(EditorBlocTest, aPipeInTheFilesPlaceFailsTheSaveWithItsReasonAndNoSnapshots) {
+  openScene(scene);
+  type(u"Typed");
+  await(bloc.flushNow());
+  const std::string file = summary.path + "/" + path(scene);
+  fs::remove(file);
+  ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+  const std::size_t snapshots = snapshotCount();
+  type(u" on");
+  await(bloc.flushNow());
+  ASSERT_EQ(bloc.state().saveStatus, SaveStatus::failed);
+  EXPECT_EQ(bloc.state().saveFailureReason.value_or(""),
+            "\u201C" + bloc.state().title + "\u201D (" + path(scene) +
+                ") is a pipe, a device or a socket rather than a file, so Tavro writes nothing over it.");
+  for (int retry = 0; retry < 5; ++retry) advance(EditorBloc::kRetryDelay);
+  settle();
+  EXPECT_EQ(bloc.state().saveStatus, SaveStatus::failed);
+  EXPECT_EQ(snapshotCount(), snapshots) << "no snapshot of a pipe";
+
+  fs::remove(file);
+  advance(EditorBloc::kRetryDelay);
+  settle();
+  EXPECT_EQ(bloc.state().saveStatus, SaveStatus::saved);
+  EXPECT_FALSE(bloc.state().saveFailureReason);
+  EXPECT_NE(fileText(path(scene)).find("Typed on"), std::string::npos);
+}
+
 TEST_F(EditorBlocTest, theCaretAndScrollAreStored800MsAfterTheyLastMoved) {
   await(documents.save(scene, format::DocumentText({format::Paragraph("p00001", {{u"Caret here"}})})));
   openScene(scene);
@@ -455,8 +487,8 @@ TEST_F(EditorBlocTest, theCaretAndScrollAreStored800MsAfterTheyLastMoved) {
 // the author, once, where it was set aside; nothing is offered to recover.
 TEST_F(EditorBlocTest, unsavedTextTooLongToOpenIsToldOnceAndTheFileOpens) {
   await(documents.save(scene, format::DocumentText({format::Paragraph("p00001", {{u"On disk"}})})));
-  await(documents.journal(scene,
-                          format::DocumentText({format::Paragraph("p00001", {{std::u16string(200'000, u'x')}})})));
+  await(
+      documents.journal(scene, format::DocumentText({format::Paragraph("p00001", {{std::u16string(200'000, u'x')}})})));
   std::vector<std::string> notices;
   auto subscription = bloc.stream().listen([&](const EditorState& s) {
     if (s.notice) notices.push_back(*s.notice);

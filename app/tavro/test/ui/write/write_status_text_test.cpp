@@ -64,5 +64,20 @@ TEST(WriteStatusText, SaveFailedTextSaysWhatIsSafe) {
   EXPECT_NE(saveFailedText(data::JournalSafety::none).find("only in this window"), std::string::npos);
 }
 
+// Something in the way of the document's file is named after the failure
+// and before what is safe, whatever the journal found.
+TEST(WriteStatusText, SaveFailedTextSaysWhatIsInTheWay) {
+  const std::string reason =
+      "\u201CScene 1\u201D (text/a.md) is a folder rather than a file, so Tavro writes nothing over it.";
+  EXPECT_EQ(saveFailedText(data::JournalSafety::journal, reason),
+            "Couldn't save. " + reason + " Your text is safe in the recovery journal.");
+  for (const auto safety : {data::JournalSafety::crashCopy, data::JournalSafety::none}) {
+    const std::string text = saveFailedText(safety, reason);
+    EXPECT_EQ(text, "Couldn't save, and the recovery journal could not be written. " + reason +
+                        saveFailedText(safety).substr(
+                            std::string("Couldn't save, and the recovery journal could not be written.").size()));
+  }
+}
+
 }  // namespace
 }  // namespace tavro::ui::write

@@ -40,6 +40,9 @@ struct EditorState {
   // Where the newest unsaved text is kept, as the last journal write found;
   // what the save-failed banner tells the author.
   data::JournalSafety journalSafety = data::JournalSafety::journal;
+  // With failed: what stands where the document's file should be, when
+  // that is why (data::DocumentInTheWay), for the banner to name.
+  std::optional<std::string> saveFailureReason;
   // Journal text offered for recovery, shared so that the state's copies and
   // comparisons on every edit never go over a novel; with its word count.
   std::shared_ptr<const format::DocumentText> recovery;

@@ -5,6 +5,7 @@
 #include <tavro/bloc/write/editor_state.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // The texts of the write screen's status line and recovery banner.
@@ -18,7 +19,7 @@ std::string countText(const bloc::EditorState& state);
 std::string recoveryQuestion(std::size_t words);
 
 // The save-failed banner's text: it claims only what the last journal
-// write found to be safe.
-std::string saveFailedText(data::JournalSafety safety);
+// write found to be safe, and says why when the reason is known.
+std::string saveFailedText(data::JournalSafety safety, const std::optional<std::string>& reason = std::nullopt);
 
 }  // namespace tavro::ui::write
