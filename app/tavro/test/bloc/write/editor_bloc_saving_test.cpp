@@ -495,13 +495,23 @@ TEST_F(EditorBlocTest, unsavedTextTooLongToOpenIsToldOnceAndTheFileOpens) {
   });
   openScene(scene);
   ASSERT_TRUE(eventually([&] { return !notices.empty(); }));
-  ASSERT_EQ(notices.size(), 1u);
   EXPECT_NE(notices[0].find("was set aside: it holds a paragraph of more than 40,000 characters"), std::string::npos)
       << notices[0];
   EXPECT_EQ(bloc.state().status, EditorStatus::ready);
   EXPECT_EQ(ops().flatten().text, u"On disk");
   EXPECT_FALSE(bloc.state().recovery);
   EXPECT_FALSE(bloc.state().notice);
+  // Coming back to the scene, typing and saving tell it no more.
+  const std::string other = addScene("n0000002", "Other");
+  openScene(other);
+  openScene(scene);
+  type(u", typed");
+  advance(2000ms);
+  await(bloc.flushNow());
+  openScene(other);
+  openScene(scene);
+  EXPECT_EQ(notices.size(), 1u) << notices.back();
+  EXPECT_EQ(ops().flatten().text, u"On disk, typed");
 }
 
 class EditorRecoveryTest : public EditorBlocTest {
