@@ -4,7 +4,9 @@
 // the replace while open in Write, keeping the author's words; a replace that
 // would make a paragraph longer than the program lays out is refused and
 // leaves the file as it was; and unsaved text too long to open, left in the
-// journal, is set aside with a notice while the scene opens as its file is.
+// journal, is set aside with a notice while the scene opens as its file is,
+// or, with a link in the set-aside folder's place, stays in the journal
+// through the author's save.
 #include <gtest/gtest.h>
 
 #include "tavro_desktop/desktop_driver.hpp"
@@ -113,12 +115,42 @@ TEST_F(ReplaceJourney, AReplaceThatWouldPassTheLongestParagraphIsRefusedAndChang
   const Element error = program->waitFor(Query::byId("changeset.error"));
   program->waitUntil(
       [&] {
-        return error.name().find("a paragraph would hold more than 40,000 characters, more than Tavro lays out as "
-                                 "one paragraph. Break the text into shorter paragraphs first.") != std::string::npos;
+        return error.name().find(
+                   "a paragraph would hold more than 40,000 characters, more than Tavro lays out as "
+                   "one paragraph. Break the text into shorter paragraphs first.") != std::string::npos;
       },
       "the review to say the paragraph would be too long");
   EXPECT_EQ(sceneFile(), before);
   EXPECT_EQ(program->close(), 0);
+}
+
+// The journal's entries for the scene that hold unsaved text.
+std::vector<std::string> unsavedInJournal(const LibraryProject& project, const std::string& scene) {
+  const std::string relative = std::filesystem::relative(scene, project.projectFolder).string();
+  sqlite3* db = nullptr;
+  std::vector<std::string> texts;
+  EXPECT_EQ(sqlite3_open_v2((project.supportFolder + "/tavro.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+            SQLITE_OK);
+  sqlite3_busy_timeout(db, 5000);
+  sqlite3_stmt* statement = nullptr;
+  EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT content FROM journal_entries WHERE doc_path = ? AND flushed = 0", -1,
+                               &statement, nullptr),
+            SQLITE_OK)
+      << sqlite3_errmsg(db);
+  sqlite3_bind_text(statement, 1, relative.c_str(), -1, SQLITE_TRANSIENT);
+  while (sqlite3_step(statement) == SQLITE_ROW) {
+    texts.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)),
+                       static_cast<std::size_t>(sqlite3_column_bytes(statement, 0)));
+  }
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+  return texts;
+}
+
+// Whether the texts are that one text alone, said briefly where not.
+::testing::AssertionResult holdsOnly(const std::vector<std::string>& texts, const std::string& text) {
+  if (texts.size() == 1 && texts.front() == text) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << texts.size() << " unsaved entries, none or others than the one expected";
 }
 
 // The journal of unsaved text holds, for the scene, one paragraph of
@@ -152,14 +184,51 @@ TEST_F(ReplaceJourney, UnsavedTextTooLongToOpenIsSetAsideAndTheSceneOpensAsItsFi
   const Element notice = program->waitFor(Query::byId("write.notice"));
   std::string said;
   for (const Element& label : notice.findAll(Query::byRole("label"))) said += label.name();
-  EXPECT_NE(said.find("was set aside: it holds a paragraph of more than 40,000 characters"), std::string::npos)
-      << said;
+  EXPECT_NE(said.find("was set aside: it holds a paragraph of more than 40,000 characters"), std::string::npos) << said;
   program->waitForText(program->waitFor(Query::byIdPrefix("doc-")), "Tom was here.");
   EXPECT_EQ(sceneFile(), "Tom was here. <!-- p:aa0001 -->\n");
   const std::vector<std::string> kept = filesBelow(project.projectFolder + "/.tavro/local/set-aside", ".md");
   ASSERT_EQ(kept.size(), 1u);
   EXPECT_EQ(readFile(kept.front()).value_or("").size(), 200'000u + std::string(" <!-- p:aa0001 -->\n").size());
   EXPECT_EQ(program->close(), 0);
+}
+
+// The project's set-aside folder is a link to a folder outside, so the
+// text too long to open cannot be set aside: the notice once said it was
+// left in the journal, and the author's first save then dropped it. It
+// stays in the journal through the typing and the save, the notice says
+// where, and nothing is written outside.
+TEST_F(ReplaceJourney, UnsavedTextThatCannotBeSetAsideStaysInTheJournalThroughASave) {
+  const std::vector<std::string> scenes = filesBelow(project.projectFolder + "/text", ".md");
+  ASSERT_EQ(scenes.size(), 1u);
+  std::ofstream(scenes.front(), std::ios::binary | std::ios::trunc) << "Tom was here. <!-- p:aa0001 -->\n";
+  journalOverLongText(project, scenes.front());
+  const std::string unsaved = std::string(200'000, 'x') + " <!-- p:aa0001 -->\n";
+  const std::string outside = home.path() + "/outside";
+  std::filesystem::create_directories(outside);
+  std::filesystem::create_directories(project.projectFolder + "/.tavro/local");
+  std::filesystem::create_directory_symlink(outside, project.projectFolder + "/.tavro/local/set-aside");
+
+  startWithScene("Tom was here. <!-- p:aa0001 -->\n");
+  const Element notice = program->waitFor(Query::byId("write.notice"));
+  std::string said;
+  for (const Element& label : notice.findAll(Query::byRole("label"))) said += label.name();
+  EXPECT_NE(said.find("Nor could it be set aside in the project's folder: the way to .tavro/local/set-aside/"),
+            std::string::npos)
+      << said;
+  EXPECT_NE(said.find("It stays in Tavro's journal of unsaved text, " + project.supportFolder + "/tavro.sqlite"),
+            std::string::npos)
+      << said;
+
+  const Element editor = program->waitFor(Query::byIdPrefix("doc-"));
+  program->waitForText(editor, "Tom was here.");
+  input::clickAtCharacter(editor, static_cast<int>(std::string("Tom was here.").size()));
+  input::type(" Rain.");
+  program->waitUntil([&] { return withoutIds(sceneFile()) == "Tom was here. Rain.\n"; }, "the typing saved");
+  EXPECT_TRUE(holdsOnly(unsavedInJournal(project, scene), unsaved));
+  EXPECT_TRUE(std::filesystem::is_empty(outside)) << "nothing is written outside";
+  EXPECT_EQ(program->close(), 0);
+  EXPECT_TRUE(holdsOnly(unsavedInJournal(project, scene), unsaved));
 }
 
 }  // namespace

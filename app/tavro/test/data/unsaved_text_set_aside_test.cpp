@@ -47,6 +47,13 @@ std::string contentOf(const fs::path& file) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// Whether the texts are that one text alone, said briefly where not: a
+// text past the bound printed whole would bury the failure.
+::testing::AssertionResult holdsOnly(const std::vector<std::string>& texts, const std::string& text) {
+  if (texts.size() == 1 && texts.front() == text) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << texts.size() << " texts, none or others than the one expected";
+}
+
 // One start of the program over a home folder on a disk that can fill up,
 // with a reserve for unsaved text there.
 struct StartOverHome {
@@ -171,7 +178,7 @@ TEST_P(SetAsideInTheWayTest, TheTextStaysInTheJournalThroughSavesUntilItCanBeSet
     await(start.documents.save(scene, saidAs("On disk, typed")));
     await(start.documents.journal(scene, saidAs("On disk, typed again")));
     await(start.documents.discardJournal(scene));
-    EXPECT_THAT(start.unsavedInJournal(), ::testing::ElementsAre(unopenable()));
+    EXPECT_TRUE(holdsOnly(start.unsavedInJournal(), unopenable()));
   }
   {
     StartOverHome again(home, disk);
@@ -180,12 +187,12 @@ TEST_P(SetAsideInTheWayTest, TheTextStaysInTheJournalThroughSavesUntilItCanBeSet
     obstacle.afterTheFailedWrite(*this);
     EXPECT_THAT(loaded.notice.value_or(""), HasSubstr("Nor could it be set aside"));
     await(again.documents.save(scene, saidAs("Saved at the next start")));
-    EXPECT_THAT(again.unsavedInJournal(), ::testing::ElementsAre(unopenable()));
+    EXPECT_TRUE(holdsOnly(again.unsavedInJournal(), unopenable()));
 
     clear();
     const LoadedDocument cleared = await(again.documents.load(scene));
     EXPECT_THAT(cleared.notice.value_or(""), HasSubstr("was set aside: it holds a paragraph"));
-    EXPECT_THAT(setAside(), ::testing::ElementsAre(unopenable()));
+    EXPECT_TRUE(holdsOnly(setAside(), unopenable()));
     EXPECT_TRUE(again.unsavedInJournal().empty());
     EXPECT_FALSE(await(again.documents.load(scene)).notice) << "said once set aside";
   }
@@ -246,7 +253,7 @@ TEST_F(UnsavedTextSetAsideTest, RescuedTextIsSetAsideOnce) {
 
   const LoadedDocument first = await(start.documents.load(scene));
   EXPECT_THAT(first.notice.value_or(""), HasSubstr("was set aside: it holds a paragraph"));
-  EXPECT_THAT(setAside(), ::testing::ElementsAre(unopenable()));
+  EXPECT_TRUE(holdsOnly(setAside(), unopenable()));
   start.clock.advance(std::chrono::seconds(2));  // a second file would take another name
   EXPECT_FALSE(await(start.documents.load(scene)).notice);
   EXPECT_EQ(setAside().size(), 1u);
@@ -273,7 +280,7 @@ TEST_F(UnsavedTextSetAsideTest, RescuedTextThatCannotBeSetAsideOutlivesTheNextJo
   const LoadedDocument loaded = await(later.documents.load(scene));
   EXPECT_EQ(loaded.recovery, saidAs("Typed on the full disk"));
   EXPECT_THAT(loaded.notice.value_or(""), HasSubstr("was set aside: it holds a paragraph"));
-  EXPECT_THAT(setAside(), ::testing::ElementsAre(unopenable()));
+  EXPECT_TRUE(holdsOnly(setAside(), unopenable()));
 }
 
 }  // namespace
