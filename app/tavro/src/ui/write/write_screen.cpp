@@ -283,7 +283,8 @@ Gtk::Widget* WriteScreen::buildBanners() {
   keyed(&saveFailed_, "write.saveFailed");
   saveFailed_.set_spacing(8);
   saveFailed_.get_style_context()->add_class("write-save-failed");
-  auto* failed = makeLabel(saveFailedText(data::JournalSafety::journal), "write-save-failed-text");
+  auto* failed =
+      keyed(makeLabel(saveFailedText(data::JournalSafety::journal), "write-save-failed-text"), "write.saveFailed.text");
   saveFailedText_ = failed;
   failed->set_line_wrap(true);
   failed->set_xalign(0);
@@ -400,7 +401,8 @@ void WriteScreen::onState(const bloc::EditorState& state) {
   count_.set_visible(ready);
   if (state.recovery) showText(recoveryQuestion_, recoveryQuestion(state.recoveryWords));
   recovery_.set_visible(state.recovery != nullptr);
-  if (state.saveStatus == bloc::SaveStatus::failed) showText(*saveFailedText_, saveFailedText(state.journalSafety, state.saveFailureReason));
+  if (state.saveStatus == bloc::SaveStatus::failed)
+    showText(*saveFailedText_, saveFailedText(state.journalSafety, state.saveFailureReason));
   saveFailed_.set_visible(state.saveStatus == bloc::SaveStatus::failed);
 
   switch (state.status) {

@@ -82,6 +82,10 @@ TEST_F(WriteTab, AFailedSaveShowsTheBannerUntilRetrySucceeds) {
   services::testing::await(state.editor().flushNow());
   waitFor("write.saveFailed");
   EXPECT_EQ(state.editor().state().saveStatus, bloc::SaveStatus::failed);
+  EXPECT_EQ(labelText("write.saveFailed.text"),
+            "Couldn't save. \u201C" + state.editor().state().title + "\u201D (text/" + file.filename().string() +
+                ") is a folder rather than a file, so Tavro writes nothing over it. Your text is safe in the recovery "
+                "journal.");
 
   fs::remove_all(file);
   click("write.saveFailed.retry");
