@@ -6,6 +6,7 @@
 
 #include "data_test_support.hpp"
 #include "full_disk.hpp"
+#include "start_over_home.hpp"
 
 #include <tavro_platform/testing/fake_clock.hpp>
 #include <tavro_platform/text/utf16.hpp>
@@ -30,26 +31,6 @@ namespace fs = std::filesystem;
 DocumentText typed(const std::string& words) {
   return DocumentText({Paragraph("a00001", {Run{platform::toUtf16(words)}})});
 }
-
-// One process over a home folder on a disk that fills up; the crash copy's
-// folder is on another disk.
-struct Process {
-  Process(const fs::path& home, testing::FullDisk& disk, JournalRescue::Places places)
-      : database((home / "tavro.sqlite").string()),
-        projects(database, (home / "projects").string(), clock),
-        session(projects, [&disk](const std::string& path) { return disk.backend(path); }),
-        rescue(std::move(places), disk.files()) {
-    await(rescue.open());
-  }
-  ~Process() { await(database.close()); }
-
-  AppDatabase database;
-  platform::testing::FakeClock clock;
-  ProjectRepository projects;
-  ProjectSession session;
-  JournalRescue rescue;
-  DocumentRepository documents{database, session, &rescue};
-};
 
 struct RescueCase {
   std::string name;
@@ -85,7 +66,7 @@ TEST_P(JournalRescueTest, aFullDiskKeepsTheJournalWhereItCanAndSaysWhere) {
   ProjectSummary summary;
   std::string scene;
   {
-    Process first(home, disk, places());
+    testing::StartOverHome first(home, disk, places());
     summary = await(first.projects.create("Novel", format::ProjectType::novel));
     await(first.session.open(summary));
     scene = *summary.lastDocId;
@@ -93,7 +74,7 @@ TEST_P(JournalRescueTest, aFullDiskKeepsTheJournalWhereItCanAndSaysWhere) {
   }
 
   {
-    Process second(home, disk, places());
+    testing::StartOverHome second(home, disk, places());
     await(second.session.open(summary));
     disk.fill();
     EXPECT_EQ(await(second.documents.journal(scene, typed("Typed on a full disk"))), c.safety);
@@ -104,7 +85,7 @@ TEST_P(JournalRescueTest, aFullDiskKeepsTheJournalWhereItCanAndSaysWhere) {
   // The author frees some space and starts again.
   disk.free();
   {
-    Process third(home, disk, places());
+    testing::StartOverHome third(home, disk, places());
     await(third.session.open(summary));
     const LoadedDocument loaded = await(third.documents.load(scene));
     ASSERT_TRUE(loaded.recovery);

@@ -8,6 +8,7 @@
 
 #include "data_test_support.hpp"
 #include "full_disk.hpp"
+#include "start_over_home.hpp"
 
 #include <tavro_platform/testing/fake_clock.hpp>
 #include <tavro_platform/text/utf16.hpp>
@@ -54,39 +55,26 @@ std::string contentOf(const fs::path& file) {
   return ::testing::AssertionFailure() << texts.size() << " texts, none or others than the one expected";
 }
 
-// One start of the program over a home folder on a disk that can fill up,
-// with a reserve for unsaved text there.
-struct StartOverHome {
-  StartOverHome(const fs::path& home, testing::FullDisk& disk)
-      : database((home / "tavro.sqlite").string()),
-        projects(database, (home / "projects").string(), clock),
-        session(projects, [&disk](const std::string& path) { return disk.backend(path); }),
-        rescue(places(home), disk.files()) {
-    await(rescue.open());
-  }
-  ~StartOverHome() { await(database.close()); }
-  static JournalRescue::Places places(const fs::path& home) {
-    JournalRescue::Places places;
-    places.reserveFile = (home / "journal-reserve").string();
-    places.reserveBytes = 2 << 20;  // room for two texts past the bound
-    return places;
-  }
-  // The journal's entries holding unsaved text.
-  std::vector<std::string> unsavedInJournal() {
-    std::vector<std::string> texts;
-    for (JournalEntry& entry : await(database.journalEntries().select())) {
-      if (!entry.flushed) texts.push_back(std::move(entry.content));
-    }
-    return texts;
-  }
+using testing::StartOverHome;
 
-  AppDatabase database;
-  platform::testing::FakeClock clock;
-  ProjectRepository projects;
-  ProjectSession session;
-  JournalRescue rescue;
-  DocumentRepository documents{database, session, &rescue};
-};
+// A reserve for unsaved text in the home folder, with room for two texts
+// past the bound.
+JournalRescue::Places reserveIn(const fs::path& home) {
+  JournalRescue::Places places;
+  places.reserveFile = (home / "journal-reserve").string();
+  places.reserveBytes = 2 << 20;
+  return places;
+}
+
+// The journal's entries holding unsaved text.
+std::vector<std::string> unsavedIn(AppDatabase& database) {
+  std::vector<std::string> texts;
+  std::vector<JournalEntry> entries = await(database.journalEntries().select());
+  for (JournalEntry& entry : entries) {
+    if (!entry.flushed) texts.push_back(std::move(entry.content));
+  }
+  return texts;
+}
 
 class UnsavedTextSetAsideTest : public ::testing::Test {
  public:
@@ -98,7 +86,7 @@ class UnsavedTextSetAsideTest : public ::testing::Test {
   void SetUp() override {
     fs::create_directories(home);
     fs::create_directories(outside);
-    StartOverHome first(home, disk);
+    StartOverHome first(home, disk, reserveIn(home));
     summary = await(first.projects.create("Novel", format::ProjectType::novel));
     await(first.session.open(summary));
     scene = *summary.lastDocId;
@@ -156,7 +144,7 @@ class SetAsideInTheWayTest : public UnsavedTextSetAsideTest, public ::testing::W
 TEST_P(SetAsideInTheWayTest, TheTextStaysInTheJournalThroughSavesUntilItCanBeSetAside) {
   const Obstacle& obstacle = GetParam();
   {
-    StartOverHome start(home, disk);
+    StartOverHome start(home, disk, reserveIn(home));
     await(start.session.open(summary));
     await(start.documents.journal(scene, pastTheBound()));
     obstacle.put(*this, start);
@@ -178,22 +166,22 @@ TEST_P(SetAsideInTheWayTest, TheTextStaysInTheJournalThroughSavesUntilItCanBeSet
     await(start.documents.save(scene, saidAs("On disk, typed")));
     await(start.documents.journal(scene, saidAs("On disk, typed again")));
     await(start.documents.discardJournal(scene));
-    EXPECT_TRUE(holdsOnly(start.unsavedInJournal(), unopenable()));
+    EXPECT_TRUE(holdsOnly(unsavedIn(start.database), unopenable()));
   }
   {
-    StartOverHome again(home, disk);
+    StartOverHome again(home, disk, reserveIn(home));
     await(again.session.open(summary));
     const LoadedDocument loaded = await(again.documents.load(scene));
     obstacle.afterTheFailedWrite(*this);
     EXPECT_THAT(loaded.notice.value_or(""), HasSubstr("Nor could it be set aside"));
     await(again.documents.save(scene, saidAs("Saved at the next start")));
-    EXPECT_TRUE(holdsOnly(again.unsavedInJournal(), unopenable()));
+    EXPECT_TRUE(holdsOnly(unsavedIn(again.database), unopenable()));
 
     clear();
     const LoadedDocument cleared = await(again.documents.load(scene));
     EXPECT_THAT(cleared.notice.value_or(""), HasSubstr("was set aside: it holds a paragraph"));
     EXPECT_TRUE(holdsOnly(setAside(), unopenable()));
-    EXPECT_TRUE(again.unsavedInJournal().empty());
+    EXPECT_TRUE(unsavedIn(again.database).empty());
     EXPECT_FALSE(await(again.documents.load(scene)).notice) << "said once set aside";
   }
   EXPECT_TRUE(testing::entriesOf(outside).empty());
@@ -245,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Text the database refused (its disk full) is in the rescue: set aside
 // once, its notice said once, with no second file at the next open.
 TEST_F(UnsavedTextSetAsideTest, RescuedTextIsSetAsideOnce) {
-  StartOverHome start(home, disk);
+  StartOverHome start(home, disk, reserveIn(home));
   await(start.session.open(summary));
   disk.fill();
   EXPECT_EQ(await(start.documents.journal(scene, pastTheBound())), JournalSafety::journal) << "the reserve took it";
@@ -265,7 +253,7 @@ TEST_F(UnsavedTextSetAsideTest, RescuedTextIsSetAsideOnce) {
 // rescue takes as well, and is set aside once the disk has room.
 TEST_F(UnsavedTextSetAsideTest, RescuedTextThatCannotBeSetAsideOutlivesTheNextJournal) {
   {
-    StartOverHome start(home, disk);
+    StartOverHome start(home, disk, reserveIn(home));
     await(start.session.open(summary));
     disk.fill();
     await(start.documents.journal(scene, pastTheBound()));
@@ -275,7 +263,7 @@ TEST_F(UnsavedTextSetAsideTest, RescuedTextThatCannotBeSetAsideOutlivesTheNextJo
     EXPECT_EQ(await(start.documents.journal(scene, saidAs("Typed on the full disk"))), JournalSafety::journal);
   }
   disk.free();
-  StartOverHome later(home, disk);
+  StartOverHome later(home, disk, reserveIn(home));
   await(later.session.open(summary));
   const LoadedDocument loaded = await(later.documents.load(scene));
   EXPECT_EQ(loaded.recovery, saidAs("Typed on the full disk"));
