@@ -1,12 +1,16 @@
 // The author's text across a crash, with a real keyboard and mouse: text
 // typed before a kill is offered at the next start, text typed while the
 // offer shows is saved, and recovering keeps both; nothing is offered again.
+// A pipe in the scene's place while the author types is named in the
+// save-failed banner, no snapshot is taken of it, and Retry saves the
+// typing once it is gone.
 #include <gtest/gtest.h>
 
 #include "tavro_desktop/desktop_driver.hpp"
 #include "tavro_desktop/library.hpp"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -153,6 +157,47 @@ TEST_F(RecoveryJourney, AKillWhileRecoveringLosesNeitherText) {
   waitForBoth(third, "both texts in the scene after the kill");
   EXPECT_EQ(third.close(), 0);
   EXPECT_TRUE(holdsBoth(manuscript(library), before, after)) << manuscript(library);
+}
+
+// Every retry of the failed save once took a snapshot of the project, "…
+// changed on another device", each 2 s with nobody typing, and the banner
+// gave no reason.
+TEST(RecoveryJourneyInTheWay, APipeInTheScenesPlaceIsNamedAndRetrySavesOnceItIsGone) {
+  ScratchHome home;
+  const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
+  const std::string scene = fillDraft(library, 1, 1).front();
+  resumeAt(library, scene);
+  const std::string file = library.projectFolder + "/text/" + scene + ".md";
+
+  Program program(home);
+  program.activate();
+  const Element editor = program.waitFor(Query::byIdPrefix("doc-"));
+  input::clickAtCharacter(editor, 0);
+  input::type("Rain. ");
+  program.waitUntil([&] { return readFile(file).value_or("").find("Rain. ") != std::string::npos; },
+                    "the typing saved");
+  std::filesystem::remove(file);
+  ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+  input::type("Wind. ");
+  const Element banner = program.waitFor(Query::byId("write.saveFailed.text"));
+  program.waitUntil(
+      [&] {
+        return banner.name() == "Couldn't save. \u201CScene 1.1\u201D (text/" + scene +
+                                    ".md) is a pipe, a device or a socket rather than a file, so Tavro writes nothing "
+                                    "over it. Your text is safe in the recovery journal.";
+      },
+      "the banner to name the pipe");
+  EXPECT_NE(unsavedJournal(library.supportFolder + "/tavro.sqlite").find("Rain. Wind. "), std::string::npos);
+  for (const std::string& kept : filesBelow(library.projectFolder + "/.tavro/snapshots", "")) {
+    EXPECT_EQ(readFile(kept).value_or("").find("changed on another device"), std::string::npos) << kept;
+  }
+
+  std::filesystem::remove(file);
+  input::click(program.waitUntilClickable(Query::byId("write.saveFailed.retry"), "Retry").centre());
+  program.waitUntil([&] { return readFile(file).value_or("").find("Rain. Wind. ") != std::string::npos; },
+                    "the typing saved once the pipe is gone");
+  program.waitUntilGone(Query::byId("write.saveFailed"));
+  EXPECT_EQ(program.close(), 0);
 }
 
 }  // namespace
