@@ -39,7 +39,7 @@ std::string whyNotSetAside(std::exception_ptr failure, const std::string& kept) 
   } catch (const std::system_error& error) {
     const int code = error.code().value();
     if (code == ENOSPC || code == EDQUOT) return "the disk is full";
-    if (code == ENOTDIR || code == EEXIST) {
+    if (code == ENOTDIR) {
       return std::string("something other than a folder stands on the way to ") + kSetAsideFolder;
     }
     return std::string("the disk refused it (") + error.what() + ")";
@@ -76,10 +76,16 @@ Task<std::string> DocumentRepository::keepUnopenable(Handle handle, Unsaved unsa
   const std::string project = projectId();
   const std::string opening = "The unsaved text of \u201C" + handle.title + "\u201D from the last session ";
   const std::int64_t now = toDbTime(session_.repository().clock().wallNow()).time_since_epoch().count();
-  const std::string kept = std::string(kSetAsideFolder) + "/" + std::to_string(now) + "-" +
-                           std::filesystem::path(handle.path).filename().string();
+  const std::string file = std::filesystem::path(handle.path).filename().string();
+  std::string kept = std::string(kSetAsideFolder) + "/" + std::to_string(now) + "-" + file;
   std::exception_ptr failure;
   try {
+    // A text set aside in the same second keeps its file.
+    for (int next = 2;; ++next) {
+      Task<bool> looking = session_.folder().backend().exists(kept);
+      if (!co_await looking) break;
+      kept = std::string(kSetAsideFolder) + "/" + std::to_string(now) + "-" + std::to_string(next) + "-" + file;
+    }
     Task<void> writing = session_.folder().backend().write(kept, format::bytesOf(*unsaved.content));
     co_await writing;
   } catch (...) {

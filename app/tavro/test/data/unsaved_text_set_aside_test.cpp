@@ -18,6 +18,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -229,6 +230,29 @@ INSTANTIATE_TEST_SUITE_P(
                                [](UnsavedTextSetAsideTest& test, const StartOverHome&) { test.disk.leave(190 << 10); },
                                "the disk is full", [](UnsavedTextSetAsideTest& test) { test.disk.leave(190 << 10); }}),
     [](const auto& info) { return info.param.name; });
+
+// Text held since an earlier open and newer text that cannot be opened
+// either are set aside at one open, in the same second, a file each.
+TEST_F(UnsavedTextSetAsideTest, TextsSetAsideAtOneOpenKeepAFileEach) {
+  StartOverHome start(home, disk, reserveIn(home));
+  await(start.session.open(summary));
+  await(start.documents.journal(scene, pastTheBound()));
+  fs::create_directories(setAsideFolder().parent_path());
+  std::ofstream(setAsideFolder()) << "a file in the way";
+  EXPECT_THAT(await(start.documents.load(scene)).notice.value_or(""), HasSubstr("Nor could it be set aside"));
+  const DocumentText newer({Paragraph("a00001", {format::Run{std::u16string(200'000, u'y')}})});
+  await(start.documents.journal(scene, newer));
+  fs::remove(setAsideFolder());
+
+  const LoadedDocument loaded = await(start.documents.load(scene));
+  const std::string notice = loaded.notice.value_or("");
+  EXPECT_NE(notice.find("was set aside"), notice.rfind("was set aside")) << notice;
+  std::vector<std::string> kept = setAside();
+  std::sort(kept.begin(), kept.end());
+  EXPECT_TRUE(kept.size() == 2 && kept[0] == unopenable() && kept[1] == format::ProjectFolder::encodeText(path, newer))
+      << kept.size() << " files set aside";
+  EXPECT_TRUE(unsavedIn(start.database).empty());
+}
 
 // Text the database refused (its disk full) is in the rescue: set aside
 // once, its notice said once, with no second file at the next open.
