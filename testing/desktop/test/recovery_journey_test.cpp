@@ -187,7 +187,9 @@ TEST(RecoveryJourneyInTheWay, APipeInTheScenesPlaceIsNamedAndRetrySavesOnceItIsG
                                     "over it. Your text is safe in the recovery journal.";
       },
       "the banner to name the pipe");
-  EXPECT_NE(unsavedJournal(library.supportFolder + "/tavro.sqlite").find("Rain. Wind. "), std::string::npos);
+  program.waitUntil(
+      [&] { return unsavedJournal(library.supportFolder + "/tavro.sqlite").find("Rain. Wind. ") != std::string::npos; },
+      "the typing in the journal");
   for (const std::string& kept : filesBelow(library.projectFolder + "/.tavro/snapshots", "")) {
     EXPECT_EQ(readFile(kept).value_or("").find("changed on another device"), std::string::npos) << kept;
   }

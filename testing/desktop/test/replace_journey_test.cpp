@@ -14,6 +14,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -147,10 +148,15 @@ std::vector<std::string> unsavedInJournal(const LibraryProject& project, const s
   return texts;
 }
 
-// Whether the texts are that one text alone, said briefly where not.
-::testing::AssertionResult holdsOnly(const std::vector<std::string>& texts, const std::string& text) {
-  if (texts.size() == 1 && texts.front() == text) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << texts.size() << " unsaved entries, none or others than the one expected";
+// Whether the texts hold that one text once, and otherwise only copies of
+// the file as saved (a journal write that ends after the save that made it
+// needless leaves one), said briefly where not.
+::testing::AssertionResult holdsOnce(const std::vector<std::string>& texts, const std::string& text,
+                                     const std::string& saved) {
+  const auto held = std::count(texts.begin(), texts.end(), text);
+  const auto copies = std::count(texts.begin(), texts.end(), saved);
+  if (held == 1 && held + copies == static_cast<std::ptrdiff_t>(texts.size())) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << texts.size() << " unsaved entries, " << held << " of them the one expected";
 }
 
 // The journal of unsaved text holds, for the scene, one paragraph of
@@ -225,10 +231,10 @@ TEST_F(ReplaceJourney, UnsavedTextThatCannotBeSetAsideStaysInTheJournalThroughAS
   input::clickAtCharacter(editor, static_cast<int>(std::string("Tom was here.").size()));
   input::type(" Rain.");
   program->waitUntil([&] { return withoutIds(sceneFile()) == "Tom was here. Rain.\n"; }, "the typing saved");
-  EXPECT_TRUE(holdsOnly(unsavedInJournal(project, scene), unsaved));
+  EXPECT_TRUE(holdsOnce(unsavedInJournal(project, scene), unsaved, sceneFile()));
   EXPECT_TRUE(std::filesystem::is_empty(outside)) << "nothing is written outside";
   EXPECT_EQ(program->close(), 0);
-  EXPECT_TRUE(holdsOnly(unsavedInJournal(project, scene), unsaved));
+  EXPECT_TRUE(holdsOnce(unsavedInJournal(project, scene), unsaved, sceneFile()));
 }
 
 }  // namespace
