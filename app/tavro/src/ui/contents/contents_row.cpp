@@ -156,7 +156,10 @@ ContentsRow::ContentsRow(const RowLook& look, RowActions& actions)
   // that changed height would move every row below it, and GTK lays out
   // every moved row again at the next frame.
   content_.set_size_request(-1, RowIconButton::naturalHeight());
-  // The small filled circle in the label's colour.
+  // The small filled circle in the label's colour, drawn on the list's own
+  // window: a window of its own in every row would be moved and clipped
+  // anew at each step the list scrolls.
+  gtk_widget_set_has_window(GTK_WIDGET(dot_.gobj()), false);
   dot_.set_size_request(10, 10);
   dot_.set_valign(Gtk::ALIGN_CENTER);
   dot_.signal_draw().connect([this](const Cairo::RefPtr<Cairo::Context>& cr) {
@@ -198,6 +201,9 @@ void ContentsRow::keepFar(bool far) {
     if (!laidOut_ || get_focus_child()) return;
     set_size_request(-1, get_allocated_height());
     content_.hide();
+    // Its buttons' input windows go with it, until it is near again: each
+    // window in the list, shown or not, is moved at every step it scrolls.
+    gtk_widget_unrealize(GTK_WIDGET(content_.gobj()));
   } else {
     content_.show();
     set_size_request(-1, -1);

@@ -119,6 +119,7 @@ ContentsScreen::~ContentsScreen() {
   *alive_ = false;
   cancelPass();
   // Before the members go: taking the list down changes the scroll.
+  if (nearAtFrame_) gtk_widget_remove_tick_callback(GTK_WIDGET(list_.gobj()), nearAtFrame_);
   scrolledTo_.disconnect();
   scrollChanged_.disconnect();
   farCheck_.disconnect();
@@ -183,10 +184,11 @@ Gtk::Widget* ContentsScreen::buildBody() {
   // Every row in reach of assistive tools, however far down; the row with
   // the keyboard kept clear of the floating buttons at the list's foot.
   platform::ui::addScrolled(scroller_, list_, kFloatingButtonsRoom);
-  // A scroll shows the parts of the rows it brings near before they draw;
-  // a layout, once it is done.
+  // A scroll shows the parts of the rows it brings near before they draw,
+  // at the window's next frame, however many steps the wheel took since
+  // the last; a layout, once it is done.
   const Glib::RefPtr<Gtk::Adjustment> scrolled = scroller_.get_vadjustment();
-  scrolledTo_ = scrolled->signal_value_changed().connect([this] { keepPartsNearView(); });
+  scrolledTo_ = scrolled->signal_value_changed().connect([this] { keepPartsNearViewAtFrame(); });
   scrollChanged_ = scrolled->signal_changed().connect([this] { keepPartsNearViewSoon(); });
   list_.signal_size_allocate().connect([this](Gtk::Allocation&) { keepPartsNearViewSoon(); });
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
@@ -423,6 +425,7 @@ void ContentsScreen::showRows(const bloc::BinderState& state) {
   };
   auto showAt = [&](std::size_t i) {
     if (i >= shown_ || !places_[i]->show(looks[i])) return false;
+    partsShown_.insert(i);
     measureAhead(*places_[i]);
     ++rowsBuilt_;
     ++changedPlaces;
@@ -470,6 +473,7 @@ void ContentsScreen::showRows(const bloc::BinderState& state) {
       ContentsRow* place = places_[shown_++];
       place->show(looks[i]);
       place->reinstate();
+      partsShown_.insert(shown_ - 1);
       measureAhead(*place);
       ++rowsBuilt_;
       ++changedPlaces;
@@ -479,6 +483,7 @@ void ContentsScreen::showRows(const bloc::BinderState& state) {
     place->show_all();
     ++rowsBuilt_;
     list_.append(*place);
+    partsShown_.insert(places_.size());
     places_.push_back(place);
     ++shown_;
   }
@@ -919,22 +924,57 @@ std::pair<std::size_t, std::size_t> ContentsScreen::placesInView() {
 void ContentsScreen::keepPartsNearView() {
   farCheck_.disconnect();
   if (!list_.get_mapped()) return;
-  // A window's height of rows either side keeps its parts, so that a page
-  // scrolled shows its rows whole at once.
+  // A window's height of rows either side keeps its parts at least, so that
+  // a page scrolled shows its rows whole at once. The rows that show or
+  // hide theirs make GTK lay out the whole list again, each of its rows, so
+  // two windows' height either side show theirs, and only once the view
+  // comes within a window's height of either end of them do the rows
+  // around it take their place: a page scrolled, not each step of it.
   const auto [first, last] = placesInView();
   const std::size_t page = last - first + 1;
-  const std::size_t from = first > page ? first - page : 0;
-  const std::size_t to = std::min(shown_, last + page + 1);
-  for (std::size_t i = from; i < to; ++i) places_[i]->keepFar(false);
-  // The parts of the rows far off, above and below, can wait, and hide a
-  // few at a time.
-  const auto started = std::chrono::steady_clock::now();
-  for (const auto& [begin, end] : {std::pair{std::size_t{0}, from}, std::pair{to, shown_}}) {
-    for (std::size_t i = begin; i < end; ++i) {
-      places_[i]->keepFar(true);
-      if (i % 64 == 0 && std::chrono::steady_clock::now() >= started + kFarPartsBudget) return keepPartsNearViewSoon();
+  const bool roomAbove = nearFrom_ == 0 || first >= nearFrom_ + page;
+  const bool roomBelow = nearTo_ == shown_ || last + page < nearTo_;
+  if (nearTo_ > shown_ || nearFrom_ >= nearTo_ || !roomAbove || !roomBelow) {
+    nearFrom_ = first > 2 * page ? first - 2 * page : 0;
+    nearTo_ = std::min(shown_, last + 2 * page + 1);
+    for (std::size_t i = nearFrom_; i < nearTo_; ++i) {
+      places_[i]->keepFar(false);
+      partsShown_.insert(i);
     }
   }
+  const std::size_t from = nearFrom_;
+  const std::size_t to = nearTo_;
+  // The parts of the rows far off, above and below, can wait, and hide a
+  // few at a time. Only the rows that show theirs are looked at, so the
+  // cost follows the rows near the view, not the length of the list.
+  const auto started = std::chrono::steady_clock::now();
+  std::size_t looked = 0;
+  for (auto place = partsShown_.begin(); place != partsShown_.end();) {
+    if (*place >= from && *place < to) {
+      place = partsShown_.lower_bound(to);
+      continue;
+    }
+    const std::size_t i = *place;
+    if (i < shown_) places_[i]->keepFar(true);
+    // A retired place is noted again when it shows a node.
+    place = i >= shown_ || places_[i]->far() ? partsShown_.erase(place) : std::next(place);
+    if (++looked % 16 == 0 && std::chrono::steady_clock::now() >= started + kFarPartsBudget) {
+      return keepPartsNearViewSoon();
+    }
+  }
+}
+
+void ContentsScreen::keepPartsNearViewAtFrame() {
+  if (nearAtFrame_) return;
+  nearAtFrame_ = gtk_widget_add_tick_callback(
+      GTK_WIDGET(list_.gobj()),
+      +[](GtkWidget*, GdkFrameClock*, gpointer self) {
+        auto* screen = static_cast<ContentsScreen*>(self);
+        screen->nearAtFrame_ = 0;
+        screen->keepPartsNearView();
+        return gboolean(G_SOURCE_REMOVE);
+      },
+      this, nullptr);
 }
 
 void ContentsScreen::keepPartsNearViewSoon() {

@@ -97,37 +97,50 @@ class ContentsTab : public AppStart {
     }
     return titles;
   }
-  // The titles of the rows in view as the window draws its next frame, top
-  // down: what the author sees in it.
-  static std::vector<std::string> titlesInViewAtNextFrame() {
+  // A row in view as the window drew a frame: its title, and whether it
+  // showed its parts.
+  struct RowAtFrame {
+    std::string title;
+    bool far = false;
+  };
+  // The rows in view as the window draws its next frame, top down: what the
+  // author sees in it.
+  static std::vector<RowAtFrame> rowsInViewAtNextFrame() {
     auto* list = dynamic_cast<Gtk::ListBox*>(findInAnyWindow("contents.list"));
     GdkFrameClock* clock = list ? gtk_widget_get_frame_clock(GTK_WIDGET(list->gobj())) : nullptr;
     EXPECT_NE(clock, nullptr) << "the list is not on the screen";
     if (!clock) return {};
     struct Frame {
       Gtk::ListBox* list;
-      std::optional<std::vector<std::string>> titles;
+      std::optional<std::vector<RowAtFrame>> rows;
     } frame{list, std::nullopt};
     const gulong painted = g_signal_connect_swapped(
         clock, "after-paint", G_CALLBACK(+[](Frame* frame) {
-          if (frame->titles) return;
+          if (frame->rows) return;
           auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(frame->list->get_ancestor(GTK_TYPE_SCROLLED_WINDOW));
           const double top = scroller ? scroller->get_vadjustment()->get_value() : 0;
           const double bottom = top + (scroller ? scroller->get_vadjustment()->get_page_size() : 1e9);
-          std::vector<std::string> titles;
+          std::vector<RowAtFrame> rows;
           for (Gtk::Widget* child : frame->list->get_children()) {
             auto* row = dynamic_cast<ContentsRow*>(child);
             if (!row || !row->get_mapped() || row->get_allocated_height() <= 1) continue;
             const Gtk::Allocation box = row->get_allocation();
-            if (box.get_y() + box.get_height() > top && box.get_y() < bottom) titles.push_back(row->look().title);
+            if (box.get_y() + box.get_height() > top && box.get_y() < bottom) {
+              rows.push_back({row->look().title, row->far()});
+            }
           }
-          frame->titles = std::move(titles);
+          frame->rows = std::move(rows);
         }),
         &frame);
     gdk_frame_clock_request_phase(clock, GDK_FRAME_CLOCK_PHASE_PAINT);
-    EXPECT_TRUE(platform::testing::waitUntil([&] { return frame.titles.has_value(); }, kLimit)) << "no frame drawn";
+    EXPECT_TRUE(platform::testing::waitUntil([&] { return frame.rows.has_value(); }, kLimit)) << "no frame drawn";
     g_signal_handler_disconnect(clock, painted);
-    return frame.titles.value_or(std::vector<std::string>{});
+    return frame.rows.value_or(std::vector<RowAtFrame>{});
+  }
+  static std::vector<std::string> titlesInViewAtNextFrame() {
+    std::vector<std::string> titles;
+    for (const RowAtFrame& row : rowsInViewAtNextFrame()) titles.push_back(row.title);
+    return titles;
   }
   // Holds the window's frames back while it lives: none is drawn, however
   // much the window asks for one.
@@ -501,14 +514,14 @@ TEST_F(ContentsTab, WhileARowShowsASynopsisEveryRowButARootsIsAsHighAsIt) {
   EXPECT_EQ(heightOf(scene), oneLine);
 }
 
-// A row more than a window's height from the view hides its parts at the
+// A row more than two windows' height from the view hides its parts at the
 // height it had with them: no row moves, a row far below holds no mapped
 // title, and scrolled to, it shows its parts while the rows then far off
 // hide theirs. The rows stay in the list for assistive tools, named.
 TEST_F(ContentsTab, RowsFarFromTheViewHideTheirPartsAndNoRowMoves) {
   TavroAppState& state = openContents();
   const std::string chapter = structure(state).draft().children.front().id;
-  ASSERT_TRUE(addScenes(state, chapter, 60));
+  ASSERT_TRUE(addScenes(state, chapter, 120));
   auto& screen = *dynamic_cast<ui::contents::ContentsScreen*>(findInAnyWindow("contents.screen"));
   settleRows(screen);
   const Glib::RefPtr<Gtk::Adjustment> scrolled = listScroll();
@@ -545,12 +558,90 @@ TEST_F(ContentsTab, RowsFarFromTheViewHideTheirPartsAndNoRowMoves) {
   EXPECT_GE(farAtTheTop, 20u);
 
   scrolled->set_value(scrolled->get_upper() - scrolled->get_page_size());
-  EXPECT_FALSE(screen.rowOf(lastScene)->far()) << "shown before the frame that scrolls to it";
+  const std::vector<RowAtFrame> inView = rowsInViewAtNextFrame();
+  ASSERT_FALSE(inView.empty());
+  for (const RowAtFrame& row : inView) EXPECT_FALSE(row.far) << row.title << " drawn without its parts";
   ASSERT_TRUE(platform::testing::waitUntil([&] { return screen.rowOf(firstScene)->far(); }, kLimit));
   settle();
   EXPECT_TRUE(shows("row.title." + lastScene));
   EXPECT_FALSE(shows("row.title." + firstScene));
   EXPECT_EQ(layout(), laidOutWhole);
+}
+
+// The wheel's steps that come before the window's next frame come to one:
+// the rows the view passes on the way show none of their parts, at that
+// frame or before, and the rows it shows are drawn whole. Each step showed
+// the parts of the rows near it, and the frame then laid out and styled
+// every row the wheel passed, which is how a burst of the wheel on a busy
+// machine held the window longer and longer.
+TEST_F(ContentsTab, WheelStepsBeforeAFrameShowTheRowsWhereTheyEndAlone) {
+  TavroAppState& state = openContents();
+  const std::string chapter = structure(state).draft().children.front().id;
+  ASSERT_TRUE(addScenes(state, chapter, 240));
+  auto& screen = *dynamic_cast<ui::contents::ContentsScreen*>(findInAnyWindow("contents.screen"));
+  settleRows(screen);
+  std::vector<std::string> scenes;
+  for (const format::BinderNode& scene : structure(state).find(chapter)->children) scenes.push_back(scene.id);
+  // The rows near the top show their parts, the rest have hidden theirs.
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return screen.rowOf(scenes.back())->far(); }, kLimit));
+  settle();
+  const Glib::RefPtr<Gtk::Adjustment> scrolled = listScroll();
+  ASSERT_TRUE(scrolled);
+  const double page = scrolled->get_page_size();
+  ASSERT_GT(scrolled->get_upper(), 14 * page) << "a draft long enough to pass rows on the way";
+  // Forty steps of a quarter of the window each, ten windows down, as the
+  // wheel's notches come to a program that is slow to take them.
+  for (int step = 1; step <= 40; ++step) scrolled->set_value(step * page / 4);
+  const auto passedShowingParts = [&] {
+    std::vector<std::string> showing;
+    for (const std::string& scene : scenes) {
+      const ContentsRow* row = screen.rowOf(scene);
+      const int y = row->get_allocation().get_y();
+      // Passed on the way: neither near the top nor near where it ends.
+      if (y > 4 * page && y < 6 * page && !row->far()) showing.push_back(row->look().title);
+    }
+    return showing;
+  };
+  EXPECT_EQ(passedShowingParts(), std::vector<std::string>{}) << "before the frame";
+  const std::vector<RowAtFrame> inView = rowsInViewAtNextFrame();
+  ASSERT_FALSE(inView.empty());
+  for (const RowAtFrame& row : inView) EXPECT_FALSE(row.far) << row.title << " drawn without its parts";
+  EXPECT_EQ(passedShowingParts(), std::vector<std::string>{}) << "after the frame";
+}
+
+// Far from the view a row holds no window of GDK's: every window in the
+// list belongs to a row that shows its parts, since GDK moves and clips
+// each one, shown or not, at every step the list scrolls.
+TEST_F(ContentsTab, OnlyRowsThatShowTheirPartsHoldWindows) {
+  TavroAppState& state = openContents();
+  const std::string chapter = structure(state).draft().children.front().id;
+  ASSERT_TRUE(addScenes(state, chapter, 120));
+  auto& screen = *dynamic_cast<ui::contents::ContentsScreen*>(findInAnyWindow("contents.screen"));
+  settleRows(screen);
+  const std::string lastScene = structure(state).find(chapter)->children.back().id;
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return screen.rowOf(lastScene)->far(); }, kLimit));
+  settle();
+  auto* list = dynamic_cast<Gtk::ListBox*>(findInAnyWindow("contents.list"));
+  ASSERT_NE(list, nullptr);
+  std::size_t windows = 0;
+  std::size_t showingParts = 0;
+  for (Gtk::Widget* child : list->get_children()) {
+    auto* row = dynamic_cast<ContentsRow*>(child);
+    if (row && row->get_child_visible() && !row->far()) ++showingParts;
+  }
+  GList* children = gdk_window_get_children(list->get_window()->gobj());
+  for (GList* each = children; each; each = each->next) {
+    gpointer owner = nullptr;
+    gdk_window_get_user_data(GDK_WINDOW(each->data), &owner);
+    const auto* widget = owner ? Glib::wrap(GTK_WIDGET(owner)) : nullptr;
+    const auto* row = widget ? dynamic_cast<const ContentsRow*>(widget->get_ancestor(GTK_TYPE_LIST_BOX_ROW)) : nullptr;
+    ++windows;
+    EXPECT_TRUE(row && !row->far()) << "a window of " << (widget ? G_OBJECT_TYPE_NAME(owner) : "nothing")
+                                    << (row ? " in the far row " + row->look().title : "");
+  }
+  g_list_free(children);
+  EXPECT_GT(windows, 0u) << "the rows near the view have their buttons";
+  EXPECT_LT(showingParts, 100u) << "the rows far off have hidden their parts";
 }
 
 // A far row whose menu button has the keyboard keeps its parts, so the

@@ -95,7 +95,8 @@ class ContentsRow : public Gtk::ListBoxRow {
   // Far from the view, the row shows none of its parts and keeps the height
   // it was laid out at with them: GTK restyles every part of every row below
   // a row whose state changes, as the focus does at each Up or Down, and
-  // leaves hidden parts out. A row keeps its parts until it has been laid
+  // leaves hidden parts out. Far, the parts hold no window either, so a
+  // scroll moves none of them. A row keeps its parts until it has been laid
   // out with its look, and while the keyboard is on one of them.
   void keepFar(bool far);
   bool far() const { return far_; }

@@ -2,6 +2,7 @@
 
 #include <tavro/bloc/audio/background_rendering.hpp>
 
+#include "tavro/ui/contents/contents_list.hpp"
 #include "tavro/ui/contents/contents_row.hpp"
 #include "tavro/ui/contents/contents_rules.hpp"
 #include "tavro/ui/contents/move_bar.hpp"
@@ -179,6 +180,9 @@ class ContentsScreen : public Gtk::Box {
   // ContentsRow::keepFar); soon: once the main loop is idle, after a layout.
   void keepPartsNearView();
   void keepPartsNearViewSoon();
+  // At the start of the window's next frame, before it lays out and draws:
+  // the steps of a wheel turned meanwhile come to one.
+  void keepPartsNearViewAtFrame();
   void showMessage(const bloc::BinderState& state);
   void showDial(const bloc::BinderState& state);
   void onActivated(Gtk::ListBoxRow* row);
@@ -221,7 +225,7 @@ class ContentsScreen : public Gtk::Box {
   Gtk::Stack body_;
   Gtk::Overlay treeLayer_;
   Gtk::ScrolledWindow scroller_;
-  Gtk::ListBox list_;
+  ContentsList list_;
   // The read-aloud and rendering bars above the tree and the move bar below
   // it are made after the screen, each in a slot that stays: a child of the
   // tree's column that came later would restyle the whole tree.
@@ -245,6 +249,13 @@ class ContentsScreen : public Gtk::Box {
   sigc::connection morePlaces_;      // the next pass of a long list
   sigc::connection frameLate_;       // the next pass if no frame comes
   sigc::connection farCheck_;        // the rows' parts kept near the view
+  guint nearAtFrame_ = 0;            // the same at the next frame
+  // The places whose rows show their parts, or may: those near the view
+  // and those that took a look since, not yet laid out.
+  std::set<std::size_t> partsShown_;
+  // The places near the view last time, whose rows keep their parts.
+  std::size_t nearFrom_ = 0;
+  std::size_t nearTo_ = 0;
   // The scroll's signals, whose adjustment may outlive the screen.
   sigc::connection scrolledTo_;
   sigc::connection scrollChanged_;
