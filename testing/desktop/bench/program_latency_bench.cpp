@@ -13,6 +13,11 @@
 //   with clicks on its title, each over three seconds from the click, and
 //   Down keys from the chapter's row, each over a second, beside the same
 //   bound;
+// - how long the main loop is held on the Contents tab of 1,600 outlined
+//   scenes while the wheel turns 300 notches 5 ms apart, down the list and
+//   back, quiet and beside four busy loops on the program's two cores, for
+//   this build and, named by TAVRO_BENCH_BEFORE_RUNNER, another build's
+//   runner in the same run;
 // - on the Contents tab of a draft of 100,000 scenes in one chapter, how
 //   long the main loop is held while its rows are made, and how much of a
 //   core the program takes once Write shows again;
@@ -51,6 +56,7 @@
 #include <gtk/gtk.h>
 
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -395,6 +401,158 @@ void BM_ContentsHolds(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ContentsHolds)->Arg(400)->Arg(1'600)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+
+// The processors the program and the busy loops beside it share: the two
+// that TAVRO_BENCH_CORES names ("2,3"), or the last two this process may use.
+cpu_set_t sharedCores() {
+  cpu_set_t cores;
+  CPU_ZERO(&cores);
+  if (const char* named = std::getenv("TAVRO_BENCH_CORES")) {
+    std::stringstream list(named);
+    for (std::string core; std::getline(list, core, ',');) CPU_SET(std::stoi(core), &cores);
+    return cores;
+  }
+  cpu_set_t allowed;
+  sched_getaffinity(0, sizeof allowed, &allowed);
+  int taken = 0;
+  for (int core = CPU_SETSIZE - 1; core >= 0 && taken < 2; --core) {
+    if (CPU_ISSET(core, &allowed)) {
+      CPU_SET(core, &cores);
+      ++taken;
+    }
+  }
+  return cores;
+}
+
+// Every thread of the process on those processors, as taskset -a -p puts them.
+void pinProcess(pid_t pid, const cpu_set_t& cores) {
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
+    sched_setaffinity(std::stoi(task.path().filename().string()), sizeof cores, &cores);
+  }
+}
+
+// Loops that spin on the processors until destroyed, as a build or the
+// program's own audiobook rendering keeps them busy.
+class BusyLoops {
+ public:
+  BusyLoops(int count, const cpu_set_t& cores) {
+    for (int i = 0; i < count; ++i) {
+      const pid_t child = fork();
+      if (child == 0) {
+        sched_setaffinity(0, sizeof cores, &cores);
+        volatile unsigned long spin = 0;
+        for (;;) spin = spin + 1;
+      }
+      children_.push_back(child);
+    }
+  }
+  ~BusyLoops() {
+    for (const pid_t child : children_) kill(child, SIGKILL);
+    for (const pid_t child : children_) waitpid(child, nullptr, 0);
+  }
+  BusyLoops(const BusyLoops&) = delete;
+  BusyLoops& operator=(const BusyLoops&) = delete;
+
+ private:
+  std::vector<pid_t> children_;
+};
+
+// Turns the wheel over the point, that many notches that far apart, down
+// then up, on a connection of its own: real wheel buttons through XTEST,
+// sent whether or not the program has handled the last.
+void turnWheel(Point over, int notchesDown, int notchesUp, std::chrono::milliseconds apart) {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) throw std::runtime_error("no display to turn the wheel on");
+  XTestFakeMotionEvent(display, -1, over.x, over.y, CurrentTime);
+  XFlush(display);
+  auto next = Clock::now();
+  for (int notch = 0; notch < notchesDown + notchesUp; ++notch) {
+    const unsigned button = notch < notchesDown ? Button5 : Button4;
+    XTestFakeButtonEvent(display, button, True, CurrentTime);
+    XTestFakeButtonEvent(display, button, False, CurrentTime);
+    XFlush(display);
+    next += apart;
+    std::this_thread::sleep_until(next);
+  }
+  XSync(display, False);
+  XCloseDisplay(display);
+}
+
+// The Contents tab of 1,600 outlined scenes in chapters of 40, every row
+// made: the wheel over the list turns 150 notches down and 150 back, 5 ms
+// apart, quiet or beside four busy loops on the two processors the program
+// runs on; the longest the window waits for the program (answers to the
+// window manager's pings) from the first notch until two seconds after the
+// last, with every wait past a frame, and how long the scroll bar took to
+// come back to where it was. Run for this build and for the runner
+// TAVRO_BENCH_BEFORE_RUNNER names, if any, in the same run.
+void BM_ContentsWheelHolds(benchmark::State& state) {
+  const bool busy = state.range(0) == 1;
+  const bool before = state.range(1) == 1;
+  const char* beforeRunner = std::getenv("TAVRO_BENCH_BEFORE_RUNNER");
+  if (before && beforeRunner == nullptr) return state.SkipWithError("TAVRO_BENCH_BEFORE_RUNNER names no runner");
+  const cpu_set_t cores = sharedCores();
+  int overBound = 0;
+  for (auto _ : state) try {
+    ScratchHome home;
+    const LibraryProject project = makeLibraryWithProject(home.path(), "Harbour Lights");
+    fillDraft(project, 40, 40, "novel", 3, SceneRows::outlined);
+    StartOptions options(home.path());
+    if (before) options.program = beforeRunner;
+    Program program(options);
+    program.activate();
+    pinProcess(static_cast<pid_t>(program.pid()), cores);
+    input::click(program.waitUntilSettled(program.waitFor(Query::byId("tab.contents")), "the Contents tab").centre());
+    const Element list = program.waitFor(Query::byId("contents.list"));
+    // Every row made, the main loop idle again: asked through the
+    // accessibility bus meanwhile, the program would answer the asking
+    // before it made its rows.
+    awaitQuiet(program.windows().front());
+    program.waitFor(Query::byName("Scene 40.40").withRole("list item").anywhere());
+    const Box seen = program.waitUntilSettled(list, "the list");
+    const std::optional<Element> bar = verticalScrollBar(program.waitFor(Query::byId("contents.screen")));
+    awaitQuiet(program.windows().front());
+    pinProcess(static_cast<pid_t>(program.pid()), cores);  // threads started since too
+    std::optional<BusyLoops> loops;
+    if (busy) loops.emplace(4, cores);
+    PingWatcher watcher(program.windows().front());
+    const auto started = Clock::now();
+    turnWheel({seen.x + seen.width / 2, seen.y + seen.height / 2}, 150, 150, std::chrono::milliseconds(5));
+    const double sentMs = millisecondsSince(started);
+    // Back at the top once the program has handled every notch.
+    program.waitUntil(
+        [&] {
+          const std::optional<Value> now = bar ? bar->value() : std::nullopt;
+          return now && now->current <= now->minimum + 0.5;
+        },
+        "the list scrolled back to its top", Deadline{120'000});
+    const double settledMs = millisecondsSince(started);
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const double longest = watcher.longestMs();
+    overBound += watcher.holdsOver(kHoldBoundMs);
+    std::fprintf(stderr,
+                 "[ wheel    ] %s, %s: held %.1f ms at the longest, %d waits past %.0f ms; notches sent in %.0f ms, "
+                 "back at the top after %.0f ms; waits past a frame: %s\n",
+                 before ? "before" : "this build", busy ? "4 busy loops on its 2 cores" : "quiet", longest,
+                 watcher.holdsOver(kHoldBoundMs), kHoldBoundMs, sentMs, settledMs, watcher.longHolds().c_str());
+    keepLongest(state, "longest_hold_ms", longest);
+    keepLongest(state, "back_at_top_ms", settledMs);
+    state.SetIterationTime(longest / 1e3);
+    loops.reset();
+    program.close();
+  } catch (const DesktopError& error) {
+    return state.SkipWithError(error.what());
+  }
+  state.counters["bound_ms"] = kHoldBoundMs;
+  state.counters["holds_over_bound"] = overBound;
+  state.counters["against_bound"] = state.counters["longest_hold_ms"] / kHoldBoundMs;
+}
+BENCHMARK(BM_ContentsWheelHolds)
+    ->ArgNames({"busy", "before"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseManualTime();
 
 std::string describe(const XRectangle& area) {
   return std::to_string(area.width) + "x" + std::to_string(area.height) + "+" + std::to_string(area.x) + "+" +

@@ -119,18 +119,6 @@ std::string textProperty(Display* display, Window window, const char* name) {
 // Where an object off its page's view is said to be.
 constexpr int kOffView = std::numeric_limits<int>::min();
 
-// The scroll bar that moves a page up and down: the vertical one of the
-// page's outermost scroll pane (a list inside it may have its own).
-std::optional<Element> verticalScrollBar(const Element& page) {
-  const std::optional<Element> pane = page.find(Query::byRole("scroll pane"));
-  if (!pane) return std::nullopt;
-  for (const Element& child : pane->children()) {
-    const std::vector<std::string> states = child.states();
-    if (child.role() == "scroll bar" && std::ranges::find(states, "vertical") != states.end()) return child;
-  }
-  return std::nullopt;
-}
-
 // A proxy address where nothing answers: a port of 127.0.0.1 held bound and
 // never listened on for the whole test program, so a connection there is
 // refused at once.
@@ -155,6 +143,18 @@ std::string tail(const std::string& text, std::size_t length) {
 }
 
 }  // namespace
+
+// The scroll bar that moves a page up and down: the vertical one of the
+// page's outermost scroll pane (a list inside it may have its own).
+std::optional<Element> verticalScrollBar(const Element& page) {
+  const std::optional<Element> pane = page.find(Query::byRole("scroll pane"));
+  if (!pane) return std::nullopt;
+  for (const Element& child : pane->children()) {
+    const std::vector<std::string> states = child.states();
+    if (child.role() == "scroll bar" && std::ranges::find(states, "vertical") != states.end()) return child;
+  }
+  return std::nullopt;
+}
 
 std::string runnerPath() { return TAVRO_DESKTOP_RUNNER_PATH; }
 

@@ -5,6 +5,9 @@
 //   that changed places);
 // - the first visit to the contents of a 400 to 1,600-scene draft, to the
 //   first frame;
+// - the wheel turned over the contents of 100 or 1,600 outlined scenes, a
+//   notch or a burst of 20 a frame, down the list and back, to the frame
+//   that shows it;
 // - a 500-idea mind map panned in the bubbles view, one frame drawn into an
 //   image per pan step.
 // Needs a display: xvfb-run -a bench/tavro_app_screens_bench
@@ -21,13 +24,18 @@
 #include <tavro/services/preferences_store.hpp>
 #include <tavro/ui/contents/contents_screen.hpp>
 #include <tavro/ui/plan/bubbles_view.hpp>
+#include <tavro_platform/ui/keyed.hpp>
 #include <tavro_platform/ui/messenger.hpp>
 
 #include <benchmark/benchmark.h>
 #include <cairomm/context.h>
 #include <cairomm/surface.h>
 #include <gtkmm/application.h>
+#include <gtkmm/settings.h>
 #include <gtkmm/window.h>
+#include <time.h>
+
+#include <algorithm>
 #include <chrono>
 
 namespace tavro::ui {
@@ -52,9 +60,11 @@ void settle(Gtk::Window& window) {
 // expanded, in move mode unless asked not to be; the screen is made and
 // shown unless asked not to be.
 struct ContentsAtScale {
-  explicit ContentsAtScale(std::size_t chapters = 20, std::size_t scenes = 20, bool moving = true, bool shown = true) {
+  // outlined: every scene with a synopsis and a label, as an outline has them.
+  explicit ContentsAtScale(std::size_t chapters = 20, std::size_t scenes = 20, bool moving = true, bool shown = true,
+                           bool outlined = false) {
     library.create("Bench", format::ProjectType::novel);
-    manuscript = tavro::testing::generateManuscript(*library.session, {chapters, scenes, 0, false});
+    manuscript = tavro::testing::generateManuscript(*library.session, {chapters, scenes, 0, outlined, outlined});
     binder.add(bloc::BinderStarted());
     tavro::testing::eventually([&] { return binder.state().structure == library.structure(); });
     for (const std::string& chapter : manuscript.chapterIds) {
@@ -252,6 +262,95 @@ BENCHMARK(BM_ContentsLaterChange)
     ->ArgsProduct({{400, 800, 1600}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
+    ->UseManualTime();
+
+// One notch of the wheel over the widget, as GDK hands the X server's on.
+void turnWheel(Gtk::Widget& over, GdkScrollDirection direction) {
+  GdkWindow* window = over.get_window()->gobj();
+  GdkEvent* event = gdk_event_new(GDK_SCROLL);
+  event->scroll.window = GDK_WINDOW(g_object_ref(window));
+  event->scroll.direction = direction;
+  event->scroll.time = GDK_CURRENT_TIME;
+  event->scroll.x = 40;
+  event->scroll.y = 40;
+  GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(window)));
+  gdk_event_set_device(event, pointer);
+  gdk_event_set_source_device(event, pointer);
+  gtk_main_do_event(event);
+  gdk_event_free(event);
+}
+
+// The list of a contents screen.
+Gtk::Widget& listOf(contents::ContentsScreen& screen) {
+  Gtk::Widget* list = platform::ui::findKeyed(screen, "contents.list");
+  if (!list) std::abort();
+  return *list;
+}
+
+// The processor time the calling thread has taken, in milliseconds.
+double threadCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// Until the widget's window has drawn a frame and the main loop has done
+// what was ready by then.
+void awaitFrame(Gtk::Widget& widget) {
+  GdkFrameClock* clock = gtk_widget_get_frame_clock(widget.gobj());
+  bool painted = false;
+  const gulong handler =
+      g_signal_connect_swapped(clock, "after-paint", G_CALLBACK(+[](bool* done) { *done = true; }), &painted);
+  gdk_frame_clock_request_phase(clock, GDK_FRAME_CLOCK_PHASE_PAINT);
+  while (!painted) gtk_main_iteration_do(true);
+  g_signal_handler_disconnect(clock, handler);
+  while (gtk_events_pending()) gtk_main_iteration_do(false);
+}
+
+// The contents of 100 or 1,600 outlined scenes in chapters of 20, every
+// chapter expanded, every row made: one notch of the wheel over the list, or
+// a burst of 20 before the window draws (as a fast wheel or a touchpad sends
+// them to a busy program), and the frame that shows it; the time is the
+// main thread's processor time from the first notch until that frame has
+// drawn and the main loop has done what was ready then (the window waits
+// for its frame clock between). The wheel turns down the list and back,
+// reaching its end neither way; longestStep_ms is the step that took the
+// most.
+void BM_ContentsWheelNotch(benchmark::State& state) {
+  startGtk();
+  // Each notch moves the view at once, as with animations off.
+  auto settings = Gtk::Settings::get_default();
+  const bool animated = settings->property_gtk_enable_animations();
+  settings->property_gtk_enable_animations() = false;
+  const auto scenes = static_cast<std::size_t>(state.range(0));
+  const auto burst = static_cast<int>(state.range(1));
+  ContentsAtScale contents(scenes / 20, 20, false, true, true);
+  while (!contents.screen->allRowsMade() || gtk_events_pending()) gtk_main_iteration_do(false);
+  settle(contents.window);
+  Gtk::Widget& list = listOf(*contents.screen);
+  awaitFrame(list);
+  // Down 2,000 pixels or so and back, the first 100 scenes' height.
+  const int stepsEachWay = 24 / burst;
+  int step = 0;
+  double longest = 0;
+  for (auto _ : state) {
+    const GdkScrollDirection direction = (step++ / stepsEachWay) % 2 == 0 ? GDK_SCROLL_DOWN : GDK_SCROLL_UP;
+    const double started = threadCpuMs();
+    for (int notch = 0; notch < burst; ++notch) turnWheel(list, direction);
+    awaitFrame(list);
+    const double took = threadCpuMs() - started;
+    longest = std::max(longest, took);
+    state.SetIterationTime(took / 1e3);
+  }
+  state.counters["rows"] = static_cast<double>(contents.binder.state().visibleRows().size());
+  state.counters["longestStep_ms"] = longest;
+  settings->property_gtk_enable_animations() = animated;
+}
+BENCHMARK(BM_ContentsWheelNotch)
+    ->ArgNames({"scenes", "notchesPerFrame"})
+    ->ArgsProduct({{100, 1600}, {1, 20}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(240)
     ->UseManualTime();
 
 // A root with 20 branches of 24 ideas each: 501 ideas.

@@ -372,6 +372,10 @@ void release(const std::string& key);
 // early with a clear message.
 void startDesktop();
 
+// The scroll bar that moves a page up and down: the vertical one of the
+// page's outermost scroll pane (a list inside it may have its own).
+std::optional<Element> verticalScrollBar(const Element& page);
+
 // The runner this build made (set at build time).
 std::string runnerPath();
 
