@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 
 namespace tavro::format {
 namespace {
@@ -46,6 +47,33 @@ FileHashes hashesFromJson(const json& object) {
     record[path] = hash.get<std::string>();
   }
   return record;
+}
+
+// A Markdown file directly in the codex folder.
+bool isCodexFile(const std::string& path) {
+  const std::string prefix = codexFolder + "/";
+  return path.starts_with(prefix) && path.ends_with(".md") && path.find('/', prefix.size()) == std::string::npos &&
+         isSafeRelativePath(path);
+}
+
+// Two files holding one id (a copy made by hand) would be two rows that open,
+// change and delete one file: the file named by the id holds the entry, or
+// else the first by name, and the other is named.
+std::vector<CodexEntry> oneFilePerId(std::vector<CodexEntry> entries, std::vector<std::string>& skipped) {
+  std::map<std::string, std::size_t> holder;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    auto [at, first] = holder.emplace(entries[i].id, i);
+    if (!first && entries[i].file == ProjectFolder::codexPath(entries[i].id)) at->second = i;
+  }
+  std::vector<CodexEntry> kept;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const CodexEntry& held = entries[holder.at(entries[i].id)];
+    if (&held != &entries[i]) skipped.push_back(entries[i].file + ": a second file for entry " + entries[i].id + ", kept in " + held.file);
+  }
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (holder.at(entries[i].id) == i) kept.push_back(std::move(entries[i]));
+  }
+  return kept;
 }
 
 std::string lowerCase(const std::string& text) {
@@ -530,12 +558,15 @@ Task<ProjectFolder::CodexRead> ProjectFolder::readCodexSkipping() {
     if (!bytes) continue;  // gone since the listing
     // Decoded here, outside any wait: an entry is a few lines.
     try {
-      entries.push_back(CodexEntry::decode(
-          rawText(path, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()))));
+      CodexEntry entry = CodexEntry::decode(
+          rawText(path, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size())));
+      entry.file = path;
+      entries.push_back(std::move(entry));
     } catch (const FormatException& unreadable) {
       read.skipped.push_back(path + ": " + unreadable.what());
     }
   }
+  entries = oneFilePerId(std::move(entries), read.skipped);
   std::vector<std::pair<std::string, CodexEntry>> keyed;
   for (CodexEntry& entry : entries) keyed.emplace_back(lowerCase(entry.name), std::move(entry));
   std::stable_sort(keyed.begin(), keyed.end(),
@@ -546,11 +577,32 @@ Task<ProjectFolder::CodexRead> ProjectFolder::readCodexSkipping() {
   co_return read;
 }
 
-Task<void> ProjectFolder::writeCodexEntry(CodexEntry entry) {
-  std::string path = codexPath(entry.id);
-  if (!isSafeRelativePath(path) || entry.id.find('/') != std::string::npos) {
-    throw std::invalid_argument("Not a codex entry id: " + entry.id);
+Task<std::optional<CodexEntry>> ProjectFolder::readCodexEntry(std::string id) {
+  const std::string named = codexPath(id);
+  if (isCodexFile(named)) {
+    Task<std::optional<std::string>> reading = readRaw(named);
+    std::optional<std::string> text = co_await reading;
+    std::optional<CodexEntry> entry;
+    try {
+      if (text) entry = CodexEntry::decode(*text);
+    } catch (const FormatException&) {
+      // Left out of the listing as well; another file may hold the id.
+    }
+    if (entry && entry->id == id) {
+      entry->file = named;
+      co_return entry;
+    }
   }
+  Task<std::vector<CodexEntry>> listing = readCodex();
+  for (CodexEntry& entry : co_await listing) {
+    if (entry.id == id) co_return std::move(entry);
+  }
+  co_return std::nullopt;
+}
+
+Task<void> ProjectFolder::writeCodexEntry(CodexEntry entry) {
+  const std::string path = entry.file.empty() ? codexPath(entry.id) : entry.file;
+  if (!isCodexFile(path)) throw std::invalid_argument("Not a codex entry file: " + path);
   std::string text = entry.encode();
   Task<void> pending = writeVerified(path, std::move(text), [path, entry](const std::string& back) {
     if (CodexEntry::decode(back) != entry) throw WriteVerificationException(path, "codex mismatch");

@@ -18,6 +18,8 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <optional>
 #include <future>
 
 namespace tavro::format {
@@ -687,6 +689,75 @@ TEST_F(ProjectFolderTest, SideFilesAndCodexRoundTrip) {
   EXPECT_TRUE(skipped[1].starts_with("codex/bytes.md: ")) << skipped[1];
   EXPECT_EQ(skipped[2], "codex/colour.md: Not a colour: #zzzzzz");
   EXPECT_EQ(waitUntilDone(folder.readCodex()).size(), 2u);
+}
+
+// Another tool or a hand copy names an entry's file as it likes
+// ("codex/mara.md" holding id c1): the entry the listing shows is the one
+// found by its id, and it is written back to its own file.
+TEST_F(ProjectFolderTest, ACodexEntryIsFoundAndKeptWhateverItsFileIsNamed) {
+  const auto entryFile = [](const std::string& id, const std::string& name) {
+    return "---\nid: " + id + "\nname: " + name + "\n---\nAbout " + name + ".\n";
+  };
+  struct Case {
+    std::string what;
+    std::map<std::string, std::string> files;
+    std::string id;
+    std::optional<std::string> found;  // the file that holds it
+  };
+  const std::vector<Case> cases{
+      {"named otherwise", {{"mara.md", entryFile("c1", "Mara Vale")}}, "c1", "codex/mara.md"},
+      {"named by its id", {{"c1.md", entryFile("c1", "Mara Vale")}}, "c1", "codex/c1.md"},
+      {"its id's name holds another entry",
+       {{"c1.md", entryFile("c2", "Tom")}, {"mara.md", entryFile("c1", "Mara Vale")}},
+       "c1",
+       "codex/mara.md"},
+      {"its id's name is damaged", {{"c1.md", "no front matter"}, {"mara.md", entryFile("c1", "Mara Vale")}}, "c1",
+       "codex/mara.md"},
+      {"copied beside its id's name",
+       {{"c1.md", entryFile("c1", "Mara Vale")}, {"a-copy.md", entryFile("c1", "Mara Vale")}},
+       "c1",
+       "codex/c1.md"},
+      {"two copies, neither named by the id",
+       {{"b.md", entryFile("c1", "Mara Vale")}, {"a.md", entryFile("c1", "Mara Vale")}},
+       "c1",
+       "codex/a.md"},
+      {"nowhere", {{"mara.md", entryFile("c1", "Mara Vale")}}, "c9", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder project;
+    ProjectFolder folder(std::make_shared<LocalFsBackend>(project.path()));
+    for (const auto& [name, text] : c.files) writeFile(project.file("codex/" + name), text);
+
+    const std::optional<CodexEntry> entry = waitUntilDone(folder.readCodexEntry(c.id));
+    ASSERT_EQ(entry.has_value(), c.found.has_value());
+    const ProjectFolder::CodexRead listed = waitUntilDone(folder.readCodexSkipping());
+    const auto row = std::find_if(listed.entries.begin(), listed.entries.end(),
+                                  [&](const CodexEntry& other) { return other.id == c.id; });
+    ASSERT_EQ(row != listed.entries.end(), c.found.has_value());
+    // Every copy but the entry's file is named as left out.
+    std::size_t copies = 0;
+    for (const auto& [name, text] : c.files) copies += text.find("id: " + c.id + "\n") != std::string::npos;
+    if (!entry) continue;
+    EXPECT_EQ(entry->file, *c.found);
+    EXPECT_EQ(row->file, *c.found);
+    EXPECT_EQ(entry->name, "Mara Vale");
+    EXPECT_EQ(std::count_if(listed.skipped.begin(), listed.skipped.end(),
+                            [](const std::string& line) { return line.find("a second file for entry c1") !=
+                                                                 std::string::npos; }),
+              static_cast<std::ptrdiff_t>(copies - 1));
+
+    CodexEntry changed = *entry;
+    changed.body = DocumentText({para("abcd", u"Mara keeps the lighthouse.")});
+    waitUntilDone(folder.writeCodexEntry(changed));
+    EXPECT_EQ(CodexEntry::decode(readFile(project.file(*c.found))).body, changed.body);
+    for (const auto& [name, text] : c.files) {
+      if ("codex/" + name != *c.found) {
+        EXPECT_EQ(readFile(project.file("codex/" + name)), text) << name;
+      }
+    }
+    EXPECT_EQ(c.files.contains(c.id + ".md"), std::filesystem::exists(project.file("codex/" + c.id + ".md")));
+  }
 }
 
 TEST(ProjectFolderCreate, WritesEveryFileOfANewProjectVerified) {

@@ -57,11 +57,10 @@ Task<DocumentRepository::Handle> DocumentRepository::resolve(std::string id) {
     throw DocumentNotFound(id);
   }
   if (id.starts_with(codexPrefix)) {
-    const std::string path = format::ProjectFolder::codexPath(id.substr(codexPrefix.size()));
-    Task<std::optional<std::string>> reading = folder.readRaw(path);
-    std::optional<std::string> text = co_await reading;
-    if (!text) throw DocumentNotFound(id);
-    co_return Handle{format::CodexEntry::decode(*text).name, path, DocKind::codex, std::nullopt};
+    Task<std::optional<format::CodexEntry>> reading = folder.readCodexEntry(id.substr(codexPrefix.size()));
+    std::optional<format::CodexEntry> entry = co_await reading;
+    if (!entry) throw DocumentNotFound(id);
+    co_return Handle{entry->name, entry->file, DocKind::codex, std::nullopt};
   }
   if (!session_.current()) throw NoProjectOpen();
   const format::BinderNode* node = session_.current()->structure.find(id);
@@ -88,6 +87,7 @@ Task<void> DocumentRepository::write(Handle handle, format::DocumentText documen
     std::optional<std::string> text = co_await reading;
     if (!text) throw format::FormatException("Missing " + handle.path);
     format::CodexEntry entry = format::CodexEntry::decode(*text);
+    entry.file = handle.path;
     entry.body = std::move(document);
     Task<void> writing = folder.writeCodexEntry(std::move(entry));
     co_await writing;

@@ -294,11 +294,12 @@ Task<void> PlanRepository::deleteCodexEntry(std::string id) {
   Turn turn = co_await waiting;
   format::ProjectFolder& folder = turn.folder();
   Task<std::vector<CodexEntry>> reading = folder.readCodex();
-  if (!entryWithId(co_await reading, id)) co_return;
+  const std::optional<CodexEntry> entry = entryWithId(co_await reading, id);
+  if (!entry) co_return;
   Task<format::SnapshotManifest> snapshot =
       folder.snapshots().create(SnapshotReason::trash, "Delete a character or place");
   co_await snapshot;
-  Task<void> deleting = folder.deleteFile(format::ProjectFolder::codexPath(id));
+  Task<void> deleting = folder.deleteFile(entry->file);
   co_await deleting;
   session_.planChanged();
 }

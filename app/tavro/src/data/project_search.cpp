@@ -88,7 +88,7 @@ Task<std::vector<SearchDocument>> ProjectSearch::documents(SearchScope scope, st
       }
       Task<std::vector<format::CodexEntry>> codexReading = folder.readCodex();
       for (const format::CodexEntry& entry : co_await codexReading) {
-        found.push_back({"codex:" + entry.id, format::ProjectFolder::codexPath(entry.id), entry.name, DocKind::codex});
+        found.push_back({"codex:" + entry.id, entry.file, entry.name, DocKind::codex});
       }
       break;
     }

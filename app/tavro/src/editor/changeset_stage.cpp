@@ -227,7 +227,8 @@ Task<void> ChangesetStage::stageInsert(InsertParagraphsItem insert) {
 
 Task<void> ChangesetStage::stageCodexUpdate(CodexUpdateItem update) {
   if (!isEntryId(update.entryId)) fail("the character or place is gone");
-  const std::string path = format::ProjectFolder::codexPath(update.entryId);
+  auto locating = entryPath(update.entryId);
+  const std::string path = co_await locating;
   auto reading = entry(path);
   std::optional<format::CodexEntry> stored = co_await reading;
   if (!stored) fail("the character or place is gone");
@@ -244,7 +245,8 @@ Task<void> ChangesetStage::stageCodexEntry(CodexEntryItem item) {
   if (!isEntryId(item.entryId)) {
     fail(item.op == CodexEntryOp::create ? "the new entry has no valid id" : "the character or place is gone");
   }
-  const std::string path = format::ProjectFolder::codexPath(item.entryId);
+  auto locating = entryPath(item.entryId);
+  const std::string path = co_await locating;
   auto reading = entry(path);
   std::optional<format::CodexEntry> existing = co_await reading;
   switch (item.op) {
@@ -282,7 +284,7 @@ Task<void> ChangesetStage::stageCodexEntry(CodexEntryItem item) {
       if (name.empty()) fail("the new entry has no name");
       const std::vector<format::CodexEntry> stored = co_await storedCodex();
       for (const format::CodexEntry& other : stored) {
-        if (folded(other.name) == folded(name) && !deleted_.contains(format::ProjectFolder::codexPath(other.id))) {
+        if (folded(other.name) == folded(name) && !deleted_.contains(other.file)) {
           fail("there is already a " + curlyQuoted(name));
         }
       }
@@ -381,7 +383,10 @@ Task<std::optional<format::CodexEntry>> ChangesetStage::entry(std::string path) 
   auto reading = folder_.readRaw(path);
   std::optional<std::string> raw = co_await reading;
   std::optional<format::CodexEntry> decoded;
-  if (raw) decoded = format::CodexEntry::decode(*raw);
+  if (raw) {
+    decoded = format::CodexEntry::decode(*raw);
+    decoded->file = path;
+  }
   entries_.emplace(path, decoded);
   co_return decoded;
 }
@@ -391,11 +396,23 @@ Task<std::vector<format::CodexEntry>> ChangesetStage::storedCodex() {
   co_return *storedCodex_;
 }
 
+Task<std::string> ChangesetStage::entryPath(std::string entryId) {
+  auto reading = storedCodex();
+  const std::vector<format::CodexEntry> stored = co_await reading;
+  for (const format::CodexEntry& entry : stored) {
+    if (entry.id == entryId) co_return entry.file;
+  }
+  co_return format::ProjectFolder::codexPath(entryId);
+}
+
 Task<void> ChangesetStage::checkDocument(std::string docId, std::string path) {
   std::optional<std::string> expected;
   if (docId.starts_with("codex:")) {
     const std::string entryId = docId.substr(6);
-    if (isEntryId(entryId)) expected = format::ProjectFolder::codexPath(entryId);
+    if (isEntryId(entryId)) {
+      auto locating = entryPath(entryId);
+      expected = co_await locating;
+    }
   } else if (docId.starts_with("note:")) {
     if (!notes_) notes_ = co_await folder_.readNotesIndex();
     for (const format::PlanNoteRef& note : *notes_) {
@@ -408,6 +425,7 @@ Task<void> ChangesetStage::checkDocument(std::string docId, std::string path) {
 }
 
 void ChangesetStage::keepEntry(const std::string& path, format::CodexEntry entry) {
+  entry.file = path;
   entries_.insert_or_assign(path, std::move(entry));
   entryPaths_.add(path);
   itemByPath_.insert_or_assign(path, *current_);
@@ -418,7 +436,7 @@ void ChangesetStage::keepEntry(const std::string& path, format::CodexEntry entry
 std::vector<std::optional<format::Argb>> ChangesetStage::characterColours(
     const std::vector<format::CodexEntry>& stored) const {
   std::map<std::string, const format::CodexEntry*> byPath;
-  for (const format::CodexEntry& entry : stored) byPath[format::ProjectFolder::codexPath(entry.id)] = &entry;
+  for (const format::CodexEntry& entry : stored) byPath[entry.file] = &entry;
   for (const auto& [path, entry] : entries_) {
     if (entry && entryPaths_.contains(path)) byPath[path] = &*entry;
     if (deleted_.contains(path)) byPath.erase(path);

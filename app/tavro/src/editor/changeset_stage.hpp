@@ -68,6 +68,9 @@ class ChangesetStage {
   Task<void> setText(std::string path, format::DocumentText document);
   Task<std::optional<format::CodexEntry>> entry(std::string path);
   Task<std::vector<format::CodexEntry>> storedCodex();
+  // The file of the stored entry with this id, whatever it is named;
+  // codex/<id>.md for one not stored.
+  Task<std::string> entryPath(std::string entryId);
   // Every document id names the file its item writes.
   Task<void> checkDocument(std::string docId, std::string path);
   void keepEntry(const std::string& path, format::CodexEntry entry);

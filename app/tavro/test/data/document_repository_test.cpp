@@ -2,6 +2,8 @@
 
 #include "data_test_support.hpp"
 
+#include <tavro/data/plan_repository.hpp>
+
 #include <tavro_format/codex_entry.hpp>
 #include <tavro_format/errors.hpp>
 #include <tavro_format/ids.hpp>
@@ -273,6 +275,38 @@ TEST_F(DocumentRepositoryTest, NotesAndCodexBodiesSaveWithoutCountingWordsAndKee
     EXPECT_EQ(format::stringOf(*kept), edit.text);
   }
   EXPECT_EQ(await(documents.wordsToday()), 0);
+}
+
+// Another tool or a hand copy names a codex file as it likes: the entry
+// Plan lists opens, saves, changes and goes from that file, and no second
+// file is made under its id's name.
+TEST_F(DocumentRepositoryTest, ACodexEntryInAFileNamedOtherwiseOpensAndIsKeptInThatFile) {
+  const fs::path codex = fs::path(summary.path) / "codex";
+  const fs::path mara = codex / "mara.md";
+  fs::create_directories(codex);
+  std::ofstream(mara) << "---\nid: c1\nname: Mara Vale\n---\nKeeps the light.\n";
+  PlanRepository plans{session};
+
+  const LoadedDocument loaded = await(documents.load("codex:c1"));
+  EXPECT_EQ(loaded.title, "Mara Vale");
+  ASSERT_EQ(loaded.text.paragraphs().size(), 1u);
+  EXPECT_EQ(loaded.text.paragraphs()[0].plainText(), u"Keeps the light.");
+
+  await(documents.save("codex:c1", words(4)));
+  EXPECT_EQ(format::CodexEntry::decode(readFile(mara)).body, words(4));
+  await(plans.updateCodexEntry("c1", [](format::CodexEntry entry) {
+    entry.name = "Mara Hale";
+    return entry;
+  }));
+  const format::CodexEntry renamed = format::CodexEntry::decode(readFile(mara));
+  EXPECT_EQ(renamed.name, "Mara Hale");
+  EXPECT_EQ(renamed.body, words(4));
+  EXPECT_EQ(await(documents.load("codex:c1")).title, "Mara Hale");
+  EXPECT_FALSE(fs::exists(codex / "c1.md"));
+
+  await(plans.deleteCodexEntry("c1"));
+  EXPECT_FALSE(fs::exists(mara));
+  EXPECT_TRUE(await(plans.codex()).empty());
 }
 
 TEST_F(DocumentRepositoryTest, UnknownIdsAndNoProjectFailClearly) {

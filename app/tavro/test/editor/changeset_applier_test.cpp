@@ -151,6 +151,58 @@ TEST_F(ChangesetApplierTest, AppliesRecordsAndUndoesByteForByte) {
   EXPECT_FALSE(waitUntilDone(applier.undo("0123456789")));
 }
 
+// A codex file another tool named otherwise ("codex/mara.md" holding
+// e5aaaaaa): a replace, an AI change, a rename and a delete all meet that
+// file, and none makes a second one under the id's name.
+TEST_F(ChangesetApplierTest, ACodexEntryInAFileNamedOtherwiseIsChangedInThatFile) {
+  const std::string mara = "codex/mara.md";
+  project.editByHand(mara, "---\nid: e5aaaaaa\nname: Mara Vale\n---\nKeeps the light. <!-- p:c00000 -->\n");
+  waitUntilDone(project.folder().acknowledgeExternalChanges());
+  const auto before = project.files();
+  ChangesetItem replace = textEdit("x", a, "Mara Vale", "c00000", "Keeps the light.", u"Keeps the lamp.");
+  replace.location = ChangeLocation::codex;
+  std::get<TextEditItem>(replace.detail).docId = "codex:e5aaaaaa";
+  std::get<TextEditItem>(replace.detail).path = mara;
+
+  struct Case {
+    const char* name;
+    ChangesetItem item;
+    std::optional<std::string> named;  // the entry's name after, none when it is gone
+    std::u16string body;
+  };
+  const std::vector<Case> cases = {
+      {"Replace", replace, "Mara Vale", u"Keeps the lamp."},
+      {"Proposal",
+       ChangesetItem{
+           .id = "x", .title = "Mara Vale", .detail = CodexUpdateItem{"e5aaaaaa", "Keeps the lamp.", "Keeps the light."}},
+       "Mara Vale",
+       u"Keeps the lamp."},
+      {"Rename",
+       codexEntry("x", CodexEntryItem{.op = CodexEntryOp::update, .entryId = "e5aaaaaa", .name = "Mara Hale"},
+                  "Mara Vale"),
+       "Mara Hale",
+       u"Keeps the light."},
+      {"Delete", codexEntry("x", CodexEntryItem{.op = CodexEntryOp::delete_, .entryId = "e5aaaaaa"}, "Mara Vale"),
+       std::nullopt, u""},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.name);
+    const Changeset changeset{.id = "012345678" + std::to_string(i), .items = {c.item}};
+    const AppliedChangeset applied = apply(changeset);
+    EXPECT_THAT(applied.paths, ElementsAre(mara));
+    ASSERT_EQ(project.exists(mara), c.named.has_value());
+    if (c.named) {
+      const format::CodexEntry after = format::CodexEntry::decode(project.file(mara));
+      EXPECT_EQ(after.name, *c.named);
+      EXPECT_EQ(after.body.plainText(), c.body);
+    }
+    EXPECT_FALSE(project.exists("codex/e5aaaaaa.md"));
+    EXPECT_TRUE(waitUntilDone(applier.undo(changeset.id)));
+    EXPECT_EQ(project.files(), before);
+  }
+}
+
 // Files as other editors write them hold no paragraph ids, or ids for all
 // but a paragraph added since: the ids read when the change set was made
 // are still the paragraphs' ids when it is applied.

@@ -9,7 +9,8 @@
 #include <vector>
 
 // One codex entry (a character or a place): "codex/<id>.md", front matter
-// followed by a Markdown body.
+// followed by a Markdown body. A file another tool or a hand copy named
+// otherwise ("codex/mara.md") holds its entry all the same.
 namespace tavro::format {
 
 struct CodexEntry {
@@ -22,6 +23,9 @@ struct CodexEntry {
   std::optional<Argb> color;
   std::optional<std::string> voice;
   std::optional<std::string> voiceEngine;
+  // The file the entry was read from, written back there; empty for an entry
+  // not written yet. Not part of the encoded text.
+  std::string file;
 
   std::string encode() const;
   // Throws FormatException for a text without front matter, without an id,

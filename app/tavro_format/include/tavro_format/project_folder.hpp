@@ -100,7 +100,9 @@ class ProjectFolder {
   // replaced, and leaves nothing staged.
   Task<void> writeEncodedText(std::string path, EncodedText encoded, platform::CancellationToken cancel = {});
   Task<std::optional<std::string>> readRaw(std::string path);
-  // Sorted by lower-case name; an entry that cannot be read is left out.
+  // Sorted by lower-case name; an entry that cannot be read is left out, and
+  // so is a second file holding an id already read (the file named by the id
+  // is the entry).
   Task<std::vector<CodexEntry>> readCodex();
   // The same, with a sentence for each entry left out, naming its file.
   struct CodexRead {
@@ -108,6 +110,9 @@ class ProjectFolder {
     std::vector<std::string> skipped;
   };
   Task<CodexRead> readCodexSkipping();
+  // The entry readCodex lists with this id, whatever its file is named.
+  Task<std::optional<CodexEntry>> readCodexEntry(std::string id);
+  // Written to the entry's file, codex/<id>.md for a new one.
   Task<void> writeCodexEntry(CodexEntry entry);
   Task<std::vector<PlanNoteRef>> readNotesIndex();
   Task<void> writeNotesIndex(std::vector<PlanNoteRef> notes);

@@ -61,15 +61,21 @@ HistoryCubit::HistoryCubit(data::ProjectSession& session, std::optional<std::str
       doc_(std::move(doc)),
       editor_(editor) {}
 
-std::optional<std::string> HistoryCubit::docPath() const {
-  if (!doc_) return std::nullopt;
-  if (doc_->starts_with("note:")) return "plan/notes/" + doc_->substr(5) + ".md";
-  if (doc_->starts_with("codex:")) return format::ProjectFolder::codexPath(doc_->substr(6));
+Task<std::optional<std::string>> HistoryCubit::docPath() const {
+  if (!doc_) co_return std::nullopt;
+  if (doc_->starts_with("note:")) co_return "plan/notes/" + doc_->substr(5) + ".md";
+  if (doc_->starts_with("codex:")) {
+    // An entry deleted since has its history under the name it was given.
+    const std::string id = doc_->substr(6);
+    Task<std::optional<format::CodexEntry>> reading = session_.folder().readCodexEntry(id);
+    const std::optional<format::CodexEntry> entry = co_await reading;
+    co_return entry ? entry->file : format::ProjectFolder::codexPath(id);
+  }
   const auto& open = session_.current();
-  if (!open) return std::nullopt;
+  if (!open) co_return std::nullopt;
   const format::BinderNode* node = open->structure.find(*doc_);
-  if (!node) return std::nullopt;
-  return node->file;
+  if (!node) co_return std::nullopt;
+  co_return node->file;
 }
 
 Task<void> HistoryCubit::load() {
@@ -78,7 +84,8 @@ Task<void> HistoryCubit::load() {
   format::SnapshotStore& store = session_.folder().snapshots();
   Task<std::vector<SnapshotManifest>> listing = store.list();
   std::vector<SnapshotManifest> snapshots = co_await listing;
-  const std::optional<std::string> path = docPath();
+  Task<std::optional<std::string>> locating = docPath();
+  const std::optional<std::string> path = co_await locating;
 
   std::vector<HistoryEntry> entries;
   // A document id that names no file lists nothing rather than the whole project.

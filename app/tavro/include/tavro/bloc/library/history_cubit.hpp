@@ -61,7 +61,7 @@ class HistoryCubit : public platform::Cubit<HistoryState> {
   bool unresolvedDocument() const { return state().doc && !state().docPath; }
 
  private:
-  std::optional<std::string> docPath() const;
+  platform::Task<std::optional<std::string>> docPath() const;
   // Saves the editor, restores, reloads the project and the open document;
   // the safety snapshot's id.
   platform::Task<std::string> restoreFiles(std::string snapshotId);
