@@ -231,9 +231,70 @@ TEST(PlanMindMapList, ADeepMapsListDrawsNoBlackBandAndShortIdeasKeepToOneLine) {
   EXPECT_EQ(program.close(), 0);
 }
 
-// Down walks the ideas of a map far wider than the canvas: the view pans
-// to each idea the keyboard chooses, so its bubble shows whole inside the
-// canvas, and that bubble alone says it is selected.
+// The bubble that says it is selected, if one does.
+std::optional<Element> selectedBubble(const Element& canvas) {
+  for (const Element& child : canvas.children()) {
+    const std::vector<std::string> states = child.states();
+    if (child.id().starts_with("mm.bubble.") && std::find(states.begin(), states.end(), "selected") != states.end())
+      return child;
+  }
+  return std::nullopt;
+}
+
+// Each arrow moves the mark the way it points on the screen, whatever the
+// tree says: a root's three ideas stand below right, to the left and above
+// right of it, and the arrows go round them.
+TEST(PlanBubblesKeyboard, EachArrowChoosesTheIdeaDrawnThatWay) {
+  ScratchHome home;
+  const auto node = [](const std::string& id, const std::string& text, const std::string& children = "") {
+    return "{\"id\": \"" + id + "\", \"text\": \"" + text + "\", \"links\": [], \"children\": [" + children + "]}";
+  };
+  std::ofstream(makeLibraryWithProject(home.path(), "Harbour Lights").projectFolder + "/plan/mindmap.json")
+      << node("00000000", "Harbour",
+              node("0000000a", "Below right") + ", " + node("0000000b", "Left") + ", " + node("0000000c", "Above right"))
+      << "\n";
+  Program program(home);
+  showTheMap(program);
+  const Element canvas = program.waitFor(Query::byId("mm.bubbles"));
+  const auto chosen = [&](const std::string& name) {
+    program.waitUntil(
+        [&] {
+          const std::optional<Element> bubble = selectedBubble(canvas);
+          return bubble && bubble->name() == name;
+        },
+        "the idea " + name + " chosen");
+    return selectedBubble(canvas)->box();
+  };
+  program.click(Query::byId("mm.bubble.00000000"));
+  program.waitForFocus(Query::byId("mm.bubbles"));
+  Box before = chosen("Harbour");
+  const struct {
+    const char* key;
+    const char* chosen;
+    int dx, dy;  // the way the mark must move
+  } steps[] = {
+      {"Down", "Below right", 0, 1},
+      {"Up", "Above right", 0, -1},
+      {"Left", "Left", -1, 0},
+      {"Right", "Harbour", 1, 0},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(std::string(step.key) + " to " + step.chosen);
+    input::press(step.key);
+    const Box now = chosen(step.chosen);
+    const int dx = (now.x + now.width / 2) - (before.x + before.width / 2);
+    const int dy = (now.y + now.height / 2) - (before.y + before.height / 2);
+    // Mostly that way: a step aslant counts as long as it goes further along than across.
+    EXPECT_GT(step.dx ? dx * step.dx : dy * step.dy, std::abs(step.dx ? dy : dx)) << "moved " << dx << ", " << dy;
+    before = now;
+  }
+  EXPECT_EQ(program.close(), 0);
+}
+
+// Left walks the ideas of a chain far wider than the canvas, drawn to the
+// left of the root: the view pans to each idea the keyboard chooses, so
+// its bubble shows whole inside the canvas, and that bubble alone says it
+// is selected.
 TEST(PlanBubblesKeyboard, TheIdeaTheKeysChooseShowsAndSaysItIsSelected) {
   ScratchHome home;
   writeDeepMap(home, 24);
@@ -252,7 +313,7 @@ TEST(PlanBubblesKeyboard, TheIdeaTheKeysChooseShowsAndSaysItIsSelected) {
     const Box before = program.waitFor(Query::byId(key).anywhere()).box();
     anyOutside = anyOutside || before.x < area.x || before.y < area.y || before.x + before.width > area.x + area.width ||
                  before.y + before.height > area.y + area.height;
-    input::press("Down");  // the first press chooses the root
+    input::press("Left");  // the first press chooses the root
     program.waitUntil(
         [&] {
           const std::optional<Element> chosen = canvas.find(Query::byId(key).anywhere());

@@ -55,6 +55,33 @@ BubbleLayout layoutBubbles(const format::MindMapNode& root) {
   return layout;
 }
 
+std::optional<std::string> ideaToward(const std::vector<std::pair<std::string, Point>>& ideas,
+                                      const std::string& from, Heading heading) {
+  const auto start = std::find_if(ideas.begin(), ideas.end(), [&](const auto& idea) { return idea.first == from; });
+  if (start == ideas.end()) return std::nullopt;
+  const Point way = heading == Heading::left    ? Point{-1, 0}
+                    : heading == Heading::right ? Point{1, 0}
+                    : heading == Heading::up    ? Point{0, -1}
+                                                : Point{0, 1};
+  struct Best {
+    bool inCone = false;
+    double cost = 0;
+    const std::string* id = nullptr;
+  } best;
+  for (const auto& [id, centre] : ideas) {
+    const double dx = centre.x - start->second.x;
+    const double dy = centre.y - start->second.y;
+    const double along = dx * way.x + dy * way.y;
+    const double across = std::abs(dx * way.y - dy * way.x);
+    if (along < 0.5) continue;  // behind, level with or on the idea itself
+    const bool inCone = across <= along;
+    const double cost = along + 2 * across;
+    if (!best.id || (inCone && !best.inCone) || (inCone == best.inCone && cost < best.cost)) best = {inCone, cost, &id};
+  }
+  if (!best.id) return std::nullopt;
+  return *best.id;
+}
+
 ViewTransform fitBounds(const Bounds& bounds, double width, double height) {
   double scale = std::min({width / (bounds.width() + 32), height / (bounds.height() + 32), 1.0});
   scale = std::clamp(scale, kMinFitScale, 1.0);

@@ -449,20 +449,19 @@ bool BubblesView::on_scroll_event(GdkEventScroll* event) {
   return true;
 }
 
-// Up and Down walk the ideas in reading order, Left goes to the parent and
-// Right to the first child.
-void BubblesView::stepSelection(int step) {
-  std::vector<std::string> ideas;
+// The arrows go to the idea drawn next that way: a chain drawn to the
+// left of the root is walked with Left. With nothing chosen (or an idea
+// gone since), an arrow chooses the root.
+void BubblesView::stepSelection(Heading heading) {
+  if (!state_.selected || !state_.root->find(*state_.selected)) {
+    map_.select(state_.root->id);
+    return;
+  }
+  std::vector<std::pair<std::string, Point>> ideas;
   for (const Bubble& bubble : bubbles_) {
-    if (!bubble.ghost) ideas.push_back(bubble.id);
+    if (!bubble.ghost) ideas.emplace_back(bubble.id, layout_.points.at(bubble.id));
   }
-  if (ideas.empty()) return;
-  std::size_t at = 0;
-  for (std::size_t i = 0; i < ideas.size(); ++i) {
-    if (ideas[i] == state_.selected) at = i;
-  }
-  const std::size_t next = std::clamp<long>(static_cast<long>(at) + step, 0, static_cast<long>(ideas.size()) - 1);
-  map_.select(ideas[state_.selected ? next : 0]);
+  if (const std::optional<std::string> next = ideaToward(ideas, *state_.selected, heading)) map_.select(*next);
 }
 
 bool BubblesView::on_key_press_event(GdkEventKey* event) {
@@ -473,16 +472,10 @@ bool BubblesView::on_key_press_event(GdkEventKey* event) {
     return true;
   }
   switch (event->keyval) {
-    case GDK_KEY_Up: stepSelection(-1); return true;
-    case GDK_KEY_Down: stepSelection(1); return true;
-    case GDK_KEY_Left:
-      if (auto parent = state_.root->parentOf(selected)) map_.select(*parent);
-      return true;
-    case GDK_KEY_Right:
-      if (const auto* idea = state_.root->find(selected); idea && !idea->children.empty()) {
-        map_.select(idea->children.front().id);
-      }
-      return true;
+    case GDK_KEY_Up: stepSelection(Heading::up); return true;
+    case GDK_KEY_Down: stepSelection(Heading::down); return true;
+    case GDK_KEY_Left: stepSelection(Heading::left); return true;
+    case GDK_KEY_Right: stepSelection(Heading::right); return true;
     case GDK_KEY_Return:
     case GDK_KEY_KP_Enter:
       if (window()) platform::detach(actions_.editInPrompt(*window(), selected));

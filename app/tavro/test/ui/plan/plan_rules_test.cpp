@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace tavro::ui::plan {
 namespace {
@@ -54,6 +55,43 @@ TEST(BubbleLayoutTest, SlicesFollowTheLeavesUnderEachIdea) {
       EXPECT_NEAR(layout.points.at(id).y, point.y, 1e-9) << id;
     }
     EXPECT_EQ(layout.edges.size(), layout.points.size() - 1);
+  }
+}
+
+// The arrows go where the picture shows the next idea, whatever its place
+// in the tree: a chain drawn to the left of the root is walked with Left.
+TEST(BubbleLayoutTest, ArrowsGoToTheIdeaDrawnThatWay) {
+  const MindMapNode chain = idea("r", {idea("a", {idea("b")})});
+  const MindMapNode three = idea("r", {idea("a"), idea("b"), idea("c")});  // down right, left, up right
+  const MindMapNode pair = idea("r", {idea("a"), idea("b")});              // straight below, straight above
+  struct Case {
+    const char* name;
+    const MindMapNode& root;
+    std::string from;
+    Heading heading;
+    std::optional<std::string> to;
+  };
+  const Case cases[] = {
+      {"ChainLeftGoesToTheChild", chain, "r", Heading::left, "a"},
+      {"ChainLeftGoesOnDown", chain, "a", Heading::left, "b"},
+      {"ChainRightComesBack", chain, "b", Heading::right, "a"},
+      {"NothingRightOfTheRoot", chain, "r", Heading::right, std::nullopt},
+      {"NothingAboveAChain", chain, "a", Heading::up, std::nullopt},
+      {"NothingPastTheEnd", chain, "b", Heading::left, std::nullopt},
+      {"DownGoesToTheIdeaBelowRight", three, "r", Heading::down, "a"},
+      {"UpGoesToTheIdeaAboveRight", three, "r", Heading::up, "c"},
+      {"RightWithNoneLevelTakesTheFirstOnThatSide", three, "r", Heading::right, "a"},
+      {"TheNearestInLineWins", three, "b", Heading::right, "r"},
+      {"StraightAboveBeatsNearerAslant", three, "a", Heading::up, "c"},
+      {"UpFromBelowMeetsTheRootFirst", pair, "a", Heading::up, "r"},
+      {"AnIdeaNotDrawnGoesNowhere", pair, "z", Heading::up, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const BubbleLayout layout = layoutBubbles(c.root);
+    std::vector<std::pair<std::string, Point>> ideas;
+    for (const auto& [node, depth] : c.root.flatten()) ideas.emplace_back(node->id, layout.points.at(node->id));
+    EXPECT_EQ(ideaToward(ideas, c.from, c.heading), c.to);
   }
 }
 

@@ -3,7 +3,9 @@
 #include <tavro_format/mind_map.hpp>
 
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The radial picture of a mind map: the root in the middle of a square
@@ -39,6 +41,16 @@ struct BubbleLayout {
 };
 
 BubbleLayout layoutBubbles(const format::MindMapNode& root);
+
+// An arrow key's way across the picture, as the screen shows it.
+enum class Heading { left, right, up, down };
+
+// The idea an arrow key goes to from the idea `from`: of the ideas drawn
+// within 45 degrees of that way, else of those anywhere on that side, the
+// nearest, a step across counting twice a step along; the first of equals.
+// None when no idea lies that way. `ideas` are centres in reading order.
+std::optional<std::string> ideaToward(const std::vector<std::pair<std::string, Point>>& ideas,
+                                      const std::string& from, Heading heading);
 
 // Canvas to viewport: viewport = canvas × scale + offset.
 struct ViewTransform {

@@ -77,7 +77,7 @@ class BubblesView : public AccessibleDrawingArea {
   void clampPan();
   // Pans so that the idea's bubble shows whole, as the keyboard chooses it.
   void bringIntoView(const std::string& id);
-  void stepSelection(int step);
+  void stepSelection(Heading heading);
   // The idea a drop at a point would go into: a bubble that may take it.
   std::optional<std::string> dropTarget(const std::string& dragged, Point view) const;
   void markDropAt(Point view);
