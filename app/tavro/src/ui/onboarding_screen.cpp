@@ -1,6 +1,7 @@
 #include "tavro/ui/onboarding_screen.hpp"
 
 #include "tavro/ui/max_width_bin.hpp"
+#include "tavro/ui/shared/radio_keys.hpp"
 #include "tavro/ui/speech/engine_tile.hpp"
 
 #include <tavro/bloc/dictation/voice_models_cubit.hpp>
@@ -280,9 +281,9 @@ Gtk::Widget* OnboardingScreen::howYouWritePage() {
   page->pack_start(*text("This only sets where you start. You can switch any time with one tap.", "muted"),
                    Gtk::PACK_SHRINK);
   // The cards are one group of choices: assistive tools read them as radio
-  // buttons, the chosen one checked. Drawn as cards, each is its own Tab
-  // stop, as a button is.
+  // buttons, the chosen one checked, and the keyboard takes them as such.
   Gtk::RadioButton::Group group;
+  std::vector<Gtk::RadioButton*> cards;
   for (const auto& choice : kStyles) {
     auto* card = keyed(Gtk::make_managed<Gtk::RadioButton>(group), choice.key);
     card->set_mode(false);
@@ -297,12 +298,15 @@ Gtk::Widget* OnboardingScreen::howYouWritePage() {
     row->pack_end(*checkMark, Gtk::PACK_SHRINK);
     card->add(*row);
     styleCards_.push_back(StyleCard{choice.style, card, checkMark});
-    if (!firstControl_) firstControl_ = card;
+    cards.push_back(card);
+    // The keyboard comes to the page on the chosen way.
+    if (choice.style == shown_.style) firstControl_ = card;
     card->signal_toggled().connect([this, card, style = choice.style] {
       if (card->get_active() && !markingStyle_) cubit_->chooseStyle(style);
     });
     page->pack_start(*card, Gtk::PACK_SHRINK);
   }
+  keyAsRadioGroup(cards);
   auto* next = button("Continue", "onboarding.continue", "filled");
   next->signal_clicked().connect([this] { platform::detach(holding(cubit_, cubit_->continueFromStyle())); });
   page->pack_end(*next, Gtk::PACK_SHRINK);

@@ -203,11 +203,11 @@ TEST_F(OnboardingScreenTest, AProjectOpeningUnderThePromiseBringsTheNextPageWhol
                           "onboarding.style.both", "onboarding.continue"}) {
     EXPECT_TRUE(shows(key)) << key;
   }
-  EXPECT_EQ(window.get_focus(), findKeyed(window, "onboarding.style.type"));
+  // The keyboard is on the chosen way, as in a group of radio buttons.
+  EXPECT_EQ(window.get_focus(), findKeyed(window, "onboarding.style.both"));
 
-  // Choosing a style marks it in place: the focused card stays.
+  // Choosing a style marks it in place, and the keyboard goes with the choice.
   auto* talk = findKeyed(window, "onboarding.style.talk");
-  talk->grab_focus();
   static_cast<Gtk::Button*>(talk)->clicked();
   testing::settleAt(window, 900, 700);
   EXPECT_EQ(findKeyed(window, "onboarding.style.talk"), talk);
