@@ -85,7 +85,38 @@ TEST(AccessibleNamesJourney, ThePlanListsAndTheStepsAreNamedAsTheyRead) {
   const Element card = program.waitFor(Query::byId("steps.style"));
   EXPECT_EQ(card.name(), "1. Style");
   EXPECT_EQ(program.waitFor(Query::byIdPrefix("steps.style.").withRole("icon")).name(), "To do");
+  // The Style sheet's note says what it is for.
+  program.click(Query::byId("steps.style.choose"));
+  // (below the choices, which the sheet's scroll may hold out of view).
+  EXPECT_EQ(program.waitFor(Query::byId("steps.style.extra").anywhere()).name(), "Anything else");
+  input::press("Escape");
+  program.waitUntilGone(Query::byId("steps.style.sheet"));
   program.waitUntil([&] { return relay.heard(); }, "the relay to take the start's request");
+  EXPECT_EQ(program.close(), 0);
+}
+
+// A new pronunciation's "Hear it" is a button of its own, after the field
+// it speaks, which Tab comes to and names.
+TEST(AccessibleNamesJourney, APronunciationsHearItIsAButtonTabComesTo) {
+  ScratchHome home;
+  const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
+  std::ofstream(library.supportFolder + "/preferences.json", std::ios::trunc)
+      << R"({"onboardingDone": true, "projectsRoot": ")" << home.path() << R"(/Tavro", "voiceOn": true})";
+  Program program(home);
+  program.activate();
+  program.waitFor(Query::byIdPrefix("doc-"));
+  input::press("alt+1");
+  program.clickInView(Query::byId("manage.pronunciations"), "manage.screen");
+  program.click(Query::byId("pron.add"));
+  program.waitForFocus(Query::byId("pron.word"));
+  input::press("Tab");
+  program.waitForFocus(Query::byId("pron.say"));
+  input::press("Tab");
+  const Element hear = program.waitForFocus(Query::byId("pron.say.hear"));
+  EXPECT_EQ(hear.role(), "push button");
+  EXPECT_EQ(hear.name(), "Hear it");
+  input::press("Escape");
+  program.waitUntilGone(Query::byId("pron.dialog"));
   EXPECT_EQ(program.close(), 0);
 }
 

@@ -2,6 +2,7 @@
 
 #include "tavro/ui/library/library_rows.hpp"
 #include "tavro/ui/shared/confirm_dialog.hpp"
+#include "tavro/ui/shared/hear_it_button.hpp"
 #include "tavro/ui/shared/modal_sheet.hpp"
 
 #include <tavro/bloc/read_aloud/pronunciation_entries.hpp>
@@ -34,8 +35,9 @@ Gtk::Button* iconButton(const std::string& key, const char* icon, const std::str
   return button;
 }
 
+// With a reader, the field has its "Hear it" button, which speaks what it holds.
 Gtk::Entry* labelledField(Gtk::Box& into, const std::string& label, const std::string& key, const std::string& hint,
-                          const std::string& text) {
+                          const std::string& text, bloc::ReadAloudHolder* reader = nullptr) {
   auto* caption = Gtk::make_managed<Gtk::Label>(label);
   caption->set_xalign(0);
   into.pack_start(*caption, Gtk::PACK_SHRINK);
@@ -43,7 +45,12 @@ Gtk::Entry* labelledField(Gtk::Box& into, const std::string& label, const std::s
   field->set_placeholder_text(hint);
   field->set_text(text);
   field->get_accessible()->set_name(label);
-  into.pack_start(*field, Gtk::PACK_SHRINK);
+  if (reader) {
+    into.pack_start(*fieldWithHearIt(*field, [field] { return field->get_text().raw(); }, key + ".hear", *reader),
+                    Gtk::PACK_SHRINK);
+  } else {
+    into.pack_start(*field, Gtk::PACK_SHRINK);
+  }
   return field;
 }
 
@@ -128,15 +135,9 @@ Task<void> PronunciationsList::edit(std::optional<data::Pronunciation> existing)
 
   auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
   Gtk::Entry* word = labelledField(*content, "Written", "pron.word", "Julio", fields->word);
-  Gtk::Entry* say = labelledField(*content, "Read aloud as", "pron.say", "Hoolio", fields->say);
+  Gtk::Entry* say = labelledField(*content, "Read aloud as", "pron.say", "Hoolio", fields->say, reader_);
   word->signal_changed().connect([word, fields] { fields->word = word->get_text(); });
   say->signal_changed().connect([say, fields] { fields->say = say->get_text(); });
-  if (reader_) {
-    say->set_icon_from_icon_name("audio-volume-high-symbolic", Gtk::ENTRY_ICON_SECONDARY);
-    say->set_icon_tooltip_text("Hear it", Gtk::ENTRY_ICON_SECONDARY);
-    say->signal_icon_release().connect(
-        [reader = reader_, fields](Gtk::EntryIconPosition, const GdkEventButton*) { reader->say(fields->say); });
-  }
   if (!existing) word->signal_map().connect([word] { word->grab_focus(); });
 
   ConfirmOptions options;

@@ -286,8 +286,12 @@ Task<void> StepsScreen::showStyleSheet() {
       }
       column->pack_start(*row, Gtk::PACK_SHRINK);
     }
-    column->pack_start(*wrapped("Anything else"), Gtk::PACK_SHRINK);
+    Gtk::Label* caption = wrapped("Anything else");
+    column->pack_start(*caption, Gtk::PACK_SHRINK);
     auto* extra = keyed(Gtk::make_managed<Gtk::TextView>(), "steps.style.extra");
+    // A text view takes no name from the caption above it.
+    extra->get_accessible()->set_name("Anything else");
+    caption->set_mnemonic_widget(*extra);
     extra->set_wrap_mode(Gtk::WRAP_WORD_CHAR);
     extra->set_size_request(-1, 60);
     // Tab leaves the note for the save button; a tab character has no place in it.

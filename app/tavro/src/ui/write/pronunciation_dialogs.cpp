@@ -2,6 +2,7 @@
 
 #include "tavro/ui/prompt_text.hpp"
 #include "tavro/ui/safe_text_field.hpp"
+#include "tavro/ui/shared/hear_it_button.hpp"
 #include "tavro/ui/speech/engine_picker.hpp"
 
 #include <tavro/bloc/speech/speech_here.hpp>
@@ -150,21 +151,11 @@ platform::Task<void> hearNewAudio(const editor::SpokenTarget& target, Pronunciat
   platform::detach(tellWhenMade(ops, target, *docId, links));
 }
 
-// The field with its "Hear it" button at the end, which speaks what the
-// field holds now; without a voice to hear it by, the field alone.
+// The field with its "Hear it" button; without a voice to hear it by, the
+// field alone.
 Gtk::Widget* fieldWithHearIt(SafeTextField* field, const std::string& key, const PronunciationLinks& links) {
   if (!links.readAloud) return field;
-  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
-  row->pack_start(*field, Gtk::PACK_EXPAND_WIDGET);
-  auto* hear = keyed(Gtk::make_managed<Gtk::Button>(), key);
-  hear->set_image(*Gtk::make_managed<Gtk::Image>("audio-speakers-symbolic", Gtk::ICON_SIZE_BUTTON));
-  hear->set_tooltip_text("Hear it");
-  hear->get_accessible()->set_name("Hear it");
-  hear->get_style_context()->add_class("flat");
-  hear->set_valign(Gtk::ALIGN_END);
-  hear->signal_clicked().connect([field, reader = links.readAloud] { reader->say(field->text()); });
-  row->pack_start(*hear, Gtk::PACK_SHRINK);
-  return row;
+  return ui::fieldWithHearIt(*field, [field] { return field->text(); }, key, *links.readAloud);
 }
 
 platform::Task<void> applyChange(const editor::SpokenTarget& target, const bloc::SpokenChange& change,

@@ -139,11 +139,12 @@ TEST_F(PronunciationsListTest, AddingJulioReadAsHoolioWritesTheSortedFile) {
       ui::testing::layOutNow(*dialog);
       runUntilIdle();
       const auto picture = ui::testing::savePng(*dialog, "pronunciation-dialog");
-      for (Gtk::Widget* part : std::initializer_list<Gtk::Widget*>{written, spoken, shown<Gtk::Widget>("pron.save")}) {
+      for (Gtk::Widget* part : std::initializer_list<Gtk::Widget*>{written, spoken, shown<Gtk::Widget>("pron.save"),
+                                                                   shown<Gtk::Widget>("pron.say.hear")}) {
         EXPECT_GT(ui::testing::inkIn(picture, *dialog, *part), 30);
       }
-      // "Hear it" inside the field says what it holds now.
-      g_signal_emit_by_name(spoken->gobj(), "icon-release", GTK_ENTRY_ICON_SECONDARY, nullptr);
+      // "Hear it" beside the field says what it holds now.
+      click("pron.say.hear");
       EXPECT_EQ(reader.calls, std::vector<std::string>{"say Hoolio"});
     }
     click("pron.save");
