@@ -53,8 +53,8 @@ class ReplaceJourney : public ::testing::Test {
     program->waitFor(Query::byIdPrefix("doc-"));
   }
 
-  // Find `query`, replace it with `replacement`, review and apply.
-  void replace(const std::string& query, const std::string& replacement, const std::string& count) {
+  // Find `query`, replace it with `replacement` and review.
+  void review(const std::string& query, const std::string& replacement, const std::string& count) {
     input::press("alt+3");
     input::click(program->waitUntilClickable(Query::byId("contents.find"), "Contents' Find").centre());
     program->waitForFocus(Query::byId("find.query"));
@@ -70,6 +70,11 @@ class ReplaceJourney : public ::testing::Test {
         "the search to say \"" + count + "\"");
     input::click(program->waitUntilClickable(Query::byId("find.review"), "the Review button").centre());
     program->waitFor(Query::byId("changeset.screen"));
+  }
+
+  // The same, applied.
+  void replace(const std::string& query, const std::string& replacement, const std::string& count) {
+    review(query, replacement, count);
     input::click(program->waitUntilClickable(Query::byId("changeset.apply"), "the Apply button").centre());
   }
 
@@ -90,6 +95,19 @@ TEST_F(ReplaceJourney, APlainMarkdownSceneTakesTheReplaceWithItsWordsKept) {
   replace("Tom", "Ann", "2 matches in 1 document");
   program->waitFor(Query::byName("Applied 2 changes"));
   waitForScene("Ann was here.\n\nAnn left.\n");
+  EXPECT_EQ(program->close(), 0);
+}
+
+// A paragraph of two matches is one item of the review: its switch names
+// the change once, as an assistive tool reads it.
+TEST_F(ReplaceJourney, TheSwitchOfAParagraphOfTwoMatchesNamesItsChangeOnce) {
+  startWithScene("Tom met Tom.\n");
+  review("Tom", "Ann", "2 matches in 1 document");
+  const Element toggle = program->waitFor(Query::byIdPrefix("changeset.toggle."));
+  EXPECT_TRUE(toggle.name().starts_with("Accept: ")) << toggle.name();
+  EXPECT_TRUE(toggle.name().ends_with(": Tom to Ann")) << toggle.name();
+  input::click(program->waitUntilClickable(Query::byId("changeset.apply"), "the Apply button").centre());
+  waitForScene("Ann met Ann.\n");
   EXPECT_EQ(program->close(), 0);
 }
 

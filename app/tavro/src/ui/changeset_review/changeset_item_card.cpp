@@ -69,10 +69,18 @@ std::string itemOutcome(const bloc::ChangesetReviewState& state, const std::stri
 }
 
 std::string acceptName(const ChangesetItem& item) {
-  std::string removed, added;
+  // Each run of changed words between unchanged ones is one change; a
+  // change made at several places (a replace's matches) is named once.
+  std::vector<std::pair<std::string, std::string>> changes;  // removed, added
+  bool inChange = false;
   for (const editor::DiffSegment& segment : itemDiff(item)) {
-    std::string& words = segment.op == editor::DiffOp::added ? added : removed;
-    if (segment.op == editor::DiffOp::same) continue;
+    if (segment.op == editor::DiffOp::same) {
+      inChange = false;
+      continue;
+    }
+    if (!inChange) changes.emplace_back();
+    inChange = true;
+    std::string& words = segment.op == editor::DiffOp::added ? changes.back().second : changes.back().first;
     std::string text = trimText(segment.text);
     std::replace(text.begin(), text.end(), '\n', ' ');  // one line to hear
     if (!text.empty()) words += (words.empty() ? "" : " ") + text;
@@ -82,15 +90,29 @@ std::string acceptName(const ChangesetItem& item) {
     const std::u16string text = platform::toUtf16(words);
     return text.size() <= 60 ? words : trimText(platform::toUtf8(text.substr(0, 59))) + "\u2026";
   };
-  std::string change;
-  if (!removed.empty() && !added.empty()) {
-    change = shortened(removed) + " to " + shortened(added);
-  } else if (!added.empty()) {
-    change = "adds " + shortened(added);
-  } else if (!removed.empty()) {
-    change = "removes " + shortened(removed);
+  constexpr std::size_t kMostNamed = 3;
+  std::vector<std::string> named;
+  std::size_t unnamed = 0;
+  for (const auto& [removed, added] : changes) {
+    std::string change;
+    if (!removed.empty() && !added.empty()) {
+      change = shortened(removed) + " to " + shortened(added);
+    } else if (!added.empty()) {
+      change = "adds " + shortened(added);
+    } else if (!removed.empty()) {
+      change = "removes " + shortened(removed);
+    }
+    if (change.empty() || std::find(named.begin(), named.end(), change) != named.end()) continue;
+    if (named.size() == kMostNamed) {
+      ++unnamed;
+    } else {
+      named.push_back(std::move(change));
+    }
   }
-  return "Accept: " + item.title + (change.empty() ? "" : ": " + change);
+  std::string name = "Accept: " + item.title;
+  for (std::size_t i = 0; i < named.size(); ++i) name += (i ? "; " : ": ") + named[i];
+  if (unnamed) name += "; " + std::to_string(unnamed) + (unnamed == 1 ? " more change" : " more changes");
+  return name;
 }
 
 ChangesetItemCard::ChangesetItemCard(const ChangesetItem& item, const editor::DescribeContext& context,
