@@ -18,6 +18,10 @@ platform::Task<bool> confirmDialog(Gtk::Window& parent, ConfirmOptions options) 
   auto* text = Gtk::make_managed<Gtk::Label>(options.text);
   text->set_line_wrap(true);
   text->set_xalign(0);
+  // As narrow as it is wide: the window's height is reckoned at the text's
+  // narrowest, which left bands of empty space above and below a long text
+  // laid out wider.
+  text->set_width_chars(50);
   text->set_max_width_chars(50);
   text->set_margin_start(16);
   text->set_margin_end(16);

@@ -4,6 +4,8 @@
 
 #include "../view_test_support.hpp"
 
+#include <tavro/bloc/settings/ai_settings_texts.hpp>
+
 #include <gtest/gtest.h>
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
@@ -253,6 +255,35 @@ TEST_F(ConfirmTest, OnlyTheConfirmingButtonAnswersYes) {
   static_cast<Gtk::Dialog*>(windowHolding("test.confirm"))->response(Gtk::RESPONSE_DELETE_EVENT);
   EXPECT_FALSE(runUntilDone(dismissed));
   EXPECT_EQ(windowHolding("test.confirm"), nullptr);
+}
+
+// A long text (the question before AI is turned on) is laid out at the
+// width the window gives it: no band of empty space above or below it, as
+// when its height was reckoned at its narrowest.
+TEST_F(ConfirmTest, ALongTextTakesTheHeightItNeedsAtItsWidth) {
+  ConfirmOptions options;
+  options.key = "test.confirm";
+  options.title = "Turn on AI?";
+  options.text = bloc::kAiDisclosureText;
+  options.confirmKey = "test.confirm.yes";
+  auto answer = confirmDialog(parent, options);
+  Gtk::Window* dialog = windowHolding("test.confirm");
+  ASSERT_NE(dialog, nullptr);
+  std::vector<Gtk::Label*> labels;
+  testing::collect(*dialog, labels);
+  const auto text = std::find_if(labels.begin(), labels.end(),
+                                 [](Gtk::Label* label) { return label->get_text() == bloc::kAiDisclosureText; });
+  ASSERT_NE(text, labels.end());
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return (*text)->get_allocated_width() > 1; }, std::chrono::seconds(5)));
+  runUntilIdle();
+  int needed = 0;
+  int natural = 0;
+  (*text)->get_preferred_height_for_width((*text)->get_allocated_width(), needed, natural);
+  const int margins = (*text)->get_margin_top() + (*text)->get_margin_bottom();
+  EXPECT_LE((*text)->get_allocated_height(), natural + margins + 4)
+      << "the text's " << natural << " px lie in " << (*text)->get_allocated_height() << " px";
+  static_cast<Gtk::Button*>(testing::findInAnyWindow("test.confirm.yes"))->clicked();
+  EXPECT_TRUE(runUntilDone(answer));
 }
 
 class MenuTest : public ::testing::Test {
