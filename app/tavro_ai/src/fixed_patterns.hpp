@@ -19,10 +19,14 @@ namespace patterns {
 inline constexpr FixedPattern kClaudeFamily{u"(^|[^a-z])(claude|opus|sonnet|haiku|fable)"};
 inline constexpr FixedPattern kGptFamily{u"(^|[^a-z])(gpt|chatgpt)|^o\\d"};
 
-// Which listed models are chat models, and which reason.
+// Which listed models are chat models, and which reason. Models of a kind
+// that answers no chat, whatever the server that lists them: embeddings,
+// speech, pictures, rankings and moderation.
+inline constexpr FixedPattern kNotAChatModel{u"audio|realtime|tts|transcribe|whisper|image|embed|rerank|moderation",
+                                             true};
 inline constexpr FixedPattern kOpenAiChatModel{u"^(gpt-|o\\d|chatgpt-)"};
-inline constexpr FixedPattern kOpenAiOtherModel{
-    u"audio|realtime|tts|transcribe|image|search|embedding|instruct|moderation|codex"};
+// OpenAI's own that its chat replies do not serve.
+inline constexpr FixedPattern kOpenAiOtherModel{u"search|instruct|codex"};
 inline constexpr FixedPattern kGeminiOtherModel{u"embedding|image|tts|live|audio|aqa"};
 inline constexpr FixedPattern kGeminiWithoutReasoning{u"gemini-(1\\.|2\\.0)"};
 
@@ -81,6 +85,7 @@ inline constexpr FixedPattern kLeadingEdit{u"^edit\\s+", true};
 inline constexpr FixedPattern kAll[] = {
     kClaudeFamily,
     kGptFamily,
+    kNotAChatModel,
     kOpenAiChatModel,
     kOpenAiOtherModel,
     kGeminiOtherModel,

@@ -108,7 +108,23 @@ TEST_F(ProviderModelsTest, OpenRouterReadsPricesPerTokenAndSkipsNonTextModels) {
   EXPECT_EQ(fake.lastRequest().header("X-Title"), "Tavro");
 }
 
-TEST_F(ProviderModelsTest, CustomAndDeepSeekKeepEveryEntry) {
+// An own server lists what it serves, chat models or not: those of a kind
+// that answers no chat are left out as from OpenAI's list, the same list
+// giving both the same chat models.
+TEST_F(ProviderModelsTest, AnOwnServerAndOpenAiLeaveOutTheSameModelsThatAnswerNoChat) {
+  const std::string listed = R"({"data":[{"id":"gpt-4o"},{"id":"text-embedding-3-small"},{"id":"tts-1"},
+      {"id":"whisper-1"},{"id":"gpt-image-1"},{"id":"omni-moderation-latest"},{"id":"gpt-4o-realtime-preview"}]})";
+  EXPECT_EQ(idsOf(list(ApiProvider::openai, "/base/v1/models", listed)), std::vector<std::string>{"openai:gpt-4o"});
+  EXPECT_EQ(idsOf(list(ApiProvider::custom, "/base/v1/models", listed, std::nullopt)),
+            std::vector<std::string>{"custom:gpt-4o"});
+  // Local servers' own names for such models, in any case.
+  EXPECT_EQ(idsOf(list(ApiProvider::custom, "/base/v1/models", R"({"data":[{"id":"nomic-embed-text"},
+      {"id":"BAAI/bge-reranker-v2"},{"id":"Mistral-7B-Instruct"},{"id":"Text-Embedding-Ada"}]})",
+                       std::nullopt)),
+            std::vector<std::string>{"custom:Mistral-7B-Instruct"});
+}
+
+TEST_F(ProviderModelsTest, CustomAndDeepSeekKeepEveryChatEntry) {
   const auto custom = list(ApiProvider::custom, "/base/v1/models",
                            R"({"data":[{"id":"llama-3"}],"models":[{"id":"x"}]})", std::nullopt);
   ASSERT_EQ(custom.size(), 1u);

@@ -98,6 +98,12 @@ Endpoint endpointOf(ApiProvider provider, const std::optional<std::string>& base
   return endpoint;
 }
 
+// An embedding, speech or picture model, which an own server lists beside
+// its chat models as OpenAI does.
+bool answersNoChat(const std::string& rawId) {
+  return detail::matchesUtf8(detail::fixedRegex(detail::patterns::kNotAChatModel), rawId);
+}
+
 std::string displayKey(const ModelInfo& model) {
   return platform::toUtf8(platform::toLowerCase(platform::toUtf16(model.name.value_or(model.id))));
 }
@@ -132,7 +138,7 @@ std::optional<ModelInfo> parseProviderModel(ApiProvider provider, const Json& en
     }
     case ApiProvider::openai: {
       if (!detail::matchesUtf8(detail::fixedRegex(detail::patterns::kOpenAiChatModel), rawId) ||
-          detail::matchesUtf8(detail::fixedRegex(detail::patterns::kOpenAiOtherModel), rawId)) {
+          answersNoChat(rawId) || detail::matchesUtf8(detail::fixedRegex(detail::patterns::kOpenAiOtherModel), rawId)) {
         return std::nullopt;
       }
       const bool oSeries = rawId.size() >= 2 && rawId[0] == 'o' && rawId[1] >= '0' && rawId[1] <= '9';
@@ -163,7 +169,10 @@ std::optional<ModelInfo> parseProviderModel(ApiProvider provider, const Json& en
                 perMillion(detail::member(pricing, "completion")));
       break;
     }
-    case ApiProvider::custom: model.reasoning = true; break;
+    case ApiProvider::custom:
+      if (answersNoChat(rawId)) return std::nullopt;
+      model.reasoning = true;
+      break;
     case ApiProvider::count: break;
   }
   return model;
