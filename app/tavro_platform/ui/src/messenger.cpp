@@ -1,6 +1,7 @@
 #include "tavro_platform/ui/messenger.hpp"
 
 #include "tavro_platform/ui/keyed.hpp"
+#include "tavro_platform/ui/long_words.hpp"
 #include "tavro_platform/ui/motion.hpp"
 
 #include <glibmm/main.h>
@@ -66,7 +67,7 @@ void Messenger::showNext() {
     box->pack_start(*spinner, Gtk::PACK_SHRINK);
   }
   auto* label = keyed(Gtk::make_managed<Gtk::Label>(bar.text), key + ".text");
-  label->set_line_wrap(true);
+  breakLongWords(*label);
   label->set_xalign(0);
   box->pack_start(*label, Gtk::PACK_EXPAND_WIDGET);
   if (!bar.actionLabel.empty()) {

@@ -5,6 +5,7 @@
 #include "tavro/ui/page_title_bar.hpp"
 
 #include <tavro_platform/ui/keyed.hpp>
+#include <tavro_platform/ui/long_words.hpp>
 
 #include <gtkmm/scrolledwindow.h>
 
@@ -29,7 +30,7 @@ bool takesDecisions(ReviewStatus status) { return status == ReviewStatus::review
 
 Gtk::Label* banner(Gtk::Label& label, const std::string& key, const char* colour) {
   platform::ui::setKey(label, key);
-  label.set_line_wrap(true);
+  platform::ui::breakLongWords(label);  // a document's title may have no place to break
   label.set_xalign(0);
   label.get_style_context()->add_class("banner");
   label.get_style_context()->add_class(colour);
@@ -39,7 +40,7 @@ Gtk::Label* banner(Gtk::Label& label, const std::string& key, const char* colour
 
 Gtk::Label* wrapped(const std::string& text, const char* styleClass) {
   auto* label = Gtk::make_managed<Gtk::Label>(text);
-  label->set_line_wrap(true);
+  platform::ui::breakLongWords(*label);
   label->set_xalign(0);
   label->get_style_context()->add_class(styleClass);
   return label;

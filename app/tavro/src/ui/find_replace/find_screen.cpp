@@ -270,6 +270,9 @@ Gtk::Widget* FindScreen::resultList(const FindReplaceState& state) {
   for (const std::string& docId : order) {
     const SearchHit& first = *byDocument[docId].front();
     auto* header = label(first.title, "doc-header");
+    // On one line, cut short: a title may have no place to break.
+    header->set_line_wrap(false);
+    header->set_ellipsize(Pango::ELLIPSIZE_END);
     header->set_margin_top(10);
     list->pack_start(*header, Gtk::PACK_SHRINK);
     if (const char* subtitle = subtitleOf(first.kind))

@@ -18,6 +18,14 @@ Gtk::Label* textLabel(const std::string& text, const std::string& styleClass) {
   return label;
 }
 
+Gtk::Label* titleLabel(const std::string& title, const std::string& styleClass) {
+  auto* label = textLabel(title, styleClass);
+  label->set_line_wrap(false);
+  label->set_ellipsize(Pango::ELLIPSIZE_END);
+  label->set_tooltip_text(title);
+  return label;
+}
+
 Gtk::Button* actionRow(const std::string& key, const std::string& iconName, const std::string& title,
                        const std::string& subtitle, std::function<void()> action) {
   auto* row = platform::ui::keyed(Gtk::make_managed<Gtk::Button>(), key);

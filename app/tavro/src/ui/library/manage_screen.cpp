@@ -187,7 +187,7 @@ Gtk::Widget* ManageScreen::projectCard(const data::ProjectSummary& summary, cons
   auto* top = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
   top->pack_start(*initialBadge(meta.title, false), Gtk::PACK_SHRINK);
   auto* names = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-  names->pack_start(*keyed(textLabel(meta.title, "card-title"), "manage.projectTitle"), Gtk::PACK_SHRINK);
+  names->pack_start(*keyed(titleLabel(meta.title, "card-title"), "manage.projectTitle"), Gtk::PACK_SHRINK);
   names->pack_start(*textLabel(std::string(format::projectTypeLabel(meta.type)) + " · on this device", "muted"),
                     Gtk::PACK_SHRINK);
   top->pack_start(*names, Gtk::PACK_EXPAND_WIDGET);

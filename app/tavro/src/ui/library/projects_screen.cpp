@@ -154,7 +154,7 @@ Gtk::Widget* ProjectsScreen::projectRow(const ProjectSummary& project, bool open
   auto* face = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 16);
   face->pack_start(*initialBadge(project.title, true), Gtk::PACK_SHRINK);
   auto* words = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-  words->pack_start(*textLabel(project.title, "serif-title"), Gtk::PACK_SHRINK);
+  words->pack_start(*titleLabel(project.title, "serif-title"), Gtk::PACK_SHRINK);
   const std::string subtitle =
       std::string(format::projectTypeLabel(project.type)) + " · " +
       (open ? "open now" : "opened " + bloc::openedAgo(project.lastOpenedAt, links_.clock.wallNow())) + " · " +
@@ -191,7 +191,7 @@ Gtk::Widget* ProjectsScreen::deletedRow(const ProjectSummary& project) {
   icon->set_from_icon_name("user-trash-symbolic", Gtk::ICON_SIZE_LARGE_TOOLBAR);
   icon->get_style_context()->add_class("muted");
   line->pack_start(*icon, Gtk::PACK_SHRINK);
-  line->pack_start(*textLabel(project.title), Gtk::PACK_EXPAND_WIDGET);
+  line->pack_start(*titleLabel(project.title), Gtk::PACK_EXPAND_WIDGET);
   auto* restoring = keyed(Gtk::make_managed<Gtk::Button>("Restore"), "deleted.restore." + project.id);
   restoring->get_style_context()->add_class("flat");
   restoring->get_accessible()->set_name("Restore " + project.title);

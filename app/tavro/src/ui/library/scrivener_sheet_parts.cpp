@@ -1,10 +1,12 @@
 #include "scrivener_sheet_parts.hpp"
 
+#include <tavro_platform/ui/long_words.hpp>
+
 namespace tavro::ui::library {
 
 Gtk::Label* sheetText(const std::string& text, const std::string& styleClass) {
   auto* label = Gtk::make_managed<Gtk::Label>(text);
-  label->set_line_wrap(true);
+  platform::ui::breakLongWords(*label);  // an imported project's title may have no place to break
   label->set_xalign(0);
   label->set_max_width_chars(60);
   if (!styleClass.empty()) label->get_style_context()->add_class(styleClass);

@@ -4,6 +4,7 @@
 #include "tavro/ui/shared/modal_sheet.hpp"
 
 #include <tavro_platform/ui/keyed.hpp>
+#include <tavro_platform/ui/long_words.hpp>
 #include <tavro_platform/ui/motion.hpp>
 
 #include <gtkmm/button.h>
@@ -62,7 +63,7 @@ const char* progressIcon(StepProgress progress) {
 Gtk::Label* wrapped(const std::string& text, const char* styleClass = nullptr) {
   auto* label = Gtk::make_managed<Gtk::Label>(text);
   label->set_xalign(0);
-  label->set_line_wrap(true);
+  platform::ui::breakLongWords(*label);  // a scene's title may have no place to break
   if (styleClass) label->get_style_context()->add_class(styleClass);
   return label;
 }
@@ -70,6 +71,8 @@ Gtk::Label* wrapped(const std::string& text, const char* styleClass = nullptr) {
 Gtk::Button* action(const std::string& text, const std::string& key, bool filled) {
   auto* button = keyed(Gtk::make_managed<Gtk::Button>(text), key);
   button->get_style_context()->add_class(filled ? "filled" : "outlined");
+  // "Write “…”" names a scene, whose title may have no place to break.
+  if (auto* label = dynamic_cast<Gtk::Label*>(button->get_child())) label->set_ellipsize(Pango::ELLIPSIZE_END);
   return button;
 }
 

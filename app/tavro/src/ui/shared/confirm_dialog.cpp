@@ -3,6 +3,7 @@
 #include <tavro_platform/async/completer.hpp>
 #include <tavro_platform/async/event_loop.hpp>
 #include <tavro_platform/ui/keyed.hpp>
+#include <tavro_platform/ui/long_words.hpp>
 
 #include <gtkmm/button.h>
 #include <gtkmm/dialog.h>
@@ -16,12 +17,11 @@ platform::Task<bool> confirmDialog(Gtk::Window& parent, ConfirmOptions options) 
   auto* dialog = keyed(new Gtk::Dialog(options.title, parent, true), options.key);
   dialog->set_default_size(420, -1);
   auto* text = Gtk::make_managed<Gtk::Label>(options.text);
-  text->set_line_wrap(true);
   text->set_xalign(0);
   // As narrow as it is wide: the window's height is reckoned at the text's
   // narrowest, which left bands of empty space above and below a long text
   // laid out wider.
-  text->set_width_chars(50);
+  platform::ui::breakLongWords(*text, 50);
   text->set_max_width_chars(50);
   text->set_margin_start(16);
   text->set_margin_end(16);

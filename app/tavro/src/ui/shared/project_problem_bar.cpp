@@ -2,6 +2,7 @@
 
 #include <tavro/data/read_only_backend.hpp>
 #include <tavro_platform/ui/keyed.hpp>
+#include <tavro_platform/ui/long_words.hpp>
 
 namespace tavro::ui {
 
@@ -41,7 +42,7 @@ ProjectProblemBar::ProjectProblemBar(bloc::AppShellCubit& shell, std::function<v
   keyed(&advice_, "shell.problem.advice");
   keyed(&openAnother_, "shell.problem.openAnother");
   for (Gtk::Label* label : {&message_, &advice_}) {
-    label->set_line_wrap(true);
+    platform::ui::breakLongWords(*label);  // the project's title may have no place to break
     label->set_xalign(0);
     label->set_selectable(true);
   }

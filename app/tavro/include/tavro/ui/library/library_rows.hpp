@@ -27,5 +27,9 @@ std::string initialOf(const std::string& title);
 
 // A left-aligned, wrapping label, with a style class when one is given.
 Gtk::Label* textLabel(const std::string& text, const std::string& styleClass = "");
+// A project's title on one line, cut short with its whole text as the
+// tooltip: a title may have no place to break, and would widen the window
+// past the screen.
+Gtk::Label* titleLabel(const std::string& title, const std::string& styleClass = "");
 
 }  // namespace tavro::ui::library
