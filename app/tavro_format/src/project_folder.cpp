@@ -68,7 +68,8 @@ std::vector<CodexEntry> oneFilePerId(std::vector<CodexEntry> entries, std::vecto
   std::vector<CodexEntry> kept;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const CodexEntry& held = entries[holder.at(entries[i].id)];
-    if (&held != &entries[i]) skipped.push_back(entries[i].file + ": a second file for entry " + entries[i].id + ", kept in " + held.file);
+    if (&held == &entries[i]) continue;
+    skipped.push_back(entries[i].file + ": a second file for entry " + entries[i].id + ", kept in " + held.file);
   }
   for (std::size_t i = 0; i < entries.size(); ++i) {
     if (holder.at(entries[i].id) == i) kept.push_back(std::move(entries[i]));

@@ -18,9 +18,9 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <map>
 #include <optional>
-#include <future>
 
 namespace tavro::format {
 namespace {
@@ -711,7 +711,9 @@ TEST_F(ProjectFolderTest, ACodexEntryIsFoundAndKeptWhateverItsFileIsNamed) {
        {{"c1.md", entryFile("c2", "Tom")}, {"mara.md", entryFile("c1", "Mara Vale")}},
        "c1",
        "codex/mara.md"},
-      {"its id's name is damaged", {{"c1.md", "no front matter"}, {"mara.md", entryFile("c1", "Mara Vale")}}, "c1",
+      {"its id's name is damaged",
+       {{"c1.md", "no front matter"}, {"mara.md", entryFile("c1", "Mara Vale")}},
+       "c1",
        "codex/mara.md"},
       {"copied beside its id's name",
        {{"c1.md", entryFile("c1", "Mara Vale")}, {"a-copy.md", entryFile("c1", "Mara Vale")}},
@@ -742,9 +744,9 @@ TEST_F(ProjectFolderTest, ACodexEntryIsFoundAndKeptWhateverItsFileIsNamed) {
     EXPECT_EQ(entry->file, *c.found);
     EXPECT_EQ(row->file, *c.found);
     EXPECT_EQ(entry->name, "Mara Vale");
-    EXPECT_EQ(std::count_if(listed.skipped.begin(), listed.skipped.end(),
-                            [](const std::string& line) { return line.find("a second file for entry c1") !=
-                                                                 std::string::npos; }),
+    EXPECT_EQ(std::count_if(
+                  listed.skipped.begin(), listed.skipped.end(),
+                  [](const std::string& line) { return line.find("a second file for entry c1") != std::string::npos; }),
               static_cast<std::ptrdiff_t>(copies - 1));
 
     CodexEntry changed = *entry;

@@ -357,7 +357,7 @@ TEST(AccessibleNamesJourney, TheWaysOfWritingTakeTheArrowsAndTabAsRadioButtons) 
     const char* key;
     const char* way;
   } steps[] = {
-      {"Up", "onboarding.style.talk"},   {"Up", "onboarding.style.type"},  {"Down", "onboarding.style.talk"},
+      {"Up", "onboarding.style.talk"},    {"Up", "onboarding.style.type"},   {"Down", "onboarding.style.talk"},
       {"Right", "onboarding.style.both"}, {"Down", "onboarding.style.type"}, {"Left", "onboarding.style.both"},
   };
   for (const auto& step : steps) {

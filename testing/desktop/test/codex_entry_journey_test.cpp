@@ -38,9 +38,8 @@ TEST(CodexEntryJourney, AnEntryInAFileNamedOtherwiseOpensFromPlanAndKeepsWhatIsT
   input::press("End");
   input::type(" Kind.");
   program.waitForText(page, "Tall. Kind.");
-  program.waitUntil(
-      [&] { return readFile(codex + "/mara.md").value_or("").find("Tall. Kind.") != std::string::npos; },
-      "what was typed saved in codex/mara.md");
+  program.waitUntil([&] { return readFile(codex + "/mara.md").value_or("").find("Tall. Kind.") != std::string::npos; },
+                    "what was typed saved in codex/mara.md");
   EXPECT_FALSE(fs::exists(codex + "/c1.md")) << "a second file made for the entry";
   EXPECT_EQ(program.close(), 0);
 }

@@ -43,8 +43,8 @@ TEST(NarrowScreenJourney, TitlesWithNoPlaceToBreakKeepTheWindowWithinTheScreen) 
   const struct {
     const char* chord;
     const char* screen;
-  } screens[] = {{"alt+4", "write.screen"}, {"alt+3", "contents.screen"}, {"alt+2", "plan.screen"},
-                 {"alt+1", "manage.screen"}};
+  } screens[] = {
+      {"alt+4", "write.screen"}, {"alt+3", "contents.screen"}, {"alt+2", "plan.screen"}, {"alt+1", "manage.screen"}};
   const auto withinTheScreen = [&](const std::string& screen) {
     program.waitFor(Query::byId(screen));
     const Box window = program.waitUntilSettled([&] { return mainWindow(program); }, "the window placed");

@@ -250,8 +250,9 @@ TEST(PlanBubblesKeyboard, EachArrowChoosesTheIdeaDrawnThatWay) {
     return "{\"id\": \"" + id + "\", \"text\": \"" + text + "\", \"links\": [], \"children\": [" + children + "]}";
   };
   std::ofstream(makeLibraryWithProject(home.path(), "Harbour Lights").projectFolder + "/plan/mindmap.json")
-      << node("00000000", "Harbour",
-              node("0000000a", "Below right") + ", " + node("0000000b", "Left") + ", " + node("0000000c", "Above right"))
+      << node(
+             "00000000", "Harbour",
+             node("0000000a", "Below right") + ", " + node("0000000b", "Left") + ", " + node("0000000c", "Above right"))
       << "\n";
   Program program(home);
   showTheMap(program);

@@ -173,15 +173,14 @@ TEST_F(ChangesetApplierTest, ACodexEntryInAFileNamedOtherwiseIsChangedInThatFile
   const std::vector<Case> cases = {
       {"Replace", replace, "Mara Vale", u"Keeps the lamp."},
       {"Proposal",
-       ChangesetItem{
-           .id = "x", .title = "Mara Vale", .detail = CodexUpdateItem{"e5aaaaaa", "Keeps the lamp.", "Keeps the light."}},
-       "Mara Vale",
-       u"Keeps the lamp."},
+       ChangesetItem{.id = "x",
+                     .title = "Mara Vale",
+                     .detail = CodexUpdateItem{"e5aaaaaa", "Keeps the lamp.", "Keeps the light."}},
+       "Mara Vale", u"Keeps the lamp."},
       {"Rename",
        codexEntry("x", CodexEntryItem{.op = CodexEntryOp::update, .entryId = "e5aaaaaa", .name = "Mara Hale"},
                   "Mara Vale"),
-       "Mara Hale",
-       u"Keeps the light."},
+       "Mara Hale", u"Keeps the light."},
       {"Delete", codexEntry("x", CodexEntryItem{.op = CodexEntryOp::delete_, .entryId = "e5aaaaaa"}, "Mara Vale"),
        std::nullopt, u""},
   };

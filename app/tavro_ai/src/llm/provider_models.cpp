@@ -137,8 +137,8 @@ std::optional<ModelInfo> parseProviderModel(ApiProvider provider, const Json& en
       break;
     }
     case ApiProvider::openai: {
-      if (!detail::matchesUtf8(detail::fixedRegex(detail::patterns::kOpenAiChatModel), rawId) ||
-          answersNoChat(rawId) || detail::matchesUtf8(detail::fixedRegex(detail::patterns::kOpenAiOtherModel), rawId)) {
+      if (!detail::matchesUtf8(detail::fixedRegex(detail::patterns::kOpenAiChatModel), rawId) || answersNoChat(rawId) ||
+          detail::matchesUtf8(detail::fixedRegex(detail::patterns::kOpenAiOtherModel), rawId)) {
         return std::nullopt;
       }
       const bool oSeries = rawId.size() >= 2 && rawId[0] == 'o' && rawId[1] >= '0' && rawId[1] <= '9';

@@ -46,7 +46,8 @@ Gtk::Entry* labelledField(Gtk::Box& into, const std::string& label, const std::s
   field->set_text(text);
   field->get_accessible()->set_name(label);
   if (reader) {
-    into.pack_start(*fieldWithHearIt(*field, [field] { return field->get_text().raw(); }, key + ".hear", *reader),
+    into.pack_start(*fieldWithHearIt(
+                        *field, [field] { return field->get_text().raw(); }, key + ".hear", *reader),
                     Gtk::PACK_SHRINK);
   } else {
     into.pack_start(*field, Gtk::PACK_SHRINK);

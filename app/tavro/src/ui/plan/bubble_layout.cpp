@@ -55,8 +55,8 @@ BubbleLayout layoutBubbles(const format::MindMapNode& root) {
   return layout;
 }
 
-std::optional<std::string> ideaToward(const std::vector<std::pair<std::string, Point>>& ideas,
-                                      const std::string& from, Heading heading) {
+std::optional<std::string> ideaToward(const std::vector<std::pair<std::string, Point>>& ideas, const std::string& from,
+                                      Heading heading) {
   const auto start = std::find_if(ideas.begin(), ideas.end(), [&](const auto& idea) { return idea.first == from; });
   if (start == ideas.end()) return std::nullopt;
   const Point way = heading == Heading::left    ? Point{-1, 0}

@@ -155,7 +155,8 @@ platform::Task<void> hearNewAudio(const editor::SpokenTarget& target, Pronunciat
 // field alone.
 Gtk::Widget* fieldWithHearIt(SafeTextField* field, const std::string& key, const PronunciationLinks& links) {
   if (!links.readAloud) return field;
-  return ui::fieldWithHearIt(*field, [field] { return field->text(); }, key, *links.readAloud);
+  return ui::fieldWithHearIt(
+      *field, [field] { return field->text(); }, key, *links.readAloud);
 }
 
 platform::Task<void> applyChange(const editor::SpokenTarget& target, const bloc::SpokenChange& change,

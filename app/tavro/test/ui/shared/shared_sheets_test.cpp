@@ -274,7 +274,8 @@ TEST_F(ConfirmTest, ALongTextTakesTheHeightItNeedsAtItsWidth) {
   const auto text = std::find_if(labels.begin(), labels.end(),
                                  [](Gtk::Label* label) { return label->get_text() == bloc::kAiDisclosureText; });
   ASSERT_NE(text, labels.end());
-  ASSERT_TRUE(platform::testing::waitUntil([&] { return (*text)->get_allocated_width() > 1; }, std::chrono::seconds(5)));
+  ASSERT_TRUE(
+      platform::testing::waitUntil([&] { return (*text)->get_allocated_width() > 1; }, std::chrono::seconds(5)));
   runUntilIdle();
   int needed = 0;
   int natural = 0;

@@ -49,8 +49,8 @@ enum class Heading { left, right, up, down };
 // within 45 degrees of that way, else of those anywhere on that side, the
 // nearest, a step across counting twice a step along; the first of equals.
 // None when no idea lies that way. `ideas` are centres in reading order.
-std::optional<std::string> ideaToward(const std::vector<std::pair<std::string, Point>>& ideas,
-                                      const std::string& from, Heading heading);
+std::optional<std::string> ideaToward(const std::vector<std::pair<std::string, Point>>& ideas, const std::string& from,
+                                      Heading heading);
 
 // Canvas to viewport: viewport = canvas × scale + offset.
 struct ViewTransform {
