@@ -165,23 +165,29 @@ TEST_F(HistoryCubitTest, CompareAgreesWithGitWordDiff) {
   EXPECT_TRUE(cubit->state().compare.empty());
 }
 
-TEST_F(HistoryCubitTest, ACodexEntryIsComparedByItsBodyOnly) {
-  format::CodexEntry entry;
-  entry.id = "mara";
-  entry.name = "Mara";
-  entry.body = format::ProjectFolder::decodeText("x.md", "Tall and quiet.");
-  awaitTask(library.folder().writeCodexEntry(entry));
-  const std::string id = snapshot("codex");
-  entry.name = "Mara Vell";
-  entry.body = format::ProjectFolder::decodeText("x.md", "Tall and loud.");
-  awaitTask(library.folder().writeCodexEntry(entry));
+// Also in a file another tool named otherwise than by the entry's id.
+TEST_F(HistoryCubitTest, ACodexEntryIsComparedByItsBodyOnlyWhateverItsFileIsNamed) {
+  fs::create_directories(fs::path(library.projectPath()) / "codex");
+  for (const std::string file : {"codex/mara.md", "codex/keeper.md"}) {
+    SCOPED_TRACE(file);
+    const auto writeEntry = [&](const std::string& name, const std::string& body) {
+      std::ofstream(fs::path(library.projectPath()) / file, std::ios::trunc)
+          << "---\nid: mara\nname: " << name << "\n---\n"
+          << body << "\n";
+    };
+    writeEntry("Mara", "Tall and quiet.");
+    const std::string id = snapshot("codex");
+    writeEntry("Mara Vell", "Tall and loud.");
 
-  auto cubit = history("codex:mara");
-  awaitTask(cubit->compare(id));
-  EXPECT_THAT(cubit->state().compare, ElementsAre(editor::DiffSegment{editor::DiffOp::same, "Tall and "},
-                                                  editor::DiffSegment{editor::DiffOp::removed, "loud"},
-                                                  editor::DiffSegment{editor::DiffOp::added, "quiet"},
-                                                  editor::DiffSegment{editor::DiffOp::same, "."}));
+    auto cubit = history("codex:mara");
+    EXPECT_EQ(cubit->state().docPath, file);
+    awaitTask(cubit->compare(id));
+    EXPECT_THAT(cubit->state().compare, ElementsAre(editor::DiffSegment{editor::DiffOp::same, "Tall and "},
+                                                    editor::DiffSegment{editor::DiffOp::removed, "loud"},
+                                                    editor::DiffSegment{editor::DiffOp::added, "quiet"},
+                                                    editor::DiffSegment{editor::DiffOp::same, "."}));
+    fs::remove(fs::path(library.projectPath()) / file);
+  }
 }
 
 TEST_F(HistoryCubitTest, ADocumentRestoreKeepsEveryOtherFileAndCanBeUndoneOnce) {
