@@ -9,6 +9,9 @@
 #include <tavro_text/find_units.hpp>
 #include <tavro_text/utf.hpp>
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
 #include <utility>
 
 namespace tavro::format::codec {
@@ -117,7 +120,7 @@ void IdAssigner::note(std::optional<std::u16string_view> id) {
   Waiting& next = waiting_[(waitingFirst_ + waitingCount_++) % kWaiting];
   next.number = ParagraphIds::sixDigitNumberOf(*id);
   if (next.number >= 0) {
-    taken_.prefetchSixDigit(next.number);
+    written_.prefetchSixDigit(next.number);
   } else {
     // An id the codecs accept is ASCII.
     next.text.assign(id->begin(), id->end());
@@ -126,7 +129,7 @@ void IdAssigner::note(std::optional<std::u16string_view> id) {
 
 void IdAssigner::takeFirstWaiting() {
   const Waiting& first = waiting_[waitingFirst_];
-  if (!(first.number >= 0 ? taken_.insertSixDigit(first.number) : taken_.insert(first.text))) ++fresh_;
+  if (!(first.number >= 0 ? written_.insertSixDigit(first.number) : written_.insert(first.text))) ++fresh_;
 }
 
 void IdAssigner::settle() {
@@ -141,29 +144,124 @@ std::size_t findLast(std::u16string_view text, std::u16string_view part) {
   return std::u16string_view::npos;
 }
 
+namespace {
+
+constexpr std::uint64_t kOdd = 0x9e3779b97f4a7c15ull;
+
+std::uint64_t littleEndianWord(const char* bytes) {
+  std::uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  return word;
+}
+
+// The finaliser of splitmix64: every bit of value reaches every bit.
+std::uint64_t scrambled(std::uint64_t value) {
+  value = (value ^ (value >> 30)) * 0xbf58476d1ce4e5b9ull;
+  value = (value ^ (value >> 27)) * 0x94d049bb133111ebull;
+  return value ^ (value >> 31);
+}
+
+// A hash of bytes after seed, eight bytes a step in four lanes that do not
+// wait on each other, so that a paragraph's words cost a fraction of a
+// cycle a byte: the key is made for every paragraph of a file without ids.
+std::uint64_t hashBytes(std::uint64_t seed, std::string_view bytes) {
+  const char* at = bytes.data();
+  std::size_t left = bytes.size();
+  std::uint64_t hash = seed ^ (bytes.size() * kOdd);
+  if (left >= 32) {
+    std::uint64_t lanes[4] = {hash, hash + 1, hash + 2, hash + 3};
+    for (; left >= 32; at += 32, left -= 32) {
+      for (std::size_t lane = 0; lane < 4; ++lane) {
+        lanes[lane] = (lanes[lane] ^ littleEndianWord(at + 8 * lane)) * kOdd;
+      }
+    }
+    for (const std::uint64_t lane : lanes) hash = (hash ^ scrambled(lane)) * kOdd;
+  }
+  for (; left >= 8; at += 8, left -= 8) hash = (hash ^ littleEndianWord(at)) * kOdd;
+  if (left > 0) {
+    char last[8] = {};
+    std::memcpy(last, at, left);
+    hash = (hash ^ littleEndianWord(last)) * kOdd;
+  }
+  return scrambled(hash);
+}
+
+// Each six-digit id the file could carry: six hexadecimal digits after "p:"
+// and before a character that no id holds, whatever stands around them. It
+// finds every id the codecs read, as a comment or a note, and perhaps some
+// text more, which only leaves those ids undrawn.
+template <typename Each>
+void forEachSixDigitIdIn(std::string_view file, Each&& each) {
+  const auto isIdCharacter = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); };
+  for (std::size_t colon = file.find(':'); colon != std::string_view::npos; colon = file.find(':', colon + 1)) {
+    if (colon == 0 || file[colon - 1] != 'p' || colon + 7 > file.size()) continue;
+    if (colon + 7 < file.size() && isIdCharacter(file[colon + 7])) continue;
+    const long number = ParagraphIds::sixDigitNumberOf(file.substr(colon + 1, 6));
+    if (number >= 0) each(number);
+  }
+}
+
+}  // namespace
+
+ParagraphKey::ParagraphKey(ParagraphKind kind) : key_(scrambled(static_cast<std::uint64_t>(kind) + 1)) {}
+
+void ParagraphKey::addRun(bool italic, bool bold, std::string_view utf8) {
+  key_ = hashBytes(key_ * kOdd + (0x10000u | (italic ? 1u : 0u) | (bold ? 2u : 0u)), utf8);
+}
+
+void ParagraphKey::addRun(const Run& run) {
+  thread_local std::string utf8;
+  text::utf16ToUtf8(run.text, utf8);
+  addRun(run.italic, run.bold, utf8);
+}
+
+std::uint64_t paragraphKey(ParagraphKind kind, const std::vector<Run>& runs) {
+  ParagraphKey key(kind);
+  for (const Run& run : runs) key.addRun(run);
+  return key.value();
+}
+
+std::uint32_t DrawnIds::repeatOf(std::uint64_t key) {
+  if (2 * (keyCount_ + 1) > keys_.size()) {
+    std::vector<std::uint64_t> keys(std::max<std::size_t>(64, 2 * keys_.size()));
+    std::vector<std::uint32_t> counts(keys.size());
+    for (std::size_t i = 0; i < keys_.size(); ++i) {
+      if (counts_[i] == 0) continue;
+      std::size_t at = keys_[i] & (keys.size() - 1);
+      while (counts[at] != 0) at = (at + 1) & (keys.size() - 1);
+      keys[at] = keys_[i];
+      counts[at] = counts_[i];
+    }
+    keys_ = std::move(keys);
+    counts_ = std::move(counts);
+  }
+  std::size_t at = key & (keys_.size() - 1);
+  while (counts_[at] != 0 && keys_[at] != key) at = (at + 1) & (keys_.size() - 1);
+  if (counts_[at] == 0) {
+    keys_[at] = key;
+    ++keyCount_;
+  }
+  return counts_[at]++;
+}
+
+std::string DrawnIds::draw(std::uint64_t key) {
+  if (!fileIdsTaken_) {
+    fileIdsTaken_ = true;
+    forEachSixDigitIdIn(file_, [this](long number) { taken_.insertSixDigit(number); });
+  }
+  if (const std::uint32_t repeat = repeatOf(key)) key = scrambled(key + repeat * kOdd);
+  return taken_.drawnFrom(key);
+}
+
 std::string IdAssigner::assign(std::optional<std::u16string_view> id, ParagraphKind kind,
                                const std::vector<Run>& runs) {
   if (id) {
     std::string given = platform::toUtf8(*id);
-    if (taken_.insert(given)) return given;
+    if (written_.insert(given)) return given;
   }
   ++fresh_;
-  // FNV-1a over the kind, each run's emphasis and its UTF-16 units.
-  std::uint64_t key = 1469598103934665603ull;
-  const auto mix = [&key](std::uint64_t value) {
-    key ^= value;
-    key *= 1099511628211ull;
-  };
-  mix(static_cast<std::uint64_t>(kind));
-  for (const Run& run : runs) {
-    mix(0x10000u | (run.italic ? 1u : 0u) | (run.bold ? 2u : 0u));
-    for (char16_t unit : run.text) mix(unit);
-  }
-  // A paragraph repeated word for word (a scene break, a "Yes.") starts its
-  // draw from a key of its own, or each repeat would first walk the ids of
-  // every one before it.
-  if (const std::uint32_t repeat = repeats_[key]++) mix(0x20000u + repeat);
-  return taken_.drawnFrom(key);
+  return drawn_.draw(paragraphKey(kind, runs));
 }
 
 namespace {

@@ -8,7 +8,6 @@
 #include <functional>
 #include <optional>
 #include <set>
-#include <unordered_map>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -58,13 +57,52 @@ std::vector<Run> readMarks(std::u16string_view text, const MarkSyntax& syntax);
 // The same into runs, emptied first, so that its buffer serves again.
 void readMarks(std::u16string_view text, const MarkSyntax& syntax, std::vector<Run>& runs);
 
+// The key a paragraph without a usable id draws its id from: its kind and
+// each run's emphasis and UTF-8 text.
+class ParagraphKey {
+ public:
+  explicit ParagraphKey(ParagraphKind kind);
+  void addRun(bool italic, bool bold, std::string_view utf8);
+  void addRun(const Run& run);
+  std::uint64_t value() const { return key_; }
+
+ private:
+  std::uint64_t key_;
+};
+std::uint64_t paragraphKey(ParagraphKind kind, const std::vector<Run>& runs);
+
+// The ids drawn for paragraphs without a usable one, each from its key and
+// the ids drawn before it, never an id the file carries: a paragraph that
+// carries its id keeps it wherever it stands. A paragraph repeated word for
+// word (a scene break, a "Yes.") starts each draw from a key of its own, or
+// each repeat would first walk the ids of every one before it.
+class DrawnIds {
+ public:
+  // file: the bytes the paragraphs are read from, which must outlast this.
+  explicit DrawnIds(std::string_view file) : file_(file) {}
+  std::string draw(std::uint64_t key);
+
+ private:
+  // How often each key has been drawn from so far, in a table of open
+  // addressing: one entry a paragraph, none of them allocated on its own.
+  std::uint32_t repeatOf(std::uint64_t key);
+
+  std::string_view file_;
+  bool fileIdsTaken_ = false;
+  ParagraphIds taken_;
+  std::vector<std::uint64_t> keys_;
+  std::vector<std::uint32_t> counts_;  // one more than the draws; 0 where no key is
+  std::size_t keyCount_ = 0;
+};
+
 // Hands out paragraph ids while decoding: a usable id the first time it is
-// seen, else one drawn from the paragraph's kind and runs. Every read
-// of the same text gives such a paragraph the same id, so that what a search
-// found and a change set names is still found when it is applied, though the
-// file, as another editor wrote it, holds no ids.
+// seen, else one drawn (DrawnIds). Every read of the same text gives such a
+// paragraph the same id, so that what a search found and a change set names
+// is still found when it is applied, though the file, as another editor
+// wrote it, holds no ids.
 class IdAssigner {
  public:
+  explicit IdAssigner(std::string_view file) : drawn_(file) {}
   std::string assign(std::optional<std::u16string_view> id, ParagraphKind kind, const std::vector<Run>& runs);
   // The same count as assign, for a reader that needs no ids: none is
   // made. The id is one the codecs split off, which they accept.
@@ -81,10 +119,9 @@ class IdAssigner {
   void settle();
   void takeFirstWaiting();
 
-  ParagraphIds taken_;
+  ParagraphIds written_;
+  DrawnIds drawn_;
   std::size_t fresh_ = 0;
-  // How often each drawn-from key has come up so far.
-  std::unordered_map<std::uint64_t, std::uint32_t> repeats_;
   static constexpr std::size_t kWaiting = 8;
   // A six-digit id waits as its number, any other as its text.
   struct Waiting {
@@ -103,7 +140,7 @@ std::size_t findLast(std::u16string_view text, std::u16string_view part);
 // written with it, its kind and its runs, which last until the next call.
 template <typename Read>
 std::size_t decodeEach(std::string_view text, const std::function<void(Paragraph&&)>& take, Read&& read) {
-  IdAssigner ids;
+  IdAssigner ids(text);
   read(text, [&](std::optional<std::u16string_view> id, ParagraphKind kind, std::vector<Run>& runs) {
     std::string given = ids.assign(id, kind, runs);
     take(Paragraph(std::move(given), std::move(runs), kind));
@@ -113,7 +150,7 @@ std::size_t decodeEach(std::string_view text, const std::function<void(Paragraph
 
 template <typename Read>
 std::size_t readEachText(std::string_view text, const std::function<void(const std::vector<Run>&)>& take, Read&& read) {
-  IdAssigner ids;
+  IdAssigner ids(text);
   read(text, [&](std::optional<std::u16string_view> id, ParagraphKind, const std::vector<Run>& runs) {
     ids.note(id);
     take(runs);

@@ -138,6 +138,8 @@ void ParagraphIds::prefetchSixDigit(long number) const {
 
 long ParagraphIds::sixDigitNumberOf(std::u16string_view id) { return numberOfSixDigits(id); }
 
+long ParagraphIds::sixDigitNumberOf(std::string_view id) { return numberOfSixDigits(id); }
+
 bool ParagraphIds::contains(std::string_view id) const {
   const long number = bits_.empty() ? -1 : sixDigitNumber(id);
   if (number < 0) return others_.contains(std::string(id));

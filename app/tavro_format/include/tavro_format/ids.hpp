@@ -40,6 +40,7 @@ class ParagraphIds {
   void prefetchSixDigit(long number) const;
   // The number of a six-digit id, or -1 for any other.
   static long sixDigitNumberOf(std::u16string_view id);
+  static long sixDigitNumberOf(std::string_view id);
 
   static constexpr std::size_t kSetLimit = 4096;
 

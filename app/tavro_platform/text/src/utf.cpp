@@ -192,8 +192,14 @@ std::u16string utf8ToUtf16(std::string_view utf8) {
 }
 
 std::string utf16ToUtf8(std::u16string_view utf16) {
+  std::string out;
+  utf16ToUtf8(utf16, out);
+  return out;
+}
+
+void utf16ToUtf8(std::u16string_view utf16, std::string& out) {
   // Never more than three bytes a unit: a pair of units gives four.
-  std::string out(utf16.size() * 3, '\0');
+  out.resize(utf16.size() * 3);
   char* end = out.data();
   for (std::size_t pos = 0; pos < utf16.size();) {
     const char16_t unit = utf16[pos];
@@ -210,7 +216,6 @@ std::string utf16ToUtf8(std::u16string_view utf16) {
     }
   }
   out.resize(static_cast<std::size_t>(end - out.data()));
-  return out;
 }
 
 std::u32string utf8ToUtf32(std::string_view utf8) {

@@ -62,6 +62,8 @@ void appendUtf16(std::u16string& out, char32_t codePoint);
 
 std::u16string utf8ToUtf16(std::string_view utf8);
 std::string utf16ToUtf8(std::u16string_view utf16);
+// The same into out, whose buffer serves again.
+void utf16ToUtf8(std::u16string_view utf16, std::string& out);
 std::u32string utf8ToUtf32(std::string_view utf8);
 std::string utf32ToUtf8(std::u32string_view utf32);
 std::u32string utf16ToUtf32(std::u16string_view utf16);
