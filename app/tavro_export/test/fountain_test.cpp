@@ -413,6 +413,32 @@ TEST(Fountain, WhatItReadsWritesAndReadsBackTheSame) {
   }
 }
 
+// Emphasis over a line end that runs on to the element's end, which the
+// export writes as marks on each line ("The *crowd*\n*waits*"), reads back
+// as the one run it was.
+TEST(Fountain, EmphasisOverALineEndToTheElementsEndReadsBackAsOneRun) {
+  struct Case {
+    const char* name;
+    ExportBlock block;
+    std::u16string written;
+  };
+  const Case cases[] = {
+      {"ItalicSpeech", scriptBlock(K::dialogue, {plain(u"The "), italic(u"crowd\nwaits")}), u"The *crowd*\n*waits*"},
+      {"BoldSpeech", scriptBlock(K::dialogue, {bold(u"one\ntwo")}), u"**one**\n**two**"},
+      {"ThreeLines", scriptBlock(K::dialogue, {plain(u"So "), ExportRun{u"all\nof\nit", true, true}}),
+       u"So ***all***\n***of***\n***it***"},
+      {"Action", scriptBlock(K::action, {plain(u"The "), italic(u"crowd\nwaits")}), u"The *crowd*\n*waits*"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<ExportBlock> blocks = {c.block};
+    if (std::get<ScriptBlock>(c.block).kind == K::dialogue) blocks.insert(blocks.begin(), script(K::character, u"ANNA"));
+    const std::u16string written = exportFountain(oneDocument(blocks));
+    EXPECT_NE(written.find(c.written), std::u16string::npos) << platform::toUtf8(written);
+    EXPECT_EQ(allBlocks(importFountain(written, u"f")), blocks) << platform::toUtf8(written);
+  }
+}
+
 TEST_P(FountainFixtures, ReadsEveryElement) {
   EXPECT_EQ(importFountain(fixture(GetParam().file), u"f"), GetParam().documents);
 }
