@@ -34,26 +34,8 @@ const Regex& exportEscape() {
   static const Regex re(u"[\\\\*_]");
   return re;
 }
-const Regex& boneyard() {
-  static const Regex re(u"/\\*[\\s\\S]*?\\*/");
-  return re;
-}
-// A note ends before a blank line, or it is no note: its text is the
-// author's. A line of two spaces keeps an empty line inside one.
-const Regex& note() {
-  static const Regex re(u"\\[\\[(?:(?!\\n(?!  \\n)[ \\t]*\\n)[\\s\\S])*?\\]\\]");
-  return re;
-}
 const Regex& pageBreak() {
   static const Regex re(u"^={3,}$");
-  return re;
-}
-const Regex& sceneNumber() {
-  static const Regex re(u"\\s*#[^#\\s]*#\\s*$");
-  return re;
-}
-const Regex& dualDialogueCaret() {
-  static const Regex re(u"\\s*\\^$");
   return re;
 }
 const Regex& titlePageKey() {
@@ -69,6 +51,73 @@ bool isTitlePageKey(const std::u16string& key) {
     if (normal == candidate) return true;
   }
   return false;
+}
+
+// The white space of a script's patterns: ASCII's.
+bool isAsciiSpace(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
+
+// An aside found in a text: [start, end).
+struct Aside {
+  std::size_t start;
+  std::size_t end;
+};
+
+// The first boneyard at or after from: "/*" to the next "*/", across lines.
+std::optional<Aside> nextBoneyard(std::u16string_view text, std::size_t from) {
+  const std::size_t open = text.find(u"/*", from);
+  if (open == std::u16string_view::npos) return std::nullopt;
+  const std::size_t close = text.find(u"*/", open + 2);
+  if (close == std::u16string_view::npos) return std::nullopt;
+  return Aside{open, close + 2};
+}
+
+// Where a blank line starts at a "\n" (white space or nothing up to the next
+// "\n"), which a note cannot cross; a line of two spaces keeps an empty line
+// inside one.
+bool startsBlankLine(std::u16string_view text, std::size_t at) {
+  if (text[at] != u'\n' || text.substr(at + 1, 3) == u"  \n") return false;
+  std::size_t next = at + 1;
+  while (next < text.size() && (text[next] == u' ' || text[next] == u'\t')) ++next;
+  return next < text.size() && text[next] == u'\n';
+}
+
+// The first note at or after from: "[[" to the next "]]", across lines but
+// not across a blank line, before which it is no note and its text is the
+// author's. Every "[[" up to that blank line would meet it too, so the
+// search goes on after it, and each character is looked at a few times.
+std::optional<Aside> nextNote(std::u16string_view text, std::size_t from) {
+  for (std::size_t open = text.find(u"[[", from); open != std::u16string_view::npos; open = text.find(u"[[", from)) {
+    std::size_t at = open + 2;
+    for (; at < text.size(); ++at) {
+      if (text[at] == u']' && at + 1 < text.size() && text[at + 1] == u']') return Aside{open, at + 2};
+      if (startsBlankLine(text, at)) break;
+    }
+    if (at >= text.size()) return std::nullopt;
+    from = at;
+  }
+  return std::nullopt;
+}
+
+// The text without a scene number at its end: white space, "#", what holds
+// no "#" or white space, "#", white space.
+std::u16string_view withoutSceneNumber(std::u16string_view text) {
+  std::size_t end = text.size();
+  while (end > 0 && isAsciiSpace(text[end - 1])) --end;
+  if (end == 0 || text[end - 1] != u'#') return text;
+  std::size_t open = end - 1;
+  while (open > 0 && text[open - 1] != u'#' && !isAsciiSpace(text[open - 1])) --open;
+  if (open == 0 || text[open - 1] != u'#') return text;
+  std::size_t start = open - 1;
+  while (start > 0 && isAsciiSpace(text[start - 1])) --start;
+  return text.substr(0, start);
+}
+
+// The caret of dual dialogue at a cue's end, with the white space before it.
+std::size_t dualDialogueCaretAt(std::u16string_view cue) {
+  if (!cue.ends_with(u'^')) return std::u16string_view::npos;
+  std::size_t start = cue.size() - 1;
+  while (start > 0 && isAsciiSpace(cue[start - 1])) --start;
+  return start;
 }
 
 // At least one cased letter and no lower-case one, outside parentheticals.
@@ -105,7 +154,8 @@ std::u16string actionLine(const std::u16string& line) {
 // Whether the line alone before dialogue reads as a cue without "@".
 bool readsAsCue(const std::u16string& text) {
   return isAllCaps(text) && !actionForce().hasMatch(text) && !text.starts_with(u'@') &&
-         !sceneHeadingPrefix().hasMatch(text) && !text.ends_with(u"TO:") && !dualDialogueCaret().hasMatch(text);
+         !sceneHeadingPrefix().hasMatch(text) && !text.ends_with(u"TO:") &&
+         dualDialogueCaretAt(text) == std::u16string_view::npos;
 }
 
 // Scene headings, cues, transitions and centred text keep the author's
@@ -269,9 +319,11 @@ bool isBlankLine(std::u16string_view line) {
 // Whether the text holds a whole blank line (not its first or last line,
 // which an aside shares with the text around it).
 bool holdsBlankLine(std::u16string_view text) {
-  const std::vector<std::u16string> lines = split(text, u"\n");
-  for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
-    if (isBlankLine(lines[i])) return true;
+  std::size_t start = text.find(u'\n');
+  if (start == std::u16string_view::npos) return false;
+  for (std::size_t end = text.find(u'\n', start + 1); end != std::u16string_view::npos;
+       start = end, end = text.find(u'\n', start + 1)) {
+    if (isBlankLine(text.substr(start + 1, end - start - 1))) return true;
   }
   return false;
 }
@@ -283,13 +335,14 @@ bool isSpaceOrTab(char16_t c) { return c == u' ' || c == u'\t'; }
 // leaves one blank line when it held one; an aside inside a line goes
 // alone, or leaves a blank line when it held one, so that the elements it
 // stood between stay apart.
-std::u16string removeAsides(std::u16string text, const Regex& aside, std::u16string_view opening) {
-  if (text.find(opening) == std::u16string::npos) return text;
+std::u16string removeAsides(std::u16string text, std::optional<Aside> (*next)(std::u16string_view, std::size_t)) {
+  std::optional<Aside> aside = next(text, 0);
+  if (!aside) return text;
   std::u16string out;
   std::size_t copied = 0;
-  for (const platform::RegexMatch& match : aside.allMatches(text)) {
-    std::size_t start = match.span.start;
-    std::size_t end = match.span.end;
+  for (; aside; aside = next(text, copied)) {
+    std::size_t start = aside->start;
+    std::size_t end = aside->end;
     const bool blankInside = holdsBlankLine(std::u16string_view(text).substr(start, end - start));
     std::size_t lineStart = start;
     while (lineStart > copied && isSpaceOrTab(text[lineStart - 1])) --lineStart;
@@ -366,7 +419,7 @@ std::u16string withLineFeeds(std::u16string_view text) {
 std::u16string_view cueName(std::u16string_view cue, std::u16string& held) {
   const std::u16string_view name = cue.starts_with(u'@') ? cue.substr(1) : cue;
   if (name.find(u'^') == std::u16string_view::npos) return trimmedView(name);
-  held = dualDialogueCaret().replaceAll(name, u"");
+  held = std::u16string(name.substr(0, std::min(dualDialogueCaretAt(name), name.size())));
   return trimmedView(held);
 }
 
@@ -375,7 +428,7 @@ class FountainReader {
   FountainReader(std::u16string_view fallbackTitle, ImportSink* sink) : builder_(std::u16string(fallbackTitle), sink) {}
 
   std::vector<ImportedDocument> read(std::u16string_view source) {
-    text_ = removeAsides(removeAsides(withLineFeeds(source), boneyard(), u"/*"), note(), u"[[");
+    text_ = removeAsides(removeAsides(withLineFeeds(source), nextBoneyard), nextNote);
     const std::size_t start = scriptStart(text_);
     if (start == std::u16string_view::npos) return std::move(builder_).build();
     at_ = start;
@@ -514,7 +567,7 @@ class FountainReader {
   void scene(std::u16string_view text) {
     const std::u16string title = text.find(u'#') == std::u16string_view::npos
                                      ? withoutEmphasis(trimmedView(text))
-                                     : withoutEmphasis(trim(sceneNumber().replaceAll(text, u"")));
+                                     : withoutEmphasis(trimmedView(withoutSceneNumber(text)));
     if (!hasTitle_ || !builder_.currentIsEmpty()) {
       builder_.startDocument(title, depth_ + 1);
       hasTitle_ = true;

@@ -28,10 +28,6 @@ const Regex& frontMatterEnd() {
   static const Regex re(u"^(---|\\.\\.\\.)[ \\t]*$", {.multiline = true});
   return re;
 }
-const Regex& atx() {
-  static const Regex re(u"^ {0,3}(#{1,6})(?:[ \\t]+(.*?))?(?:[ \\t]+#+)?[ \\t]*$");
-  return re;
-}
 const Regex& setextH1() {
   static const Regex re(u"^ {0,3}=+[ \\t]*$");
   return re;
@@ -166,6 +162,41 @@ std::u16string_view withoutFrontMatter(std::u16string_view text) {
   return text.substr(end->span.end);
 }
 
+// An ATX heading: up to three spaces, one to six "#", then the heading's
+// text after spaces or tabs, less a closing run of "#" after spaces or tabs
+// and the spaces and tabs that end the line. Read by a scan, in one pass
+// over the line however many spaces it holds.
+struct AtxHeading {
+  int level;
+  std::u16string_view text;
+};
+
+std::optional<AtxHeading> atxHeading(std::u16string_view line) {
+  const auto isBlank = [](char16_t c) { return c == u' ' || c == u'\t'; };
+  std::size_t at = 0;
+  while (at < 3 && at < line.size() && line[at] == u' ') ++at;
+  const std::size_t hashes = at;
+  while (at < line.size() && line[at] == u'#') ++at;
+  const std::size_t level = at - hashes;
+  if (level < 1 || level > 6) return std::nullopt;
+  if (at == line.size()) return AtxHeading{static_cast<int>(level), {}};
+  if (!isBlank(line[at])) return std::nullopt;
+  while (at < line.size() && isBlank(line[at])) ++at;
+  std::size_t end = line.size();
+  while (end > at && isBlank(line[end - 1])) --end;
+  // A heading's text is one line: it holds no other line end.
+  if (line.substr(at, end - at).find_first_of(u"\v\f\r\u0085\u2028\u2029") != std::u16string_view::npos) {
+    return std::nullopt;
+  }
+  std::size_t closing = end;
+  while (closing > at && line[closing - 1] == u'#') --closing;
+  if (closing < end && closing > at && isBlank(line[closing - 1])) {
+    end = closing;
+    while (end > at && isBlank(line[end - 1])) --end;
+  }
+  return AtxHeading{static_cast<int>(level), line.substr(at, end - at)};
+}
+
 std::u16string groupText(std::u16string_view line, const RegexMatch& match, std::size_t group) {
   const auto& span = match.groups[group];
   return span ? std::u16string(line.substr(span->start, span->length())) : std::u16string();
@@ -229,13 +260,13 @@ class MarkdownReader {
       } else if (isSceneBreakLine(t)) {
         flushPending();
         sceneBreak();
-      } else if (auto atxMatch = starts(t, u"#") ? atx().firstMatch(line) : std::nullopt) {
+      } else if (auto atx = starts(t, u"#") ? atxHeading(line) : std::nullopt) {
         flushPending();
-        const std::u16string text = trim(groupText(line, *atxMatch, 1));
+        const std::u16string text = trim(atx->text);
         if (text.empty()) {
           sceneBreak();
         } else {
-          heading(static_cast<int>(atxMatch->groups[0]->length()), text);
+          heading(atx->level, text);
         }
       } else if (endsInHardBreak(t)) {
         addLine(trimRight(t.substr(0, t.size() - 1)), true);
