@@ -202,6 +202,28 @@ std::u16string groupText(std::u16string_view line, const RegexMatch& match, std:
   return span ? std::u16string(line.substr(span->start, span->length())) : std::u16string();
 }
 
+// HTML comments, which Markdown passes on as raw HTML for no reader to
+// show: a line that starts with "<!--" opens one that runs to the line
+// holding "-->", and a comment inside a line goes from the line.
+bool opensCommentBlock(std::u16string_view line) {
+  std::size_t at = 0;
+  while (at < 3 && at < line.size() && line[at] == u' ') ++at;
+  return line.substr(at).starts_with(u"<!--");
+}
+
+std::u16string withoutComments(std::u16string_view line) {
+  std::u16string kept;
+  std::size_t copied = 0;
+  for (std::size_t open = line.find(u"<!--"); open != std::u16string_view::npos; open = line.find(u"<!--", copied)) {
+    const std::size_t close = line.find(u"-->", open + 4);
+    if (close == std::u16string_view::npos) break;
+    kept.append(line.substr(copied, open - copied));
+    copied = close + 3;
+  }
+  kept.append(line.substr(copied));
+  return kept;
+}
+
 class MarkdownReader {
  public:
   MarkdownReader(std::u16string_view fallbackTitle, ImportSink* sink) : builder_(std::u16string(fallbackTitle), sink) {}
@@ -232,12 +254,22 @@ class MarkdownReader {
       return marks.find(t.front()) != std::u16string_view::npos;
     };
     // A line is looked at where it is in the text; only a quoted one is made anew.
-    std::u16string unquoted;
+    std::u16string unquoted, uncommented;
     while (more()) {
       std::u16string_view line = take();
       if (trimmedView(line).starts_with(u">")) {
         unquoted = quoteMarker().replaceAll(trimLeft(line), u"");
         line = unquoted;
+      }
+      if (line.find(u"<!--") != std::u16string_view::npos) {
+        if (opensCommentBlock(line)) {
+          flushPending();
+          bool closed = line.find(u"-->", line.find(u"<!--") + 4) != std::u16string_view::npos;
+          while (!closed && more()) closed = take().find(u"-->") != std::u16string_view::npos;
+          continue;
+        }
+        uncommented = withoutComments(line);
+        line = uncommented;
       }
       const std::u16string_view t = trimmedView(line);
       std::optional<RegexMatch> fenceMatch;

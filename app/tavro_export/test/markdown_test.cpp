@@ -86,6 +86,35 @@ TEST(ImportMarkdown, ReadsSceneBreaksHeadingsAndQuotes) {
   EXPECT_EQ(docs[2].blocks, expected);
 }
 
+// HTML comments are raw HTML that no reader shows: none of their text is
+// the author's, whether on lines of their own, inside a line or over lines,
+// and a line that a comment ended reads as what is left of it.
+TEST(ImportMarkdown, HtmlCommentsAreNoText) {
+  struct Case {
+    const char* name;
+    std::u16string source;
+    std::vector<ExportBlock> blocks;
+  };
+  const Case cases[] = {
+      {"OnALineOfItsOwn", u"One.\n<!-- a note -->\nTwo.\n", {testing::para(u"One."), testing::para(u"Two.")}},
+      {"OverLines", u"One.\n\n<!-- a note\n\nover lines -->\n\nTwo.\n",
+       {testing::para(u"One."), testing::para(u"Two.")}},
+      {"InsideALine", u"One <!-- aside -->and two.\n", {testing::para(u"One and two.")}},
+      {"AfterASceneBreak", u"One.\n\n\u2042 <!-- p:a1b2c3 -->\n\nTwo.\n",
+       {testing::para(u"One."), kSceneBreak, testing::para(u"Two.")}},
+      {"AfterAHeading", u"# Title <!-- p:a1b2c3 -->\n\nTwo.\n", {testing::para(u"Two.")}},
+      {"NeverClosedInsideALine", u"One <!-- and two.\n", {testing::para(u"One <!-- and two.")}},
+      {"InAFence", u"```\n<!-- kept -->\n```\n", {testing::para(u"<!-- kept -->")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<ImportedDocument> docs = importMarkdown(c.source, u"file");
+    ASSERT_EQ(docs.size(), 1u);
+    EXPECT_EQ(docs[0].blocks, c.blocks);
+  }
+  EXPECT_EQ(importMarkdown(u"# Title <!-- p:a1b2c3 -->\n", u"file")[0].title, u"Title");
+}
+
 TEST(ImportMarkdown, SetextFencesFrontMatterAndHardBreaks) {
   const std::u16string source =
       u"---\ntitle: X\n...\nIntro line\\\ncontinues\n\nTitle one\n===\n\nSection\n---\ntext\n- - -\nmore\n\n"

@@ -2,6 +2,7 @@
 
 #include "tavro/services/file_service.hpp"
 
+#include "own_markdown.hpp"
 #include "white_space.hpp"
 
 #include <tavro_export/docx.hpp>
@@ -243,12 +244,19 @@ void ImportService::read(const std::string& name, std::vector<std::uint8_t> byte
     throw ImportFormatError("This file is larger than " + std::to_string(kMaxTextBytes >> 20) +
                             " MB, more than Tavro imports as text.");
   }
+  const std::u16string fallback = titleOf(name);
+  const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (markdown && isOwnMarkdown(raw)) {
+    exporting::ImportBuilder builder(fallback, &sink);
+    readOwnMarkdown(raw, fallback, builder);
+    std::move(builder).build();
+    return;
+  }
   // Malformed UTF-8 reads as U+FFFD rather than failing the import; the
   // bytes go once they are read.
   const std::u16string source =
       platform::toUtf16(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   std::vector<std::uint8_t>().swap(bytes);
-  const std::u16string fallback = titleOf(name);
   if (markdown) {
     exporting::importMarkdownTo(source, fallback, sink);
   } else if (plain) {
@@ -267,6 +275,11 @@ std::vector<ImportedDocument> ImportService::parse(const std::string& name, cons
                             " MB, more than Tavro imports as text.");
   }
   // Malformed UTF-8 reads as U+FFFD rather than failing the import.
+  if ((extension == "md" || extension == "markdown") && isOwnMarkdown(raw)) {
+    exporting::ImportBuilder builder(fallback);
+    readOwnMarkdown(raw, fallback, builder);
+    return std::move(builder).build();
+  }
   if (extension == "md" || extension == "markdown") return exporting::importMarkdown(platform::toUtf16(raw), fallback);
   if (extension == "txt") return exporting::importPlainText(platform::toUtf16(raw), fallback);
   if (extension == "docx") return exporting::importDocx(raw, fallback);

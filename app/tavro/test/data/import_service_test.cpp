@@ -6,6 +6,7 @@
 
 #include <tavro_export/docx.hpp>
 #include <tavro_export/markdown.hpp>
+#include <tavro_format/markdown_codec.hpp>
 #include <tavro_export/zip_writer.hpp>
 
 #include <tavro_platform/testing/temp_folder.hpp>
@@ -334,6 +335,50 @@ TEST(ImportParsingTest, BlocksBecomeParagraphs) {
                                  ParagraphKind::heading1, ParagraphKind::dialogue};
   for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(text.paragraphs()[i].kind(), kinds[i]) << i;
   EXPECT_EQ(text.ids().size(), 5u);
+}
+
+// Collects what a reader hands over, as the import's own sink takes it.
+struct CollectingSink final : exporting::ImportSink {
+  void begin(std::u16string title, int level) override { documents.push_back({std::move(title), {}, level}); }
+  void add(ExportBlock block) override { documents.back().blocks.push_back(std::move(block)); }
+  std::vector<exporting::ImportedDocument> documents;
+};
+
+// A scene file copied out of a project reads as the project reads it,
+// through each door of the import: its ids are no text, its scene break
+// and headings stay what they were, and a paragraph added by hand without
+// an id is read too.
+TEST(ImportParsingTest, AProjectsOwnSceneFileReadsAsTheProjectReadsIt) {
+  using format::Paragraph;
+  using format::Run;
+  const format::DocumentText scene({
+      Paragraph("a1b2c3", {Run{u"Tom was here."}}),
+      Paragraph("a1b2c4", {}, ParagraphKind::sceneBreak),
+      Paragraph("a1b2c5", {Run{u"Tom "}, Run{u"ran", true}, Run{u", fast."}}),
+      Paragraph("a1b2c6", {Run{u"Later"}}, ParagraphKind::heading2),
+      Paragraph("a1b2c7", {Run{u"Tom left\u2028at dawn."}}),
+  });
+  const std::string file = format::markdown::encode(scene) + "\nAdded by hand.\n";
+  const std::vector<ExportBlock> expected = {
+      exporting::ParagraphBlock{{{u"Tom was here."}}},
+      exporting::kSceneBreak,
+      exporting::ParagraphBlock{{{u"Tom "}, {u"ran", true}, {u", fast."}}},
+      exporting::HeadingBlock{2, u"Later"},
+      exporting::ParagraphBlock{{{u"Tom left\nat dawn."}}},
+      exporting::ParagraphBlock{{{u"Added by hand."}}},
+  };
+  CollectingSink sink;
+  ImportService::read("Scene.md", bytesOf(file), sink);
+  const std::pair<const char*, std::vector<exporting::ImportedDocument>> doors[] = {
+      {"parse", ImportService::parse("Scene.md", bytesOf(file))},
+      {"read", sink.documents},
+  };
+  for (const auto& [door, documents] : doors) {
+    SCOPED_TRACE(door);
+    ASSERT_EQ(documents.size(), 1u);
+    EXPECT_EQ(documents[0].title, u"Scene");
+    EXPECT_EQ(documents[0].blocks, expected);
+  }
 }
 
 // What the tests see of a folder's text writes: each staged copy, each

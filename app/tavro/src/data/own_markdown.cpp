@@ -1,0 +1,61 @@
+#include "own_markdown.hpp"
+
+#include <tavro_format/markdown_codec.hpp>
+#include <tavro_text/utf.hpp>
+
+#include <algorithm>
+#include <string>
+
+namespace tavro::data {
+namespace {
+
+// Malformed UTF-8 reads as U+FFFD, as in every other text import.
+std::string_view wellFormed(std::string_view utf8, std::string& repaired) {
+  if (text::isValidUtf8(utf8)) return utf8;
+  repaired = text::repairUtf8(utf8);
+  return repaired;
+}
+
+std::vector<exporting::ExportRun> exportRuns(const format::Paragraph& paragraph) {
+  std::vector<exporting::ExportRun> runs;
+  runs.reserve(paragraph.runs().size());
+  for (const format::Run& run : paragraph.runs()) {
+    std::u16string text = run.text;
+    std::replace(text.begin(), text.end(), u'\u2028', u'\n');
+    runs.push_back({std::move(text), run.italic, run.bold});
+  }
+  return runs;
+}
+
+exporting::ExportBlock blockOf(const format::Paragraph& paragraph) {
+  switch (paragraph.kind()) {
+    case format::ParagraphKind::sceneBreak: return exporting::kSceneBreak;
+    case format::ParagraphKind::heading1:
+    case format::ParagraphKind::heading2:
+    case format::ParagraphKind::heading3:
+      return exporting::headingBlock(format::headingLevel(paragraph.kind()), exportRuns(paragraph));
+    default: return exporting::ParagraphBlock{exportRuns(paragraph)};
+  }
+}
+
+}  // namespace
+
+bool isOwnMarkdown(std::string_view utf8) {
+  const std::size_t start = utf8.find_first_not_of(" \t\r\n");
+  if (start == std::string_view::npos) return false;
+  const std::string_view first = utf8.substr(start, utf8.find("\n\n", start) - start);
+  std::string repaired;
+  std::size_t paragraphs = 0;
+  const std::size_t fresh = format::markdown::decodeEach(wellFormed(first, repaired),
+                                                         [&](format::Paragraph&&) { ++paragraphs; });
+  return paragraphs == 1 && fresh == 0;
+}
+
+void readOwnMarkdown(std::string_view utf8, std::u16string_view fallbackTitle, exporting::ImportBuilder& builder) {
+  std::string repaired;
+  builder.startDocument(fallbackTitle, 1);
+  format::markdown::decodeEach(wellFormed(utf8, repaired),
+                               [&](format::Paragraph&& paragraph) { builder.add(blockOf(paragraph)); });
+}
+
+}  // namespace tavro::data
