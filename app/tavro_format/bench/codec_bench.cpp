@@ -12,6 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -127,6 +129,88 @@ void MarkdownDecodeOfARepeatedLineWithoutIds(benchmark::State& state) {
   reportBytes(state, text);
 }
 BENCHMARK(MarkdownDecodeOfARepeatedLineWithoutIds)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Plain prose, a run of plain words a paragraph, as most novels are.
+DocumentText plainProse() {
+  Words words;
+  std::vector<Paragraph> paragraphs;
+  for (int p = 0; p < paragraphCount; ++p) {
+    paragraphs.emplace_back(paragraphId(p), std::vector<Run>{Run{words.sentence(wordsPerParagraph)}});
+  }
+  return DocumentText(std::move(paragraphs));
+}
+
+// The file as another editor writes it: no comment, no note of an id.
+std::string withoutIds(const std::string& file, std::string_view open, std::string_view close) {
+  std::string out;
+  out.reserve(file.size());
+  std::size_t copied = 0;
+  for (std::size_t at = file.find(open); at != std::string::npos; at = file.find(open, copied)) {
+    out.append(file, copied, at - copied);
+    copied = file.find(close, at) + close.size();
+  }
+  out.append(file, copied);
+  return out;
+}
+
+double median(std::vector<double> values) {
+  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
+  return values[values.size() / 2];
+}
+
+// Reads the same document's file with its ids and without, in turns, and
+// gives the median of each and their ratio: a file without ids draws an id
+// for each paragraph, which should cost about what reading one does.
+template <typename Read>
+void readWithAndWithoutIds(benchmark::State& state, const std::string& with, const std::string& without, Read&& read) {
+  std::vector<double> withMs, withoutMs;
+  const auto timed = [&](const std::string& file) {
+    const auto started = std::chrono::steady_clock::now();
+    read(file);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  };
+  for (auto _ : state) {
+    withMs.push_back(timed(with));
+    withoutMs.push_back(timed(without));
+  }
+  state.counters["with_ids_ms"] = median(withMs);
+  state.counters["without_ids_ms"] = median(withoutMs);
+  state.counters["without_against_with"] = median(withoutMs) / median(withMs);
+}
+
+// Arg 0: plain prose; 1: prose with headings and emphasis.
+void MarkdownDecodeWithoutIdsAgainstWithIds(benchmark::State& state) {
+  const std::string with = markdown::encode(state.range(0) == 0 ? plainProse() : prose());
+  const std::string without = withoutIds(with, " <!-- p:", " -->");
+  readWithAndWithoutIds(state, with, without, [](const std::string& file) {
+    benchmark::DoNotOptimize(markdown::decode(file));
+  });
+}
+BENCHMARK(MarkdownDecodeWithoutIdsAgainstWithIds)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(41);
+
+void FountainDecodeWithoutIdsAgainstWithIds(benchmark::State& state) {
+  const std::string with = fountain::encode(script());
+  const std::string without = withoutIds(with, " [[p:", "]]");
+  readWithAndWithoutIds(state, with, without, [](const std::string& file) {
+    benchmark::DoNotOptimize(fountain::decode(file));
+  });
+}
+BENCHMARK(FountainDecodeWithoutIdsAgainstWithIds)->Unit(benchmark::kMillisecond)->Iterations(41);
+
+// The lines of plain prose as a project search reads them, without
+// decoding; without ids, each line's id is drawn from its bytes.
+void MarkdownPlainLinesWithoutIdsAgainstWithIds(benchmark::State& state) {
+  const std::string with = markdown::encode(plainProse());
+  const std::string without = withoutIds(with, " <!-- p:", " -->");
+  std::vector<markdown::PlainLine> lines;
+  std::size_t read = 0;
+  readWithAndWithoutIds(state, with, without, [&](const std::string& file) {
+    read += markdown::readPlainLines(file, lines) ? 1 : 0;
+    benchmark::DoNotOptimize(lines.data());
+  });
+  state.counters["files_read_as_lines"] = static_cast<double>(read) / static_cast<double>(2 * state.iterations());
+}
+BENCHMARK(MarkdownPlainLinesWithoutIdsAgainstWithIds)->Unit(benchmark::kMillisecond)->Iterations(41);
 
 void MarkdownEncode(benchmark::State& state) {
   const DocumentText document = prose();

@@ -11,6 +11,9 @@
 
 #include <algorithm>
 #include <bit>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstring>
 #include <utility>
 
@@ -162,29 +165,119 @@ std::uint64_t scrambled(std::uint64_t value) {
   return value ^ (value >> 31);
 }
 
-// A hash of bytes after seed, eight bytes a step in four lanes that do not
-// wait on each other, so that a paragraph's words cost a fraction of a
-// cycle a byte: the key is made for every paragraph of a file without ids.
-std::uint64_t hashBytes(std::uint64_t seed, std::string_view bytes) {
-  const char* at = bytes.data();
-  std::size_t left = bytes.size();
-  std::uint64_t hash = seed ^ (bytes.size() * kOdd);
-  if (left >= 32) {
-    std::uint64_t lanes[4] = {hash, hash + 1, hash + 2, hash + 3};
-    for (; left >= 32; at += 32, left -= 32) {
-      for (std::size_t lane = 0; lane < 4; ++lane) {
-        lanes[lane] = (lanes[lane] ^ littleEndianWord(at + 8 * lane)) * kOdd;
+// A hash of the UTF-8 form of a text, thirty-two bytes a step in four
+// lanes that do not wait on each other, so that a paragraph's words cost a
+// fraction of a cycle a byte: the key is made for every paragraph of a file
+// without ids. The text is given as UTF-8 bytes or as UTF-16, which is
+// hashed as its UTF-8 form, made a few dozen bytes at a time, so that a line
+// read from a file's bytes and the same line decoded get the same key.
+class Utf8Hash {
+ public:
+  explicit Utf8Hash(std::uint64_t seed) : lanes_{seed, seed + 1, seed + 2, seed + 3} {}
+
+  void addBytes(std::string_view bytes) {
+    std::size_t at = 0;
+    if (buffered_ == 0) {
+      at = bytes.size() / kBlock * kBlock;
+      absorbBlocks(bytes.data(), at);
+    }
+    for (; at < bytes.size();) {
+      const std::size_t part = std::min(bytes.size() - at, sizeof buffer_ - buffered_);
+      std::memcpy(buffer_ + buffered_, bytes.data() + at, part);
+      buffered_ += part;
+      at += part;
+      absorbBuffer();
+    }
+  }
+
+  void addUtf16(std::u16string_view text) {
+    const char16_t* at = text.data();
+    const char16_t* const end = at + text.size();
+    char* out = buffer_ + buffered_;
+    // Room for sixteen bytes, or for a character of four, is kept.
+    char* const full = buffer_ + sizeof buffer_ - 16;
+    while (at < end) {
+      if (out > full) {
+        buffered_ = static_cast<std::size_t>(out - buffer_);
+        absorbBuffer();
+        out = buffer_ + buffered_;
+      }
+#if defined(__SSE2__)
+      // Units of ASCII are their low bytes, sixteen at a time up to the
+      // first that is not ASCII.
+      if (end - at >= 16) {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 8));
+        const __m128i above = _mm_set1_epi16(static_cast<short>(0xff80));
+        const auto asciiBytes = [&](__m128i units) {
+          return static_cast<std::uint32_t>(
+              _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(units, above), _mm_setzero_si128())));
+        };
+        const std::uint32_t ascii = asciiBytes(low) | asciiBytes(high) << 16;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(low, high));
+        const int units = ascii == 0xffffffffu ? 16 : std::countr_one(ascii) / 2;
+        out += units;
+        at += units;
+        if (units == 16) continue;
+      }
+#endif
+      if (*at < 0x80) {
+        *out++ = static_cast<char>(*at++);
+      } else {
+        const std::size_t offset = static_cast<std::size_t>(at - text.data());
+        const text::Decoded decoded = text::decodeUtf16(text, offset);
+        text::writeUtf8(out, decoded.codePoint);
+        at += decoded.length;
       }
     }
-    for (const std::uint64_t lane : lanes) hash = (hash ^ scrambled(lane)) * kOdd;
+    buffered_ = static_cast<std::size_t>(out - buffer_);
+    absorbBuffer();
   }
-  for (; left >= 8; at += 8, left -= 8) hash = (hash ^ littleEndianWord(at)) * kOdd;
-  if (left > 0) {
-    char last[8] = {};
-    std::memcpy(last, at, left);
-    hash = (hash ^ littleEndianWord(last)) * kOdd;
+
+  std::uint64_t value() const {
+    std::uint64_t hash = scrambled(total_ + buffered_);
+    for (const std::uint64_t lane : lanes_) hash = (hash ^ scrambled(lane)) * kOdd;
+    std::size_t at = 0;
+    for (; at + 8 <= buffered_; at += 8) hash = (hash ^ littleEndianWord(buffer_ + at)) * kOdd;
+    if (at < buffered_) {
+      char last[8] = {};
+      std::memcpy(last, buffer_ + at, buffered_ - at);
+      hash = (hash ^ littleEndianWord(last)) * kOdd;
+    }
+    return scrambled(hash);
   }
-  return scrambled(hash);
+
+ private:
+  static constexpr std::size_t kBlock = 32;
+
+  void absorbBlocks(const char* bytes, std::size_t size) {
+    std::uint64_t a = lanes_[0], b = lanes_[1], c = lanes_[2], d = lanes_[3];
+    for (std::size_t at = 0; at < size; at += kBlock) {
+      a = (a ^ littleEndianWord(bytes + at)) * kOdd;
+      b = (b ^ littleEndianWord(bytes + at + 8)) * kOdd;
+      c = (c ^ littleEndianWord(bytes + at + 16)) * kOdd;
+      d = (d ^ littleEndianWord(bytes + at + 24)) * kOdd;
+    }
+    lanes_[0] = a, lanes_[1] = b, lanes_[2] = c, lanes_[3] = d;
+    total_ += size;
+  }
+
+  // The buffer's whole blocks, the rest moved to its start.
+  void absorbBuffer() {
+    const std::size_t whole = buffered_ / kBlock * kBlock;
+    absorbBlocks(buffer_, whole);
+    std::memmove(buffer_, buffer_ + whole, buffered_ - whole);
+    buffered_ -= whole;
+  }
+
+  std::uint64_t lanes_[4];
+  std::uint64_t total_ = 0;  // the bytes absorbed in blocks
+  char buffer_[16 * kBlock];
+  std::size_t buffered_ = 0;
+};
+
+std::uint64_t runSeed(std::uint64_t key, bool italic, bool bold) {
+  return key * kOdd + (0x10000u | (italic ? 1u : 0u) | (bold ? 2u : 0u));
 }
 
 // Each six-digit id the file could carry: six hexadecimal digits after "p:"
@@ -207,13 +300,15 @@ void forEachSixDigitIdIn(std::string_view file, Each&& each) {
 ParagraphKey::ParagraphKey(ParagraphKind kind) : key_(scrambled(static_cast<std::uint64_t>(kind) + 1)) {}
 
 void ParagraphKey::addRun(bool italic, bool bold, std::string_view utf8) {
-  key_ = hashBytes(key_ * kOdd + (0x10000u | (italic ? 1u : 0u) | (bold ? 2u : 0u)), utf8);
+  Utf8Hash hash(runSeed(key_, italic, bold));
+  hash.addBytes(utf8);
+  key_ = hash.value();
 }
 
 void ParagraphKey::addRun(const Run& run) {
-  thread_local std::string utf8;
-  text::utf16ToUtf8(run.text, utf8);
-  addRun(run.italic, run.bold, utf8);
+  Utf8Hash hash(runSeed(key_, run.italic, run.bold));
+  hash.addUtf16(run.text);
+  key_ = hash.value();
 }
 
 std::uint64_t paragraphKey(ParagraphKind kind, const std::vector<Run>& runs) {
@@ -222,36 +317,47 @@ std::uint64_t paragraphKey(ParagraphKind kind, const std::vector<Run>& runs) {
   return key.value();
 }
 
-std::uint32_t DrawnIds::repeatOf(std::uint64_t key) {
-  if (2 * (keyCount_ + 1) > keys_.size()) {
-    std::vector<std::uint64_t> keys(std::max<std::size_t>(64, 2 * keys_.size()));
-    std::vector<std::uint32_t> counts(keys.size());
-    for (std::size_t i = 0; i < keys_.size(); ++i) {
-      if (counts_[i] == 0) continue;
-      std::size_t at = keys_[i] & (keys.size() - 1);
-      while (counts[at] != 0) at = (at + 1) & (keys.size() - 1);
-      keys[at] = keys_[i];
-      counts[at] = counts_[i];
-    }
-    keys_ = std::move(keys);
-    counts_ = std::move(counts);
-  }
-  std::size_t at = key & (keys_.size() - 1);
-  while (counts_[at] != 0 && keys_[at] != key) at = (at + 1) & (keys_.size() - 1);
-  if (counts_[at] == 0) {
-    keys_[at] = key;
-    ++keyCount_;
-  }
-  return counts_[at]++;
+std::size_t FlatCounts::placeOf(std::uint64_t key) const {
+  return static_cast<std::size_t>((key * kOdd) >> 32) & (slots_.size() - 1);
 }
 
-std::string DrawnIds::draw(std::uint64_t key) {
+std::uint32_t FlatCounts::bump(std::uint64_t key) {
+  if (2 * (size_ + 1) > slots_.size()) {
+    std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(std::max<std::size_t>(64, 2 * slots_.size())));
+    for (const Slot& slot : old) {
+      if (slot.count == 0) continue;
+      std::size_t at = placeOf(slot.key);
+      while (slots_[at].count != 0) at = (at + 1) & (slots_.size() - 1);
+      slots_[at] = slot;
+    }
+  }
+  std::size_t at = placeOf(key);
+  while (slots_[at].count != 0 && slots_[at].key != key) at = (at + 1) & (slots_.size() - 1);
+  if (slots_[at].count == 0) {
+    slots_[at].key = key;
+    ++size_;
+  }
+  return slots_[at].count++;
+}
+
+std::array<char, 6> DrawnIds::draw(std::uint64_t key) {
   if (!fileIdsTaken_) {
     fileIdsTaken_ = true;
-    forEachSixDigitIdIn(file_, [this](long number) { taken_.insertSixDigit(number); });
+    forEachSixDigitIdIn(file_, [this](long number) { taken_.bump(static_cast<std::uint64_t>(number)); });
   }
-  if (const std::uint32_t repeat = repeatOf(key)) key = scrambled(key + repeat * kOdd);
-  return taken_.drawnFrom(key);
+  if (const std::uint32_t repeat = repeats_.bump(key)) key = scrambled(key + repeat * kOdd);
+  // Each try scrambles the key further, so that similar keys spread over
+  // all the ids.
+  for (;;) {
+    key += kOdd;
+    const std::uint64_t number = scrambled(key) >> 40;
+    if (taken_.bump(number) == 0) {
+      static constexpr char digits[] = "0123456789abcdef";
+      std::array<char, 6> id;
+      for (std::size_t i = 0; i < 6; ++i) id[i] = digits[(number >> (4 * (5 - i))) & 0xf];
+      return id;
+    }
+  }
 }
 
 std::string IdAssigner::assign(std::optional<std::u16string_view> id, ParagraphKind kind,
@@ -261,7 +367,8 @@ std::string IdAssigner::assign(std::optional<std::u16string_view> id, ParagraphK
     if (written_.insert(given)) return given;
   }
   ++fresh_;
-  return drawn_.draw(paragraphKey(kind, runs));
+  const std::array<char, 6> drawn = drawn_.draw(paragraphKey(kind, runs));
+  return std::string(drawn.begin(), drawn.end());
 }
 
 namespace {

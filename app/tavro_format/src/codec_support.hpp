@@ -71,6 +71,24 @@ class ParagraphKey {
 };
 std::uint64_t paragraphKey(ParagraphKind kind, const std::vector<Run>& runs);
 
+// A table of open addressing from keys to counts, no entry of it
+// allocated on its own.
+class FlatCounts {
+ public:
+  // The key's count before this call, which adds one to it.
+  std::uint32_t bump(std::uint64_t key);
+
+ private:
+  struct Slot {
+    std::uint64_t key = 0;
+    std::uint32_t count = 0;  // 0 where no key is
+  };
+  std::size_t placeOf(std::uint64_t key) const;
+
+  std::vector<Slot> slots_;
+  std::size_t size_ = 0;
+};
+
 // The ids drawn for paragraphs without a usable one, each from its key and
 // the ids drawn before it, never an id the file carries: a paragraph that
 // carries its id keeps it wherever it stands. A paragraph repeated word for
@@ -80,19 +98,14 @@ class DrawnIds {
  public:
   // file: the bytes the paragraphs are read from, which must outlast this.
   explicit DrawnIds(std::string_view file) : file_(file) {}
-  std::string draw(std::uint64_t key);
+  // The id's six digits.
+  std::array<char, 6> draw(std::uint64_t key);
 
  private:
-  // How often each key has been drawn from so far, in a table of open
-  // addressing: one entry a paragraph, none of them allocated on its own.
-  std::uint32_t repeatOf(std::uint64_t key);
-
   std::string_view file_;
   bool fileIdsTaken_ = false;
-  ParagraphIds taken_;
-  std::vector<std::uint64_t> keys_;
-  std::vector<std::uint32_t> counts_;  // one more than the draws; 0 where no key is
-  std::size_t keyCount_ = 0;
+  FlatCounts taken_;    // by the ids' numbers
+  FlatCounts repeats_;  // by the keys drawn from
 };
 
 // Hands out paragraph ids while decoding: a usable id the first time it is

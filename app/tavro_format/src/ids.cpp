@@ -171,18 +171,4 @@ std::string ParagraphIds::fresh() {
   }
 }
 
-std::string ParagraphIds::drawnFrom(std::uint64_t key) {
-  // Each try scrambles the key further (the finaliser of splitmix64), so
-  // that similar keys spread over all the ids.
-  for (;;) {
-    key += 0x9e3779b97f4a7c15ull;
-    std::uint64_t mixed = key;
-    mixed = (mixed ^ (mixed >> 30)) * 0xbf58476d1ce4e5b9ull;
-    mixed = (mixed ^ (mixed >> 27)) * 0x94d049bb133111ebull;
-    mixed ^= mixed >> 31;
-    const long number = static_cast<long>(mixed >> 40);
-    if (insertSixDigit(number)) return sixDigits(number);
-  }
-}
-
 }  // namespace tavro::format

@@ -293,18 +293,30 @@ bool readPlainLines(std::string_view text, std::vector<PlainLine>& lines) {
     // The first mark or line end past the text must be the id comment's
     // "<". UTF-8 never uses bytes below 0x80 inside a character, so the
     // text's characters that are not ASCII are checked at the end, all at once.
-    const std::size_t open = findLineMark(text, start, anyAbove);
-    if (open == text.size() || text[open] != '<' || open < start + 2 || text[open - 1] != ' ') return false;
-    if (text.compare(open, comment.size(), comment) != 0) return false;
-    const std::size_t idStart = open + comment.size();
-    std::size_t idEnd = idStart;
-    while (idEnd < text.size() && isIdCharacter(text[idEnd])) ++idEnd;
-    if (idEnd - idStart < 4 || idEnd - idStart > 12 || text.compare(idEnd, commentEnd.size(), commentEnd) != 0) {
+    const std::size_t mark = findLineMark(text, start, anyAbove);
+    std::size_t end = mark;
+    if (mark < text.size() && text[mark] == '<') {
+      if (mark < start + 2 || text[mark - 1] != ' ' || text.compare(mark, comment.size(), comment) != 0) return false;
+      const std::size_t idStart = mark + comment.size();
+      std::size_t idEnd = idStart;
+      while (idEnd < text.size() && isIdCharacter(text[idEnd])) ++idEnd;
+      if (idEnd - idStart < 4 || idEnd - idStart > 12 || text.compare(idEnd, commentEnd.size(), commentEnd) != 0) {
+        return false;
+      }
+      PlainLine& line = lines.emplace_back(PlainLine{start, mark - 1 - start});
+      text.copy(line.idChars, idEnd - idStart, idStart);
+      line.idLength = static_cast<std::uint8_t>(idEnd - idStart);
+      end = idEnd + commentEnd.size();
+    } else if (mark == text.size() || text[mark] == '\n') {
+      // A line without an id, as another editor writes it, whose end the
+      // reading would not trim.
+      const text::Decoded last = text::decodeUtf8Before(text, mark);
+      if (last.codePoint <= U' ' || codec_text::isWhiteSpace(last.codePoint)) return false;
+      lines.push_back(PlainLine{start, mark - start});
+    } else {
       return false;
     }
-    lines.push_back({start, open - 1 - start, text.substr(idStart, idEnd - idStart)});
     // A line ends the file, with or without its "\n", or is followed by one blank line.
-    const std::size_t end = idEnd + commentEnd.size();
     if (end == text.size() || (end + 1 == text.size() && text[end] == '\n')) break;
     if (end + 2 >= text.size() || text[end] != '\n' || text[end + 1] != '\n') return false;
     start = end + 2;
@@ -316,9 +328,14 @@ bool readPlainLines(std::string_view text, std::vector<PlainLine>& lines) {
   // highest: ids written in rising order need no sorting.
   thread_local std::vector<std::pair<std::uint64_t, std::uint64_t>> ids;
   ids.clear();
+  bool drawing = false;
   for (const PlainLine& line : lines) {
+    if (line.idLength == 0) {
+      drawing = true;
+      continue;
+    }
     char padded[16] = {};
-    std::memcpy(padded, line.id.data(), line.id.size());
+    std::memcpy(padded, line.idChars, line.idLength);
     std::pair<std::uint64_t, std::uint64_t> key;
     std::memcpy(&key.first, padded, 8);
     std::memcpy(&key.second, padded + 8, 8);
@@ -327,9 +344,22 @@ bool readPlainLines(std::string_view text, std::vector<PlainLine>& lines) {
     }
     ids.push_back(key);
   }
-  if (std::adjacent_find(ids.begin(), ids.end(), std::greater_equal<>()) == ids.end()) return true;
-  std::sort(ids.begin(), ids.end());
-  return std::adjacent_find(ids.begin(), ids.end()) == ids.end();
+  if (std::adjacent_find(ids.begin(), ids.end(), std::greater_equal<>()) != ids.end()) {
+    std::sort(ids.begin(), ids.end());
+    if (std::adjacent_find(ids.begin(), ids.end()) != ids.end()) return false;
+  }
+  if (!drawing) return true;
+  // The lines without ids draw theirs as decode draws them.
+  codec::DrawnIds drawn(text);
+  for (PlainLine& line : lines) {
+    if (line.idLength != 0) continue;
+    codec::ParagraphKey key(ParagraphKind::body);
+    key.addRun(false, false, text.substr(line.start, line.length));
+    const std::array<char, 6> id = drawn.draw(key.value());
+    std::copy(id.begin(), id.end(), line.idChars);
+    line.idLength = static_cast<std::uint8_t>(id.size());
+  }
+  return true;
 }
 
 }  // namespace tavro::format::markdown

@@ -127,7 +127,7 @@ void expectPlainLinesAsDecoded(std::string_view file) {
   const DocumentText decoded = markdown::decode(file);
   ASSERT_EQ(lines.size(), decoded.paragraphs().size()) << file;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    const Paragraph read(std::string(lines[i].id),
+    const Paragraph read(std::string(lines[i].id()),
                          {Run{text::utf8ToUtf16(file.substr(lines[i].start, lines[i].length))}});
     EXPECT_EQ(read, decoded.paragraphs()[i]) << file;
   }
@@ -151,8 +151,21 @@ TEST(MarkdownPlainLines, ReadWhatDecodeReadsOrRefuse) {
       "a <!-- p:000009 -->\n\nb <!-- p:000010 -->\n\nc <!-- p:000011 -->\n",
       "a <!-- p:zzzz -->\n\nb <!-- p:yyyy -->\n\nc <!-- p:aaaa -->\n",
       "a <!-- p:aaaaaaaaaaab -->\n\nb <!-- p:aaaaaaaaaaaa -->\n\nc <!-- p:aaaaaaaab -->\n",
+      // lines without ids, as other editors write them, alone or among lines with ids
+      "One.\n",
+      "One.",
+      "Tom went home.\n\nTom went home.\n\nTom went home.\n",
+      "One. <!-- p:aaaa01 -->\n\nAppended.\n\nTwo. <!-- p:aaaa02 -->\n",
+      "Caf\u00e9 \u65e5\u672c \U0001F600 \u2019quoted\u201d\n\n\u00c9t\u00e9\n",
+      "A long line of plain words that goes on past the bytes looked at together, caf\u00e9\n\nAnd one more.\n",
+      "Step:abc123 names an id that no paragraph carries.\n\nTom left.\n",
   };
   for (const std::string& file : accepted) expectPlainLinesAsDecoded(file);
+  // A line without an id ahead of lines that carry the ids it would draw.
+  const std::string repeated = "Tom went home.\n\nTom went home.\n\n";
+  const DocumentText alone = markdown::decode(repeated);
+  expectPlainLinesAsDecoded(repeated + "Tom stayed. <!-- p:" + alone.paragraphs()[0].id() + " -->\n\nTom left. <!-- p:" +
+                            alone.paragraphs()[1].id() + " -->\n");
   // Every length of line, so that its end falls at each place of the bytes looked at together.
   for (std::size_t length = 1; length <= 70; ++length) {
     expectPlainLinesAsDecoded(std::string(length, 'x') + " <!-- p:aaaa -->\n\n" + std::string(length, 'y') +
@@ -178,7 +191,6 @@ TEST(MarkdownPlainLines, ReadWhatDecodeReadsOrRefuse) {
       "\u2028lead <!-- p:aaaa -->\n",
       "\xef\xbb\xbfOne. <!-- p:aaaa -->\n",
       "One. <!-- p:aaaa -->\n\nTwo. <!-- p:aaaa -->\n",  // ids repeated, missing or unusable
-      "One.\n",
       "One. <!-- p:aaa -->\n",
       "One. <!-- p:AAAA -->\n",
       "One.<!-- p:aaaa -->\n",
@@ -198,6 +210,14 @@ TEST(MarkdownPlainLines, ReadWhatDecodeReadsOrRefuse) {
       "A long line of plain words, then one written too long \xc0\xaf <!-- p:aaaa -->\n",
       "A long line of plain words that ends in a cut character \xf0\x9f\x98 <!-- p:aaaa -->\n",
       "a <!-- p:aaaa -->\n\nb <!-- p:bbbb -->\n\nc <!-- p:aaaa -->\n",  // a repeat out of order
+      "One. \n",  // lines without ids that reading trims, or that hold more than text
+      "One.\u00a0\n",
+      "One.\u2028\n",
+      "One.\t",
+      "1 < 2\n",
+      "a <!-- comment -->\n",
+      "One.\n\n\nTwo.\n",
+      "One.\nTwo.\n",
       "a <!-- p:aaaaaaaaaaab -->\n\nb <!-- p:aaaaaaaaaaaa -->\n\nc <!-- p:aaaaaaaaaaab -->\n",
   };
   std::vector<markdown::PlainLine> lines;
@@ -209,7 +229,13 @@ TEST(MarkdownPlainLines, GeneratedDocumentsReadAsDecodeReadsThem) {
   std::vector<markdown::PlainLine> lines;
   int read = 0;
   for (int i = 0; i < 2000; ++i) {
-    const std::string encoded = markdown::encode(generator.document({K::body, K::heading1, K::sceneBreak}, i % 2 == 0));
+    std::string encoded = markdown::encode(generator.document({K::body, K::heading1, K::sceneBreak}, i % 2 == 0));
+    // Every other one as another editor writes it, without ids.
+    if (i % 4 >= 2) {
+      for (std::size_t at = encoded.find(" <!-- p:"); at != std::string::npos; at = encoded.find(" <!-- p:", at)) {
+        encoded.erase(at, encoded.find(" -->", at) + 4 - at);
+      }
+    }
     if (!markdown::readPlainLines(encoded, lines)) continue;
     ++read;
     expectPlainLinesAsDecoded(encoded);

@@ -185,9 +185,9 @@ bool addPlainHitsIn(std::size_t document, const std::string& path, std::string_v
                                                   counts[i],
                                                   bytes.substr(line.start, line.length),
                                                   noneDecoded,
-                                                  static_cast<std::uint8_t>(line.id.size()),
+                                                  line.idLength,
                                                   {}});
-      line.id.copy(hit.id, sizeof hit.id);
+      line.id().copy(hit.id, sizeof hit.id);
     }
   }
   return true;

@@ -4,15 +4,17 @@
 
 #include <tavro_format/codex_entry.hpp>
 #include <tavro_format/errors.hpp>
+#include <tavro_format/markdown_codec.hpp>
 #include <tavro_platform/testing/fake_clock.hpp>
 #include <tavro_platform/text/utf16.hpp>
 
 #include <gmock/gmock.h>
+#include <tavro_format/markdown_codec.hpp>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <map>
 
 namespace tavro::data {
 namespace {
@@ -247,11 +249,15 @@ TEST_F(ProjectSearchTest, HitsMatchedInTheFilesBytesAreWhatDecodingGives) {
       "The *cat* sat on a c_a_t. <!-- p:aaaa -->\n\nA cat\\_ <!-- p:bbbb -->\n",
       "A cat\r\nsat with a cat. <!-- p:aaaa -->\r\n\r\ncat <!-- p:bbbb -->\r\n",
       "# Cat heading <!-- p:aaaa -->\n\none cat<br>two cats <!-- p:bbbb -->\n\ncat <!-- p:bbbb -->\n\ncat\n",
+      // lines without ids, as another editor writes them, alone, among ids,
+      // and before the ids they would draw
+      "Caf\u00e9 cat sat.\n\nThe cat\u2019s cat.\n\ncat\n\ncat\n",
+      "One cat. <!-- p:aaaa01 -->\n\nAppended cat.\n\nTwo cats. <!-- p:aaaa02 -->\n",
+      "A cat.\n\nA cat.\n\nThe cat stayed. <!-- p:" + format::markdown::decode("A cat.\n\nA cat.\n").paragraphs()[1].id() +
+          " -->\n",
   };
-  std::map<std::string, std::string> fileOf;  // by document id
   for (std::size_t i = 0; i < std::size(files); ++i) {
     BinderNode node = BinderNode::make("ffff000" + std::to_string(i), NodeKind::text, "Raw");
-    fileOf[node.id] = files[i];
     node.file = "text/" + node.id + ".md";
     await(session.mutateStructure([node, draft](const format::Structure& s) { return s.insert(node, draft); },
                                   format::SnapshotReason::structure));
@@ -281,11 +287,8 @@ TEST_F(ProjectSearchTest, HitsMatchedInTheFilesBytesAreWhatDecodingGives) {
       for (std::size_t i = 0; i < found.size(); ++i) {
         EXPECT_EQ(found[i].docId, expected[i].docId);
         EXPECT_EQ(found[i].count, expected[i].count);
-        // A paragraph whose id is missing or taken gets a new one at each reading.
-        const auto file = fileOf.find(found[i].docId);
-        if (file == fileOf.end() || file->second.find("p:" + expected[i].paragraph.id() + " ") != std::string::npos) {
-          EXPECT_EQ(found[i].paragraph.id(), expected[i].paragraph.id());
-        }
+        // A paragraph whose id is missing or taken draws the same one at each reading.
+        EXPECT_EQ(found[i].paragraph.id(), expected[i].paragraph.id());
         EXPECT_EQ(found[i].paragraph.runs(), expected[i].paragraph.runs());
       }
     }

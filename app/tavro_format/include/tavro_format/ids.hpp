@@ -29,9 +29,6 @@ class ParagraphIds {
   bool contains(std::string_view id) const;
   // A new six-digit id, taken by the call.
   std::string fresh();
-  // A six-digit id that depends only on key and the ids taken so far,
-  // taken by the call: the same key after the same ids gives the same id.
-  std::string drawnFrom(std::uint64_t key);
   // For a six-digit id given as its number (sixDigitNumberOf), which a reader
   // of long files works out once: the insert, and the start of fetching the
   // id's place among the taken ids for an insert of it a little later (a

@@ -2,6 +2,7 @@
 
 #include "tavro_format/document_text.hpp"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -27,14 +28,19 @@ std::size_t decodeEach(std::string_view text, const std::function<void(Paragraph
 struct PlainLine {
   std::size_t start = 0;
   std::size_t length = 0;
-  std::string_view id;
+  // The id written after the line, or the one decode draws for a line
+  // written without one.
+  char idChars[12] = {};
+  std::uint8_t idLength = 0;
+  std::string_view id() const { return {idChars, idLength}; }
 };
-// Reads a file whose every paragraph is such a line with an id of its own,
-// as encode writes plain prose, without decoding it: lines gets the
-// paragraphs decode would give, in order. False, with lines left in any
-// state, when some paragraph needs decode (marks, escapes, "<br>", more
-// than one line or a "\r", a heading or scene break, a missing or repeated
-// id, blocks not one blank line apart) or the bytes are not UTF-8.
+// Reads a file whose every paragraph is such a line, as encode writes plain
+// prose or another editor writes it without ids, without decoding it:
+// lines gets the paragraphs decode would give, in order. False, with lines
+// left in any state, when some paragraph needs decode (marks, escapes,
+// "<br>", more than one line or a "\r", white space at an end, a heading or
+// scene break, a repeated or unusable id, blocks not one blank line apart)
+// or the bytes are not UTF-8.
 bool readPlainLines(std::string_view text, std::vector<PlainLine>& lines);
 // decodeEach's paragraphs as their runs alone, which last until the next
 // call: for a check that reads a long file's text back without making its

@@ -37,25 +37,6 @@ std::size_t skipAscii(std::string_view text, std::size_t pos) {
   }
 }
 
-// Writes a scalar value as UTF-8 at out and moves past it.
-[[gnu::always_inline]] inline void writeUtf8(char*& out, char32_t c) {
-  if (c < 0x80) {
-    *out++ = static_cast<char>(c);
-  } else if (c < 0x800) {
-    *out++ = static_cast<char>(0xC0 | (c >> 6));
-    *out++ = static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    *out++ = static_cast<char>(0xE0 | (c >> 12));
-    *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    *out++ = static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    *out++ = static_cast<char>(0xF0 | (c >> 18));
-    *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    *out++ = static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 char32_t scalarOrReplacement(char32_t c) { return isScalarValue(c) ? c : kReplacementCharacter; }
 
 // The decoders themselves, kept inline in the conversion loops of this file.
@@ -192,14 +173,8 @@ std::u16string utf8ToUtf16(std::string_view utf8) {
 }
 
 std::string utf16ToUtf8(std::u16string_view utf16) {
-  std::string out;
-  utf16ToUtf8(utf16, out);
-  return out;
-}
-
-void utf16ToUtf8(std::u16string_view utf16, std::string& out) {
   // Never more than three bytes a unit: a pair of units gives four.
-  out.resize(utf16.size() * 3);
+  std::string out(utf16.size() * 3, '\0');
   char* end = out.data();
   for (std::size_t pos = 0; pos < utf16.size();) {
     const char16_t unit = utf16[pos];
@@ -216,6 +191,7 @@ void utf16ToUtf8(std::u16string_view utf16, std::string& out) {
     }
   }
   out.resize(static_cast<std::size_t>(end - out.data()));
+  return out;
 }
 
 std::u32string utf8ToUtf32(std::string_view utf8) {

@@ -56,14 +56,31 @@ inline Decoded decodeUtf16(std::u16string_view text, std::size_t pos) {
 Decoded decodeUtf8Before(std::string_view text, std::size_t pos);
 Decoded decodeUtf16Before(std::u16string_view text, std::size_t pos);
 
+// Writes a scalar value as UTF-8 at out, which moves past it.
+[[gnu::always_inline]] inline void writeUtf8(char*& out, char32_t c) {
+  if (c < 0x80) {
+    *out++ = static_cast<char>(c);
+  } else if (c < 0x800) {
+    *out++ = static_cast<char>(0xC0 | (c >> 6));
+    *out++ = static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    *out++ = static_cast<char>(0xE0 | (c >> 12));
+    *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    *out++ = static_cast<char>(0xF0 | (c >> 18));
+    *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
 // Appends a code point; one that is not a scalar value becomes U+FFFD.
 void appendUtf8(std::string& out, char32_t codePoint);
 void appendUtf16(std::u16string& out, char32_t codePoint);
 
 std::u16string utf8ToUtf16(std::string_view utf8);
 std::string utf16ToUtf8(std::u16string_view utf16);
-// The same into out, whose buffer serves again.
-void utf16ToUtf8(std::u16string_view utf16, std::string& out);
 std::u32string utf8ToUtf32(std::string_view utf8);
 std::string utf32ToUtf8(std::u32string_view utf32);
 std::u32string utf16ToUtf32(std::u16string_view utf16);
