@@ -1,9 +1,12 @@
 // Project search over generated projects of 1,000,000 and 150,000 words, against grep
-// counting the same word in the same files; and the journal write plus save
-// round trip.
+// counting the same word in the same files, and against the same files as
+// another editor writes them, without paragraph ids; reading a novel's
+// scenes and reviewing a replace with and without ids; and the journal
+// write plus save round trip.
 #include "tavro/data/document_repository.hpp"
 #include "tavro/data/project_search.hpp"
 #include "tavro/data/search_prefilter.hpp"
+#include "tavro/editor/find_replace_changeset.hpp"
 
 #include <tavro_format/markdown_codec.hpp>
 #include <tavro_platform/testing/loop.hpp>
@@ -20,6 +23,8 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <set>
 #include <vector>
 
 using namespace tavro;
@@ -58,9 +63,10 @@ format::DocumentText generatedDocument(int seed) {
 // One generated project of so many documents, shared by the benchmarks of
 // this program.
 struct Fixture {
-  explicit Fixture(int fileCount = documentCount)
-      : folder(fs::temp_directory_path() /
-               ("tavro-search-bench-" + std::to_string(getpid()) + "-" + std::to_string(fileCount))),
+  // withoutIds: each file as another editor writes it, no paragraph carrying its id.
+  explicit Fixture(int fileCount = documentCount, bool withoutIds = false)
+      : folder(fs::temp_directory_path() / ("tavro-search-bench-" + std::to_string(getpid()) + "-" +
+                                            std::to_string(fileCount) + (withoutIds ? "-plain" : ""))),
         database((fs::create_directories(folder), (folder / "tavro.sqlite").string())),
         repository(database, (folder / "projects").string(), platform::systemClock()),
         session(repository),
@@ -76,6 +82,7 @@ struct Fixture {
       format::BinderNode node = format::BinderNode::make(id, format::NodeKind::text, id);
       node.file = std::string("text/") + id + ".md";
       wait(session.folder().writeText(*node.file, generatedDocument(i)));
+      if (withoutIds) stripIds(fs::path(summary.path) / *node.file);
       nodes.push_back(node);
     }
     wait(session.mutateStructure(
@@ -87,6 +94,22 @@ struct Fixture {
         format::SnapshotReason::structure));
   }
   ~Fixture() { fs::remove_all(folder); }
+
+  static void stripIds(const fs::path& file) {
+    std::string text;
+    {
+      std::ifstream in(file, std::ios::binary);
+      text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    std::string plain;
+    std::size_t copied = 0;
+    for (std::size_t at = text.find(" <!-- p:"); at != std::string::npos; at = text.find(" <!-- p:", copied)) {
+      plain.append(text, copied, at - copied);
+      copied = text.find(" -->", at) + 4;
+    }
+    plain.append(text, copied);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << plain;
+  }
 
   fs::path folder;
   data::AppDatabase database;
@@ -234,6 +257,86 @@ void BM_ProjectSearchAgainstGrep(benchmark::State& state) {
   state.counters["paragraphs_hit"] = static_cast<double>(hits);
 }
 BENCHMARK(BM_ProjectSearchAgainstGrep)->Arg(150'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(21);
+
+// The project of 30 or 200 documents as another editor writes it.
+Fixture& fixtureWithoutIds(int words) {
+  static Fixture small(30, true), large(documentCount, true);
+  return words == 150'000 ? small : large;
+}
+
+Fixture& fixtureWithIds(int words) { return words == 150'000 ? smallFixture() : fixture(); }
+
+double median(std::vector<double> values) {
+  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
+  return values[values.size() / 2];
+}
+
+// Runs work on the project with ids and on the same project without, in
+// turns, and gives the median of each on the clock and their ratio: drawing
+// a paragraph's id should cost about what reading one does.
+template <typename Work>
+void withAndWithoutIds(benchmark::State& state, Work&& work) {
+  Fixture& with = fixtureWithIds(static_cast<int>(state.range(0)));
+  Fixture& without = fixtureWithoutIds(static_cast<int>(state.range(0)));
+  std::vector<double> withMs, withoutMs;
+  const auto timed = [&](Fixture& f) {
+    const auto started = std::chrono::steady_clock::now();
+    work(f);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  };
+  for (auto _ : state) {
+    withMs.push_back(timed(with));
+    withoutMs.push_back(timed(without));
+  }
+  state.counters["with_ids_ms"] = median(withMs);
+  state.counters["without_ids_ms"] = median(withoutMs);
+  state.counters["without_against_with"] = median(withoutMs) / median(withMs);
+}
+
+void BM_ProjectSearchWithoutIdsAgainstWithIds(benchmark::State& state) {
+  withAndWithoutIds(state, [](Fixture& f) {
+    benchmark::DoNotOptimize(wait(f.search.find("lantern", data::SearchScope::draft, std::nullopt, {false, true})));
+  });
+}
+BENCHMARK(BM_ProjectSearchWithoutIdsAgainstWithIds)
+    ->Arg(150'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(21);
+
+// Every document of the draft read as the program reads a scene it opens.
+void BM_ReadEveryDocumentWithoutIdsAgainstWithIds(benchmark::State& state) {
+  withAndWithoutIds(state, [](Fixture& f) {
+    for (const data::SearchDocument& document : wait(f.search.documents(data::SearchScope::draft, std::nullopt))) {
+      benchmark::DoNotOptimize(wait(f.session.folder().readText(document.path)));
+    }
+  });
+}
+BENCHMARK(BM_ReadEveryDocumentWithoutIdsAgainstWithIds)
+    ->Arg(150'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(11);
+
+// What a replace's review is made of: the search, its change set, and each
+// document it changes read again to be compared.
+void BM_ReplaceReviewWithoutIdsAgainstWithIds(benchmark::State& state) {
+  withAndWithoutIds(state, [](Fixture& f) {
+    const data::SearchOptions options{false, true};
+    const auto hits = wait(f.search.find("lantern", data::SearchScope::draft, std::nullopt, options));
+    benchmark::DoNotOptimize(
+        editor::findReplaceChangeset(hits, "bench", options, "lantern", "lamp", data::SearchScope::draft));
+    std::set<std::string> read;
+    for (const data::SearchHit& hit : hits) {
+      if (read.insert(hit.path).second) benchmark::DoNotOptimize(wait(f.session.folder().readText(hit.path)));
+    }
+  });
+}
+BENCHMARK(BM_ReplaceReviewWithoutIdsAgainstWithIds)
+    ->Arg(150'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(11);
 
 void BM_JournalThenSave(benchmark::State& state) {
   Fixture& f = fixture();
