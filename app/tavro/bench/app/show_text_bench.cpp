@@ -12,11 +12,17 @@
 // (--benchmark_filter=ShowText/.*plain:0, then plain:1).
 // For the editor, ready_ms says when its state holder had the document
 // ready (the rest is the view's).
+// BM_ShowRepeatedLine opens, the same way, a scene of one line repeated
+// 100,000 times (800,000 words) as another editor writes it, without ids,
+// beside the same scene with ids, a scene of 100,000 lines that differ and
+// the 1,000,000 words of BM_ShowText.
 // Run by hand:
 // xvfb-run -a bench/tavro_app_editor_bench --benchmark_filter=ShowText
 #include "editor_library.hpp"
 
 #include <tavro_editor_kit_view/document_view.hpp>
+#include <tavro_format/bytes.hpp>
+#include <tavro_format/ids.hpp>
 #include <tavro_text/utf.hpp>
 
 #include <benchmark/benchmark.h>
@@ -142,6 +148,76 @@ void BM_ShowText(benchmark::State& state) {
     platform::testing::runUntilIdle();
   }
 }
+// One line a hundred thousand times without ids (0), the same with ids
+// (1), a hundred thousand lines of as many words that differ, without ids
+// (2), or 1,000,000 words in paragraphs of 20 with ids (3).
+void BM_ShowRepeatedLine(benchmark::State& state) {
+  constexpr int kLines = 100'000;
+  const long shape = state.range(0);
+  std::string file;
+  std::vector<format::Paragraph> paragraphs;
+  unsigned seed = 11;
+  format::ParagraphIds ids;
+  for (int i = 0; i < kLines && shape != 3; ++i) {
+    const std::u16string line = shape == 2 ? words(seed, 8) : u"Tom went home and sat by the fire.";
+    if (shape == 1) paragraphs.emplace_back(ids.fresh(), std::vector<format::Run>{format::Run{line}});
+    file += text::utf16ToUtf8(line) + "\n\n";
+  }
+  const format::DocumentText text = shape == 3 ? generatedDocument(1'000'000) : format::DocumentText(paragraphs);
+  warmUp();
+  for (auto _ : state) {
+    auto library = std::make_unique<EditorLibrary>(text);
+    if (shape == 0 || shape == 2) {
+      const std::string path = *library->session.current()->structure.find(library->docId)->file;
+      wait(library->session.folder().backend().write(path, format::bytesOf(file)));
+      wait(library->session.folder().acknowledgeExternalChanges());
+    }
+    Gtk::Window window;
+    window.set_default_size(1100, 760);
+    window.show_all();
+    if (!platform::testing::waitUntil([&] { return window.get_mapped(); }, std::chrono::seconds(10))) {
+      return state.SkipWithError("the window never showed");
+    }
+    platform::testing::runUntilIdle();
+    malloc_trim(0);
+    const double residentBefore = residentMegabytes();
+    resetPeak();
+
+    FirstFullFrame frame;
+    const Clock::time_point started = Clock::now();
+    library->open();
+    state.counters["ready_ms"] = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+    auto view = std::make_unique<kit::view::DocumentView>(library->editor(), kit::view::standardStyle);
+    Gtk::TextView& shown = view->textView();
+    frame.watch(shown, [&] {
+      return static_cast<std::size_t>(shown.get_buffer()->get_line_count()) == library->editor().document().size();
+    });
+    window.add(*view);
+    view->show_all();
+    if (!platform::testing::waitUntil([&] { return frame.at.has_value(); }, std::chrono::minutes(10))) {
+      return state.SkipWithError("the text was never shown whole");
+    }
+    state.SetIterationTime(std::chrono::duration<double>(*frame.at - started).count());
+    state.counters["rss_mb"] = residentMegabytes() - residentBefore;
+    state.counters["peak_rss_mb"] = peakResidentMegabytes() - residentBefore;
+    state.counters["paragraphs"] = static_cast<double>(library->editor().document().size());
+
+    window.remove();
+    view.reset();
+    wait(library->bloc.close());
+    platform::testing::runUntilIdle();
+  }
+}
+BENCHMARK(BM_ShowRepeatedLine)
+    ->ArgName("shape")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
 BENCHMARK(BM_ShowText)
     ->ArgNames({"words", "plain"})
     ->Args({1'000'000, 1})

@@ -3,6 +3,9 @@
 // - opening the novel from another project, at the last scene it was left at;
 // - opening the last scene from another one, to its drawn text;
 // - stepping to the next scene with Ctrl+Page Down, to its drawn text;
+// - opening a scene of one line repeated 100,000 times (800,000 words), as
+//   another editor writes it without ids and with them, beside a scene of
+//   1,000,000 words in paragraphs of 20, to the first frame of its whole text;
 // and keys typed in one scene of 150,000 and of 1,000,000 words, in the main
 // thread's CPU time (the typing, then with the seconds of journal and save
 // after it), with the open's own and the longest the open held the loop.
@@ -17,6 +20,8 @@
 #include <tavro_editor_kit_view/document_view.hpp>
 #include <tavro_platform/testing/loop.hpp>
 #include <tavro_platform/ui/keyed.hpp>
+#include <tavro_format/bytes.hpp>
+#include <tavro_format/ids.hpp>
 
 #include <benchmark/benchmark.h>
 
@@ -174,6 +179,73 @@ void BM_WriteStepWithCtrlPageDown(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WriteStepWithCtrlPageDown)->Unit(benchmark::kMillisecond)->Iterations(40);
+
+// Shape 0: "Tom went home and sat by the fire." 100,000 times without ids;
+// 1: the same with ids; 2: 1,000,000 words in paragraphs of 20, with ids.
+void BM_WriteOpenSceneOfOneLineRepeated(benchmark::State& state) {
+  if (!gtk_init_check(nullptr, nullptr)) return state.SkipWithError("no display");
+  RunningWrite running({1, 2, 100, false});
+  const std::string first = running.manuscript.sceneIds.front();
+  const std::string scene = running.manuscript.sceneIds.back();
+  data::ProjectSession& session = *running.app->state().services().session;
+  const std::string path = *session.current()->structure.find(scene)->file;
+  format::ParagraphIds ids;
+  std::vector<format::Paragraph> paragraphs;
+  std::string file;
+  if (state.range(0) == 2) {
+    unsigned seed = 5;
+    static const char16_t* vocabulary[] = {u"river", u"stone", u"lantern", u"quiet", u"harbour", u"window",
+                                           u"morning", u"salt", u"letter", u"orchard", u"bridge", u"ember"};
+    for (int p = 0; p < 50'000; ++p) {
+      std::u16string text;
+      for (int w = 0; w < 20; ++w) {
+        seed = seed * 1103515245u + 12345u;
+        text += (w ? u" " : u"") + std::u16string(vocabulary[(seed >> 16) % 12]);
+      }
+      paragraphs.emplace_back(ids.fresh(), std::vector<format::Run>{format::Run{std::move(text)}});
+    }
+  }
+  for (int i = 0; i < 100'000 && state.range(0) != 2; ++i) {
+    if (state.range(0) == 1) {
+      paragraphs.emplace_back(ids.fresh(), std::vector<format::Run>{format::Run{u"Tom went home and sat by the fire."}});
+    }
+    file += "Tom went home and sat by the fire.\n\n";
+  }
+  if (state.range(0) == 0) {
+    platform::testing::waitUntilDone(session.folder().backend().write(path, format::bytesOf(file)), kLimit);
+    platform::testing::waitUntilDone(session.folder().acknowledgeExternalChanges(), kLimit);
+  } else {
+    platform::testing::waitUntilDone(session.folder().writeText(path, format::DocumentText(std::move(paragraphs))),
+                                     kLimit);
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    running.editor().add(bloc::EditorOpenRequested(first));
+    if (!running.drawn(first)) return state.SkipWithError("the first scene never showed");
+    state.ResumeTiming();
+    // To the first frame that holds the whole text, before the view lays
+    // out the lines it does not show.
+    running.editor().add(bloc::EditorOpenRequested(scene));
+    const bool whole = platform::testing::waitUntil(
+        [&] {
+          const auto& now = running.editor().state();
+          if (now.docId != scene || now.status != bloc::EditorStatus::ready) return false;
+          auto* shown = dynamic_cast<editor_kit::view::DocumentView*>(
+              platform::ui::findKeyed(*Glib::wrap(GTK_WINDOW(running.window)), "write.editor"));
+          return shown && shown->textView().get_mapped() &&
+                 static_cast<std::size_t>(shown->textView().get_buffer()->get_line_count()) ==
+                     now.ops->editor().document().size();
+        },
+        kLimit);
+    if (!whole) return state.SkipWithError("the long scene never showed");
+    Glib::wrap(GTK_WINDOW(running.window))->get_window()->process_updates(true);
+    state.PauseTiming();
+    if (!running.drawn(scene)) return state.SkipWithError("the long scene was never laid out");
+    state.ResumeTiming();
+  }
+  state.counters["paragraphs"] = static_cast<double>(running.editor().state().ops->editor().document().size());
+}
+BENCHMARK(BM_WriteOpenSceneOfOneLineRepeated)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 double threadCpuMilliseconds() {
   timespec now{};

@@ -72,13 +72,23 @@ ParagraphKind kindForBlockType(const std::string& blockType) {
 
 DocumentMapping::DocumentMapping(std::u16string sceneSeparator) : sceneSeparator_(std::move(sceneSeparator)) {}
 
-std::string DocumentMapping::paragraphIdFor(const std::string& nodeId, const std::set<std::string>& taken) {
+template <typename Taken>
+std::string DocumentMapping::idFor(const std::string& nodeId, const Taken& taken) {
   if (isParagraphIdForm(nodeId)) return nodeId;
   if (const auto found = nodeToParagraph_.find(nodeId); found != nodeToParagraph_.end()) return found->second;
   std::string id = format::newParagraphId(taken);
   nodeToParagraph_.emplace(nodeId, id);
   order_.emplace_back(nodeId, id);
   return id;
+}
+
+std::string DocumentMapping::paragraphIdFor(const std::string& nodeId, const std::set<std::string>& taken) {
+  return idFor(nodeId, taken);
+}
+
+std::string DocumentMapping::paragraphIdForNode(const std::string& nodeId,
+                                                const std::unordered_set<std::string>& taken) {
+  return idFor(nodeId, taken);
 }
 
 std::string DocumentMapping::paragraphIdOfNode(const std::string& nodeId) const {

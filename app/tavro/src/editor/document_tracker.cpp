@@ -221,6 +221,7 @@ void DocumentTracker::rebuild(const kit::Document& document) {
   entries_.clear();
   paragraphIds_.clear();
   byParagraph_.clear();
+  paragraphIds_.reserve(document.size());
   byParagraph_.reserve(document.size());
   entries_.reserve(document.size());
   for (const auto& node : document.nodes()) {
@@ -258,7 +259,7 @@ void DocumentTracker::compute(Entry& entry, const kit::Node& node) {
     return;
   }
   entry.isText = true;
-  std::string id = mapping_.paragraphIdFor(node.id, paragraphIds_);
+  std::string id = mapping_.paragraphIdForNode(node.id, paragraphIds_);
   if (id != entry.paragraph->id()) {
     forget(entry);
     paragraphIds_.insert(id);

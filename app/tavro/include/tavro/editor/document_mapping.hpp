@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 // Converts between a project document and the editor's document, and keeps
@@ -33,6 +34,9 @@ class DocumentMapping {
 
   // The node's paragraph id; a node without one gets a new id not in taken.
   std::string paragraphIdFor(const std::string& nodeId, const std::set<std::string>& taken);
+  // The same with a long document's ids in a hash set, which takes each in
+  // constant time.
+  std::string paragraphIdForNode(const std::string& nodeId, const std::unordered_set<std::string>& taken);
   // Like paragraphIdFor, but never makes an entry: the node id when unknown.
   std::string paragraphIdOfNode(const std::string& nodeId) const;
   // The node that stands for the paragraph: the first mapped node, else the
@@ -51,6 +55,8 @@ class DocumentMapping {
   static std::vector<format::Run> runsFromAttributed(const editor_kit::AttributedText& text);
 
  private:
+  template <typename Taken>
+  std::string idFor(const std::string& nodeId, const Taken& taken);
   std::u16string sceneSeparator_;
   // Insertion order matters to nodeIdForParagraph.
   std::vector<std::pair<std::string, std::string>> order_;

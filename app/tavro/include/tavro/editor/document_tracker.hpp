@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 // Follows the open document paragraph by paragraph as the editor reports its
@@ -143,7 +144,7 @@ class DocumentTracker {
 
   // One entry per node, in the document's order.
   Entries entries_;
-  std::set<std::string> paragraphIds_;
+  std::unordered_set<std::string> paragraphIds_;
   std::unordered_map<std::string, Entry*> byParagraph_;
 
   std::uint64_t revision_ = 0;
