@@ -89,6 +89,65 @@ void warmUp() {
   platform::testing::waitUntil([&] { return frame.at.has_value(); }, std::chrono::seconds(10));
 }
 
+// The library's document shown in the editor, or with plainFile a plain
+// text view given that file, to the first frame of the whole text: the
+// iteration's time and its memory. False once the benchmark is skipped.
+bool showOnce(benchmark::State& state, EditorLibrary& library, const std::string* plainFile) {
+  Gtk::Window window;
+  window.set_default_size(1100, 760);
+  window.show_all();
+  if (!platform::testing::waitUntil([&] { return window.get_mapped(); }, std::chrono::seconds(10))) {
+    state.SkipWithError("the window never showed");
+    return false;
+  }
+  platform::testing::runUntilIdle();
+  malloc_trim(0);
+  const double residentBefore = residentMegabytes();
+  resetPeak();
+
+  FirstFullFrame frame;
+  std::unique_ptr<kit::view::DocumentView> view;
+  std::unique_ptr<Gtk::ScrolledWindow> plainView;
+  Gtk::TextView plainText;
+  const Clock::time_point started = Clock::now();
+  if (plainFile) {
+    std::stringstream read;
+    read << std::ifstream(*plainFile).rdbuf();
+    plainText.get_buffer()->set_text(read.str());
+    frame.watch(plainText, [] { return true; });
+    plainText.set_wrap_mode(Gtk::WRAP_WORD_CHAR);
+    plainView = std::make_unique<Gtk::ScrolledWindow>();
+    plainView->add(plainText);
+    window.add(*plainView);
+    plainView->show_all();
+  } else {
+    library.open();
+    state.counters["ready_ms"] = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+    state.counters["paragraphs"] = static_cast<double>(library.editor().document().size());
+    view = std::make_unique<kit::view::DocumentView>(library.editor(), kit::view::standardStyle);
+    Gtk::TextView& shown = view->textView();
+    frame.watch(shown, [&] {
+      return static_cast<std::size_t>(shown.get_buffer()->get_line_count()) == library.editor().document().size();
+    });
+    window.add(*view);
+    view->show_all();
+  }
+  if (!platform::testing::waitUntil([&] { return frame.at.has_value(); }, std::chrono::minutes(10))) {
+    state.SkipWithError("the text was never shown whole");
+    return false;
+  }
+  state.SetIterationTime(std::chrono::duration<double>(*frame.at - started).count());
+  state.counters["rss_mb"] = residentMegabytes() - residentBefore;
+  state.counters["peak_rss_mb"] = peakResidentMegabytes() - residentBefore;
+
+  window.remove();
+  view.reset();
+  plainView.reset();
+  if (!plainFile) wait(library.bloc.close());
+  platform::testing::runUntilIdle();
+  return true;
+}
+
 void BM_ShowText(benchmark::State& state) {
   const bool plain = state.range(1) != 0;
   const format::DocumentText text = generatedDocument(state.range(0));
@@ -97,57 +156,10 @@ void BM_ShowText(benchmark::State& state) {
     auto library = std::make_unique<EditorLibrary>(text);
     const std::string file = (library->temp.path() / "document.txt").string();
     std::ofstream(file) << text::utf16ToUtf8(text.plainText());
-    Gtk::Window window;
-    window.set_default_size(1100, 760);
-    window.show_all();
-    if (!platform::testing::waitUntil([&] { return window.get_mapped(); }, std::chrono::seconds(10))) {
-      return state.SkipWithError("the window never showed");
-    }
-    platform::testing::runUntilIdle();
-    malloc_trim(0);
-    const double residentBefore = residentMegabytes();
-    resetPeak();
-
-    FirstFullFrame frame;
-    std::unique_ptr<kit::view::DocumentView> view;
-    std::unique_ptr<Gtk::ScrolledWindow> plainView;
-    Gtk::TextView plainText;
-    const Clock::time_point started = Clock::now();
-    if (plain) {
-      std::stringstream read;
-      read << std::ifstream(file).rdbuf();
-      plainText.get_buffer()->set_text(read.str());
-      frame.watch(plainText, [] { return true; });
-      plainText.set_wrap_mode(Gtk::WRAP_WORD_CHAR);
-      plainView = std::make_unique<Gtk::ScrolledWindow>();
-      plainView->add(plainText);
-      window.add(*plainView);
-      plainView->show_all();
-    } else {
-      library->open();
-      state.counters["ready_ms"] = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
-      view = std::make_unique<kit::view::DocumentView>(library->editor(), kit::view::standardStyle);
-      Gtk::TextView& shown = view->textView();
-      frame.watch(shown, [&] {
-        return static_cast<std::size_t>(shown.get_buffer()->get_line_count()) == library->editor().document().size();
-      });
-      window.add(*view);
-      view->show_all();
-    }
-    if (!platform::testing::waitUntil([&] { return frame.at.has_value(); }, std::chrono::minutes(10))) {
-      return state.SkipWithError("the text was never shown whole");
-    }
-    state.SetIterationTime(std::chrono::duration<double>(*frame.at - started).count());
-    state.counters["rss_mb"] = residentMegabytes() - residentBefore;
-    state.counters["peak_rss_mb"] = peakResidentMegabytes() - residentBefore;
-
-    window.remove();
-    view.reset();
-    plainView.reset();
-    if (!plain) wait(library->bloc.close());
-    platform::testing::runUntilIdle();
+    if (!showOnce(state, *library, plain ? &file : nullptr)) return;
   }
 }
+
 // One line a hundred thousand times without ids (0), the same with ids
 // (1), a hundred thousand lines of as many words that differ, without ids
 // (2), or 1,000,000 words in paragraphs of 20 with ids (3).
@@ -172,40 +184,7 @@ void BM_ShowRepeatedLine(benchmark::State& state) {
       wait(library->session.folder().backend().write(path, format::bytesOf(file)));
       wait(library->session.folder().acknowledgeExternalChanges());
     }
-    Gtk::Window window;
-    window.set_default_size(1100, 760);
-    window.show_all();
-    if (!platform::testing::waitUntil([&] { return window.get_mapped(); }, std::chrono::seconds(10))) {
-      return state.SkipWithError("the window never showed");
-    }
-    platform::testing::runUntilIdle();
-    malloc_trim(0);
-    const double residentBefore = residentMegabytes();
-    resetPeak();
-
-    FirstFullFrame frame;
-    const Clock::time_point started = Clock::now();
-    library->open();
-    state.counters["ready_ms"] = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
-    auto view = std::make_unique<kit::view::DocumentView>(library->editor(), kit::view::standardStyle);
-    Gtk::TextView& shown = view->textView();
-    frame.watch(shown, [&] {
-      return static_cast<std::size_t>(shown.get_buffer()->get_line_count()) == library->editor().document().size();
-    });
-    window.add(*view);
-    view->show_all();
-    if (!platform::testing::waitUntil([&] { return frame.at.has_value(); }, std::chrono::minutes(10))) {
-      return state.SkipWithError("the text was never shown whole");
-    }
-    state.SetIterationTime(std::chrono::duration<double>(*frame.at - started).count());
-    state.counters["rss_mb"] = residentMegabytes() - residentBefore;
-    state.counters["peak_rss_mb"] = peakResidentMegabytes() - residentBefore;
-    state.counters["paragraphs"] = static_cast<double>(library->editor().document().size());
-
-    window.remove();
-    view.reset();
-    wait(library->bloc.close());
-    platform::testing::runUntilIdle();
+    if (!showOnce(state, *library, nullptr)) return;
   }
 }
 BENCHMARK(BM_ShowRepeatedLine)

@@ -192,18 +192,8 @@ void BM_WriteOpenSceneOfOneLineRepeated(benchmark::State& state) {
   format::ParagraphIds ids;
   std::vector<format::Paragraph> paragraphs;
   std::string file;
-  if (state.range(0) == 2) {
-    unsigned seed = 5;
-    static const char16_t* vocabulary[] = {u"river", u"stone", u"lantern", u"quiet", u"harbour", u"window",
-                                           u"morning", u"salt", u"letter", u"orchard", u"bridge", u"ember"};
-    for (int p = 0; p < 50'000; ++p) {
-      std::u16string text;
-      for (int w = 0; w < 20; ++w) {
-        seed = seed * 1103515245u + 12345u;
-        text += (w ? u" " : u"") + std::u16string(vocabulary[(seed >> 16) % 12]);
-      }
-      paragraphs.emplace_back(ids.fresh(), std::vector<format::Run>{format::Run{std::move(text)}});
-    }
+  for (std::size_t p = 0; p < 50'000 && state.range(0) == 2; ++p) {
+    paragraphs.emplace_back(ids.fresh(), std::vector<format::Run>{format::Run{tavro::testing::generatedWords(20, p)}});
   }
   for (int i = 0; i < 100'000 && state.range(0) != 2; ++i) {
     if (state.range(0) == 1) {
