@@ -5,7 +5,8 @@
 // is imported into; a Word manuscript's
 // numbered and bulleted lists keep their numbers and bullets, the bullets
 // of a list that defines its own level and the numbers of its headings
-// among them; a project made of a Word file reads not backed up; a file of
+// among them; a project made of a Word file reads not backed up; a scene
+// file copied out of a project reads as the project reads it; a file of
 // one-letter lines and a Word file whose text inflates past the bound are
 // refused; and a file of the
 // largest size imported shows its progress, stops on Cancel leaving
@@ -254,6 +255,26 @@ TEST(ImportJourney, AProjectMadeFromAWordFileReadsNotBackedUp) {
   const BackupStateShown shown = backupStateShown(program, "Lamp");
   EXPECT_EQ(shown.manage, "Not backed up yet");
   EXPECT_EQ(shown.row, "Novel · open now · not backed up");
+  EXPECT_EQ(program.close(), 0);
+}
+
+// A scene file copied out of a project, imported as Markdown, once kept
+// each paragraph's id as visible text and lost its scene break: it reads as
+// the project reads it.
+TEST(ImportJourney, ASceneFileCopiedOutOfAProjectReadsAsTheProjectReadsIt) {
+  ScratchHome home;
+  makeLibraryWithProject(home.path(), "Harbour Lights");
+  const std::string file = home.path() + "/Copied.md";
+  std::ofstream(file) << "Tom was here. <!-- p:a1b2c3 -->\n\n\u2042 <!-- p:a1b2c4 -->\n\nTom left. <!-- p:a1b2c5 -->\n";
+  Program program(home);
+  program.activate();
+  program.waitFor(Query::byIdPrefix("doc-"));
+  const std::string text = importAsNewProject(program, file, "Tom left.").text();
+  EXPECT_EQ(text.find("<!--"), std::string::npos) << text;
+  const std::size_t here = text.find("Tom was here."), sceneBreak = text.find("\u2042"), left = text.find("Tom left.");
+  ASSERT_NE(sceneBreak, std::string::npos) << text;
+  EXPECT_LT(here, sceneBreak) << text;
+  EXPECT_LT(sceneBreak, left) << text;
   EXPECT_EQ(program.close(), 0);
 }
 

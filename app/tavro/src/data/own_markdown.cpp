@@ -43,7 +43,9 @@ exporting::ExportBlock blockOf(const format::Paragraph& paragraph) {
 bool isOwnMarkdown(std::string_view utf8) {
   const std::size_t start = utf8.find_first_not_of(" \t\r\n");
   if (start == std::string_view::npos) return false;
-  const std::string_view first = utf8.substr(start, utf8.find("\n\n", start) - start);
+  // The first block ends at a blank line, "\r\n" ends or not.
+  const std::string_view first =
+      utf8.substr(start, std::min(utf8.find("\n\n", start), utf8.find("\n\r\n", start)) - start);
   std::string repaired;
   std::size_t paragraphs = 0;
   const std::size_t fresh = format::markdown::decodeEach(wellFormed(first, repaired),

@@ -367,11 +367,16 @@ TEST(ImportParsingTest, AProjectsOwnSceneFileReadsAsTheProjectReadsIt) {
       exporting::ParagraphBlock{{{u"Tom left\nat dawn."}}},
       exporting::ParagraphBlock{{{u"Added by hand."}}},
   };
+  std::string crlf;
+  for (const char c : file) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
   CollectingSink sink;
   ImportService::read("Scene.md", bytesOf(file), sink);
+  CollectingSink crlfSink;
+  ImportService::read("Scene.md", bytesOf(crlf), crlfSink);
   const std::pair<const char*, std::vector<exporting::ImportedDocument>> doors[] = {
       {"parse", ImportService::parse("Scene.md", bytesOf(file))},
       {"read", sink.documents},
+      {"read with CRLF", crlfSink.documents},
   };
   for (const auto& [door, documents] : doors) {
     SCOPED_TRACE(door);
