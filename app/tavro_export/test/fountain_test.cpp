@@ -432,7 +432,8 @@ TEST(Fountain, EmphasisOverALineEndToTheElementsEndReadsBackAsOneRun) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<ExportBlock> blocks = {c.block};
-    if (std::get<ScriptBlock>(c.block).kind == K::dialogue) blocks.insert(blocks.begin(), script(K::character, u"ANNA"));
+    if (std::get<ScriptBlock>(c.block).kind == K::dialogue)
+      blocks.insert(blocks.begin(), script(K::character, u"ANNA"));
     const std::u16string written = exportFountain(oneDocument(blocks));
     EXPECT_NE(written.find(c.written), std::u16string::npos) << platform::toUtf8(written);
     EXPECT_EQ(allBlocks(importFountain(written, u"f")), blocks) << platform::toUtf8(written);

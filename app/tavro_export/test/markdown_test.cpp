@@ -97,10 +97,12 @@ TEST(ImportMarkdown, HtmlCommentsAreNoText) {
   };
   const Case cases[] = {
       {"OnALineOfItsOwn", u"One.\n<!-- a note -->\nTwo.\n", {testing::para(u"One."), testing::para(u"Two.")}},
-      {"OverLines", u"One.\n\n<!-- a note\n\nover lines -->\n\nTwo.\n",
+      {"OverLines",
+       u"One.\n\n<!-- a note\n\nover lines -->\n\nTwo.\n",
        {testing::para(u"One."), testing::para(u"Two.")}},
       {"InsideALine", u"One <!-- aside -->and two.\n", {testing::para(u"One and two.")}},
-      {"AfterASceneBreak", u"One.\n\n\u2042 <!-- p:a1b2c3 -->\n\nTwo.\n",
+      {"AfterASceneBreak",
+       u"One.\n\n\u2042 <!-- p:a1b2c3 -->\n\nTwo.\n",
        {testing::para(u"One."), kSceneBreak, testing::para(u"Two.")}},
       {"AfterAHeading", u"# Title <!-- p:a1b2c3 -->\n\nTwo.\n", {testing::para(u"Two.")}},
       {"NeverClosedInsideALine", u"One <!-- and two.\n", {testing::para(u"One <!-- and two.")}},

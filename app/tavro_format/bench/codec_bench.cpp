@@ -182,18 +182,16 @@ void readWithAndWithoutIds(benchmark::State& state, const std::string& with, con
 void MarkdownDecodeWithoutIdsAgainstWithIds(benchmark::State& state) {
   const std::string with = markdown::encode(state.range(0) == 0 ? plainProse() : prose());
   const std::string without = withoutIds(with, " <!-- p:", " -->");
-  readWithAndWithoutIds(state, with, without, [](const std::string& file) {
-    benchmark::DoNotOptimize(markdown::decode(file));
-  });
+  readWithAndWithoutIds(state, with, without,
+                        [](const std::string& file) { benchmark::DoNotOptimize(markdown::decode(file)); });
 }
 BENCHMARK(MarkdownDecodeWithoutIdsAgainstWithIds)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(41);
 
 void FountainDecodeWithoutIdsAgainstWithIds(benchmark::State& state) {
   const std::string with = fountain::encode(script());
   const std::string without = withoutIds(with, " [[p:", "]]");
-  readWithAndWithoutIds(state, with, without, [](const std::string& file) {
-    benchmark::DoNotOptimize(fountain::decode(file));
-  });
+  readWithAndWithoutIds(state, with, without,
+                        [](const std::string& file) { benchmark::DoNotOptimize(fountain::decode(file)); });
 }
 BENCHMARK(FountainDecodeWithoutIdsAgainstWithIds)->Unit(benchmark::kMillisecond)->Iterations(41);
 

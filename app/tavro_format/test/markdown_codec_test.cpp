@@ -164,8 +164,8 @@ TEST(MarkdownPlainLines, ReadWhatDecodeReadsOrRefuse) {
   // A line without an id ahead of lines that carry the ids it would draw.
   const std::string repeated = "Tom went home.\n\nTom went home.\n\n";
   const DocumentText alone = markdown::decode(repeated);
-  expectPlainLinesAsDecoded(repeated + "Tom stayed. <!-- p:" + alone.paragraphs()[0].id() + " -->\n\nTom left. <!-- p:" +
-                            alone.paragraphs()[1].id() + " -->\n");
+  expectPlainLinesAsDecoded(repeated + "Tom stayed. <!-- p:" + alone.paragraphs()[0].id() +
+                            " -->\n\nTom left. <!-- p:" + alone.paragraphs()[1].id() + " -->\n");
   // Every length of line, so that its end falls at each place of the bytes looked at together.
   for (std::size_t length = 1; length <= 70; ++length) {
     expectPlainLinesAsDecoded(std::string(length, 'x') + " <!-- p:aaaa -->\n\n" + std::string(length, 'y') +

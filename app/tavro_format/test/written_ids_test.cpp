@@ -49,7 +49,9 @@ TEST(WrittenIds, StayWithTheirParagraphsWhereverTheyStand) {
     std::vector<std::pair<std::string, std::size_t>> written;
   };
   const Case cases[] = {
-      {"AfterALineRepeated", {"Tom went home.", "Tom went home.", "Tom went home."}, {{"Tom stayed.", 0}, {"Tom left.", 2}}},
+      {"AfterALineRepeated",
+       {"Tom went home.", "Tom went home.", "Tom went home."},
+       {{"Tom stayed.", 0}, {"Tom left.", 2}}},
       {"AfterOneLine", {"Tom went home."}, {{"Tom stayed.", 0}}},
       {"AfterDifferentLines", {"Rain.", "Wind.", "Snow."}, {{"Sun.", 1}}},
       {"TwiceAfter", {"Tom went home.", "Tom went home."}, {{"Tom stayed.", 1}, {"Tom sat.", 1}}},

@@ -18,10 +18,10 @@
 #include <tavro/editor/editor_ops.hpp>
 #include <tavro/services/app_services.hpp>
 #include <tavro_editor_kit_view/document_view.hpp>
-#include <tavro_platform/testing/loop.hpp>
-#include <tavro_platform/ui/keyed.hpp>
 #include <tavro_format/bytes.hpp>
 #include <tavro_format/ids.hpp>
+#include <tavro_platform/testing/loop.hpp>
+#include <tavro_platform/ui/keyed.hpp>
 
 #include <benchmark/benchmark.h>
 
@@ -197,7 +197,8 @@ void BM_WriteOpenSceneOfOneLineRepeated(benchmark::State& state) {
   }
   for (int i = 0; i < 100'000 && state.range(0) != 2; ++i) {
     if (state.range(0) == 1) {
-      paragraphs.emplace_back(ids.fresh(), std::vector<format::Run>{format::Run{u"Tom went home and sat by the fire."}});
+      paragraphs.emplace_back(ids.fresh(),
+                              std::vector<format::Run>{format::Run{u"Tom went home and sat by the fire."}});
     }
     file += "Tom went home and sat by the fire.\n\n";
   }

@@ -48,8 +48,8 @@ bool isOwnMarkdown(std::string_view utf8) {
       utf8.substr(start, std::min(utf8.find("\n\n", start), utf8.find("\n\r\n", start)) - start);
   std::string repaired;
   std::size_t paragraphs = 0;
-  const std::size_t fresh = format::markdown::decodeEach(wellFormed(first, repaired),
-                                                         [&](format::Paragraph&&) { ++paragraphs; });
+  const std::size_t fresh =
+      format::markdown::decodeEach(wellFormed(first, repaired), [&](format::Paragraph&&) { ++paragraphs; });
   return paragraphs == 1 && fresh == 0;
 }
 

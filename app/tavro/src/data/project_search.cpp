@@ -181,12 +181,8 @@ bool addPlainHitsIn(std::size_t document, const std::string& path, std::string_v
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (counts[i] > 0) {
       const format::markdown::PlainLine& line = lines[i];
-      FoundHit& hit = found.emplace_back(FoundHit{document,
-                                                  counts[i],
-                                                  bytes.substr(line.start, line.length),
-                                                  noneDecoded,
-                                                  line.idLength,
-                                                  {}});
+      FoundHit& hit = found.emplace_back(
+          FoundHit{document, counts[i], bytes.substr(line.start, line.length), noneDecoded, line.idLength, {}});
       line.id().copy(hit.id, sizeof hit.id);
     }
   }

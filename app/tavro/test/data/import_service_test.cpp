@@ -6,8 +6,8 @@
 
 #include <tavro_export/docx.hpp>
 #include <tavro_export/markdown.hpp>
-#include <tavro_format/markdown_codec.hpp>
 #include <tavro_export/zip_writer.hpp>
+#include <tavro_format/markdown_codec.hpp>
 
 #include <tavro_platform/testing/temp_folder.hpp>
 #include <tavro_platform/text/paragraph_length.hpp>

@@ -253,8 +253,8 @@ TEST_F(ProjectSearchTest, HitsMatchedInTheFilesBytesAreWhatDecodingGives) {
       // and before the ids they would draw
       "Caf\u00e9 cat sat.\n\nThe cat\u2019s cat.\n\ncat\n\ncat\n",
       "One cat. <!-- p:aaaa01 -->\n\nAppended cat.\n\nTwo cats. <!-- p:aaaa02 -->\n",
-      "A cat.\n\nA cat.\n\nThe cat stayed. <!-- p:" + format::markdown::decode("A cat.\n\nA cat.\n").paragraphs()[1].id() +
-          " -->\n",
+      "A cat.\n\nA cat.\n\nThe cat stayed. <!-- p:" +
+          format::markdown::decode("A cat.\n\nA cat.\n").paragraphs()[1].id() + " -->\n",
   };
   for (std::size_t i = 0; i < std::size(files); ++i) {
     BinderNode node = BinderNode::make("ffff000" + std::to_string(i), NodeKind::text, "Raw");
