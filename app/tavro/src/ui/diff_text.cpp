@@ -3,6 +3,7 @@
 #include "tavro/ui/tavro_theme.hpp"
 
 #include <glibmm/markup.h>
+#include <tavro_platform/ui/line_wrap.hpp>
 
 #include <cctype>
 
@@ -23,11 +24,17 @@ std::string changedSpan(const std::string& text, Rgb colour, const char* decorat
          Glib::Markup::escape_text(text) + "</span>";
 }
 
+// The text as it shows, removed and added words alike.
+std::string shownText(const std::vector<DiffSegment>& segments) {
+  std::string shown;
+  for (const DiffSegment& segment : segments) shown += segment.text;
+  return shown;
+}
+
 }  // namespace
 
 DiffText::DiffText(std::vector<DiffSegment> segments) : segments_(std::move(segments)) {
-  set_line_wrap(true);
-  set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
+  platform::ui::wrapParagraphLabel(*this, shownText(segments_));
   set_xalign(0);
   set_selectable(false);
   get_accessible()->set_name(spokenText(segments_));

@@ -1,5 +1,6 @@
 #include "buffer_mirror.hpp"
 
+#include "tavro_platform/ui/line_wrap.hpp"
 #include "tavro_text/offsets.hpp"
 #include "tavro_text/utf.hpp"
 
@@ -61,7 +62,10 @@ bool BufferMirror::loadMore(const Document& document, std::size_t maxUnits) {
   buffer_->insert(buffer_->end(), text.data(), text.data() + text.size());
   lines_ = to;
   Gtk::TextIter line = buffer_->get_iter_at_line(static_cast<int>(from));
-  for (std::size_t i = from; i < to; ++i, line.forward_line()) styleRange(document.nodeAt(i), line);
+  for (std::size_t i = from; i < to; ++i, line.forward_line()) {
+    styleRange(document.nodeAt(i), line);
+    chooseWrap(document.nodeAt(i), line);
+  }
   complete_ = lines_ == document.size();
   return complete_;
 }
@@ -118,6 +122,7 @@ bool BufferMirror::applyInPlace(const Node& node, std::size_t index, const EditE
     buffer_->remove_all_tags(buffer_->get_iter_at_line_offset(line, from),
                              buffer_->get_iter_at_line_offset(line, charactersBefore(text, end)));
     styleRange(node, buffer_->get_iter_at_line(line), inserted->offset, end);
+    chooseWrap(node, buffer_->get_iter_at_line(line));
     return true;
   }
   const auto& deleted = std::get<TextDeletion>(change);
@@ -131,6 +136,7 @@ bool BufferMirror::applyInPlace(const Node& node, std::size_t index, const EditE
   Gtk::TextIter end = start;
   end.forward_chars(count);
   buffer_->erase(start, end);
+  chooseWrap(node, buffer_->get_iter_at_line(line));
   return true;
 }
 
@@ -175,6 +181,7 @@ void BufferMirror::renderLine(const Document& document, std::size_t index) {
   start = buffer_->erase(start, end);
   buffer_->insert(start, shownText(document.nodeAt(index).text.text()));
   styleRange(document.nodeAt(index), buffer_->get_iter_at_line(line));
+  chooseWrap(document.nodeAt(index), buffer_->get_iter_at_line(line));
 }
 
 void BufferMirror::styleRange(const Node& node, const Gtk::TextIter& lineStart, int from, int to) {
@@ -194,6 +201,29 @@ void BufferMirror::styleRange(const Node& node, const Gtk::TextIter& lineStart, 
     end.set_line_offset(charactersBefore(text, stretchTo));
     buffer_->apply_tag(tagFor(style), start, end);
   }
+}
+
+// A paragraph holding a long run with no place to break wraps between
+// characters, which lays it out in time linear in its length; the text
+// view takes a line's wrap from the tags of its first character, and the
+// whole line carries the tag so that text typed at its start keeps it.
+void BufferMirror::chooseWrap(const Node& node, const Gtk::TextIter& lineStart) {
+  const std::u16string& text = node.text.text();
+  // A character takes at least one UTF-16 unit.
+  const bool between = text.size() > platform::ui::kLongestRunWrappedAtWords &&
+                       platform::ui::wrapsBetweenCharacters(shownText(text));
+  if (!between && (!betweenCharacters_ || !lineStart.has_tag(betweenCharacters_))) return;
+  Gtk::TextIter lineEnd = lineStart;
+  if (!lineEnd.ends_line()) lineEnd.forward_to_line_end();
+  if (!between) {
+    buffer_->remove_tag(betweenCharacters_, lineStart, lineEnd);
+    return;
+  }
+  if (!betweenCharacters_) {
+    betweenCharacters_ = buffer_->create_tag();
+    betweenCharacters_->property_wrap_mode() = Gtk::WRAP_CHAR;
+  }
+  buffer_->apply_tag(betweenCharacters_, lineStart, lineEnd);
 }
 
 Glib::RefPtr<Gtk::TextTag> BufferMirror::tagFor(const TextStyle& style) {

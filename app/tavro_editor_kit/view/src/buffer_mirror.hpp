@@ -51,6 +51,7 @@ class BufferMirror {
   bool applyInPlace(const Node& node, std::size_t index, const EditEvent& change);
   void styleRange(const Node& node, const Gtk::TextIter& lineStart, int from = 0,
                   int to = std::numeric_limits<int>::max());
+  void chooseWrap(const Node& node, const Gtk::TextIter& lineStart);
   Glib::RefPtr<Gtk::TextTag> tagFor(const TextStyle& style);
   void setSides(const Glib::RefPtr<Gtk::TextTag>& tag, const TextStyle& style) const;
 
@@ -67,6 +68,8 @@ class BufferMirror {
     Glib::RefPtr<Gtk::TextTag> tag;
   };
   std::vector<StyledTag> tags_;
+  // Over the lines that wrap between characters, made when the first is.
+  Glib::RefPtr<Gtk::TextTag> betweenCharacters_;
   std::map<Gtk::TextTag*, TextStyle> stylesByTag_;
 };
 

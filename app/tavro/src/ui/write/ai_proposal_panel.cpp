@@ -3,6 +3,7 @@
 #include <tavro_platform/async/event_loop.hpp>
 #include <tavro_platform/text/utf16.hpp>
 #include <tavro_platform/ui/keyed.hpp>
+#include <tavro_platform/ui/line_wrap.hpp>
 #include "tavro/ui/shared/sparkle.hpp"
 
 #include <gtkmm/button.h>
@@ -157,8 +158,13 @@ void AiProposalPanel::build(const bloc::AiRequestState& request) {
         *wrappedLabel("No change suggested: this paragraph already reads that way.", "ai.proposal.same", "muted"),
         Gtk::PACK_SHRINK);
   } else {
-    card_.pack_start(*wrappedLabel(request.paraText, "ai.proposal.original", "ai-proposal-original"), Gtk::PACK_SHRINK);
-    card_.pack_start(*wrappedLabel(attempt.text, "ai.proposal.text", "ai-proposal-text"), Gtk::PACK_SHRINK);
+    // The paragraph and its proposal may be as long as a paragraph may be.
+    Gtk::Label* original = wrappedLabel(request.paraText, "ai.proposal.original", "ai-proposal-original");
+    platform::ui::wrapParagraphLabel(*original, request.paraText);
+    card_.pack_start(*original, Gtk::PACK_SHRINK);
+    Gtk::Label* proposed = wrappedLabel(attempt.text, "ai.proposal.text", "ai-proposal-text");
+    platform::ui::wrapParagraphLabel(*proposed, attempt.text);
+    card_.pack_start(*proposed, Gtk::PACK_SHRINK);
   }
   if (attempt.cutShort) {
     card_.pack_start(*wrappedLabel(*attempt.cutShort, "ai.proposal.cutShort", "ai-lint"), Gtk::PACK_SHRINK);

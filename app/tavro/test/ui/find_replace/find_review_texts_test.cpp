@@ -44,6 +44,32 @@ TEST(DiffTextTest, SpansCarryTheirColoursAndScreenReadersHearTheChanges) {
   EXPECT_EQ(text->get_accessible()->get_name(), DiffText::spokenText(segments));
 }
 
+// A comparison holding a word longer than any line wraps it between
+// characters, and is never measured narrower than a few words: wrapped at
+// words, or laid out a line a letter at its narrowest, a word of 40,000
+// letters took minutes to show.
+TEST(DiffTextTest, ALongWordWrapsBetweenCharactersAndTheLabelKeepsSomeWordsWide) {
+  testing::ensureGtk();
+  const std::string word(1'000, 'x');
+  Gtk::Window window;
+  Gtk::Box column(Gtk::ORIENTATION_VERTICAL);
+  auto* longWord = Gtk::make_managed<DiffText>(editor::diffWords(word + " moon", word + " moons"));
+  auto* prose = Gtk::make_managed<DiffText>(editor::diffWords("the cat sat", "the dog sat"));
+  column.pack_start(*longWord);
+  column.pack_start(*prose);
+  window.add(column);
+  column.show_all();
+  EXPECT_EQ(longWord->get_line_wrap_mode(), Pango::WRAP_CHAR);
+  EXPECT_EQ(prose->get_line_wrap_mode(), Pango::WRAP_WORD_CHAR);
+
+  const Glib::RefPtr<Pango::Layout> someLetters = longWord->create_pango_layout(std::string(20, 'x'));
+  int lettersWidth = 0, lettersHeight = 0;
+  someLetters->get_pixel_size(lettersWidth, lettersHeight);
+  int narrowest = 0, natural = 0;
+  longWord->get_preferred_width(narrowest, natural);
+  EXPECT_GE(narrowest, lettersWidth * 3 / 4) << "a line of the narrowest comparison holds some words";
+}
+
 TEST(ChangesetItemBodyTest, EachKindGivesItsDiff) {
   auto item = [](editor::ChangeDetail detail) { return ChangesetItem{.id = "i0", .detail = std::move(detail)}; };
   struct Case {
