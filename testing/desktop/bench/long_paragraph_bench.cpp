@@ -1,0 +1,185 @@
+// Scenes of one paragraph near the longest a paragraph may be, in the
+// running program measured from outside its process:
+// - a word of that many letters and then " moon ", as a file from outside
+//   may hold one, beside a paragraph of the same length in words of five
+//   letters: how long the main loop is held while the scene opens from its
+//   row in Contents, until its text shows and for three seconds after;
+//   then Find "moon", Replace "moons" and Review: how long from the click
+//   on Review until the paragraph's comparison shows, and the longest hold
+//   of the main loop from the click until a second after it shows;
+// - 31,000 ideographs, the word or the words at the text size of 200 %:
+//   the main loop's longest hold after each of twenty turns of the mouse
+//   wheel over the text, the longest and the mean of them.
+// Run by hand under a display of its own:
+// xvfb-run -a -s "-screen 0 1920x1080x24" bench/tavro_desktop_bench --benchmark_filter="LongWord|Wheel"
+#include "program_measures.hpp"
+#include "tavro_desktop/desktop_driver.hpp"
+#include "tavro_desktop/library.hpp"
+
+#include <benchmark/benchmark.h>
+#include <glib.h>
+
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace tavro::desktop;
+using namespace tavro::desktop::latency;
+
+enum class Paragraph { oneWord, words, ideographs, variedIdeographs };
+
+const char* nameOf(Paragraph kind) {
+  switch (kind) {
+    case Paragraph::oneWord: return "in one word";
+    case Paragraph::words: return "in words";
+    case Paragraph::ideographs: return "of one ideograph";
+    case Paragraph::variedIdeographs: return "of 6,000 ideographs";
+  }
+  return "";
+}
+
+std::string paragraphOf(std::size_t letters, Paragraph kind) {
+  std::string text;
+  if (kind == Paragraph::ideographs || kind == Paragraph::variedIdeographs) {
+    // A full stop every 40, and between them one ideograph or 6,000 of them.
+    for (std::size_t i = 0; i < letters; ++i) {
+      const gunichar c = i % 40 == 39                       ? 0x3002
+                         : kind == Paragraph::ideographs ? 0x6f22
+                                                         : static_cast<gunichar>(0x4e00 + (i * 7'919) % 6'000);
+      char bytes[6];
+      text.append(bytes, static_cast<std::size_t>(g_unichar_to_utf8(c, bytes)));
+    }
+    return text + "\n";
+  }
+  text.reserve(letters + 8);
+  for (std::size_t i = 0; i < letters; ++i) text += kind == Paragraph::words && i % 6 == 5 ? ' ' : 'x';
+  return text + " moon \n";
+}
+
+// Makes the project's draft one scene holding the paragraph; the scene's id.
+std::string writeScene(const LibraryProject& project, const std::string& paragraph) {
+  const std::string sceneId = fillDraft(project, 1, 1).front();
+  std::ofstream(project.projectFolder + "/text/" + sceneId + ".md", std::ios::binary | std::ios::trunc) << paragraph;
+  return sceneId;
+}
+
+// Far past what the program needs, for the figures before the layout was
+// made linear: the review of a word of 40,000 letters took minutes.
+constexpr Deadline kPatient = std::chrono::minutes(10);
+
+void BM_LongWordOpenAndReview(benchmark::State& state) {
+  const auto letters = static_cast<std::size_t>(state.range(0));
+  const auto kind = static_cast<Paragraph>(state.range(1));
+  for (auto _ : state) {
+    ScratchHome home;
+    const LibraryProject project = makeLibraryWithProject(home.path(), "Harbour Lights");
+    const std::string sceneId = writeScene(project, paragraphOf(letters, kind));
+    Program program(home);
+    program.activate();
+    program.click(Query::byId("tab.contents"));
+    const Element row = program.waitFor(Query::byId("row.title." + sceneId));
+    const Box rowBox = program.waitUntilSettled(row, "the scene's row");
+    awaitQuiet(program.windows().front());
+
+    PingWatcher watcher(program.windows().front());
+    input::click(rowBox.centre());
+    program.waitFor(Query::byIdPrefix("doc-"), kPatient);
+    const double untilShown = watcher.longestMs();
+    const double openHold = std::max(untilShown, longestHoldOver(watcher, std::chrono::seconds(3)));
+
+    input::press("alt+3");
+    program.click(Query::byId("contents.find"));
+    program.waitForFocus(Query::byId("find.query"));
+    input::type("moon");
+    input::press("Tab");
+    program.waitForFocus(Query::byId("find.replacement"));
+    input::type("moons\n");
+    program.waitUntil(
+        [&] {
+          const std::optional<Element> line = program.application().find(Query::byId("find.count"));
+          return line && line->name() == "1 match in 1 document";
+        },
+        "the search to find the one \"moon\"");
+    const Box review = program.waitUntilClickable(Query::byId("find.review"), "the Review button");
+    awaitQuiet(program.windows().front());
+    watcher.restart();
+    const auto clicked = Clock::now();
+    input::click(review.centre());
+    program.waitFor(Query::byIdPrefix("changeset.text."), kPatient);
+    const double reviewShown = millisecondsSince(clicked);
+    const double untilReview = watcher.longestMs();
+    const double reviewHold = std::max(untilReview, longestHoldOver(watcher, std::chrono::seconds(1)));
+
+    std::fprintf(stderr,
+                 "[ long word ] %zu letters %s: opening held %.1f ms; the review showed after %.0f ms, held %.1f ms\n",
+                 letters, nameOf(kind), openHold, reviewShown, reviewHold);
+    keepLongest(state, "open_hold_ms", openHold);
+    keepLongest(state, "review_shown_ms", reviewShown);
+    keepLongest(state, "review_hold_ms", reviewHold);
+    state.SetIterationTime(reviewShown / 1e3);
+    program.close();
+  }
+}
+BENCHMARK(BM_LongWordOpenAndReview)
+    ->ArgNames({"letters", "words"})
+    ->Args({10'000, 0})
+    ->Args({39'994, 0})
+    ->Args({39'994, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseManualTime();
+
+void BM_WheelOverLongParagraph(benchmark::State& state) {
+  const auto kind = static_cast<Paragraph>(state.range(0));
+  const std::size_t letters = kind == Paragraph::ideographs || kind == Paragraph::variedIdeographs ? 31'000 : 39'994;
+  for (auto _ : state) {
+    ScratchHome home;
+    const LibraryProject project = makeLibraryWithProject(home.path(), "Harbour Lights");
+    const std::string paragraph = paragraphOf(letters, kind);
+    resumeAt(project, writeScene(project, paragraph));
+    std::ofstream(project.supportFolder + "/preferences.json", std::ios::trunc)
+        << R"({"onboardingDone": true, "projectsRoot": ")" << home.path() << R"(/Tavro", "fontScale": 2.0})";
+    Program program(home);
+    program.activate();
+    const Element editor = program.waitFor(Query::byIdPrefix("doc-"), kPatient);
+    // The file's paragraph as the scene shows it, without the white space at its end.
+    const std::size_t shown = paragraph.find_last_not_of(" \n") + 1;
+    program.waitUntil([&] { return editor.text().size() >= shown; }, "the long paragraph shown", kPatient);
+    const Point over = program.waitUntilSettled(editor, "the text").centre();
+    awaitQuiet(program.windows().front());
+    PingWatcher watcher(program.windows().front());
+    constexpr int kTurns = 20;
+    double longest = 0, summed = 0;
+    const CpuTime before = cpuTimeOf(static_cast<pid_t>(program.pid()));
+    for (int turn = 0; turn < kTurns; ++turn) {
+      const double held = longestHoldOver(watcher, std::chrono::milliseconds(300), [&] { input::click(over, 5); });
+      longest = std::max(longest, held);
+      summed += held;
+    }
+    const double cpuPerTurn = (cpuTimeOf(static_cast<pid_t>(program.pid())).mainThreadMs - before.mainThreadMs) / kTurns;
+    std::fprintf(stderr,
+                 "[ wheel    ] %zu characters %s at 200 %%: a turn held %.1f ms at the longest, %.1f ms on average, "
+                 "and took %.1f ms of the main thread\n",
+                 letters, nameOf(kind), longest, summed / kTurns, cpuPerTurn);
+    keepLongest(state, "turn_hold_longest_ms", longest);
+    keepLongest(state, "turn_hold_mean_ms", summed / kTurns);
+    keepLongest(state, "turn_main_thread_ms", cpuPerTurn);
+    state.SetIterationTime(summed / kTurns / 1e3);
+    program.close();
+  }
+}
+BENCHMARK(BM_WheelOverLongParagraph)
+    ->ArgName("paragraph")
+    ->Arg(static_cast<int>(Paragraph::ideographs))
+    ->Arg(static_cast<int>(Paragraph::variedIdeographs))
+    ->Arg(static_cast<int>(Paragraph::oneWord))
+    ->Arg(static_cast<int>(Paragraph::words))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseManualTime();
+
+}  // namespace
