@@ -164,7 +164,10 @@ struct DocumentView::Impl {
   // in sight, in a step of the main loop of its own before the frame that
   // draws it: the window's layout and the drawing of its lines are two
   // holds of the loop instead of one twice as long. The frame then finds
-  // the window laid out, as it would have laid it out.
+  // the window laid out, as it would have laid it out. It goes ahead of the
+  // text view's own first layout of the lines in sight, which would lay
+  // them out at the width a text view has before it is given one (a
+  // paragraph of 40,000 characters: over 100 ms), and again at its width.
   void layOutBeforeDrawing() {
     layingOut.disconnect();
     layingOut = Glib::signal_idle().connect(
@@ -177,7 +180,7 @@ struct DocumentView::Impl {
           }
           return false;
         },
-        GDK_PRIORITY_REDRAW - 10);
+        GTK_PRIORITY_RESIZE - 3);
   }
 
   void loadRestLater() {
