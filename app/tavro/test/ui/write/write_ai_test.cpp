@@ -197,6 +197,38 @@ TEST_F(WriteAi, AReplyCutAtItsLengthLimitSaysSoUnderTheSuggestion) {
   EXPECT_EQ(labelText("ai.proposal.text"), "The ferry came");
 }
 
+// A paragraph of one word longer than any line, and its proposal, wrap
+// between characters, where wrapping them at words took seconds a layout;
+// a proposal in words still wraps at words.
+TEST_F(WriteAi, AProposalForAParagraphOfOneLongWordWrapsItBetweenCharacters) {
+  TavroApp& app = start();
+  TavroAppState& state = app.state();
+  openNewProject(state);
+  bloc::testing::RecordingAiRequests ai;
+  auto screen = screenWith(state, {&ai});
+  Gtk::Window window;
+  window.add(*screen);
+  ui::testing::settleAt(window, 900, 700);
+  const std::string word(1'000, 'x');
+  AiRequestState request = proposal(*state.editor().state().docId, {word + " moons", "The ferry came late."});
+  request.paraText = word + " moon";
+  request.selected = 0;
+  ai.emit(request);
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return panelShows(window); }, kLimit));
+  const auto wrapOf = [&](const char* key) {
+    auto* label = dynamic_cast<Gtk::Label*>(platform::ui::findKeyed(window, key));
+    return label ? label->get_line_wrap_mode() : Pango::WRAP_WORD;
+  };
+  EXPECT_EQ(wrapOf("ai.proposal.original"), Pango::WRAP_CHAR);
+  EXPECT_EQ(wrapOf("ai.proposal.text"), Pango::WRAP_CHAR);
+
+  request.selected = 1;
+  ai.emit(request);
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return labelText("ai.proposal.text") == "The ferry came late."; },
+                                           kLimit));
+  EXPECT_EQ(wrapOf("ai.proposal.text"), Pango::WRAP_WORD_CHAR);
+}
+
 // The panel belongs to the document the proposal is for: one for another
 // document takes it away.
 TEST_F(WriteAi, AProposalForAnotherDocumentTakesThePanelAway) {
