@@ -65,6 +65,11 @@ std::string groupedCount(std::size_t count) {
   return digits;
 }
 
+std::string tooMuchTextRefusal(std::string_view source, std::string_view unit, std::size_t most) {
+  return "This " + std::string(source) + " would make more than " + groupedCount(most) +
+         " characters of text, more than Tavro imports from one " + std::string(unit);
+}
+
 void ImportBuilder::startDocument(std::u16string_view title, int level) {
   flush();
   std::u16string trimmed = trim(title);
@@ -112,8 +117,7 @@ void ImportBuilder::add(ExportBlock block) {
   }
   characterCount_ += length;
   if (characterCount_ > kMaxImportedCharacters) {
-    throw ImportFormatError("This file would make more than " + groupedCount(kMaxImportedCharacters) +
-                            " characters of text, more than Tavro imports from one file.");
+    throw ImportFormatError(tooMuchTextRefusal("file", "file") + ".");
   }
   if (!sink_ || std::holds_alternative<SceneBreakBlock>(block)) {
     blocks_.push_back(std::move(block));

@@ -107,11 +107,17 @@ void ImportRun::count(const std::string& title, const DocumentText& text, bool i
   const std::size_t paragraphs = text.paragraphs().size();
   if (paragraphs > bounds_.documentParagraphs) refuseLongDocument(title);
   for (const format::Paragraph& paragraph : text.paragraphs()) {
-    if (paragraph.length() > bounds_.paragraphLength) {
+    const std::size_t length = paragraph.length();
+    if (length > bounds_.paragraphLength) {
       throw ScrivImportTooLarge("“" + title + "” holds a paragraph of more than " +
                                 groupedCount(bounds_.paragraphLength) +
                                 " characters, more than Tavro lays out as one paragraph, so nothing was imported.");
     }
+    characters_ += length;
+  }
+  if (characters_ > bounds_.characters) {
+    throw ScrivImportTooLarge(exporting::tooMuchTextRefusal("Scrivener project", "project", bounds_.characters) +
+                              ", so nothing was imported.");
   }
   paragraphs_ += paragraphs;
   if (paragraphs_ > bounds_.paragraphs) {

@@ -111,6 +111,7 @@ class ImportRun {
   std::set<std::string> usedNodeIds_;
   std::size_t documents_ = 0;
   std::size_t paragraphs_ = 0;
+  std::size_t characters_ = 0;
 };
 
 // Paragraphs with fresh ids, unique within the document, and normalised runs.

@@ -303,9 +303,9 @@ TEST_F(Importing, AnUnknownTypeWithALineBreakStaysOneLineInWhatTheImportSays) {
 // A binder of 100,000 items once made as many documents in over a minute
 // and most of a gigabyte: an import of Scrivener is bounded as a file's is,
 // by its documents, by the paragraphs of one document and of all, and by
-// the characters of a paragraph, and refused with a sentence that gives the
-// bound, nothing written. The bounds are made small here, as the fixture's
-// texts are.
+// the characters of a paragraph and of all its texts, and refused with a
+// sentence that gives the bound, nothing written. The bounds are made small
+// here, as the fixture's texts are.
 TEST_F(Importing, TooManyDocumentsOrParagraphsAreRefusedWithNothingWritten) {
   // A text of n paragraphs.
   const auto paragraphs = [](int n) {
@@ -319,6 +319,7 @@ TEST_F(Importing, TooManyDocumentsOrParagraphsAreRefusedWithNothingWritten) {
     std::vector<std::pair<std::string, int>> texts;  // id and paragraphs, each a draft child
     bool withAFolderOfText;                          // a folder with a text of its own, and a child
     std::string refusal;
+    int noteParagraphs = 0;  // the first text's notes, when it has some
   };
   const Case cases[] = {
       {"documents in the binder",
@@ -351,6 +352,20 @@ TEST_F(Importing, TooManyDocumentsOrParagraphsAreRefusedWithNothingWritten) {
        false,
        "“Scene B” holds a paragraph of more than 6 characters, more than Tavro lays out as one paragraph, so "
        "nothing was imported."},
+      // Each "Line n" of these is 6 characters: 18 of texts in all.
+      {"characters of all the texts",
+       {.documents = 10, .documentParagraphs = 20, .paragraphs = 100, .characters = 17},
+       {{"A", 2}, {"B", 1}},
+       false,
+       "This Scrivener project would make more than 17 characters of text, more than Tavro imports from one "
+       "project, so nothing was imported."},
+      {"characters of the texts and their notes",
+       {.documents = 10, .documentParagraphs = 20, .paragraphs = 100, .characters = 17},
+       {{"A", 2}},
+       false,
+       "This Scrivener project would make more than 17 characters of text, more than Tavro imports from one "
+       "project, so nothing was imported.",
+       1},
       {"paragraphs of one at the real bound",
        {},
        {{"A", 100'001}},
@@ -375,6 +390,8 @@ TEST_F(Importing, TooManyDocumentsOrParagraphsAreRefusedWithNothingWritten) {
       children += item("Text", id, "Scene " + id);
       package.write("Files/Data/" + id + "/content.rtf", paragraphs(count));
     }
+    if (c.noteParagraphs > 0)
+      package.write("Files/Data/" + c.texts[0].first + "/notes.rtf", paragraphs(c.noteParagraphs));
     if (c.withAFolderOfText) {
       children += item("Folder", "F", "Part", "<Children>" + item("Text", "G", "Scene G") + "</Children>");
       package.write("Files/Data/F/content.rtf", paragraphs(1)).write("Files/Data/G/content.rtf", paragraphs(1));

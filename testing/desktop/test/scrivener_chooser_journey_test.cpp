@@ -37,35 +37,49 @@ std::string cocoaRtf(const std::string& words) {
 const char* const kArrival = "7C2E1F0A-3B4D-4E5F-8A9B-0C1D2E3F4A5B";
 const char* const kDeparture = "9E4A3B2C-5D6E-4F70-8192-A3B4C5D6E7F8";
 
-// A package as Scrivener 3 leaves one: the Draft holds a folder of two
-// texts, the first with a note.
-fs::path writeVoyagePackage(const std::string& home) {
-  const fs::path package = fs::path(home) / "Voyage.scriv";
-  const auto item = [](const std::string& uuid, const std::string& type, const std::string& title,
+std::string binderItem(const std::string& uuid, const std::string& type, const std::string& title,
                        const std::string& inner = "") {
-    return "<BinderItem UUID=\"" + uuid + "\" Type=\"" + type +
-           "\" Created=\"2024-03-02 10:15:00 +0000\" Modified=\"2024-03-09 18:40:12 +0000\"><Title>" + title +
-           "</Title>" + inner + "</BinderItem>\n";
-  };
-  const std::string texts = item(kArrival, "Text", "Arrival") + item(kDeparture, "Text", "Departure");
-  writeFile(package / "Voyage.scrivx",
+  return "<BinderItem UUID=\"" + uuid + "\" Type=\"" + type +
+         "\" Created=\"2024-03-02 10:15:00 +0000\" Modified=\"2024-03-09 18:40:12 +0000\"><Title>" + title +
+         "</Title>" + inner + "</BinderItem>\n";
+}
+
+// A package as Scrivener 3 leaves one, its Draft holding these items; their
+// texts are the caller's to write.
+fs::path writePackage(const fs::path& package, const std::string& draftItems) {
+  writeFile(package / (package.stem().string() + ".scrivx"),
             "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n<ScrivenerProject Template=\"NO\" "
             "Version=\"2.0\" Identifier=\"1B2C3D4E-5F60-4718-293A-4B5C6D7E8F90\" Creator=\"SCRWIN-3.1.5.1\">\n"
             "<Binder>\n" +
-                item("3F1E2D3C-4B5A-4968-8776-655443322110", "DraftFolder", "Draft",
-                     "<Children>" +
-                         item("0A1B2C3D-4E5F-4607-8899-AABBCCDDEEFF", "Folder", "Part One",
-                              "<Children>" + texts + "</Children>") +
-                         "</Children>") +
-                item("5A6B7C8D-9E0F-4A1B-8C2D-3E4F5A6B7C8D", "ResearchFolder", "Research") +
-                item("6B7C8D9E-0F1A-4B2C-9D3E-4F5A6B7C8D9E", "TrashFolder", "Trash") +
+                binderItem("3F1E2D3C-4B5A-4968-8776-655443322110", "DraftFolder", "Draft",
+                           "<Children>" + draftItems + "</Children>") +
+                binderItem("5A6B7C8D-9E0F-4A1B-8C2D-3E4F5A6B7C8D", "ResearchFolder", "Research") +
+                binderItem("6B7C8D9E-0F1A-4B2C-9D3E-4F5A6B7C8D9E", "TrashFolder", "Trash") +
                 "</Binder>\n</ScrivenerProject>\n");
-  writeFile(package / "Files/Data" / kArrival / "content.rtf", cocoaRtf("The ship came in at dawn."));
-  writeFile(package / "Files/Data" / kArrival / "notes.rtf", cocoaRtf("Check the tide tables."));
-  writeFile(package / "Files/Data" / kDeparture / "content.rtf", cocoaRtf("By noon she was gone again."));
   writeFile(package / "Files/version.txt", "23");
   writeFile(package / "Settings/ui-common.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<UICommon/>\n");
   return package;
+}
+
+// The Draft holds a folder of two texts, the first with a note.
+fs::path writeVoyagePackage(const std::string& home) {
+  const fs::path package = fs::path(home) / "Voyage.scriv";
+  const std::string texts = binderItem(kArrival, "Text", "Arrival") + binderItem(kDeparture, "Text", "Departure");
+  writePackage(package, binderItem("0A1B2C3D-4E5F-4607-8899-AABBCCDDEEFF", "Folder", "Part One",
+                                   "<Children>" + texts + "</Children>"));
+  writeFile(package / "Files/Data" / kArrival / "content.rtf", cocoaRtf("The ship came in at dawn."));
+  writeFile(package / "Files/Data" / kArrival / "notes.rtf", cocoaRtf("Check the tide tables."));
+  writeFile(package / "Files/Data" / kDeparture / "content.rtf", cocoaRtf("By noon she was gone again."));
+  return package;
+}
+
+// Zips the package into a file beside it.
+std::string zipped(const fs::path& package, const std::string& zip) {
+  const std::string zipping =
+      "cd '" + package.parent_path().string() + "' && zip -q -X -r '" + zip + "' '" + package.filename().string() + "'";
+  EXPECT_EQ(std::system(zipping.c_str()), 0);
+  EXPECT_TRUE(fs::exists(zip));
+  return zip;
 }
 
 // Every file under the folder, read whole.
@@ -89,7 +103,7 @@ std::vector<fs::path> voyageProjects(const LibraryProject& library) {
 // From Manage, Import, Scrivener project, and the source row: the desktop's
 // chooser opens over the window and takes the path typed after Ctrl+L; its
 // button takes what was typed.
-void importThroughTheChooser(Program& program, const std::string& sourceRow, const std::string& path,
+void chooseThroughTheChooser(Program& program, const std::string& sourceRow, const std::string& path,
                              const std::string& button) {
   input::press("alt+1");
   program.clickInView(Query::byId("manage.import"), "manage.screen");
@@ -104,6 +118,12 @@ void importThroughTheChooser(Program& program, const std::string& sourceRow, con
                     "the chooser's location holding " + path);
   program.click(Query::byName(button).withRole("push button"));
   program.waitUntilGone(Query::byRole("file chooser"));
+}
+
+// The import chosen so, and its report read and closed.
+void importThroughTheChooser(Program& program, const std::string& sourceRow, const std::string& path,
+                             const std::string& button) {
+  chooseThroughTheChooser(program, sourceRow, path, button);
   program.waitFor(Query::byId("scriv.report"));
   program.click(Query::byId("scriv.report.done"));
   program.waitUntilGone(Query::byId("scriv.report"));
@@ -139,16 +159,49 @@ TEST(ScrivenerThroughTheChooser, AScrivFolderTypedIntoTheChooserIsImported) {
 TEST(ScrivenerThroughTheChooser, AZippedProjectTypedIntoTheChooserIsImported) {
   ScratchHome home;
   const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
-  const fs::path package = writeVoyagePackage(home.path() + "/Backups");
-  const std::string zip = home.path() + "/Voyage backup.zip";
-  const std::string zipping = "cd '" + package.parent_path().string() + "' && zip -q -X -r '" + zip + "' Voyage.scriv";
-  ASSERT_EQ(std::system(zipping.c_str()), 0);
-  ASSERT_TRUE(fs::exists(zip));
+  const std::string zip = zipped(writeVoyagePackage(home.path() + "/Backups"), home.path() + "/Voyage backup.zip");
   Program program(home);
   program.activate();
   program.waitFor(Query::byIdPrefix("doc-"));
   importThroughTheChooser(program, "scriv.source.zip", zip, "Open");
   expectTheVoyageIn(library);
+  EXPECT_EQ(program.close(), 0);
+}
+
+// A zip of a few megabytes whose texts inflate to 20,000,000 characters, five
+// texts of 4,000 paragraphs of 1,000 letters (every one under the bounds of a
+// document and a paragraph), once imported whole: a zip of a hundred such
+// texts made a project of most of a gigabyte. It is refused in a sentence
+// that gives the bound of an import's text, and no project is left of it.
+TEST(ScrivenerThroughTheChooser, AZippedProjectThatInflatesPastTheBoundIsRefusedInASentence) {
+  ScratchHome home;
+  const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
+  const fs::path package = fs::path(home.path()) / "Backups/Voyage.scriv";
+  std::string rtf = "{\\rtf1\\ansi ";
+  for (int i = 0; i < 4'000; ++i) rtf += std::string(1'000, 'a') + "\\par ";
+  rtf += "}";
+  std::string texts;
+  for (int i = 0; i < 5; ++i) {
+    const std::string uuid = "7C2E1F0A-3B4D-4E5F-8A9B-0C1D2E3F4A5" + std::to_string(i);
+    texts += binderItem(uuid, "Text", "Scene " + std::to_string(i + 1));
+    writeFile(package / "Files/Data" / uuid / "content.rtf", rtf);
+  }
+  writePackage(package, texts);
+  const std::string zip = zipped(package, home.path() + "/Voyage backup.zip");
+  fs::remove_all(package.parent_path());
+  ASSERT_LT(fs::file_size(zip), 1'000'000u);
+
+  Program program(home);
+  program.activate();
+  program.waitFor(Query::byIdPrefix("doc-"));
+  chooseThroughTheChooser(program, "scriv.source.zip", zip, "Open");
+  const Element said = program.waitFor(Query::byId("scriv.error"));
+  EXPECT_EQ(said.name(),
+            "This Scrivener project would make more than 16,777,216 characters of text, more than Tavro imports "
+            "from one project, so nothing was imported.");
+  EXPECT_EQ(voyageProjects(library), std::vector<fs::path>{});
+  program.click(Query::byId("scriv.close"));
+  program.waitUntilGone(Query::byId("scriv.error"));
   EXPECT_EQ(program.close(), 0);
 }
 

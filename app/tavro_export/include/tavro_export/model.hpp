@@ -4,6 +4,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -133,6 +134,11 @@ inline constexpr std::size_t kMaxImportedParagraphs = 500'000;
 inline constexpr std::size_t kMaxImportedCharacters = 16u << 20;
 // A count as the refusals write it: 100000 as "100,000".
 std::string groupedCount(std::size_t count);
+// The refusal of an import past `most` characters, without its full stop:
+// "This file would make more than 16,777,216 characters of text, more than
+// Tavro imports from one file" for the source "file" and the unit "file".
+std::string tooMuchTextRefusal(std::string_view source, std::string_view unit,
+                               std::size_t most = kMaxImportedCharacters);
 
 // Takes a reader's documents as they are read, a block at a time, for a
 // long file that is never to be held whole as blocks: each document is

@@ -40,12 +40,14 @@ struct ScrivImportResult {
 };
 
 // The most one import makes: documents, paragraphs of one document and of
-// all, and characters of one paragraph, as a file's import does.
+// all, characters of one paragraph and of all its texts and notes, as a
+// file's import does.
 struct ScrivImportBounds {
   std::size_t documents = exporting::kMaxImportedDocuments;
   std::size_t documentParagraphs = exporting::kMaxImportedDocumentParagraphs;
   std::size_t paragraphs = exporting::kMaxImportedParagraphs;
   std::size_t paragraphLength = platform::kMaxParagraphLength;
+  std::size_t characters = exporting::kMaxImportedCharacters;
   // Levels of the binder, its top folders the first: a project's structure
   // file reads back 127 levels, and an import may set a folder a level
   // further down than it was.
