@@ -17,7 +17,8 @@
 // the longest paragraph wraps; a scene written outside as one paragraph past the bound while the
 // author types is kept beside it and the typing saved; a backup whose
 // record a full disk refuses leaves no archive and says
-// the disk is full; preferences linked in are read through them, and what is no file in
+// the disk is full, and one that cannot replace the earlier archive leaves
+// the project not backed up; preferences linked in are read through them, and what is no file in
 // their place is set aside and said; a text size edited by hand past what
 // can be drawn starts with text in sight.
 #include <gtest/gtest.h>
@@ -385,6 +386,71 @@ TEST(HostileFilesJourney, ABackupTheFullDiskCannotRecordLeavesNoArchiveAndSaysSo
   EXPECT_TRUE(fs::is_empty(shelf)) << "no archive, nor a part of one, beside the sentence";
   EXPECT_EQ(program.waitFor(Query::byId("manage.backupState.text")).name(), "Not backed up yet");
   disk.empty();
+  EXPECT_EQ(program.close(), 0);
+}
+
+// An earlier archive that cannot be replaced, as one made immutable, while
+// it stands: taken off again when the test ends.
+class Immutable {
+ public:
+  explicit Immutable(std::string path) : path_(std::move(path)) {
+    made_ = std::system(("chattr +i '" + path_ + "' 2>/dev/null").c_str()) == 0;
+  }
+  ~Immutable() {
+    if (made_) std::system(("chattr -i '" + path_ + "'").c_str());
+  }
+  Immutable(const Immutable&) = delete;
+  Immutable& operator=(const Immutable&) = delete;
+
+  bool made() const { return made_; }
+
+ private:
+  std::string path_;
+  bool made_ = false;
+};
+
+// The author backs up onto an earlier archive of the chosen name that
+// cannot be replaced, and agrees to replace it: the sentence said the
+// backup failed and the earlier archive stayed, but Manage read "Backed up
+// since your last change" with no archive written. It reads not backed up.
+TEST(HostileFilesJourney, ABackupThatCannotReplaceTheEarlierArchiveLeavesTheProjectNotBackedUp) {
+  ScratchHome home;
+  const LibraryProject library = makeLibraryWithProject(home.path(), "My Novel");
+  const std::string shelf = home.path() + "/Backups";
+  fs::create_directories(shelf);
+  const std::string backup = shelf + "/My Novel backup.zip";
+  std::ofstream(backup) << "the earlier archive";
+  const Immutable kept(backup);
+  if (!kept.made()) GTEST_SKIP() << "no file can be made immutable here";
+
+  Program program(home);
+  program.activate();
+  const Element editor = program.waitFor(Query::byIdPrefix("doc-"));
+  input::clickAtCharacter(editor, 0);
+  input::type("Rain on the glass");
+  input::press("alt+1");
+  program.waitUntil(
+      [&] { return program.waitFor(Query::byId("manage.backupState.text")).name() == "Not backed up yet"; },
+      "the change saved and not backed up");
+  program.clickInView(Query::byId("manage.backup"), "manage.screen");
+  program.click(Query::byId("backup.project"));
+  program.waitFor(Query::byRole("file chooser"));
+  program.waitForFocus(Query::byRole("text"));
+  input::press("ctrl+a");
+  input::type(backup + "\n");
+  program.click(Query::byName("Replace").withRole("push button"));
+  program.waitUntilGone(Query::byRole("file chooser"));
+  program.waitUntil(
+      [&] {
+        return program.waitFor(Query::byId("messenger.snackBar.text")).name() ==
+               "Couldn't back up “My Novel”: Tavro isn't allowed to write to its folder. Your work is safe: try Back "
+               "up again, or set up Automatic backup.";
+      },
+      "the sentence that the backup failed");
+  EXPECT_EQ(readFile(backup), "the earlier archive");
+  EXPECT_EQ(std::distance(fs::directory_iterator(shelf), fs::directory_iterator()), 1)
+      << "the earlier archive alone, no part of a new one";
+  EXPECT_EQ(program.waitFor(Query::byId("manage.backupState.text")).name(), "Not backed up yet");
   EXPECT_EQ(program.close(), 0);
 }
 

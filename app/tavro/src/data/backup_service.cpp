@@ -132,14 +132,16 @@ Task<LeftOutFiles> BackupService::writeArchive(std::string kind, std::vector<Pro
   // Recorded before it takes the target's name: a record that fails leaves
   // no archive and whatever was at the target, as the author is told.
   std::exception_ptr unrecorded;
+  BackupTimes replaced;
   try {
     if (record) {
-      Task<void> recording = record();
-      co_await recording;
+      Task<BackupTimes> recording = record();
+      replaced = co_await recording;
     }
   } catch (...) {
     unrecorded = std::current_exception();
   }
+  std::exception_ptr unplaced;
   Task<void> placing = worker_.run([written, target, unrecorded](const platform::CancellationToken&) {
     if (unrecorded) {
       backup_archive::discard(written);
@@ -147,8 +149,18 @@ Task<LeftOutFiles> BackupService::writeArchive(std::string kind, std::vector<Pro
       backup_archive::place(written, target);
     }
   });
-  co_await placing;
+  try {
+    co_await placing;
+  } catch (...) {
+    unplaced = std::current_exception();
+  }
   if (unrecorded) std::rethrow_exception(unrecorded);
+  if (unplaced) {
+    // No archive took the name: the projects are as backed up as before.
+    Task<void> unmarking = unmarkSaved(std::move(replaced));
+    co_await unmarking;
+    std::rethrow_exception(unplaced);
+  }
   co_return leftOut;
 }
 
@@ -185,10 +197,38 @@ Task<std::vector<std::string>> BackupService::libraryIds() {
   co_return ids;
 }
 
-Task<void> BackupService::markSaved(std::vector<std::string> ids) {
-  for (std::string& id : ids) {
-    Task<void> marking = projects_.markBackedUp(std::move(id));
-    co_await marking;
+Task<BackupTimes> BackupService::markSaved(std::vector<std::string> ids) {
+  BackupTimes replaced;
+  std::exception_ptr failure;
+  try {
+    for (std::string& id : ids) {
+      Task<std::optional<ProjectSummary>> reading = projects_.get(id);
+      const std::optional<ProjectSummary> project = co_await reading;
+      if (!project) continue;
+      Task<void> marking = projects_.markBackedUp(id);
+      co_await marking;
+      replaced.emplace_back(std::move(id), project->lastBackupAt);
+    }
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) {
+    Task<void> unmarking = unmarkSaved(std::move(replaced));
+    co_await unmarking;
+    std::rethrow_exception(failure);
+  }
+  co_return replaced;
+}
+
+Task<void> BackupService::unmarkSaved(BackupTimes times) {
+  for (auto& [id, at] : times) {
+    try {
+      Task<void> putting = projects_.putBackLastBackup(id, at);
+      co_await putting;
+    } catch (const std::exception& error) {
+      // The failure the author is told of comes first; this one is logged.
+      std::clog << "The backup time of " << id << " could not be put back: " << error.what() << '\n';
+    }
   }
 }
 
@@ -203,7 +243,7 @@ Task<std::vector<std::string>> BackupService::autoBackup(std::string folder, pla
     const std::string target = (fs::path(folder) / fileName(project.title)).string();
     std::exception_ptr failure;
     try {
-      BackupRecord record = [this, id = project.id] { return projects_.markBackedUp(id); };
+      BackupRecord record = [this, id = project.id] { return markSaved({id}); };
       Task<LeftOutFiles> writing = writeArchive("project", {project}, {"project/"}, {""}, target, cancel, {}, record);
       const LeftOutFiles leftOut = co_await writing;
       for (const std::string& name : leftOut.notUtf8) {

@@ -418,6 +418,13 @@ Task<void> ProjectRepository::markBackedUp(std::string id) {
   co_await updating;
 }
 
+Task<void> ProjectRepository::putBackLastBackup(std::string id, std::optional<DbTime> at) {
+  ProjectsCompanion change;
+  change.lastBackupAt = at;
+  Task<void> updating = update(std::move(id), change);
+  co_await updating;
+}
+
 Task<void> ProjectRepository::saveResume(std::string id, std::optional<std::string> docId, Resume resume) {
   ProjectsCompanion change;
   change.lastDocId = docId;

@@ -569,6 +569,62 @@ TEST_F(BackupFixture, ACancelledBackupKeepsTheEarlierArchive) {
   EXPECT_EQ(files.at(archive.filename().string()), before);
 }
 
+// An archive that cannot take the chosen name (a folder stands there here;
+// an earlier archive made immutable refuses the same move) once left its
+// projects recorded as backed up beside the sentence that the backup
+// failed. A project's backup, the library's and the automatic one each put
+// the record back as it was, and leave whatever stood at the name.
+TEST(BackupRecordTest, AnArchiveThatCannotTakeItsNameLeavesTheProjectsAsBackedUpAsBefore) {
+  platform::testing::FakeClock clock;
+  GeneratedLibrary library(clock);
+  BackupService backups(*library.projects);
+  platform::testing::TempFolder out;
+  const ProjectSummary project = library.create("Night Train", format::ProjectType::novel);
+  const fs::path earlier = out.path() / "earlier.zip";
+  awaitTask(
+      backups.backupProject(project.id, earlier.string(), {}, {}, [&] { return backups.markSaved({project.id}); }));
+  const std::optional<DbTime> backedUpAt = awaitTask(library.projects->get(project.id))->lastBackupAt;
+  ASSERT_TRUE(backedUpAt);
+  clock.advance(std::chrono::seconds(2));
+  awaitTask(library.projects->markChanged(project.id));
+  clock.advance(std::chrono::seconds(2));
+  const std::vector<std::string> ids = awaitTask(backups.libraryIds());
+  const BackupRecord record = [&] { return backups.markSaved(ids); };
+
+  struct Road {
+    const char* what;
+    fs::path target;
+    std::function<void(const fs::path&)> backUp;
+  };
+  const Road roads[] = {
+      {"a project's backup", out.path() / "Night Train.zip",
+       [&](const fs::path& target) {
+         EXPECT_THROW(awaitTask(backups.backupProject(project.id, target.string(), {}, {}, record)), std::exception);
+       }},
+      {"the library's backup", out.path() / "Library.zip",
+       [&](const fs::path& target) {
+         EXPECT_THROW(awaitTask(backups.backupLibrary(target.string(), {}, {}, record)), std::exception);
+       }},
+      {"the automatic backup", out.path() / backups.fileName(project.title),
+       [&](const fs::path&) {
+         EXPECT_EQ(awaitTask(backups.autoBackup(out.path().string())), std::vector<std::string>{});
+       }},
+  };
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.what);
+    fs::create_directories(road.target);
+    std::ofstream(road.target / "kept.txt") << "kept";
+    road.backUp(road.target);
+    const ProjectSummary after = *awaitTask(library.projects->get(project.id));
+    EXPECT_EQ(after.lastBackupAt, backedUpAt);
+    EXPECT_FALSE(after.backedUp());
+    const auto files = filesUnder(out.path());
+    EXPECT_EQ(files.size(), 2u) << "the earlier archive and the folder's file, and no part of a new archive";
+    EXPECT_EQ(files.at(fs::relative(road.target / "kept.txt", out.path()).string()), "kept");
+    fs::remove_all(road.target);
+  }
+}
+
 TEST(BackupFileNameTest, MakesTheTitleSafeAndAddsTheDate) {
   GeneratedLibrary library;
   BackupService backups{*library.projects};

@@ -9,9 +9,11 @@
 #include <tavro_platform/async/worker.hpp>
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Zip backups of project folders and their restore as new projects. The
@@ -38,9 +40,15 @@ struct LeftOutFiles {
   bool empty() const { return notUtf8.empty() && controlCharacters.empty(); }
 };
 
+// The last backup times a record replaced, by project id, put back when
+// its archive does not take its name after all.
+using BackupTimes = std::vector<std::pair<std::string, std::optional<DbTime>>>;
+
 // Records a backup whose archive is written whole, before the archive
-// takes its name; a record that fails leaves no archive.
-using BackupRecord = std::function<Task<void>()>;
+// takes its name, and returns the times it replaced; a record that fails
+// leaves no archive, and an archive that then fails to take its name
+// leaves no record.
+using BackupRecord = std::function<Task<BackupTimes>()>;
 
 class BackupService {
  public:
@@ -53,14 +61,17 @@ class BackupService {
   // Writes the archive of one project, or of the whole library, to target.
   // The archive is written beside it, recorded, and moved over it only when
   // whole, on disk and recorded, so an earlier file at target survives any
-  // interruption and a failed record. Returns the files left out for names
+  // interruption and a failed record; a move that fails puts the record
+  // back as it was. Returns the files left out for names
   // that no archive can hold.
   Task<LeftOutFiles> backupProject(std::string id, std::string target, platform::CancellationToken cancel = {},
                                    BackupProgress progress = {}, BackupRecord record = {});
   Task<LeftOutFiles> backupLibrary(std::string target, platform::CancellationToken cancel = {},
                                    BackupProgress progress = {}, BackupRecord record = {});
   Task<std::vector<std::string>> libraryIds();
-  Task<void> markSaved(std::vector<std::string> ids);
+  // Marks the projects backed up, all or none of them, and returns the
+  // times it replaced.
+  Task<BackupTimes> markSaved(std::vector<std::string> ids);
 
   // Backs up every project changed since its last backup into folder; a
   // project that fails is logged, stays not backed up, and the run goes on.
@@ -80,6 +91,8 @@ class BackupService {
                                   std::vector<std::string> prefixes, std::vector<std::string> leftOutNames,
                                   std::string target, platform::CancellationToken cancel, BackupProgress progress,
                                   BackupRecord record);
+  // Puts back the last backup times a record replaced.
+  Task<void> unmarkSaved(BackupTimes times);
 
   ProjectRepository& projects_;
   FileLayer& files_;

@@ -73,6 +73,9 @@ class ProjectRepository {
   Task<void> markOpened(std::string id);
   Task<void> markChanged(std::string id);
   Task<void> markBackedUp(std::string id);
+  // Sets the last backup time back to one read before a backup that did
+  // not take its place (none: never backed up).
+  Task<void> putBackLastBackup(std::string id, std::optional<DbTime> at);
 
   struct Resume {
     std::optional<CursorPosition> cursor;

@@ -81,11 +81,11 @@ Task<void> BackupCubit::save(Writer write, std::string suggestedName, std::strin
       status = BackupStatus::idle;
       message = "Not backed up: the save was cancelled.";
     } else {
-      data::BackupRecord record = [this, ids]() -> Task<void> {
+      data::BackupRecord record = [this, ids]() -> Task<data::BackupTimes> {
         Task<std::vector<std::string>> listing = ids();
         std::vector<std::string> saved = co_await listing;
-        Task<void> marking = backups_.markSaved(std::move(saved));
-        co_await marking;
+        Task<data::BackupTimes> marking = backups_.markSaved(std::move(saved));
+        co_return co_await marking;
       };
       Task<data::LeftOutFiles> writing = write(*target, cancel, reportProgress(), std::move(record));
       const data::LeftOutFiles leftOut = co_await writing;
