@@ -11,6 +11,7 @@
 #include <tavro_format/memory_backend.hpp>
 #include <tavro_format/project_folder.hpp>
 #include <tavro_format/utc_time.hpp>
+#include <tavro_platform/text/hidden_characters.hpp>
 #include <tavro_platform/text/regex.hpp>
 #include <tavro_platform/text/text_case.hpp>
 #include <tavro_platform/text/utf16.hpp>
@@ -594,8 +595,9 @@ std::string scrivProjectTitle(const ScrivPackage& package, const std::string& fa
   if (slash != std::string::npos) name = name.substr(slash + 1);
   const std::size_t dot = name.rfind('.');
   if (dot != std::string::npos) name = name.substr(0, dot);
-  name = trimmedUtf8(name);
-  return name.empty() ? "Scrivener project" : name;
+  // Read as a title the author can read: no controls or marks of direction.
+  name = trimmedUtf8(platform::readableLine(name));
+  return name.empty() || platform::isOnlyDots(platform::toUtf16(name)) ? "Scrivener project" : name;
 }
 
 platform::Task<ScrivImportResult> ScrivImporter::importPackage(std::shared_ptr<const ScrivPackage> package,

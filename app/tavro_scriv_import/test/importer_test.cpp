@@ -186,6 +186,23 @@ TEST_F(Importing, LabelsAndStatusesKeepTheirIdsAndColours) {
   EXPECT_EQ(structure.documentsUnder(structure.roots()[1].id)[0]->status, "todo");
 }
 
+// The structure file's name, written by anyone, titles the project: its
+// controls and marks of direction once came with it, and a name of dots
+// alone made a project titled ".".
+TEST(ScrivProjectTitle, IsTheStructureFilesNameMadeReadable) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Novel.scrivx", "Novel"},          {"a\u200fb\u200erl.scrivx", "abrl"}, {"\u061c\u202egnp\u2066.scrivx", "gnp"},
+      {"evil\nname.scrivx", "evil name"}, {"..scrivx", "Scrivener project"},
+  };
+  for (const auto& [file, title] : cases) {
+    test::PackageFolder package;
+    package.write(file, test::binderXml(test::standardItems()));
+    const ScrivOpenResult opened = package.open();
+    ASSERT_NE(opened.package, nullptr) << file;
+    EXPECT_EQ(scrivProjectTitle(*opened.package, "Novel.scriv"), title) << file;
+  }
+}
+
 TEST_F(Importing, AZippedBackupImportsLikeItsFolder) {
   const Bytes zip = test::ZipMaker()
                         .add("Backups/Novel.scriv/Novel.scrivx", test::binderXml(test::standardItems()))

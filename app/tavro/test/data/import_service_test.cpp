@@ -474,8 +474,8 @@ TEST_F(ImportServiceTest, ANewProjectHoldsExactlyTheFilesDocuments) {
 }
 
 // Names of files from elsewhere once made titles holding line feeds,
-// escape sequences and marks that turn the text round, and folders hidden
-// behind a leading dot. The title is the name made readable, the text it
+// escape sequences and marks that turn the text round or set its direction
+// unseen, titles of dots alone, and folders hidden behind a leading dot. The title is the name made readable, the text it
 // titles has the same, and the folder is one an author sees.
 TEST_F(ImportServiceTest, OddFileNamesMakeReadableTitlesAndVisibleFolders) {
   struct Case {
@@ -488,9 +488,11 @@ TEST_F(ImportServiceTest, OddFileNamesMakeReadableTitlesAndVisibleFolders) {
       {"x\x01y.md", "x y", "x y.tavro"},
       {"\x1b[31mred.md", "[31mred", "[31mred.tavro"},
       {"\u202egnp.md", "gnp", "gnp.tavro"},
-      {"..md", ".", "Untitled.tavro"},
+      {"a\u200fb\u200erl\u061c.md", "abrl", "abrl.tavro"},
+      {"..md", "Untitled", "Untitled.tavro"},
       {".tavro.md", ".tavro", "tavro.tavro"},
       {"\x7f\u2067.md", "Untitled", "Untitled (2).tavro"},
+      {" . ..md", "Untitled", "Untitled (3).tavro"},
   };
   for (const Case& c : cases) {
     const ProjectSummary made =

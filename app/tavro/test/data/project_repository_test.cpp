@@ -60,6 +60,7 @@ TEST(SafeFolderNameTest, FoldsTitlesIntoFolderNames) {
       {"..", "Untitled"},
       {"\x1b[31mred\x7f" "dim\u0085end", "[31mred dim end"},
       {"\u202egnp.md\u2066x\u2069", "gnp.mdx"},
+      {"a\u200fb\u200erl\u061c", "abrl"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ProjectRepository::safeFolderName(c.title), c.expected) << c.title;

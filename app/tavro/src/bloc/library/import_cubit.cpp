@@ -2,6 +2,8 @@
 
 #include "tavro/bloc/shared/failure_sentence.hpp"
 
+#include <tavro_platform/text/hidden_characters.hpp>
+
 namespace tavro::bloc {
 
 using platform::Task;
@@ -17,6 +19,9 @@ ImportState finished(std::optional<std::string> message) {
 // The most any kind of import reads: a DOCX, whose parts may each inflate to
 // 64 MB; a text file is held to less by the import itself.
 constexpr std::uintmax_t kMostImportedBytes = 64u << 20;
+
+// The file's name as the sentences show it: on one line, reading as it is.
+std::string shownName(const std::string& name) { return platform::readableLine(name); }
 
 }  // namespace
 
@@ -44,7 +49,7 @@ Task<void> ImportCubit::run(std::function<Task<ImportState>(services::PickedFile
       emit(finished(std::nullopt));
       co_return;
     }
-    name = picked->name;
+    name = shownName(picked->name);
     ImportState started;
     started.running = true;
     started.importing = true;
@@ -76,7 +81,7 @@ Task<void> ImportCubit::importAsNewProject() {
     Task<data::ProjectSummary> importing = imports_.importAsNewProject(
         file.name, std::move(file.bytes), data::ImportService::typeFor(file.name), cancel_.token(), reportProgress());
     data::ProjectSummary project = co_await importing;
-    ImportState state = finished("Made \"" + project.title + "\" from " + file.name);
+    ImportState state = finished("Made \"" + project.title + "\" from " + shownName(file.name));
     state.openProjectId = project.id;
     co_return state;
   });
@@ -87,7 +92,8 @@ Task<void> ImportCubit::importIntoCurrent() {
     Task<data::ImportResult> importing =
         imports_.importIntoCurrent(file.name, std::move(file.bytes), cancel_.token(), reportProgress());
     data::ImportResult result = co_await importing;
-    ImportState state = finished("Imported " + std::to_string(result.nodeIds.size()) + " documents from " + file.name);
+    ImportState state =
+        finished("Imported " + std::to_string(result.nodeIds.size()) + " documents from " + shownName(file.name));
     if (!result.nodeIds.empty()) state.openDocumentId = result.nodeIds.front();
     co_return state;
   });

@@ -44,6 +44,14 @@ TEST_F(ImportCubitTest, OutcomesOfEachRun) {
       {"into the open project", "/home/a/One.md", "# Only\n\nText.\n", true, "Imported 1 documents from One.md", true,
        false},
       {"as a new project", "/home/a/Notes.TXT", "Words.\n", false, "Made \"Notes\" from Notes.TXT", false, true},
+      // A name from elsewhere is said on one line, reading as it is, and
+      // one of dots alone titles nothing.
+      {"into the open project from an odd name", "/home/a/\u202eOne\nTwo.md", "Text.\n", true,
+       "Imported 1 documents from One Two.md", true, false},
+      {"as a new project from an odd name", "/home/a/a\u200fb\u200erl\x1b.md", "Words.\n", false,
+       "Made \"abrl\" from abrl .md", false, true},
+      {"as a new project from dots alone", "/home/a/..md", "Words.\n", false, "Made \"Untitled\" from ..md", false,
+       true},
   };
   for (const auto& c : cases) {
     files.pickedPath = c.picked;
