@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
 
 namespace tavro::audio {
 
@@ -191,7 +193,31 @@ platform::Task<void> VoicePacksRepository::fetch(const VoicePackFile& file, ai::
 platform::Task<void> VoicePacksRepository::download(VoicePack pack, ai::CancelToken cancel, Progress onProgress) {
   const bool zezuz = pack == VoicePack::zezuz;
   if (zezuz && !preparer_) throw std::logic_error("ZEZUZ3 isn\u2019t in this build.");
-  std::filesystem::create_directories(zezuz ? zezuzDir() : dir());
+  const std::filesystem::path folder = zezuz ? zezuzDir() : dir();
+  // The folders this download makes, deepest first: one that it fails to
+  // fill holds nothing to resume from.
+  std::vector<std::filesystem::path> made;
+  for (std::filesystem::path at = folder; at != supportFolder_ && !std::filesystem::exists(at); at = at.parent_path()) {
+    made.push_back(at);
+  }
+  std::filesystem::create_directories(folder);
+  std::exception_ptr failure;
+  try {
+    platform::Task<void> fetching = fetchPack(pack, std::move(cancel), std::move(onProgress));
+    co_await fetching;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!failure) co_return;
+  for (const std::filesystem::path& at : made) {
+    std::error_code ignored;
+    std::filesystem::remove(at, ignored);  // only when empty
+  }
+  std::rethrow_exception(failure);
+}
+
+platform::Task<void> VoicePacksRepository::fetchPack(VoicePack pack, ai::CancelToken cancel, Progress onProgress) {
+  const bool zezuz = pack == VoicePack::zezuz;
   const std::vector<VoicePackFile> missing = missingFiles(pack);
   const bool convert = zezuz && !has(files_.decoder8);
   std::int64_t sum = 0;

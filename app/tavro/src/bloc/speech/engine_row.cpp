@@ -17,7 +17,9 @@ std::optional<EngineDownloadStatus> engineDownloadStatusOf(const audio::EngineIn
                                                            const EngineRowInputs& inputs) {
   if (engine.pack) {
     const bool busy = inputs.voices.downloading == engine.pack;
-    return EngineDownloadStatus{busy, std::nullopt, false, inputs.voices.progress};
+    const std::optional<std::string> error =
+        inputs.voices.failedDownload == engine.pack ? inputs.voices.error : std::nullopt;
+    return EngineDownloadStatus{busy, error, false, inputs.voices.progress};
   }
   if (engine.dictationModel) {
     if (!inputs.models) return std::nullopt;

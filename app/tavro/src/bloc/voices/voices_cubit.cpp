@@ -4,8 +4,8 @@
 #include "tavro/bloc/shared/failure_sentence.hpp"
 
 #include <tavro/audio/engines/http_model_downloader.hpp>
-#include <tavro_platform/http/http_client.hpp>
 #include <tavro_dictation/model_download.hpp>
+#include <tavro_platform/http/http_client.hpp>
 
 #include <exception>
 
@@ -109,6 +109,7 @@ platform::Task<void> VoicesCubit::download(audio::VoicePack pack) {
     next.error =
         "These voices need the Qwen3-TTS engine library (libqwen.so), which this copy of Tavro lacks, so "
         "nothing was downloaded.";
+    next.failedDownload = pack;
     emit(std::move(next));
     co_return;
   }
@@ -119,6 +120,7 @@ platform::Task<void> VoicesCubit::download(audio::VoicePack pack) {
     next.downloading = pack;
     next.progress = 0.0;
     next.error.reset();
+    next.failedDownload.reset();
     emit(std::move(next));
   }
   std::exception_ptr failure;
@@ -137,25 +139,24 @@ platform::Task<void> VoicesCubit::download(audio::VoicePack pack) {
     failure = std::current_exception();
   }
   if (failure && !isClosed()) {
+    std::optional<std::string> said;
     try {
       std::rethrow_exception(failure);
     } catch (const audio::DownloadCancelled&) {
       // The author cancelled: nothing to say.
     } catch (const audio::DamagedDownload& damaged) {
-      VoicesState next = state();
-      next.error = damaged.what();  // the connection was fine: the file was not
-      emit(std::move(next));
+      said = damaged.what();  // the connection was fine: the file was not
     } catch (const dictation::WrongSizeDownload& wrong) {
-      VoicesState next = state();
-      next.error = wrongSizeSentence(wrong.file(), wrong.got(), wrong.expected(), "the voice pack list");
-      emit(std::move(next));
+      said = wrongSizeSentence(wrong.file(), wrong.got(), wrong.expected(), "the voice pack list");
     } catch (const platform::UnprovenServerError& unproven) {
-      VoicesState next = state();
-      next.error = unproven.what();  // the connection was fine: the server was not the one asked for
-      emit(std::move(next));
+      said = unproven.what();  // the connection was fine: the server was not the one asked for
     } catch (...) {
+      said = kDownloadFailed + voicesFailureText(failure) + ")";
+    }
+    if (said) {
       VoicesState next = state();
-      next.error = kDownloadFailed + voicesFailureText(failure) + ")";
+      next.error = std::move(said);
+      next.failedDownload = pack;
       emit(std::move(next));
     }
   }
@@ -191,6 +192,7 @@ platform::Task<void> VoicesCubit::play(audio::SavedVoice voice) {
     VoicesState next = state();
     next.busyVoice = voice.id;
     next.error.reset();
+    next.failedDownload.reset();
     emit(std::move(next));
   }
   std::exception_ptr failure;
@@ -206,7 +208,10 @@ platform::Task<void> VoicesCubit::play(audio::SavedVoice voice) {
   }
   if (isClosed()) co_return;
   VoicesState next = state();
-  if (failure) next.error = kPlayFailed + voicesFailureText(failure) + ")";
+  if (failure) {
+    next.error = kPlayFailed + voicesFailureText(failure) + ")";
+    next.failedDownload.reset();
+  }
   // A later play owns busyVoice now and is left alone.
   if (next.busyVoice == voice.id) next.busyVoice.reset();
   emit(std::move(next));

@@ -132,8 +132,10 @@ void VoiceEnginesScreen::redraw() {
                                      links_.sources.voiceModels ? &links_.sources.voiceModels->state() : nullptr,
                                      links_.sources.mingInstall ? &links_.sources.mingInstall->state() : nullptr};
   space_->set_text(bloc::downloadsSpaceLine(here.engines));
-  error_->set_text(voices.error.value_or(""));
-  error_->set_visible(voices.error.has_value());
+  // A pack's failed download is said at its row instead.
+  const bool errorAbove = voices.error && !voices.failedDownload;
+  error_->set_text(errorAbove ? *voices.error : "");
+  error_->set_visible(errorAbove);
 
   // The rows are made anew: the keyboard focus moves to the same control,
   // or to the new action of the same engine (Download after Cancel).

@@ -151,6 +151,24 @@ TEST_F(VoicePacksTest, AFailedFileLeavesNoPartAndFinishedFilesStay) {
   EXPECT_FALSE(packs.isInstalled(VoicePack::natural));
 }
 
+// A download that failed before a file of it was kept once left the
+// folders it made behind, empty ("voices/models/zezuz3"): they go with it,
+// and a folder that holds a finished file stays.
+TEST_F(VoicePacksTest, AFailedDownloadLeavesNoEmptyFolder) {
+  hub.serve(files.backbone.name, files.backbone.size, Hub::Mode::missing);
+  EXPECT_EQ(failureOf(VoicePack::zezuz), "HTTP 404");
+  EXPECT_FALSE(fs::exists(support.path() / "voices"));
+
+  hub.serve(files.codec.name, files.codec.size, Hub::Mode::missing);
+  EXPECT_EQ(failureOf(VoicePack::natural), "HTTP 404");
+  EXPECT_FALSE(fs::exists(support.path() / "voices"));
+
+  hub.serve(files.codec.name, files.codec.size);
+  hub.serve(files.models[VoicePack::natural].name, 10, Hub::Mode::missing);
+  EXPECT_EQ(failureOf(VoicePack::natural), "HTTP 404");
+  EXPECT_TRUE(packs.has(files.codec));
+}
+
 // Files of the right size were once taken whatever their content.
 TEST_F(VoicePacksTest, AFileWhoseChecksumDiffersIsRefusedAndRemoved) {
   format::Sha256 zeros;

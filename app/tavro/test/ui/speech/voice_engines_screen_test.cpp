@@ -5,6 +5,7 @@
 #include <tavro/ui/speech/engine_tile.hpp>
 #include <tavro/ui/speech/voice_engines_screen.hpp>
 #include <tavro/ui/tavro_theme.hpp>
+#include <tavro_platform/testing/self_signed_server.hpp>
 #include <tavro_platform/ui/keyed.hpp>
 
 #include <gtkmm/button.h>
@@ -178,6 +179,29 @@ TEST_F(VoiceEnginesScreenTest, APackDownloadShowsItsPercentHoldsTheOtherPacksBac
   EXPECT_EQ(shown("speech.engines.error"), nullptr);
   EXPECT_EQ(rig.voices->state().error, std::nullopt);
   EXPECT_TRUE(button("speech.engine.qwen-light.download")->is_sensitive());
+}
+
+// A pack's download that fails, here sent on to a server whose certificate
+// is for another name, was once said at the top of the screen, away from
+// the Download pressed, and left its empty folder: it is said at the row,
+// whose button offers to try again, and no folder is left.
+TEST_F(VoiceEnginesScreenTest, AFailedPackDownloadIsSaidAtItsRowAndLeavesNoFolder) {
+  platform::testing::SelfSignedServer elsewhere("DNS:cdn.example.org");
+  ASSERT_TRUE(elsewhere.isValid()) << "the test server could not load its certificate";
+  rig.hub.sendOn(elsewhere.url(""));
+  rig.hub.serve(rig.files.codec.name, rig.files.codec.size, audio::testing::FakeModelHub::Mode::elsewhere);
+  show();
+  press("speech.engine.qwen.download");
+  ASSERT_TRUE(waitUntil([&] { return shown("speech.engine.qwen.error") != nullptr; }, kLimit));
+  settle();
+  EXPECT_EQ(text("speech.engine.qwen.error"),
+            "The server could not prove it is 127.0.0.1: its certificate is for another name, or no authority Tavro "
+            "trusts vouches for it. Nothing was sent to it.");
+  EXPECT_EQ(shown("speech.engines.error"), nullptr);
+  EXPECT_EQ(shown("speech.engine.qwen-light.error"), nullptr);
+  ASSERT_NE(button("speech.engine.qwen.download"), nullptr);
+  EXPECT_EQ(button("speech.engine.qwen.download")->get_label(), "Try again");
+  EXPECT_FALSE(std::filesystem::exists(rig.packs.dir()));
 }
 
 TEST_F(VoiceEnginesScreenTest, RemovingTheChosenReadingEngineResetsTheChoiceBeforeTheFilesGo) {

@@ -108,7 +108,7 @@ class VoicePacksRepository {
   // Fetches what is missing into "<file>.part" and moves each into place
   // only at exactly its size, and, where the catalogue names no SHA-256,
   // only when its structure holds (DamagedDownload); finished files stay
-  // when a later one fails.
+  // when a later one fails, and a folder it made is left only holding one.
   platform::Task<void> download(VoicePack pack, ai::CancelToken cancel, Progress onProgress);
   platform::Task<void> remove(VoicePack pack);
 
@@ -116,6 +116,8 @@ class VoicePacksRepository {
   std::string sourceOf(const VoicePackFile& file) const;
   platform::Task<void> fetch(const VoicePackFile& file, ai::CancelToken cancel, Progress onProgress, std::int64_t done,
                              std::int64_t total);
+  // The download's files and the decoder's conversion, into folders made.
+  platform::Task<void> fetchPack(VoicePack pack, ai::CancelToken cancel, Progress onProgress);
 
   std::filesystem::path supportFolder_;
   HttpModelDownloader* downloader_;

@@ -31,6 +31,8 @@ struct VoicesState {
   std::vector<audio::SavedVoice> shelf;
   std::optional<std::string> busyVoice;  // the voice whose clip plays
   std::optional<std::string> error;
+  // The pack whose download the error tells of, said at its own row.
+  std::optional<audio::VoicePack> failedDownload;
   bool elevenLabs = false;
   audio::VoiceFit fit = audio::VoiceFit::unknown;
   bool systemVoice = false;
