@@ -408,7 +408,8 @@ TEST(AiWaitJourney, ARequestTheServerTookAndHungUpOnIsSentOnce) {
 // The author's own server was saved with a key that this computer's keyring
 // does not hold, a new keyring or none made yet: its row and its sheet say
 // the key is missing, as another provider's do, and a request says so in
-// place of going without it.
+// place of going without it, also once the author declines to make a
+// keyring.
 TEST(KeyringJourney, TheOwnServersMissingKeyIsSaidAndNoRequestGoesWithoutIt) {
   struct Case {
     const char* name;
@@ -438,13 +439,20 @@ TEST(KeyringJourney, TheOwnServersMissingKeyIsSaidAndNoRequestGoesWithoutIt) {
     EXPECT_EQ(program.waitFor(Query::byId("apiKeys.keyState")).name(), c.said);
     input::press("Escape");
     program.waitUntilGone(Query::byId("apiKeys.sheet"));
-    if (c.keyring == Keyring::unlocked) {
-      leaveTheKeysScreen(program);
-      typeASentence(program);
-      sendASuggestionRequest(program);
-      EXPECT_EQ(endingSentence(program), c.said);
-      EXPECT_EQ(provider.requestCount(), asked) << "a request went without the key";
+    leaveTheKeysScreen(program);
+    typeASentence(program);
+    sendASuggestionRequest(program);
+    if (c.keyring == Keyring::none) {
+      // The platform offers to make a keyring; the author declines, and
+      // once read the sentence the service gave ("No such secret
+      // collection at path: /").
+      const std::string prompt = program.waitForOtherWindow();
+      std::fprintf(stderr, "[ prompt   ] %s\n", prompt.c_str());
+      input::press("Escape");
+      program.waitUntilOtherProgramsGone();
     }
+    EXPECT_EQ(endingSentence(program), c.said);
+    EXPECT_EQ(provider.requestCount(), asked) << "a request went without the key";
     EXPECT_EQ(program.close(), 0);
   }
 }

@@ -45,8 +45,8 @@ gboolean store(const gchar *key, const gchar *secret, GCancellable *cancellable,
   g_return_val_if_fail(key != nullptr && secret != nullptr, FALSE);
   // The label is what keyring managers show; it names the key, never the secret.
   gchar *label = g_strdup_printf("Tavro: %s", key);
-  gboolean stored = secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, label, secret, cancellable,
-                                               error, "key", key, nullptr);
+  gboolean stored = secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, label, secret, cancellable, error,
+                                               "key", key, nullptr);
   g_free(label);
   return stored;
 }
@@ -135,17 +135,24 @@ gboolean unlock(GCancellable *cancellable, GError **error) {
   }
   SecretCollection *keyring = default_keyring(service, cancellable, &failure);
   gboolean ready = keyring != nullptr && !secret_collection_get_locked(keyring);
+  bool declined = false;
   if (keyring == nullptr && failure == nullptr) {
     // The platform asks the user for the new keyring's password.
     keyring = secret_collection_create_sync(service, "Default keyring", SECRET_COLLECTION_DEFAULT,
                                             SECRET_COLLECTION_CREATE_NONE, cancellable, &failure);
     ready = keyring != nullptr;
+    // One they decline leaves none made, which is what they are told: the
+    // service's own words name a collection at "/".
+    declined = !ready && !g_cancellable_is_cancelled(cancellable);
+    if (declined) g_clear_error(&failure);
   } else if (keyring != nullptr && !ready) {
     GList *locked = g_list_append(nullptr, keyring);
     ready = secret_service_unlock_sync(service, locked, cancellable, nullptr, &failure) > 0;
     g_list_free(locked);
   }
-  if (failure != nullptr) {
+  if (declined) {
+    set_no_keyring(error);
+  } else if (failure != nullptr) {
     ready = FALSE;
     g_propagate_error(error, failure);
   } else if (!ready) {
