@@ -184,19 +184,68 @@ std::function<bool(httplib::DataSink&)> busyLine(std::string first, std::string 
 }
 
 // Replies that keep the line busy without coming, where an author would
-// wait out the whole deadline: keep-alive comments once the reply has begun
-// are silence, and a reply of known length coming at a pace that cannot end
-// it within the deadline is given up at that pace; the author reads which,
+// wait out the whole deadline: keep-alive comments, an event stream's empty
+// data lines or deltas with no content once the reply has begun are
+// silence, and a reply of known length coming at a pace that cannot end it
+// within the deadline is given up at that pace; the author reads which,
 // from the transport and from the clients of both formats.
 TEST_F(HttpTransportTest, KeepAliveCommentsAfterTheReplyBeganAreSilence) {
-  transport = std::make_shared<HttpPackageTransport>(20s, nullptr, ServerSilence{1s});
-  expectEveryRequestSays(
-      [](const httplib::Request&, httplib::Response& response) {
-        response.set_chunked_content_provider("application/octet-stream",
-                                              [send = busyLine("{\"choices\":\n", ": keep-alive\n\n")](
-                                                  std::size_t, httplib::DataSink& sink) { return send(sink); });
-      },
-      "The server stopped answering, so Tavro stopped waiting for it. Try again?");
+  // The server's first handler for a path answers every request to it: it
+  // sends the line of the case at hand.
+  auto busy = std::make_shared<std::string>();
+  for (const char* then :
+       {": keep-alive\n\n", "data: \n\n", "data: {\"choices\":[{\"delta\":{\"content\":\"\"}}]}\n\n"}) {
+    SCOPED_TRACE(then);
+    *busy = then;
+    transport = std::make_shared<HttpPackageTransport>(20s, nullptr, ServerSilence{1s});
+    expectEveryRequestSays(
+        [busy](const httplib::Request&, httplib::Response& response) {
+          response.set_chunked_content_provider(
+              "application/octet-stream",
+              [send = busyLine("{\"choices\":\n", *busy)](std::size_t, httplib::DataSink& sink) { return send(sink); });
+        },
+        "The server stopped answering, so Tavro stopped waiting for it. Try again?");
+  }
+}
+
+// A server may pad before its reply (": OPENROUTER PROCESSING" while the
+// model works): the reply after such lines was once called unreadable,
+// where after blank lines it was read. Both clients read it.
+TEST_F(HttpTransportTest, AReplyAfterCommentLinesIsRead) {
+  struct Case {
+    ApiProvider provider;
+    const char* path;
+    std::string reply;
+  };
+  const Case cases[] = {
+      {ApiProvider::custom, "/v1/chat/completions",
+       R"({"id":"c1","object":"chat.completion","model":"local","choices":[{"index":0,)"
+       R"("message":{"role":"assistant","content":"The ferry left."},"finish_reason":"stop"}]})"},
+      {ApiProvider::anthropic, "/v1/messages",
+       R"({"id":"m1","type":"message","role":"assistant","model":"local",)"
+       R"("content":[{"type":"text","text":"The ferry left."}],"stop_reason":"end_turn"})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(providerInfo(c.provider).label);
+    fake.post(c.path, [reply = c.reply](const httplib::Request&, httplib::Response& response) {
+      response.set_chunked_content_provider(
+          "application/json", [reply, sent = 0](std::size_t, httplib::DataSink& sink) mutable {
+            const std::string piece = sent < 3 ? ": OPENROUTER PROCESSING\n\n" : reply;
+            if (sent++ > 0) std::this_thread::sleep_for(20ms);
+            if (!sink.write(piece.data(), piece.size())) return false;
+            if (piece == reply) sink.done();
+            return true;
+          });
+    });
+    ChatRequest request;
+    request.model = "local";
+    request.maxTokens = 100;
+    request.messages = {ChatMessage::of(ChatRole::user, "Hi")};
+    auto client = providerClient(
+        c.provider, fake.url(), std::string("k"), [] { return ReasoningEffort::low; },
+        [](const std::string&) { return false; }, transport);
+    EXPECT_EQ(waitUntilDone(client->send(request)).content, "The ferry left.");
+  }
 }
 
 TEST_F(HttpTransportTest, AReplyTooSlowToEndWithinTheDeadlineIsGivenUp) {
@@ -245,7 +294,7 @@ TEST_F(HttpTransportTest, RepliesPastTheirKindsLimitFailWithASentence) {
       {true, 200, list + 1, "The server\u2019s reply was larger than 8 MB, so Tavro stopped reading it."},
   };
   for (const Case& c : cases) {
-    fake.reply("/sized", c.status, std::string(c.bytes, ' '));
+    fake.reply("/sized", c.status, std::string(c.bytes, 'x'));
     auto task = c.list ? transport->getJson(fake.url("/sized"), {}) : transport->postJson(fake.url("/sized"), {}, {});
     const std::string label = (c.list ? "list of " : "chat reply of ") + std::to_string(c.bytes) + " bytes";
     try {

@@ -82,6 +82,31 @@ std::string trim(std::string_view text) {
   return std::string(text.substr(begin, end - begin + 1));
 }
 
+// The fields of an event stream's lines ("data: ..."): no JSON line begins
+// so, and a stream's empty data or deltas bring no reply asked for as JSON.
+constexpr std::size_t kLongestEventStreamField = 5;
+bool isEventStreamField(std::string_view name) {
+  return name == "data" || name == "event" || name == "id" || name == "retry";
+}
+
+// A padded body without the blank space and comment lines before its JSON,
+// so that a reader of the JSON meets its first value.
+void dropLeadingPadding(std::string& body) {
+  std::size_t at = 0;
+  while (at < body.size()) {
+    const char c = body[at];
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+      ++at;
+    } else if (c == ':' && (at == 0 || body[at - 1] == '\n' || body[at - 1] == '\r')) {
+      const std::size_t end = body.find('\n', at);
+      at = end == std::string::npos ? body.size() : end + 1;
+    } else {
+      break;
+    }
+  }
+  body.erase(0, at);
+}
+
 }  // namespace
 
 // One request in flight: its easy handle, what has arrived, and who waits.
@@ -100,8 +125,9 @@ struct Transfer {
   TimePoint bodyStart{};            // when it did
   TimePoint lastByte{};             // when the body last brought a byte of its own
   TimePoint deadlineAt{};           // the whole exchange's end, when it has one
-  bool inComment = false;           // of a padded body: within a comment line
-  bool atLineStart = true;          // of a padded body: where a comment line may begin
+  bool inComment = false;           // of a padded body: within a comment or event stream line
+  bool atLineStart = true;          // of a padded body: where such a line may begin
+  std::string lineLetters;          // of a padded body: the letters a line began with, maybe a field's name
   std::unique_ptr<Timer> deadline;  // the whole exchange's, if any
   std::unique_ptr<Timer> silence;   // the body's limit on silence, once it runs
   Clock* clock = nullptr;
@@ -116,22 +142,33 @@ struct Transfer {
   }
 
   // Whether these bytes bring any of the body's own, past a padded body's
-  // blank space and comment lines.
+  // blank space, comment lines and event stream lines.
   bool bringsContent(std::string_view bytes) {
     if (!request.paddedJson) return !bytes.empty();
     bool content = false;
     for (const char c : bytes) {
       if (c == '\n') {
+        content = content || !lineLetters.empty();  // a line of a literal alone, as "true"
         inComment = false;
         atLineStart = true;
+        lineLetters.clear();
         continue;
       }
       if (inComment || c == '\r') continue;
-      if (c == ':' && atLineStart) {
-        inComment = true;
-        continue;
+      if (atLineStart) {
+        if (c == ':' && (lineLetters.empty() || isEventStreamField(lineLetters))) {
+          inComment = true;
+          lineLetters.clear();
+          continue;
+        }
+        if (c >= 'a' && c <= 'z' && lineLetters.size() < kLongestEventStreamField) {
+          lineLetters += c;
+          continue;
+        }
+        atLineStart = false;
+        content = content || !lineLetters.empty();
+        lineLetters.clear();
       }
-      atLineStart = false;
       if (c != ' ' && c != '\t') content = true;
     }
     return content;
@@ -402,12 +439,12 @@ class HttpClient::Impl {
     const TimePoint now = clock_.now();
     const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(now - t.bodyStart);
     if (total <= 0 || received <= 0 || received >= total || spent < *t.request.quietWithin) return std::nullopt;
-    const double left = static_cast<double>(total - received) * static_cast<double>(spent.count()) /
-                        static_cast<double>(received);
+    const double left =
+        static_cast<double>(total - received) * static_cast<double>(spent.count()) / static_cast<double>(received);
     const auto untilDeadline = std::chrono::duration_cast<std::chrono::milliseconds>(t.deadlineAt - now);
     if (left <= static_cast<double>(untilDeadline.count())) return std::nullopt;
-    return "The server was sending its reply too slowly to finish within " + spokenDuration(t.request.timeout) +
-           ": " + sizeText(static_cast<std::size_t>(received)) + " of " + sizeText(static_cast<std::size_t>(total)) +
+    return "The server was sending its reply too slowly to finish within " + spokenDuration(t.request.timeout) + ": " +
+           sizeText(static_cast<std::size_t>(received)) + " of " + sizeText(static_cast<std::size_t>(total)) +
            " came in " + spokenDuration(std::chrono::duration_cast<std::chrono::seconds>(spent)) + ".";
   }
 
@@ -441,6 +478,7 @@ class HttpClient::Impl {
       long status = 0;
       curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
       t->response.status = static_cast<int>(status);
+      if (t->request.paddedJson) dropLeadingPadding(t->response.body);
       t->completer.complete(std::move(t->response));
       return;
     }

@@ -701,30 +701,52 @@ void sendPaced(PacedReply& reply, testing::FakeClock& clock, const Task<HttpResp
 
 // What a server sends to keep the connection open (blank space, an event
 // stream's comment lines) is not its reply coming: before the reply it
-// leaves the wait to the deadline, as silence does; once the reply has
-// begun it does not hold off the limit on silence.
+// leaves the wait to the deadline, as silence does, and is left out of the
+// body, whose reader once met it instead of the JSON; once the reply has
+// begun it does not hold off the limit on silence, nor do an event stream's
+// empty data lines or deltas with no content, which once held the wait to
+// the deadline.
 TEST(HttpClientSilence, PaddingNeitherBeginsTheLimitOnSilenceNorHoldsItOff) {
   struct Case {
     const char* name;
     std::vector<std::string> pieces;
     std::vector<std::chrono::milliseconds> pauses;  // before each piece after the first
-    bool whole;
+    std::optional<std::string> body;                // none: given up as stalled
   };
+  const std::string emptyDelta = "data: {\"choices\":[{\"delta\":{\"content\":\"\"}}]}\n\n";
   const Case cases[] = {
       {"keep-alive comments long apart before the reply",
-       {": keep-alive\n\n", ": keep-alive\n\n", "{\"a\":1}"}, {90s, 90s}, true},
-      {"blank lines long apart before the reply", {"\n", " \r\n", "{\"a\":1}"}, {90s, 90s}, true},
-      {"the reply coming between comments", {"{\"a\":\n", ": keep-alive\n\n", "1\n", ":\n", "}"}, {25s, 25s, 25s, 25s},
-       true},
+       {": OPENROUTER PROCESSING\n\n", ": keep-alive\r\n\r\n", "{\"a\":1}"},
+       {90s, 90s},
+       "{\"a\":1}"},
+      {"blank lines long apart before the reply", {"\n", " \r\n", "{\"a\":1}"}, {90s, 90s}, "{\"a\":1}"},
+      {"the reply coming between comments",
+       {"{\"a\":\n", ": keep-alive\n\n", "1\n", ":\n", "}"},
+       {25s, 25s, 25s, 25s},
+       "{\"a\":\n: keep-alive\n\n1\n:\n}"},
+      {"the reply coming in lines that begin with literals",
+       {"{\"a\":\n", "true,\"b\":\n", "null\n", "}"},
+       {25s, 25s, 25s},
+       "{\"a\":\ntrue,\"b\":\nnull\n}"},
       {"the reply begun, then keep-alive comments for the limit",
-       {"{\"a\":\n", ": keep-alive\n\n", ": keep-alive\n\n", ": keep-alive\n\n", "1}"}, {20s, 20s, 20s, 0ms}, false},
-      {"the reply begun, then blank space for the limit", {"{\"a\":", "\n", " ", "\r\n", "1}"}, {20s, 20s, 20s, 0ms},
-       false},
+       {"{\"a\":\n", ": keep-alive\n\n", ": keep-alive\n\n", ": keep-alive\n\n", "1}"},
+       {20s, 20s, 20s, 0ms},
+       std::nullopt},
+      {"the reply begun, then blank space for the limit",
+       {"{\"a\":", "\n", " ", "\r\n", "1}"},
+       {20s, 20s, 20s, 0ms},
+       std::nullopt},
+      {"the reply begun, then empty data lines for the limit",
+       {"{\"a\":\n", "data:\n\n", "data: \n\n", "da", "ta:\n", "1}"},
+       {20s, 20s, 10s, 10s, 0ms},
+       std::nullopt},
+      {"the reply begun, then deltas with no content for the limit",
+       {"{\"a\":\n", emptyDelta, emptyDelta, emptyDelta, "1}"},
+       {20s, 20s, 20s, 0ms},
+       std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string whole;
-    for (const std::string& piece : c.pieces) whole += piece;
     testing::FakeClock clock;
     PacedReply reply(c.pieces);
     HttpClient client(clock);  // ends before the server, so no idle connection holds up its end
@@ -732,8 +754,8 @@ TEST(HttpClientSilence, PaddingNeitherBeginsTheLimitOnSilenceNorHoldsItOff) {
     request.paddedJson = true;
     Task<HttpResponse> task = client.send(request);
     sendPaced(reply, clock, task, c.pieces, c.pauses);
-    if (c.whole) {
-      EXPECT_EQ(waitUntilDone(task).body, whole);
+    if (c.body) {
+      EXPECT_EQ(waitUntilDone(task).body, *c.body);
     } else {
       ASSERT_TRUE(waitUntil([&] { return task.isDone(); }, 10s)) << "padding held off the limit on silence";
       try {

@@ -48,7 +48,9 @@ struct HttpRequest {
   // padding to keep the connection open: blank space, or lines beginning
   // with ':' (an event stream's comments). Padding is not the body coming:
   // it neither begins the limit on silence nor holds it off, so a server
-  // that pads while it writes is waited on as a silent one is.
+  // that pads while it writes is waited on as a silent one is; nor do an
+  // event stream's lines ("data: ..."), which no JSON line begins with.
+  // The padding before the JSON is left out of the response's body.
   bool paddedJson = false;
   // Redirects are not followed unless asked, because curl would send the
   // request's own headers (API keys among them) on to the new host. Ask only
