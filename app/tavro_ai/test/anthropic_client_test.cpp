@@ -89,9 +89,13 @@ TEST(AnthropicMessagesFormat, MapsStopReasons) {
     reply["stop_reason"] = c.reason;
     EXPECT_EQ(AnthropicMessagesFormat::decodeResponse(reply).stopReason, c.expected) << c.reason;
   }
-  const ChatResponse empty = AnthropicMessagesFormat::decodeResponse(Json::object());
+  // A reply cut at its budget before any block is empty; one that ended of
+  // itself with none holds nothing to read.
+  const ChatResponse empty = AnthropicMessagesFormat::decodeResponse(Json::parse(R"({"stop_reason":"max_tokens"})"));
   EXPECT_FALSE(empty.providerBlocks.has_value());
   EXPECT_EQ(empty.usage, Usage{});
+  EXPECT_EQ(empty.stopReason, StopReason::maxTokens);
+  EXPECT_THROW(AnthropicMessagesFormat::decodeResponse(Json::object()), UnreadableReply);
 }
 
 class AnthropicClientTest : public ::testing::Test {
@@ -171,21 +175,34 @@ TEST_F(AnthropicClientTest, StatusesUnreadableRepliesAndRefusalsFail) {
             "Anthropic turned the request down (error 400). (Your credit balance is too low)");
 
   // A content that is a number, or a text block's text that is no text, was
-  // once taken for an empty reply and said nothing.
+  // once taken for an empty reply and said nothing; a reply without a block
+  // that ended of itself was said to bring nothing to use, where an
+  // OpenAI-compatible one without content could not be read: they agree.
   for (const char* body :
-       {"<html>", R"({"content":12345})", R"({"content":"Hi"})", R"({"content":[{"type":"text","text":12345}]})"}) {
+       {"<html>", R"({"content":12345})", R"({"content":"Hi"})", R"({"content":[{"type":"text","text":12345}]})",
+        R"({"content":null,"stop_reason":"end_turn"})", R"({"content":[],"stop_reason":"end_turn"})",
+        R"({"role":"assistant"})"}) {
     fake.reply("/v1/messages", 200, body);
     LlmException unreadable = failureOf(client.send(request("claude-plain")));
     EXPECT_EQ(unreadable.message(), "Anthropic sent a reply Tavro could not read.") << body;
     EXPECT_EQ(unreadable.detail(), body);
   }
 
-  fake.reply("/v1/messages", 200, R"({"content":[{"type":"text","text":"Part"}],"stop_reason":"refusal"})");
-  try {
-    waitUntilDone(client.send(request("claude-plain")));
-    FAIL() << "a refusal must fail";
-  } catch (const LlmRefusedException& error) {
-    EXPECT_EQ(error.detail(), "Part");
+  // A refusal is said as partway only when some of the reply came.
+  const std::pair<const char*, std::optional<std::string>> refusals[] = {
+      {R"({"content":[{"type":"text","text":"Part"}],"stop_reason":"refusal"})", "Part"},
+      {R"({"content":[],"stop_reason":"refusal"})", std::nullopt},
+  };
+  for (const auto& [body, detail] : refusals) {
+    fake.reply("/v1/messages", 200, body);
+    try {
+      waitUntilDone(client.send(request("claude-plain")));
+      ADD_FAILURE() << "a refusal must fail: " << body;
+    } catch (const LlmRefusedException& error) {
+      EXPECT_EQ(error.detail(), detail) << body;
+      EXPECT_EQ(error.message(), detail ? LlmRefusedException::kMessage : LlmRefusedException::kNothingCameMessage)
+          << body;
+    }
   }
 }
 

@@ -269,14 +269,22 @@ TEST_F(OpenAiClientServerTest, UnreadableAndFilteredRepliesFail) {
   fake.reply("/v1/chat/completions", 200,
              R"({"choices":[{"message":{"content":"The gun"},"finish_reason":"content_filter"}]})");
   EXPECT_THROW(waitUntilDone(client.send(simpleRequest("openai:gpt-4o"))), LlmRefusedException);
-  // A refusal in its own member, the content null, is a refusal, not an unreadable reply.
-  fake.reply("/v1/chat/completions", 200,
-             R"({"choices":[{"message":{"content":null,"refusal":"I can't help with that."}}]})");
-  try {
-    waitUntilDone(client.send(simpleRequest("openai:gpt-4o")));
-    ADD_FAILURE() << "a refusal was taken for a reply";
-  } catch (const LlmRefusedException& refused) {
-    EXPECT_EQ(refused.detail(), "I can't help with that.");
+  // A refusal in its own member, the content null, is a refusal, not an
+  // unreadable reply; one with no text is not said to have stopped partway.
+  const std::pair<const char*, std::optional<std::string>> refusals[] = {
+      {R"({"choices":[{"message":{"content":null,"refusal":"I can't help with that."}}]})", "I can't help with that."},
+      {R"({"choices":[{"message":{"content":null,"refusal":""}}]})", std::nullopt},
+  };
+  for (const auto& [body, detail] : refusals) {
+    fake.reply("/v1/chat/completions", 200, body);
+    try {
+      waitUntilDone(client.send(simpleRequest("openai:gpt-4o")));
+      ADD_FAILURE() << "a refusal was taken for a reply: " << body;
+    } catch (const LlmRefusedException& refused) {
+      EXPECT_EQ(refused.detail(), detail) << body;
+      EXPECT_EQ(refused.message(), detail ? LlmRefusedException::kMessage : LlmRefusedException::kNothingCameMessage)
+          << body;
+    }
   }
 }
 

@@ -461,7 +461,10 @@ class Decoder {
       if (frame.listMarker && symbol != text::SymbolFont::wingdings) codeUnit = markerSymbol(codeUnit);
       const bool completesPair = text::isLowSurrogate(codeUnit) && highSurrogateLast();
       closeHighSurrogate(completesPair);
-      if (text::isLowSurrogate(codeUnit) && !completesPair) codeUnit = text::kReplacementCharacter;
+      // \u-1 is U+FFFF, a noncharacter: no text carries one.
+      if ((text::isLowSurrogate(codeUnit) && !completesPair) || text::isNoncharacter(codeUnit)) {
+        codeUnit = text::kReplacementCharacter;
+      }
       const auto unit = emit(codeUnit, token.start, token.end);
       if (text::isHighSurrogate(codeUnit)) openHighSurrogate();
       pendingSkip_ = frame.skipCount;

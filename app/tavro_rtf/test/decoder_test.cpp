@@ -39,6 +39,9 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"UnicodeSkipsItsFallback", "{\\rtf1 a\\u8212\\'97b}", {"a\u2014b"}, std::nullopt},
         DecodeCase{"SkipCountFromUc", "{\\rtf1\\uc2 \\u8220 xy!}", {"\u201c!"}, std::nullopt},
         DecodeCase{"NegativeUnicode", "{\\rtf1 \\u-4064?}", {"\uf020"}, std::nullopt},
+        // U+FFFF, U+FFFE and U+FDD0, which are no characters.
+        DecodeCase{"NegativeUnicodeOfANoncharacter", "{\\rtf1 a\\u-1?b\\u-2?c\\u-560?d\\u65535?}",
+                   {"a\ufffdb\ufffdc\ufffdd\ufffd"}, std::nullopt},
         DecodeCase{"SurrogatePair", "{\\rtf1 \\u-10179?\\u-8704?}", {"\U0001F600"}, std::nullopt},
         DecodeCase{"UcInTheBodySetsTheSkipCount", "{\\rtf1 a\\uc2\\u8220 xy!}", {"a\u201c!"}, std::nullopt},
         DecodeCase{"UcZeroSkipsNothing", "{\\rtf1\\uc0 \\u233 x}", {"\u00e9x"}, std::nullopt},

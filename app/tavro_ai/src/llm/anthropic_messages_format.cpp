@@ -120,13 +120,20 @@ ChatResponse AnthropicMessagesFormat::decodeResponse(Json json) {
     response.providerBlocks = std::move(blocks);
   }
   response.content = plainReplyText(response.content);
+  response.stopReason = stopReasonOf(detail::member(json, "stop_reason"), !response.toolCalls.empty());
+  // A reply without a block that ended of itself holds nothing to read, as
+  // an OpenAI-compatible one without content is; one cut at its budget or
+  // stopped by the filter says so.
+  if ((!response.providerBlocks || response.providerBlocks->empty()) && response.stopReason != StopReason::maxTokens &&
+      response.stopReason != StopReason::contentFilter) {
+    throw UnreadableReply("the reply holds neither content nor tool calls");
+  }
   const Json& usage = detail::member(json, "usage");
   const std::int64_t cacheRead = countOf(usage, "cache_read_input_tokens");
   response.usage.inputTokens =
       countOf(usage, "input_tokens") + cacheRead + countOf(usage, "cache_creation_input_tokens");
   response.usage.outputTokens = countOf(usage, "output_tokens");
   response.usage.cachedInputTokens = cacheRead;
-  response.stopReason = stopReasonOf(detail::member(json, "stop_reason"), !response.toolCalls.empty());
   return response;
 }
 

@@ -445,7 +445,10 @@ class HttpClient::Impl {
     if (left <= static_cast<double>(untilDeadline.count())) return std::nullopt;
     return "The server was sending its reply too slowly to finish within " + spokenDuration(t.request.timeout) + ": " +
            sizeText(static_cast<std::size_t>(received)) + " of " + sizeText(static_cast<std::size_t>(total)) +
-           " came in " + spokenDuration(std::chrono::duration_cast<std::chrono::seconds>(spent)) + ".";
+           " came in " +
+           spokenDuration(spent < std::chrono::seconds(1) ? spent
+                                                          : std::chrono::duration_cast<std::chrono::seconds>(spent)) +
+           ".";
   }
 
   static std::string stalledMessage(std::chrono::milliseconds limit) {

@@ -805,6 +805,30 @@ TEST(HttpClientDeadline, AReplyTooSlowToEndWithinTheDeadlineIsGivenUpAtItsPace) 
   }
 }
 
+// The pace is said over the time it was measured: under a second, in
+// milliseconds, where 0.6 s of it once read "0 ms".
+TEST(HttpClientDeadline, APaceMeasuredInUnderASecondIsSaidInMilliseconds) {
+  const std::vector<std::string> pieces(8, std::string(10, 'x'));
+  const std::vector<std::chrono::milliseconds> pauses(pieces.size() - 1, 200ms);
+  testing::FakeClock clock;
+  PacedReply reply(pieces, 20'000);
+  HttpClient client(clock);
+  Task<HttpResponse> task = client.send(reply.request(1min, 600ms));
+  sendPaced(reply, clock, task, pieces, pauses);
+  ASSERT_TRUE(task.isDone()) << "a reply that could not end in time was held to the deadline";
+  try {
+    task.result();
+    ADD_FAILURE() << "a reply too slow to end in time was taken";
+  } catch (const HttpError& e) {
+    EXPECT_EQ(e.kind(), HttpError::Kind::tooSlow);
+    EXPECT_EQ(std::string(e.what()),
+              "The server was sending its reply too slowly to finish within 1 minute: 30 bytes of 19 KB came in "
+              "600 ms.");
+  }
+  EXPECT_TRUE(waitUntil([&] { return client.activeRequests() == 0; }, 10s));
+  EXPECT_EQ(clock.pendingTimers(), 0u);
+}
+
 // A limit is said as the author reads it.
 TEST(HttpClientDeadline, LimitsAreSpokenInTheirLargestWholeUnit) {
   const std::pair<std::chrono::milliseconds, const char*> cases[] = {

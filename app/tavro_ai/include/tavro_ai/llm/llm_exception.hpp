@@ -28,15 +28,21 @@ class LlmException : public std::runtime_error {
   std::optional<std::string> detail_;
 };
 
-// The provider's safety filter stopped the reply; the detail is the text so far.
+// The provider's safety filter stopped the reply; the detail is the text so
+// far, and a reply stopped before any of it came is said so.
 class LlmRefusedException : public LlmException {
  public:
   static constexpr const char* kMessage =
       "The model\u2019s safety filter stopped the reply partway, so nothing from it was kept. With fiction this is "
       "often a false alarm (weapons, drugs, disease, violence). Try again, reword what it was asked (a synopsis, "
       "say), or pick another model for this in Settings \u25b8 AI.";
-  explicit LlmRefusedException(std::string partialText)
-      : LlmException(kMessage, std::nullopt, std::move(partialText)) {}
+  static constexpr const char* kNothingCameMessage =
+      "The model\u2019s safety filter stopped the reply before any of it came. With fiction this is often a false "
+      "alarm (weapons, drugs, disease, violence). Try again, reword what it was asked (a synopsis, say), or pick "
+      "another model for this in Settings \u25b8 AI.";
+  explicit LlmRefusedException(const std::string& partialText)
+      : LlmException(partialText.empty() ? kNothingCameMessage : kMessage, std::nullopt,
+                     partialText.empty() ? std::nullopt : std::optional<std::string>(partialText)) {}
 };
 
 class LlmCancelledException : public LlmException {

@@ -23,6 +23,9 @@ constexpr bool isLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 constexpr bool isSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 // A code point that may be encoded: not a surrogate, not above U+10FFFF.
 constexpr bool isScalarValue(char32_t c) { return c <= 0x10FFFF && !isSurrogate(c); }
+// A code point set aside as never a character (U+FDD0..U+FDEF, and the last
+// two of each plane, as U+FFFF): no text carries one.
+constexpr bool isNoncharacter(char32_t c) { return (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE; }
 
 // One character read from encoded text: its code point (U+FFFD when
 // malformed), the code units it takes (at least one) and whether it was
