@@ -272,6 +272,29 @@ TEST(HostileFilesJourney, ADocumentTooLargeToOpenIsNamedInItsPlaceAndTheOtherSce
   EXPECT_EQ(readFile(library.projectFolder + "/" + line), oneParagraph);
 }
 
+// From Manage, Back up ▸ this project, the archive's path typed into the
+// save window and taken with Enter.
+void chooseProjectBackup(Program& program, const std::string& archive) {
+  program.clickInView(Query::byId("manage.backup"), "manage.screen");
+  program.click(Query::byId("backup.project"));
+  program.waitFor(Query::byRole("file chooser"));
+  program.waitForFocus(Query::byRole("text"));
+  input::press("ctrl+a");
+  input::type(archive + "\n");
+}
+
+// Types into the open scene and waits on Manage for the change to be saved
+// and not backed up.
+void changeTheScene(Program& program) {
+  const Element editor = program.waitFor(Query::byIdPrefix("doc-"));
+  input::clickAtCharacter(editor, 0);
+  input::type("Rain on the glass");
+  input::press("alt+1");
+  program.waitUntil(
+      [&] { return program.waitFor(Query::byId("manage.backupState.text")).name() == "Not backed up yet"; },
+      "the change saved and not backed up");
+}
+
 // A file whose name holds a control character, as a script may make one: the
 // archive refuses the name, and every backup once failed with a sentence
 // that blamed the save window. The backup is written without it, and the
@@ -287,13 +310,8 @@ TEST(HostileFilesJourney, ANameWithAControlCharacterIsLeftOutOfTheBackupAndNamed
   program.activate();
   program.waitFor(Query::byIdPrefix("doc-"));
   input::press("alt+1");
-  program.clickInView(Query::byId("manage.backup"), "manage.screen");
-  program.click(Query::byId("backup.project"));
-  program.waitFor(Query::byRole("file chooser"));
-  program.waitForFocus(Query::byRole("text"));
-  input::press("ctrl+a");
   const std::string backup = shelf + "/Script backup.zip";
-  input::type(backup + "\n");
+  chooseProjectBackup(program, backup);
   program.waitUntilGone(Query::byRole("file chooser"));
   program.waitUntil([&] { return readFile(backup).value_or("").starts_with("PK"); }, backup + " written as a zip");
   program.waitUntil(
@@ -360,21 +378,10 @@ TEST(HostileFilesJourney, ABackupTheFullDiskCannotRecordLeavesNoArchiveAndSaysSo
 
   Program program(home);
   program.activate();
-  const Element editor = program.waitFor(Query::byIdPrefix("doc-"));
-  input::clickAtCharacter(editor, 0);
-  input::type("Rain on the glass");
-  input::press("alt+1");
-  program.waitUntil(
-      [&] { return program.waitFor(Query::byId("manage.backupState.text")).name() == "Not backed up yet"; },
-      "the change saved and not backed up");
+  changeTheScene(program);
   disk.fill();
-  program.clickInView(Query::byId("manage.backup"), "manage.screen");
-  program.click(Query::byId("backup.project"));
-  program.waitFor(Query::byRole("file chooser"));
-  program.waitForFocus(Query::byRole("text"));
-  input::press("ctrl+a");
   const std::string backup = shelf + "/My Novel backup.zip";
-  input::type(backup + "\n");
+  chooseProjectBackup(program, backup);
   program.waitUntilGone(Query::byRole("file chooser"));
   program.waitUntil(
       [&] {
@@ -425,19 +432,8 @@ TEST(HostileFilesJourney, ABackupThatCannotReplaceTheEarlierArchiveLeavesTheProj
 
   Program program(home);
   program.activate();
-  const Element editor = program.waitFor(Query::byIdPrefix("doc-"));
-  input::clickAtCharacter(editor, 0);
-  input::type("Rain on the glass");
-  input::press("alt+1");
-  program.waitUntil(
-      [&] { return program.waitFor(Query::byId("manage.backupState.text")).name() == "Not backed up yet"; },
-      "the change saved and not backed up");
-  program.clickInView(Query::byId("manage.backup"), "manage.screen");
-  program.click(Query::byId("backup.project"));
-  program.waitFor(Query::byRole("file chooser"));
-  program.waitForFocus(Query::byRole("text"));
-  input::press("ctrl+a");
-  input::type(backup + "\n");
+  changeTheScene(program);
+  chooseProjectBackup(program, backup);
   program.click(Query::byName("Replace").withRole("push button"));
   program.waitUntilGone(Query::byRole("file chooser"));
   program.waitUntil(

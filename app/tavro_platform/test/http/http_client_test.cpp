@@ -772,22 +772,37 @@ TEST(HttpClientSilence, PaddingNeitherBeginsTheLimitOnSilenceNorHoldsItOff) {
 
 // A reply of known length that keeps coming, but at a pace that would end
 // it past the deadline, is given up once it has come for the limit on
-// silence, saying how far it got, where it was held to the deadline; one
-// whose pace ends it in time is whole.
+// silence, saying how far it got over how long (a time under a second in
+// milliseconds, where 0.6 s read "0 ms"), where it was held to the
+// deadline; one whose pace ends it in time is whole.
 TEST(HttpClientDeadline, AReplyTooSlowToEndWithinTheDeadlineIsGivenUpAtItsPace) {
-  constexpr std::size_t promised = 100000;
-  for (const bool slow : {true, false}) {
-    SCOPED_TRACE(slow ? "a byte every 2 s" : "20,000 bytes every 20 s");
-    const std::vector<std::string> pieces =
-        slow ? std::vector<std::string>(40, "x") : std::vector<std::string>(5, std::string(promised / 5, 'x'));
-    const std::vector<std::chrono::milliseconds> pauses(pieces.size() - 1, slow ? 2s : 20s);
+  struct Case {
+    const char* name;
+    std::vector<std::string> pieces;
+    std::chrono::milliseconds pause;  // between pieces
+    std::size_t promised;
+    std::chrono::milliseconds deadline, quiet;
+    std::optional<std::string> givenUp;  // none: whole
+  };
+  const Case cases[] = {
+      {"a byte every 2 s", std::vector<std::string>(40, "x"), 2s, 100000, 15min, 60s,
+       "The server was sending its reply too slowly to finish within 15 minutes: 30 bytes of 97 KB came in 1 "
+       "minute."},
+      {"20,000 bytes every 20 s", std::vector<std::string>(5, std::string(20000, 'x')), 20s, 100000, 15min, 60s,
+       std::nullopt},
+      {"10 bytes every 200 ms", std::vector<std::string>(8, std::string(10, 'x')), 200ms, 20000, 1min, 600ms,
+       "The server was sending its reply too slowly to finish within 1 minute: 30 bytes of 19 KB came in 600 ms."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::chrono::milliseconds> pauses(c.pieces.size() - 1, c.pause);
     testing::FakeClock clock;
-    PacedReply reply(pieces, promised);
+    PacedReply reply(c.pieces, c.promised);
     HttpClient client(clock);
-    Task<HttpResponse> task = client.send(reply.request(15min, 60s));
-    sendPaced(reply, clock, task, pieces, pauses);
-    if (!slow) {
-      EXPECT_EQ(waitUntilDone(task).body.size(), promised);
+    Task<HttpResponse> task = client.send(reply.request(c.deadline, c.quiet));
+    sendPaced(reply, clock, task, c.pieces, pauses);
+    if (!c.givenUp) {
+      EXPECT_EQ(waitUntilDone(task).body.size(), c.promised);
     } else {
       ASSERT_TRUE(task.isDone()) << "a reply that could not end in time was held to the deadline";
       try {
@@ -795,38 +810,12 @@ TEST(HttpClientDeadline, AReplyTooSlowToEndWithinTheDeadlineIsGivenUpAtItsPace) 
         ADD_FAILURE() << "a reply too slow to end in time was taken";
       } catch (const HttpError& e) {
         EXPECT_EQ(e.kind(), HttpError::Kind::tooSlow);
-        EXPECT_EQ(std::string(e.what()),
-                  "The server was sending its reply too slowly to finish within 15 minutes: 30 bytes of 97 KB came "
-                  "in 1 minute.");
+        EXPECT_EQ(std::string(e.what()), *c.givenUp);
       }
     }
     EXPECT_TRUE(waitUntil([&] { return client.activeRequests() == 0; }, 10s));
     EXPECT_EQ(clock.pendingTimers(), 0u);
   }
-}
-
-// The pace is said over the time it was measured: under a second, in
-// milliseconds, where 0.6 s of it once read "0 ms".
-TEST(HttpClientDeadline, APaceMeasuredInUnderASecondIsSaidInMilliseconds) {
-  const std::vector<std::string> pieces(8, std::string(10, 'x'));
-  const std::vector<std::chrono::milliseconds> pauses(pieces.size() - 1, 200ms);
-  testing::FakeClock clock;
-  PacedReply reply(pieces, 20'000);
-  HttpClient client(clock);
-  Task<HttpResponse> task = client.send(reply.request(1min, 600ms));
-  sendPaced(reply, clock, task, pieces, pauses);
-  ASSERT_TRUE(task.isDone()) << "a reply that could not end in time was held to the deadline";
-  try {
-    task.result();
-    ADD_FAILURE() << "a reply too slow to end in time was taken";
-  } catch (const HttpError& e) {
-    EXPECT_EQ(e.kind(), HttpError::Kind::tooSlow);
-    EXPECT_EQ(std::string(e.what()),
-              "The server was sending its reply too slowly to finish within 1 minute: 30 bytes of 19 KB came in "
-              "600 ms.");
-  }
-  EXPECT_TRUE(waitUntil([&] { return client.activeRequests() == 0; }, 10s));
-  EXPECT_EQ(clock.pendingTimers(), 0u);
 }
 
 // A limit is said as the author reads it.
