@@ -2,7 +2,8 @@
 // prompter there to ask for one whenever something needs the keyring. The
 // program starts, takes the author's text and lists the providers without
 // a prompt (every wait fails at once on one); the prompt comes once the
-// author adds a key, and a close then still ends the program.
+// author adds a key, a close then still ends the program, and declining
+// the prompt is said as no keyring made.
 #include <gtest/gtest.h>
 
 #include <fake_server.hpp>
@@ -65,38 +66,54 @@ void leaveTheKeysScreen(Program& program) {
 }
 
 TEST(KeyringJourney, NoPromptComesUntilTheAuthorAddsAKey) {
-  tavro::ai::testing::FakeServer provider;
-  provider.reply("/v1/models", 200, R"({"object":"list","data":[{"id":"harbour-7b","object":"model"}]})");
-  ScratchHome home;
-  const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
-  std::ofstream(library.supportFolder + "/preferences.json", std::ios::trunc)
-      << R"({"onboardingDone": true, "projectsRoot": ")" << home.path() << R"(/Tavro", "aiMode": "full"})";
-  StartOptions options(home.path());
-  options.keyring = Keyring::none;
-  Program program(options);
-  program.activate();
-  Element editor = program.waitFor(Query::byIdPrefix("doc-"));
-  input::clickAtCharacter(editor, 0);
-  program.waitForFocus(Query::byIdPrefix("doc-"));
-  input::type("The harbour lights went out.");
-  program.waitForText(editor, "The harbour lights went out.");
+  for (const bool declined : {false, true}) {
+    SCOPED_TRACE(declined ? "the prompt declined" : "the prompt left unanswered");
+    tavro::ai::testing::FakeServer provider;
+    provider.reply("/v1/models", 200, R"({"object":"list","data":[{"id":"harbour-7b","object":"model"}]})");
+    ScratchHome home;
+    const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
+    std::ofstream(library.supportFolder + "/preferences.json", std::ios::trunc)
+        << R"({"onboardingDone": true, "projectsRoot": ")" << home.path() << R"(/Tavro", "aiMode": "full"})";
+    StartOptions options(home.path());
+    options.keyring = Keyring::none;
+    Program program(options);
+    program.activate();
+    Element editor = program.waitFor(Query::byIdPrefix("doc-"));
+    input::clickAtCharacter(editor, 0);
+    program.waitForFocus(Query::byIdPrefix("doc-"));
+    input::type("The harbour lights went out.");
+    program.waitForText(editor, "The harbour lights went out.");
 
-  openTheKeysScreen(program);
-  program.clickInView(Query::byId("apiKeys.custom"), "apiKeys.screen");
-  program.waitFor(Query::byId("apiKeys.sheet"));
-  typeInto(program, "apiKeys.base", provider.url());
-  typeInto(program, "apiKeys.key", "sk-harbour-journey");
-  program.click(Query::byId("apiKeys.save"));
+    openTheKeysScreen(program);
+    program.clickInView(Query::byId("apiKeys.custom"), "apiKeys.screen");
+    program.waitFor(Query::byId("apiKeys.sheet"));
+    typeInto(program, "apiKeys.base", provider.url());
+    typeInto(program, "apiKeys.key", "sk-harbour-journey");
+    program.click(Query::byId("apiKeys.save"));
 
-  // The key is checked with its provider, then stored: the platform asks
-  // for the new keyring's password.
-  const std::string prompt = program.waitForOtherWindow();
-  std::fprintf(stderr, "[ prompt   ] %s\n", prompt.c_str());
-  EXPECT_EQ(provider.requestCount(), 1u) << prompt;
-  EXPECT_EQ(provider.lastRequest().header("Authorization"), "Bearer sk-harbour-journey");
+    // The key is checked with its provider, then stored: the platform asks
+    // for the new keyring's password.
+    const std::string prompt = program.waitForOtherWindow();
+    std::fprintf(stderr, "[ prompt   ] %s\n", prompt.c_str());
+    EXPECT_EQ(provider.requestCount(), 1u) << prompt;
+    EXPECT_EQ(provider.lastRequest().header("Authorization"), "Bearer sk-harbour-journey");
 
-  // Closed with the prompt unanswered, the program ends.
-  EXPECT_EQ(program.close(), 0);
+    if (declined) {
+      // No keyring is made, and the sheet says so in the keys' words, where
+      // it gave the service's own about an object at a path.
+      input::press("Escape");
+      program.waitUntilOtherProgramsGone();
+      const Element error = program.waitFor(Query::byId("apiKeys.error"));
+      program.waitUntil(
+          [&] {
+            return error.name() ==
+                   "This computer has no keyring yet, so the key was not stored. Save it again to make one.";
+          },
+          "the sheet saying the key was not stored");
+    }
+    // Closed, with the prompt unanswered or not, the program ends.
+    EXPECT_EQ(program.close(), 0);
+  }
 }
 
 // A key saved before, on a desktop where no keyring is made: the keys

@@ -41,14 +41,41 @@ SecretCollection *default_keyring(SecretService *service, GCancellable *cancella
                                           error);
 }
 
+// Whether the desktop's secret service has no keyring for new secrets, as
+// after the user declined to make one; never asks anything.
+bool no_keyring_made(GCancellable *cancellable) {
+  GError *failure = nullptr;
+  SecretService *service = desktop_service(cancellable, &failure);
+  if (service == nullptr) {
+    g_clear_error(&failure);
+    return false;  // a keyring of libsecret's own, always there
+  }
+  SecretCollection *keyring = default_keyring(service, cancellable, &failure);
+  const bool none = keyring == nullptr && failure == nullptr;
+  g_clear_error(&failure);
+  if (keyring != nullptr) g_object_unref(keyring);
+  g_object_unref(service);
+  return none;
+}
+
 gboolean store(const gchar *key, const gchar *secret, GCancellable *cancellable, GError **error) {
   g_return_val_if_fail(key != nullptr && secret != nullptr, FALSE);
   // The label is what keyring managers show; it names the key, never the secret.
   gchar *label = g_strdup_printf("Tavro: %s", key);
-  gboolean stored = secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, label, secret, cancellable, error,
-                                               "key", key, nullptr);
+  GError *failure = nullptr;
+  gboolean stored = secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, label, secret, cancellable,
+                                               &failure, "key", key, nullptr);
   g_free(label);
-  return stored;
+  if (failure == nullptr) return stored;
+  // The platform asked the user to make a keyring and they declined: that is
+  // what they are told, not the service's words about an object at a path.
+  if (!g_cancellable_is_cancelled(cancellable) && no_keyring_made(cancellable)) {
+    g_clear_error(&failure);
+    set_no_keyring(error);
+  } else {
+    g_propagate_error(error, failure);
+  }
+  return FALSE;
 }
 
 // Looks the key up in the secret service without unlocking anything: a

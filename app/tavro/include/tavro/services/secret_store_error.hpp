@@ -15,6 +15,10 @@ class SecretStoreError : public std::runtime_error {
 inline constexpr const char* kKeyringLockedMessage = "Keys not available until the keyring is unlocked.";
 inline constexpr const char* kNoKeyringMessage =
     "This computer has no keyring yet, so the key is missing from it. Add it again.";
+// What the author reads where a key was to be stored and no keyring was
+// made for it.
+inline constexpr const char* kNoKeyringToStoreMessage =
+    "This computer has no keyring yet, so the key was not stored. Save it again to make one.";
 
 // A read that may not ask the author found the keyring locked or not yet
 // made.

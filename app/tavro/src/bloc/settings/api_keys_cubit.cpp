@@ -210,6 +210,8 @@ platform::Task<std::optional<std::string>> ApiKeysCubit::save(ApiProvider provid
       auto writing = keyStore_.write(wireName(provider), key);
       co_await writing;
     }
+  } catch (const services::NoKeyringError&) {
+    co_return std::string(services::kNoKeyringToStoreMessage);
   } catch (const services::SecretStoreError& error) {
     co_return "Tavro could not store the key in this computer’s keyring (" + std::string(error.what()) + ").";
   }
