@@ -47,17 +47,17 @@ std::string DocumentRepository::today() const { return localDate(session_.reposi
 // ---- Resolving ids ----------------------------------------------------------------
 
 Task<DocumentRepository::Handle> DocumentRepository::resolve(std::string id) {
-  format::ProjectFolder& folder = session_.folder();
+  const std::shared_ptr<format::ProjectFolder> folder = session_.heldFolder();
   if (id.starts_with(notePrefix)) {
     const std::string noteId = id.substr(notePrefix.size());
-    Task<std::vector<format::PlanNoteRef>> reading = folder.readNotesIndex();
+    Task<std::vector<format::PlanNoteRef>> reading = folder->readNotesIndex();
     for (const format::PlanNoteRef& note : co_await reading) {
       if (note.id == noteId) co_return Handle{note.title, note.file, DocKind::note, std::nullopt};
     }
     throw DocumentNotFound(id);
   }
   if (id.starts_with(codexPrefix)) {
-    Task<std::optional<format::CodexEntry>> reading = folder.readCodexEntry(id.substr(codexPrefix.size()));
+    Task<std::optional<format::CodexEntry>> reading = folder->readCodexEntry(id.substr(codexPrefix.size()));
     std::optional<format::CodexEntry> entry = co_await reading;
     if (!entry) throw DocumentNotFound(id);
     co_return Handle{entry->name, entry->file, DocKind::codex, std::nullopt};
@@ -68,15 +68,14 @@ Task<DocumentRepository::Handle> DocumentRepository::resolve(std::string id) {
   co_return Handle{node->title, *node->file, DocKind::binder, *node};
 }
 
-Task<format::DocumentText> DocumentRepository::read(Handle handle) {
-  format::ProjectFolder& folder = session_.folder();
+Task<format::DocumentText> DocumentRepository::read(std::shared_ptr<format::ProjectFolder> folder, Handle handle) {
   if (handle.kind == DocKind::codex) {
-    Task<std::optional<std::string>> reading = folder.readRaw(handle.path);
+    Task<std::optional<std::string>> reading = folder->readRaw(handle.path);
     std::optional<std::string> text = co_await reading;
     if (!text) throw format::FormatException("Missing " + handle.path);
     co_return format::CodexEntry::decode(*text).body;
   }
-  Task<format::DocumentText> reading = folder.readText(handle.path);
+  Task<format::DocumentText> reading = folder->readText(handle.path);
   co_return co_await reading;
 }
 
@@ -124,17 +123,21 @@ Task<LoadedDocument> DocumentRepository::load(std::string id) {
 }
 
 Task<LoadedDocument> DocumentRepository::loadResolved(std::string id, Handle handle) {
-  Task<format::DocumentText> reading = read(handle);
+  // Every step reads and keeps in the project the load began on, whose
+  // folder it holds: opening another meanwhile replaces the session's.
+  const std::shared_ptr<format::ProjectFolder> folder = session_.heldFolder();
+  const std::string project = projectId();
+  Task<format::DocumentText> reading = read(folder, handle);
   // Counting and comparing a long document take a while: the backend's
   // compute does both, and the text is handed back whole.
   format::DocumentText read = co_await reading;
   auto document = std::make_shared<format::DocumentText>(std::move(read));
-  format::StorageBackend& backend = session_.folder().backend();
+  format::StorageBackend& backend = folder->backend();
   Task<std::int64_t> counting =
       format::computed(backend, [document] { return static_cast<std::int64_t>(document->wordCount()); });
   wordCounts_[id] = co_await counting;
 
-  Task<std::vector<Unsaved>> finding = unsavedTexts(projectId(), handle.path);
+  Task<std::vector<Unsaved>> finding = unsavedTexts(project, handle.path);
   std::vector<Unsaved> unsaved = co_await finding;
   struct Journalled {
     std::optional<format::DocumentText> text;  // when it opens and differs from the file
@@ -171,7 +174,7 @@ Task<LoadedDocument> DocumentRepository::loadResolved(std::string id, Handle han
       offered = true;
       continue;
     }
-    Task<std::string> keeping = keepUnopenable(handle, unsaved[i], *journalled[i].unopenable);
+    Task<std::string> keeping = keepUnopenable(folder, project, handle, unsaved[i], *journalled[i].unopenable);
     const std::string told = co_await keeping;
     notice = notice ? *notice + " " + told : told;
   }

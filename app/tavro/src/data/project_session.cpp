@@ -51,6 +51,11 @@ format::ProjectFolder& ProjectSession::folder() {
   return *folder_;
 }
 
+std::shared_ptr<format::ProjectFolder> ProjectSession::heldFolder() const {
+  if (!folder_) throw NoProjectOpen();
+  return folder_;
+}
+
 std::pair<std::shared_ptr<format::ProjectFolder>, OpenProject> ProjectSession::requireOpen() const {
   if (!folder_ || !current_) throw NoProjectOpen();
   return {folder_, *current_};

@@ -295,5 +295,24 @@ TEST_F(UnsavedTextSetAsideTest, RescuedTextThatCannotBeSetAsideOutlivesTheNextJo
   EXPECT_TRUE(holdsOnly(setAside(), unopenable()));
 }
 
+// A load under way when its project closes and another opens ends on the
+// project it began on: the text that cannot be opened is set aside in that
+// project's folder, never in the one opened meanwhile.
+TEST_F(UnsavedTextSetAsideTest, ALoadUnderWayWhenAnotherProjectOpensEndsOnItsOwnProject) {
+  StartOverHome start(home, disk, reserveIn(home));
+  const ProjectSummary other = await(start.projects.create("Other", format::ProjectType::novel));
+  await(start.session.open(summary));
+  await(start.documents.journal(scene, pastTheBound()));
+
+  platform::Task<LoadedDocument> loading = start.documents.load(scene);
+  start.session.close();
+  await(start.session.open(other));
+  const LoadedDocument loaded = await(std::move(loading));
+  EXPECT_EQ(loaded.text, saidAs("On disk"));
+  EXPECT_THAT(loaded.notice.value_or(""), HasSubstr("was set aside: it holds a paragraph"));
+  EXPECT_TRUE(holdsOnly(setAside(), unopenable()));
+  EXPECT_FALSE(fs::exists(fs::path(other.path) / ".tavro/local/set-aside"));
+}
+
 }  // namespace
 }  // namespace tavro::data

@@ -105,7 +105,7 @@ class DocumentRepository {
   Task<Handle> resolve(std::string id);
   // load's document once resolved.
   Task<LoadedDocument> loadResolved(std::string id, Handle handle);
-  Task<format::DocumentText> read(Handle handle);
+  Task<format::DocumentText> read(std::shared_ptr<format::ProjectFolder> folder, Handle handle);
   Task<void> write(Handle handle, format::DocumentText document, format::SharedParagraphs shared);
   // The document's bytes for its path, made on any thread.
   using Encoding = std::function<std::string(const std::string& path)>;
@@ -135,7 +135,8 @@ class DocumentRepository {
   Task<std::vector<Unsaved>> unsavedTexts(std::string project, std::string path);
   // Sets aside unsaved text that cannot be opened, or holds it where it is
   // when that fails; says which to the author.
-  Task<std::string> keepUnopenable(Handle handle, Unsaved unsaved, std::string why);
+  Task<std::string> keepUnopenable(std::shared_ptr<format::ProjectFolder> folder, std::string project, Handle handle,
+                                   Unsaved unsaved, std::string why);
   // Forgets unsaved text set aside.
   Task<void> forget(std::string project, std::string path, Unsaved unsaved);
   // Keeps unsaved text that could not be set aside out of reach of the

@@ -61,6 +61,9 @@ class ProjectSession {
   ProjectRepository& repository() { return repository_; }
   // Throws NoProjectOpen.
   format::ProjectFolder& folder();
+  // The same, held by a read of several steps that must end on the project
+  // it began on: another project opened meanwhile replaces the session's.
+  std::shared_ptr<format::ProjectFolder> heldFolder() const;
   const std::optional<OpenProject>& current() const { return current_; }
 
   // The open project after every change; none after close.

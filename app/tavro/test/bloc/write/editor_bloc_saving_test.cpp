@@ -229,7 +229,7 @@ TEST_F(EditorBlocTest, theReadingMarkMovesOutsideTheHistoryAndIsNeverSaved) {
 }
 
 TEST_F(EditorBlocTest, taggingASpeakerWritesOnlyTheSpeakerFile) {
-  plan.entries = {format::CodexEntry{"c0000001", "character", "Anna", {}, false, {}, 0xFF112233, {}, {}}};
+  plan.entries = {format::CodexEntry{"c0000001", "character", "Anna", {}, false, {}, 0xFF112233, {}, {}, {}}};
   await(documents.save(scene, format::DocumentText({format::Paragraph("p00001", {{u"\u201CHi,\u201D she said."}})})));
   openScene(scene);
   const std::string before = fileText(path(scene));
@@ -265,7 +265,7 @@ struct MarkChange {
 class EditorMarksFlushTest : public EditorBlocTest, public ::testing::WithParamInterface<MarkChange> {};
 
 TEST_P(EditorMarksFlushTest, flushNowSavesAChangeOfMarksAlone) {
-  plan.entries = {format::CodexEntry{"c0000001", "character", "Anna", {}, false, {}, std::nullopt, {}, {}}};
+  plan.entries = {format::CodexEntry{"c0000001", "character", "Anna", {}, false, {}, std::nullopt, {}, {}, {}}};
   await(documents.save(scene, format::DocumentText({format::Paragraph("p00001", {{u"Spoken line"}})})));
   openScene(scene);
   const std::string before = fileText(path(scene));
@@ -343,8 +343,8 @@ TEST_F(EditorBlocTest, aLongDocumentFlushedAndClosedAtOnceKeepsEveryParagraph) {
 // paragraph, and changed again while a save is under way. A save after
 // typing elsewhere writes no mark file.
 TEST_F(EditorBlocTest, theMarksOfALongDocumentAreSavedAsTheEditorHoldsThem) {
-  plan.entries = {format::CodexEntry{"c0000001", "character", "Anna", {}, false, {}, 0xFF112233, {}, {}},
-                  format::CodexEntry{"c0000002", "character", "Ben", {}, false, {}, 0xFF332211, {}, {}}};
+  plan.entries = {format::CodexEntry{"c0000001", "character", "Anna", {}, false, {}, 0xFF112233, {}, {}, {}},
+                  format::CodexEntry{"c0000002", "character", "Ben", {}, false, {}, 0xFF332211, {}, {}, {}}};
   await(documents.save(scene, longText(3000, u"Saved")));
   editor::SpeakerRepository speakerFile(access);
   editor::SpokenRepository spokenFile(access);

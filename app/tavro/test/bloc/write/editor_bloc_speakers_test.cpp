@@ -14,7 +14,7 @@ constexpr editor::Argb kBlue = 0xFF0000FF;
 format::CodexEntry codexEntry(std::string id, std::string kind, std::string name, std::vector<std::string> aliases = {},
                               std::optional<editor::Argb> color = std::nullopt) {
   return format::CodexEntry{
-      std::move(id), std::move(kind), std::move(name), std::move(aliases), false, {}, color, {}, {}};
+      std::move(id), std::move(kind), std::move(name), std::move(aliases), false, {}, color, {}, {}, {}};
 }
 
 class EditorSpeakersTest : public EditorBlocTest {
