@@ -63,11 +63,11 @@ std::size_t first_char_bytes(std::string_view text)
 
 std::string stem_of(std::string_view spoken)
 {
-    std::string stem(spoken);
+    std::string_view stem = spoken;
     for (std::string_view end : {"ny", "ly", "év", "út", "a", "e"})
-        if (std::string_view(stem).ends_with(end))
-            stem.resize(stem.size() - end.size());
-    return stem;
+        if (stem.ends_with(end))
+            stem.remove_suffix(end.size());
+    return std::string(stem);
 }
 
 // The letter name that decides the written suffix of an initialism.

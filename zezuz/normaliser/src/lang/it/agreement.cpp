@@ -97,9 +97,10 @@ std::optional<TokenItems> it_agree_one(const TokenItems& items)
     for (std::size_t i = 0; i < items.size(); ++i) {
         const std::optional<std::string_view> before = i > 0 ? name_value(items[i - 1]) : std::nullopt;
         const bool named = before && is_listed(numbered_nouns, *before);
-        const std::optional<std::string_view> written =
-            i + 1 < items.size() && !named && is_lone_one(items[i]) ? name_value(items[i + 1]) : std::nullopt;
-        std::string_view noun = written ? *written : std::string_view();
+        const std::string_view written = i + 1 < items.size() && !named && is_lone_one(items[i])
+            ? name_value(items[i + 1]).value_or(std::string_view())
+            : std::string_view();
+        std::string_view noun = written;
         // Marks and closing quotes after the noun ("camera»", "camera”.").
         for (bool stripped = true; stripped && !noun.empty();) {
             stripped = false;
@@ -123,7 +124,7 @@ std::optional<TokenItems> it_agree_one(const TokenItems& items)
             out.emplace(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(i));
         if (feminine(noun) && vowel(noun[0])) {
             // "un'ora": the article and its noun are one word.
-            out->push_back(name_item("un'" + std::string(*written)));
+            out->push_back(name_item("un'" + std::string(written)));
             ++i;
             continue;
         }
