@@ -1,13 +1,16 @@
 // Find and replace, opened from Contents with a real mouse and keyboard:
 // the keys typed as it opens go into its Find field, and they find the
-// scene's words.
+// scene's words; its scopes are chosen by keyboard as radio buttons are.
 #include <gtest/gtest.h>
 
 #include "tavro_desktop/desktop_driver.hpp"
 #include "tavro_desktop/library.hpp"
 #include "one_program_suite.hpp"
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -69,6 +72,75 @@ TEST_F(FindJourney, AWordTypedIntoAFreshlyOpenedFindIsFound) {
   program->waitUntil([&] { return search.sensitive(); }, "the Find button enabled by the typed word");
   input::press("Return");
   waitForCount("1 match in 1 document");
+}
+
+// The scope chips by keyboard, as radio buttons: Tab comes to the chosen
+// scope alone and leaves the group from it; the arrows choose the scope
+// they come to, round the group, and the search runs again in it. The word
+// is in a codex entry alone, so only Everything finds it.
+TEST(FindScopeJourney, TheScopesTakeTheArrowsAndTabAsRadioButtons) {
+  ScratchHome home;
+  const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
+  std::filesystem::create_directories(library.projectFolder + "/codex");
+  std::ofstream(library.projectFolder + "/codex/c1.md")
+      << "---\nid: c1\nkind: character\nname: Mara Vale\n---\n\nShe keeps the lantern.\n";
+  Program program(home);
+  program.activate();
+  program.waitFor(Query::byIdPrefix("doc-"));
+  input::press("alt+3");
+  program.click(Query::byId("contents.find"));
+  program.waitForFocus(Query::byId("find.query"));
+  input::type("lantern\n");
+
+  const char* scopes[] = {"find.scope.scene", "find.scope.chapter", "find.scope.draft", "find.scope.everything"};
+  const auto chosenWithTheKeyboard = [&](const std::string& scope, const std::string& result) {
+    program.waitUntil(
+        [&] {
+          const std::optional<Element> focus = program.focus();
+          if (!focus || focus->id() != scope) return false;
+          for (const char* chip : scopes) {
+            const Element shown = program.waitFor(Query::byId(chip));
+            if (shown.role() != "radio button" || shown.checked() != (chip == scope)) return false;
+          }
+          const Element application = program.application();
+          const std::optional<Element> line = application.find(Query::byId("find.count"));
+          const std::optional<Element> none = application.find(Query::byId("find.none"));
+          return (line && line->name() == result) || (none && none->name() == result);
+        },
+        scope + " chosen alone, with the keyboard, and the search saying \"" + result + "\"");
+  };
+  // From the fields, Tab stops at the chosen scope, the draft.
+  input::press("Tab");
+  program.waitForFocus(Query::byId("find.replacement"));
+  input::press("Tab");
+  chosenWithTheKeyboard("find.scope.draft", "No matches in draft.");
+  const struct {
+    const char* key;
+    const char* scope;
+    const char* result;
+  } steps[] = {
+      {"Right", "find.scope.everything", "1 match in 1 document"},
+      {"Right", "find.scope.scene", "No matches in this scene."},
+      {"Left", "find.scope.everything", "1 match in 1 document"},
+      {"Up", "find.scope.draft", "No matches in draft."},
+      {"Up", "find.scope.chapter", "No matches in this chapter."},
+      {"Down", "find.scope.draft", "No matches in draft."},
+      {"Down", "find.scope.everything", "1 match in 1 document"},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(std::string(step.key) + " to " + step.scope);
+    input::press(step.key);
+    chosenWithTheKeyboard(step.scope, step.result);
+  }
+  // Tab leaves the group for the options, and Shift+Tab comes back to the
+  // chosen scope, the one before it walked past.
+  input::press("Tab");
+  program.waitForFocus(Query::byId("find.matchCase"));
+  input::press("shift+Tab");
+  chosenWithTheKeyboard("find.scope.everything", "1 match in 1 document");
+  input::press("shift+Tab");
+  program.waitForFocus(Query::byId("find.replacement"));
+  EXPECT_EQ(program.close(), 0);
 }
 
 }  // namespace

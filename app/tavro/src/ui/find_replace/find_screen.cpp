@@ -5,6 +5,7 @@
 #include "tavro/ui/find_review_styles.hpp"
 #include "tavro/ui/page_title_bar.hpp"
 #include "tavro/ui/safe_text_field.hpp"
+#include "tavro/ui/shared/radio_keys.hpp"
 #include "tavro/ui/tavro_theme.hpp"
 
 #include <tavro_platform/text/text_case.hpp>
@@ -160,7 +161,10 @@ FindReplaceCubit& FindScreen::cubit() { return search_->cubit; }
 
 Gtk::Widget* FindScreen::scopeChips(const std::string& draftTitle) {
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  // The chips are one choice among several: assistive tools read them as
+  // radio buttons, the chosen one checked, and the keyboard takes them so.
   Gtk::RadioButton::Group group;
+  std::vector<Gtk::RadioButton*> chips;
   for (SearchScope scope : kScopes) {
     const std::string text = scope == SearchScope::draft ? draftTitle : std::string(data::searchScopeLabel(scope));
     auto* chip = keyed(Gtk::make_managed<Gtk::RadioButton>(group, text),
@@ -172,8 +176,10 @@ Gtk::Widget* FindScreen::scopeChips(const std::string& draftTitle) {
       run([scope](FindReplaceCubit& cubit) { return cubit.setScope(scope); });
     });
     scopes_[scope] = chip;
+    chips.push_back(chip);
     row->pack_start(*chip, Gtk::PACK_SHRINK);
   }
+  keyAsRadioGroup(chips);
   auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
   scroller->set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_NEVER);
   scroller->set_propagate_natural_height(true);
