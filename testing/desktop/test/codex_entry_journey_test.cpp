@@ -1,6 +1,8 @@
 // A codex entry whose file another tool or a hand copy named otherwise
 // ("codex/mara.md" holding id c1) opens from Plan under its own name, and
-// what the author types into it is kept in that file.
+// what the author types into it is kept in that file; one whose file
+// another program deletes while it is open is said gone under no other
+// document's title.
 #include <gtest/gtest.h>
 
 #include "tavro_desktop/desktop_driver.hpp"
@@ -15,12 +17,19 @@ namespace {
 using namespace tavro::desktop;
 namespace fs = std::filesystem;
 
-TEST(CodexEntryJourney, AnEntryInAFileNamedOtherwiseOpensFromPlanAndKeepsWhatIsTyped) {
-  ScratchHome home;
+// A library whose novel holds the character Mara Vale (id c1) in the file
+// of this name; gives the project's codex folder.
+std::string libraryWithMara(const ScratchHome& home, const std::string& file) {
   const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
   const std::string codex = library.projectFolder + "/codex";
   fs::create_directories(codex);
-  std::ofstream(codex + "/mara.md") << "---\nid: c1\nkind: character\nname: Mara Vale\n---\n\nTall.\n";
+  std::ofstream(codex + "/" + file) << "---\nid: c1\nkind: character\nname: Mara Vale\n---\n\nTall.\n";
+  return codex;
+}
+
+TEST(CodexEntryJourney, AnEntryInAFileNamedOtherwiseOpensFromPlanAndKeepsWhatIsTyped) {
+  ScratchHome home;
+  const std::string codex = libraryWithMara(home, "mara.md");
   Program program(home);
   program.activate();
   const Element scene = program.waitFor(Query::byIdPrefix("doc-"));
@@ -41,6 +50,33 @@ TEST(CodexEntryJourney, AnEntryInAFileNamedOtherwiseOpensFromPlanAndKeepsWhatIsT
   program.waitUntil([&] { return readFile(codex + "/mara.md").value_or("").find("Tall. Kind.") != std::string::npos; },
                     "what was typed saved in codex/mara.md");
   EXPECT_FALSE(fs::exists(codex + "/c1.md")) << "a second file made for the entry";
+  EXPECT_EQ(program.close(), 0);
+}
+
+// Back from the scene to the entry whose file went meanwhile, Write says
+// the entry is gone; the header names nothing, where it kept the scene's
+// title over the sentence.
+TEST(CodexEntryJourney, AnEntryDeletedWhileOpenIsSaidGoneUnderNoOtherTitle) {
+  ScratchHome home;
+  const std::string codex = libraryWithMara(home, "c1.md");
+  Program program(home);
+  program.activate();
+  program.waitFor(Query::byIdPrefix("doc-"));
+  const Element title = program.waitFor(Query::byId("write.title"));
+  program.waitUntil([&] { return title.name() == "Scene 1"; }, "the scene's title in Write");
+
+  input::press("alt+2");
+  program.click(Query::byId("codex.c1"));
+  program.waitUntil([&] { return title.name() == "Mara Vale"; }, "Mara Vale's page in Write");
+  fs::remove(codex + "/c1.md");
+  program.click(Query::byId("write.prevDoc"));
+  program.waitUntil([&] { return title.name() == "Scene 1"; }, "the scene again, by the chip");
+  program.click(Query::byId("write.prevDoc"));
+
+  const Element gone = program.waitFor(Query::byId("write.missing"));
+  EXPECT_EQ(gone.name(), "This document isn't here any more.");
+  EXPECT_EQ(title.name(), "") << "the header names a document that is not the one gone";
+  EXPECT_FALSE(program.application().find(Query::byIdPrefix("doc-"))) << "a text view still shown";
   EXPECT_EQ(program.close(), 0);
 }
 

@@ -60,6 +60,15 @@ std::optional<Halves> halvesAt(const format::DocumentText& text, const std::stri
   return Halves{format::DocumentText(std::move(first)), format::DocumentText(std::move(second))};
 }
 
+// The header names a document that did not open by its own title, never by
+// the one shown before it: its binder node's where the node is left, the
+// one it had when it is the document that was open, else none.
+std::string titleOfUnopened(const data::ProjectSession& session, const EditorState& state, const std::string& docId) {
+  const auto& open = session.current();
+  if (const format::BinderNode* node = open ? open->structure.find(docId) : nullptr) return node->title;
+  return state.docId == docId ? state.title : std::string();
+}
+
 }  // namespace
 
 EditorBloc::EditorBloc(editor::AiMarksRepository& aiMarks, EditorBinderPort& binder,
@@ -147,9 +156,11 @@ platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool reload) {
     loaded = co_await documents_.load(event.docId);
   } catch (const data::DocumentNotFound&) {
     if (!superseded()) {
+      const std::string title = titleOfUnopened(session_, state(), event.docId);
       update([&](EditorState& s) {
         s.status = EditorStatus::missing;
         s.docId = event.docId;
+        s.title = title;
         s.ops.reset();
       });
     }
@@ -158,12 +169,12 @@ platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool reload) {
     // A file that cannot be read or decoded; programming errors go on up.
     // The header names the document, as it would once open.
     if (!superseded()) {
-      const format::BinderNode* node = session_.current() ? session_.current()->structure.find(event.docId) : nullptr;
+      const std::string title = titleOfUnopened(session_, state(), event.docId);
       update([&](EditorState& s) {
         s.status = EditorStatus::failed;
         s.failure = std::string("This document cannot be opened. ") + error.what();
         s.docId = event.docId;
-        s.title = node ? node->title : "";
+        s.title = title;
         s.ops.reset();
       });
     }

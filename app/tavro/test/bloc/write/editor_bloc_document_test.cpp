@@ -135,6 +135,36 @@ TEST_F(EditorBlocTest, theTitleFollowsARenameAndTrashingTheDocumentLeavesItMissi
   EXPECT_EQ(text->paragraphs().front().plainText().substr(0, 5), u"Kept ");
 }
 
+// A document asked for that is gone is named by its own title or by none,
+// never by the title of the document shown before it.
+TEST_F(EditorBlocTest, aDocumentGoneWhenAskedForIsNotNamedByTheOneShownBefore) {
+  data::PlanRepository plan{session};
+  const std::string entryId = await(plan.createCodexEntry("character", "Mara"));
+  const std::string entry = "codex:" + entryId;
+  const std::string file = "codex/" + entryId + ".md";
+  const std::string entryText = fileText(file);
+  await(binder.repository.rename(scene, "The storm"));
+  const struct {
+    const char* what;
+    std::string before;
+    std::string asked;
+    std::string title;
+  } cases[] = {
+      {"an id the project does not hold", scene, "n9999999", ""},
+      {"a codex entry whose file another program deleted", scene, entry, ""},
+      {"the open codex entry, asked for again once its file is gone", entry, entry, "Mara"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(summary.path + "/" + file, std::ios::binary) << entryText;
+    openScene(c.before);
+    fs::remove(summary.path + "/" + file);
+    bloc.add(EditorOpenRequested(c.asked));
+    ASSERT_TRUE(eventually([&] { return bloc.state().status == EditorStatus::missing && bloc.state().docId == c.asked; }));
+    EXPECT_EQ(bloc.state().title, c.title);
+  }
+}
+
 TEST_F(EditorBlocTest, theSessionTargetIsStoredInTheProjectAndFollowsChangesMadeElsewhere) {
   openScene(scene);
   bloc.add(EditorSessionTargetSet(500));
