@@ -26,6 +26,7 @@
 #include <sqlite3.h>
 #include <sys/mount.h>
 
+#include "saved_scene.hpp"
 #include "tavro_desktop/desktop_driver.hpp"
 #include "tavro_desktop/library.hpp"
 
@@ -455,28 +456,17 @@ TEST(HostileFilesJourney, ABackupThatCannotReplaceTheEarlierArchiveLeavesTheProj
 // then on, Retry too, and nothing said why. The author's text is saved, and
 // the outside file is kept beside the scene as it is.
 TEST(HostileFilesJourney, AnOutsideParagraphPastTheBoundIsKeptBesideAndTheTypingSaved) {
-  ScratchHome home;
-  const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
-  const std::string scene = fillDraft(library, 1, 1).front();
-  resumeAt(library, scene);
-  const std::string file = library.projectFolder + "/text/" + scene + ".md";
-
-  Program program(home);
-  program.activate();
-  const Element editor = program.waitFor(Query::byIdPrefix("doc-"));
-  input::clickAtCharacter(editor, 0);
-  input::type("Rain. ");
-  program.waitUntil([&] { return readFile(file).value_or("").find("Rain. ") != std::string::npos; },
-                    "the typing saved");
+  SavedScene saved;
+  Program& program = saved.program;
   const std::string outside = std::string(1'200'000, 'x') + "\n";
-  std::ofstream(file, std::ios::binary | std::ios::trunc) << outside;
+  std::ofstream(saved.file, std::ios::binary | std::ios::trunc) << outside;
   input::type("Wind. ");
-  program.waitUntil([&] { return readFile(file).value_or("").find("Rain. Wind. ") != std::string::npos; },
+  program.waitUntil([&] { return readFile(saved.file).value_or("").find("Rain. Wind. ") != std::string::npos; },
                     "the typing saved over the outside file");
-  const std::string structure = readFile(library.projectFolder + "/structure.json").value_or("");
+  const std::string structure = readFile(saved.library.projectFolder + "/structure.json").value_or("");
   EXPECT_NE(structure.find("Scene 1.1 (other device)"), std::string::npos);
   bool kept = false;
-  for (const auto& entry : fs::directory_iterator(library.projectFolder + "/text")) {
+  for (const auto& entry : fs::directory_iterator(saved.library.projectFolder + "/text")) {
     kept = kept || readFile(entry.path().string()) == outside;
   }
   EXPECT_TRUE(kept) << "the outside file kept beside the scene";

@@ -6,6 +6,7 @@
 // typing once it is gone.
 #include <gtest/gtest.h>
 
+#include "saved_scene.hpp"
 #include "tavro_desktop/desktop_driver.hpp"
 #include "tavro_desktop/library.hpp"
 
@@ -163,40 +164,31 @@ TEST_F(RecoveryJourney, AKillWhileRecoveringLosesNeitherText) {
 // changed on another device", each 2 s with nobody typing, and the banner
 // gave no reason.
 TEST(RecoveryJourneyInTheWay, APipeInTheScenesPlaceIsNamedAndRetrySavesOnceItIsGone) {
-  ScratchHome home;
-  const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
-  const std::string scene = fillDraft(library, 1, 1).front();
-  resumeAt(library, scene);
-  const std::string file = library.projectFolder + "/text/" + scene + ".md";
-
-  Program program(home);
-  program.activate();
-  const Element editor = program.waitFor(Query::byIdPrefix("doc-"));
-  input::clickAtCharacter(editor, 0);
-  input::type("Rain. ");
-  program.waitUntil([&] { return readFile(file).value_or("").find("Rain. ") != std::string::npos; },
-                    "the typing saved");
-  std::filesystem::remove(file);
-  ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+  SavedScene saved;
+  Program& program = saved.program;
+  std::filesystem::remove(saved.file);
+  ASSERT_EQ(::mkfifo(saved.file.c_str(), 0600), 0);
   input::type("Wind. ");
   const Element banner = program.waitFor(Query::byId("write.saveFailed.text"));
   program.waitUntil(
       [&] {
-        return banner.name() == "Couldn't save. \u201CScene 1.1\u201D (text/" + scene +
+        return banner.name() == "Couldn't save. \u201CScene 1.1\u201D (text/" + saved.scene +
                                     ".md) is a pipe, a device or a socket rather than a file, so Tavro writes nothing "
                                     "over it. Your text is safe in the recovery journal.";
       },
       "the banner to name the pipe");
   program.waitUntil(
-      [&] { return unsavedJournal(library.supportFolder + "/tavro.sqlite").find("Rain. Wind. ") != std::string::npos; },
+      [&] {
+        return unsavedJournal(saved.library.supportFolder + "/tavro.sqlite").find("Rain. Wind. ") != std::string::npos;
+      },
       "the typing in the journal");
-  for (const std::string& kept : filesBelow(library.projectFolder + "/.tavro/snapshots", "")) {
+  for (const std::string& kept : filesBelow(saved.library.projectFolder + "/.tavro/snapshots", "")) {
     EXPECT_EQ(readFile(kept).value_or("").find("changed on another device"), std::string::npos) << kept;
   }
 
-  std::filesystem::remove(file);
+  std::filesystem::remove(saved.file);
   input::click(program.waitUntilClickable(Query::byId("write.saveFailed.retry"), "Retry").centre());
-  program.waitUntil([&] { return readFile(file).value_or("").find("Rain. Wind. ") != std::string::npos; },
+  program.waitUntil([&] { return readFile(saved.file).value_or("").find("Rain. Wind. ") != std::string::npos; },
                     "the typing saved once the pipe is gone");
   program.waitUntilGone(Query::byId("write.saveFailed"));
   EXPECT_EQ(program.close(), 0);
