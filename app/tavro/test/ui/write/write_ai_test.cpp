@@ -87,6 +87,18 @@ class WriteAi : public WriteTab {
   }
 
   static std::string caretNode(TavroAppState& state) { return state.editor().state().ops->caret().nodeId; }
+
+  // A second write screen over the open project, given the AI double, in a
+  // window of its own laid out at that size.
+  void showScreen(TavroAppState& state, int width = 900, int height = 700) {
+    screen = screenWith(state, {&ai});
+    window.add(*screen);
+    ui::testing::settleAt(window, width, height);
+  }
+
+  bloc::testing::RecordingAiRequests ai;
+  std::unique_ptr<ui::write::WriteScreen> screen;
+  Gtk::Window window;
 };
 
 TEST(ProposalRules, ShowingSamenessAndWritingRules) {
@@ -132,11 +144,7 @@ TEST_F(WriteAi, ThreeAttemptsGiveNumberedChipsThatChooseAndRunningDisablesThem) 
   TavroApp& app = start();
   TavroAppState& state = app.state();
   openNewProject(state);
-  bloc::testing::RecordingAiRequests ai;
-  auto screen = screenWith(state, {&ai});
-  Gtk::Window window;
-  window.add(*screen);
-  ui::testing::settleAt(window, 900, 700);
+  showScreen(state);
   const std::string docId = *state.editor().state().docId;
   EXPECT_FALSE(panelShows(window));
 
@@ -178,11 +186,7 @@ TEST_F(WriteAi, AReplyCutAtItsLengthLimitSaysSoUnderTheSuggestion) {
   TavroApp& app = start();
   TavroAppState& state = app.state();
   openNewProject(state);
-  bloc::testing::RecordingAiRequests ai;
-  auto screen = screenWith(state, {&ai});
-  Gtk::Window window;
-  window.add(*screen);
-  ui::testing::settleAt(window, 900, 700);
+  showScreen(state);
   const std::string docId = *state.editor().state().docId;
 
   ai.emit(proposal(docId, {"The ferry came late."}));
@@ -204,11 +208,7 @@ TEST_F(WriteAi, AProposalForAParagraphOfOneLongWordWrapsItBetweenCharacters) {
   TavroApp& app = start();
   TavroAppState& state = app.state();
   openNewProject(state);
-  bloc::testing::RecordingAiRequests ai;
-  auto screen = screenWith(state, {&ai});
-  Gtk::Window window;
-  window.add(*screen);
-  ui::testing::settleAt(window, 900, 700);
+  showScreen(state);
   const std::string word(1'000, 'x');
   AiRequestState request = proposal(*state.editor().state().docId, {word + " moons", "The ferry came late."});
   request.paraText = word + " moon";
@@ -235,11 +235,7 @@ TEST_F(WriteAi, AProposalForAnotherDocumentTakesThePanelAway) {
   TavroApp& app = start();
   TavroAppState& state = app.state();
   openNewProject(state);
-  bloc::testing::RecordingAiRequests ai;
-  auto screen = screenWith(state, {&ai});
-  Gtk::Window window;
-  window.add(*screen);
-  ui::testing::settleAt(window, 900, 700);
+  showScreen(state);
   const std::string docId = *state.editor().state().docId;
 
   ai.emit(proposal(docId, {"The ferry came late."}));
@@ -254,11 +250,7 @@ TEST_F(WriteAi, TheAcceptButtonFollowsABlockedAcceptance) {
   TavroApp& app = start();
   TavroAppState& state = app.state();
   openNewProject(state);
-  bloc::testing::RecordingAiRequests ai;
-  auto screen = screenWith(state, {&ai});
-  Gtk::Window window;
-  window.add(*screen);
-  ui::testing::settleAt(window, 900, 700);
+  showScreen(state);
   const std::string docId = *state.editor().state().docId;
 
   const struct {
@@ -312,11 +304,7 @@ TEST_F(WriteAi, MarksDrawBesideTheirParagraphsAndClearOneAtATime) {
   TavroAppState& state = app.state();
   openNewProject(state);
   services::testing::await(state.settings().setAiMode(services::AiMode::full));
-  bloc::testing::RecordingAiRequests ai;
-  auto screen = screenWith(state, {&ai});
-  Gtk::Window window;
-  window.add(*screen);
-  ui::testing::settleAt(window, 900, 700);
+  showScreen(state);
   const std::vector<std::string> nodes = markThreeOfFive(state);
 
   std::vector<std::pair<std::string, std::string>> expected;
@@ -490,11 +478,7 @@ TEST_F(WriteAi, PicturesOfTheProposalAndTheMarksInBothLooks) {
   TavroAppState& state = app.state();
   openNewProject(state);
   services::testing::await(state.settings().setAiMode(services::AiMode::full));
-  bloc::testing::RecordingAiRequests ai;
-  auto screen = screenWith(state, {&ai});
-  Gtk::Window window;
-  window.add(*screen);
-  ui::testing::settleAt(window, 1000, 720);
+  showScreen(state, 1000, 720);
   markThreeOfFive(state);
   AiRequestState request = proposal(*state.editor().state().docId,
                                     {"The ferry came late.", "Late again \u2014 the ferry dragged in at dusk."});
