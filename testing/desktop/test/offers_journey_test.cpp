@@ -5,6 +5,7 @@
 
 #include "tavro_desktop/desktop_driver.hpp"
 #include "tavro_desktop/library.hpp"
+#include "write_steps.hpp"
 
 #include <fstream>
 #include <memory>
@@ -171,9 +172,7 @@ namespace {
 
 // A sentence typed into the open scene, and the assistant's sheet opened over it.
 void typeASentenceAndAsk(Program& program) {
-  Element editor = program.waitFor(Query::byIdPrefix("doc-"));
-  input::click(editor);
-  program.waitForFocus(Query::byIdPrefix("doc-"));
+  const Element editor = focusedEditor(program);
   input::type("The ferry left at dawn.");
   program.waitForText(editor, "The ferry left at dawn.");
   program.click(Query::byId("write.suggest"));

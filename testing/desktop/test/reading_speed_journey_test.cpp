@@ -6,6 +6,7 @@
 
 #include "tavro_desktop/desktop_driver.hpp"
 #include "tavro_desktop/library.hpp"
+#include "write_steps.hpp"
 
 #include <fstream>
 #include <memory>
@@ -26,9 +27,7 @@ class ReadingSpeedJourney : public ::testing::Test {
         << R"({"onboardingDone": true, "voiceOn": true, "projectsRoot": ")" << home.path() << R"(/Tavro"})";
     program = std::make_unique<Program>(home);
     program->activate();
-    editor = program->waitFor(Query::byIdPrefix("doc-"));
-    input::click(editor);
-    program->waitForFocus(Query::byIdPrefix("doc-"));
+    editor = focusedEditor(*program);
     program->click(Query::byId("write.readAloud"));
     speed = program->waitFor(Query::byId("readAloud.speed"));
   }

@@ -9,6 +9,7 @@
 #include "saved_scene.hpp"
 #include "tavro_desktop/desktop_driver.hpp"
 #include "tavro_desktop/library.hpp"
+#include "write_steps.hpp"
 
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -55,13 +56,6 @@ bool holds(const std::string& text, const std::string& part) { return text.find(
 bool holdsBoth(const std::string& text, const std::string& first, const std::string& second) {
   const std::size_t at = text.find(first);
   return at != std::string::npos && text.find(second, at + first.size()) != std::string::npos;
-}
-
-Element focusedEditor(Program& program) {
-  Element editor = program.waitFor(Query::byIdPrefix("doc-"));
-  input::click(editor);
-  program.waitForFocus(Query::byIdPrefix("doc-"));
-  return editor;
 }
 
 // A library whose scene has text only the journal holds: typed, then the

@@ -7,6 +7,7 @@
 
 #include "tavro_desktop/desktop_driver.hpp"
 #include "tavro_desktop/library.hpp"
+#include "write_steps.hpp"
 
 #include <nlohmann/json.hpp>
 #include <tavro_platform/text/utf16.hpp>
@@ -51,18 +52,16 @@ std::optional<TagOnDisk> tagOf(const LibraryProject& project, const std::string&
 std::string covered(const std::string& text, const TagOnDisk& tag) {
   const std::u16string wide = tavro::platform::toUtf16(text);
   if (tag.start < 0 || tag.end > static_cast<int>(wide.size()) || tag.start >= tag.end) return "";
-  return tavro::platform::toUtf8(wide.substr(static_cast<std::size_t>(tag.start),
-                                             static_cast<std::size_t>(tag.end - tag.start)));
+  return tavro::platform::toUtf8(
+      wide.substr(static_cast<std::size_t>(tag.start), static_cast<std::size_t>(tag.end - tag.start)));
 }
 
 class SpeakerTagsJourney : public ::testing::Test {
  protected:
   void SetUp() override {
     program.activate();
-    editor = program.waitFor(Query::byIdPrefix("doc-"));
-    input::click(editor);
-    program.waitForFocus(Query::byIdPrefix("doc-"));
-    }
+    editor = focusedEditor(program);
+  }
 
   // The scene's view, which the program makes anew when it opens the scene
   // again (a new character's colours, a change set, a restore).
@@ -83,7 +82,8 @@ class SpeakerTagsJourney : public ::testing::Test {
   // The paragraph menu's speaker entry, opened over the word `at`.
   Element speakerEntryAt(const std::string& at) {
     const Element shown = scene();
-    const auto offset = static_cast<int>(tavro::platform::toUtf16(shown.text().substr(0, shown.text().find(at))).size());
+    const auto offset =
+        static_cast<int>(tavro::platform::toUtf16(shown.text().substr(0, shown.text().find(at))).size());
     const Box word = shown.characterBox(offset + 1);
     input::rightClick({word.x + 1, word.y + word.height / 2});
     return program.waitFor(Query::byId("write.ctx.speaker"));

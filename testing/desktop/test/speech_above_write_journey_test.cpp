@@ -6,6 +6,7 @@
 
 #include "tavro_desktop/desktop_driver.hpp"
 #include "tavro_desktop/library.hpp"
+#include "write_steps.hpp"
 
 #include <fstream>
 #include <functional>
@@ -32,9 +33,7 @@ class SpeechAboveWrite : public ::testing::Test {
         << R"({"onboardingDone": true, "voiceOn": true, "projectsRoot": ")" << home.path() << R"(/Tavro"})";
     shown = std::make_unique<Program>(home);
     shown->activate();
-    editor = shown->waitFor(Query::byIdPrefix("doc-"));
-    input::click(editor);
-    shown->waitForFocus(Query::byIdPrefix("doc-"));
+    editor = focusedEditor(*shown);
     input::type("Rain on the glass");
     shown->waitForText(editor, "Rain on the glass");
   }
@@ -49,9 +48,7 @@ TEST_F(SpeechAboveWrite, EachWayBackFromTheLongPressedSpeechPageReturnsToWriteAs
 
   const WayBack ways[] = {
       {"write.readAloud", "the back arrow",
-       [](Program& shown) {
-         shown.click(Query::byName("Back").withRole("push button"));
-       }},
+       [](Program& shown) { shown.click(Query::byName("Back").withRole("push button")); }},
       {"write.readAloud", "Escape", [](Program&) { input::press("Escape"); }},
       {"kb.mic", "Alt+Left", [](Program&) { input::press("alt+Left"); }},
   };
