@@ -49,25 +49,32 @@ TEST(AccessibleNamesJourney, ARenamedSceneAndTheExportSwitchAreNamedAsTheyShow) 
   EXPECT_EQ(program.close(), 0);
 }
 
-// The AI on in full, so the Plan tab offers its steps. The relay takes the
-// start's request for the credits and never answers: the close still ends
-// the program at once.
-void writeFullAiPreferences(const ScratchHome& home, const LibraryProject& library,
-                            tavro::platform::testing::SilentPeer& relay) {
-  std::ofstream(library.supportFolder + "/preferences.json", std::ios::trunc)
-      << R"({"onboardingDone": true, "projectsRoot": ")" << home.path() << R"(/Tavro", "aiMode": "full", )"
-      << R"("relayChatBase": ")" << relay.url("") << R"(", "relayAccountBase": ")" << relay.url("") << R"("})";
-}
+// A program with the AI on in full, so the Plan tab offers its steps. The
+// relay takes the start's request for the credits and never answers: the
+// close still ends the program at once.
+class FullAiProgram {
+ public:
+  FullAiProgram() { program.activate(); }
+
+  ScratchHome home;
+  tavro::platform::testing::SilentPeer relay;
+  Program program{withFullAiPreferences()};
+
+ private:
+  const ScratchHome& withFullAiPreferences() {
+    const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
+    std::ofstream(library.supportFolder + "/preferences.json", std::ios::trunc)
+        << R"({"onboardingDone": true, "projectsRoot": ")" << home.path() << R"(/Tavro", "aiMode": "full", )"
+        << R"("relayChatBase": ")" << relay.url("") << R"(", "relayAccountBase": ")" << relay.url("") << R"("})";
+    return home;
+  }
+};
 
 // The Plan tab's lists and the Steps cards are named as they read, so a
 // screen reader says which list it is in and which item it is on.
 TEST(AccessibleNamesJourney, ThePlanListsAndTheStepsAreNamedAsTheyRead) {
-  ScratchHome home;
-  const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
-  tavro::platform::testing::SilentPeer relay;
-  writeFullAiPreferences(home, library, relay);
-  Program program(home);
-  program.activate();
+  FullAiProgram started;
+  Program& program = started.program;
 
   // A new note: back on Plan, its list and its row are named.
   input::press("alt+2");
@@ -91,7 +98,7 @@ TEST(AccessibleNamesJourney, ThePlanListsAndTheStepsAreNamedAsTheyRead) {
   EXPECT_EQ(program.waitFor(Query::byId("steps.style.extra").anywhere()).name(), "Anything else");
   input::press("Escape");
   program.waitUntilGone(Query::byId("steps.style.sheet"));
-  program.waitUntil([&] { return relay.heard(); }, "the relay to take the start's request");
+  program.waitUntil([&] { return started.relay.heard(); }, "the relay to take the start's request");
   EXPECT_EQ(program.close(), 0);
 }
 
@@ -125,12 +132,8 @@ TEST(AccessibleNamesJourney, APronunciationsHearItIsAButtonTabComesTo) {
 // stop of its own), and Note, drawn at the page's foot, comes after Steps
 // at its top.
 TEST(AccessibleNamesJourney, EveryStopOfThePlansNotesIsNamedAndNoteComesAfterSteps) {
-  ScratchHome home;
-  const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
-  tavro::platform::testing::SilentPeer relay;
-  writeFullAiPreferences(home, library, relay);
-  Program program(home);
-  program.activate();
+  FullAiProgram started;
+  Program& program = started.program;
   input::press("alt+2");
   program.click(Query::byId("plan.empty.character"));
   program.waitFor(Query::byId("prompt.ok"));
@@ -154,8 +157,7 @@ TEST(AccessibleNamesJourney, EveryStopOfThePlansNotesIsNamedAndNoteComesAfterSte
     program.waitUntil([&] { return program.focus() != focused; }, "Tab to move the keyboard on");
   }
   const auto at = [&](const std::string& id) {
-    return std::find_if(stops.begin(), stops.end(), [&](const auto& stop) { return stop.first == id; }) -
-           stops.begin();
+    return std::find_if(stops.begin(), stops.end(), [&](const auto& stop) { return stop.first == id; }) - stops.begin();
   };
   std::rotate(stops.begin(), stops.begin() + at("tab.manage"), stops.end());
   for (const auto& [id, name] : stops) EXPECT_FALSE(name.empty()) << "a stop with no name (id \"" << id << "\")";
