@@ -150,8 +150,10 @@ void read_times(std::string_view text, const Report& report)
         pieces[i] = text.substr(at, colon - at);
         at = colon + 1;
     }
+    if (pieces[1].size() != 2 || (count == 3 && pieces[2].size() != 2))
+        return;
     const auto h = ru_unsigned_number(pieces[0]);
-    const auto m = pieces[1].size() == 2 ? ru_unsigned_number(pieces[1]) : std::nullopt;
+    const auto m = ru_unsigned_number(pieces[1]);
     if (!h || *h > 23 || !m || *m > 59)
         return;
     if (count == 2) {
@@ -163,7 +165,7 @@ void read_times(std::string_view text, const Report& report)
         });
         return;
     }
-    const auto s = pieces[2].size() == 2 ? ru_unsigned_number(pieces[2]) : std::nullopt;
+    const auto s = ru_unsigned_number(pieces[2]);
     if (!s || *s > 59)
         return;
     report(time_weight, 0, [h = *h, m = *m, s = *s] {
