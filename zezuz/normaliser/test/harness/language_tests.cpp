@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -88,6 +89,33 @@ TEST(Addresses, AWordsFullStopBeforeAMarkIsNoAddress)
         expect_no_problems(run.problems);
         EXPECT_EQ(run.token_text.find("domain:"), std::string::npos) << sentence << "\n" << run.token_text;
     }
+}
+
+std::string without_spaces(std::string text)
+{
+    std::erase(text, ' ');
+    return text;
+}
+
+// A mark after an address is the sentence's: the address reads as it does
+// without the mark, and the mark stays once where it stood, neither spoken
+// nor taken into the address nor costing the address its reading. Spaces
+// are left out of the comparison, since languages written without them
+// join the words on either side of a mark otherwise.
+TEST(Addresses, AMarkAfterAnAddressIsTheSentences)
+{
+    const Normalise normalise = through_c_entry(language_checks().code);
+    for (const std::string address : {"www.abc.de", "info@abc.de", "abc.com", "https://abc.de/x", "www.abc.de/x"})
+        for (const char mark : {',', ';', ')'}) {
+            const std::string plain = normalise("Sieh " + address + " und");
+            const std::string marked = normalise("Sieh " + address + mark + " und");
+            SCOPED_TRACE(address + mark + "\n" + plain + "\n" + marked);
+            EXPECT_EQ(std::count(marked.begin(), marked.end(), mark), 1);
+            std::string unmarked = marked;
+            if (const std::size_t at = unmarked.find(mark); at != std::string::npos)
+                unmarked.erase(at, 1);
+            EXPECT_EQ(without_spaces(unmarked), without_spaces(plain));
+        }
 }
 
 struct OracleSettings {

@@ -39,6 +39,14 @@ private:
     std::size_t label_length_ = 0;
 };
 
+// Whether any address, with a protocol or "@" or without, may end after
+// this character: a letter, digit or "/", so that a mark after an address
+// ("www.a.de, und", "info@a.de;") is the sentence's.
+inline bool may_end_address(char32_t last)
+{
+    return is_ascii_alnum(last) || last == '/';
+}
+
 // Whether every label of the text begins and ends with a letter or digit.
 inline bool fits_bare_domain(std::span<const char32_t> text)
 {

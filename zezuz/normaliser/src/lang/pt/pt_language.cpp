@@ -5,6 +5,7 @@
 #include "lang/common/roman_context.h"
 #include "lang/common/span_matcher.h"
 #include "lang/common/telephone_shapes.h"
+#include "lang/pt/address_marks.h"
 #include "lang/pt/agreement.h"
 #include "lang/pt/scores_ranges.h"
 #include "lang/pt/taggers/taggers.h"
@@ -40,6 +41,14 @@ std::optional<CodePoints> prepare_numbers(std::span<const char32_t> input)
         joined = roman;
     std::optional<CodePoints> scored = pt_join_scores_and_ranges(joined ? *joined : chars);
     return scored ? scored : joined;
+}
+
+// An address's marks set off from it, then its numbers prepared.
+std::optional<CodePoints> prepare(std::span<const char32_t> input)
+{
+    const std::optional<CodePoints> set_off = pt_set_off_address_marks(input);
+    std::optional<CodePoints> numbers = prepare_numbers(set_off ? std::span<const char32_t>(*set_off) : input);
+    return numbers ? numbers : set_off;
 }
 
 // Brazilian free and shared-cost numbers ("0800 123 4567", "0300-789-0000"),
@@ -87,7 +96,7 @@ LanguageDescription describe_pt()
     pt.taggers.push_back(std::make_unique<TaggerGroup>(members()));
     // The lattice's copy of the matcher the word tagger reads.
     pt.span_matcher = std::make_unique<SpanMatcher>(pt_span_matcher());
-    pt.preprocess = prepare_numbers;
+    pt.preprocess = prepare;
     pt.verbalize_sentence = pt_verbalize_sentence;
     return pt;
 }

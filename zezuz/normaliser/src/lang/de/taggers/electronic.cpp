@@ -80,7 +80,7 @@ std::vector<std::size_t> de_scan_domain_ends(Text text, std::size_t start, int d
                 ends.push_back(i + 1);
         } else if (is_label_char(c)) {
             label_empty = false;
-            if (dots >= dots_required && (!bare || labels.at_end()))
+            if (dots >= dots_required && (bare ? labels.at_end() : may_end_address(c)))
                 ends.push_back(i + 1);
         } else {
             break;

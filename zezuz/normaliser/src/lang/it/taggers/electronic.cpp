@@ -67,7 +67,7 @@ void domains(std::span<const char32_t> chars, std::size_t s, bool bare, Each&& e
             return;
         // Any address ends with a letter, digit or "/": a mark after it is
         // the sentence's ("www.ab.it, poi").
-        const bool ends = bare ? labels.at_end() : is_ascii_alnum(c) || c == '/';
+        const bool ends = bare ? labels.at_end() : may_end_address(c);
         if (dots > 0 && ends)
             each(i + 1);
     }

@@ -1,4 +1,5 @@
 #include "built_once.h"
+#include "lang/common/bare_domain.h"
 #include "lang/ko/tables.h"
 #include "lang/ko/taggers/taggers.h"
 #include "text/ascii_chars.h"
@@ -147,6 +148,17 @@ std::vector<std::size_t> domain_path_ends(const Window& w, std::size_t p)
     return ends;
 }
 
+// Whether a run of the sentence's marks starts at k and ends at a space or
+// the text's end.
+bool sentence_mark_after(Chars text, std::size_t k)
+{
+    constexpr std::u32string_view marks = U",;:.)!?";
+    std::size_t e = k;
+    while (e < text.size() && marks.find(text[e]) != std::u32string_view::npos)
+        ++e;
+    return e > k && (e == text.size() || ko_is_space_or_nbsp(text[e]));
+}
+
 // Reports a candidate whose fields are copied from the text, unless one of
 // them holds a double quote.
 class Reporter {
@@ -162,9 +174,11 @@ public:
             return;
         const Chars text = w_.text();
         // An address ending in a letter with a particle glued to it
-        // ("naver.com에") is read before the particle, where the plain word
-        // would keep both as written.
-        if (to < text.size() && text[to] >= 0xAC00 && text[to] <= 0xD7A3 && is_ascii_letter(text[to - 1]))
+        // ("naver.com에"), or in a letter, digit or "/" before the
+        // sentence's mark ("naver.com, 그리고"), is read before the particle
+        // or the mark, where the plain word would keep both as written.
+        if (to < text.size() && ((text[to] >= 0xAC00 && text[to] <= 0xD7A3 && is_ascii_letter(text[to - 1])) ||
+                                 (sentence_mark_after(text, to) && may_end_address(text[to - 1]))))
             weight += particle_after_weight;
         push_(to, weight, false, [&](std::string& out) {
             if (!protocol.empty()) {

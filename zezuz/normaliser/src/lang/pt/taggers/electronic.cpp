@@ -60,6 +60,8 @@ bool valid_domain(Chars text)
 
 std::optional<std::string> fields(Chars w)
 {
+    if (w.empty())
+        return std::nullopt;
     for (std::u32string_view prefix : protocols) {
         if (!pt_starts_with(w, 0, prefix) || !valid_domain(w.subspan(prefix.size())))
             continue;
@@ -90,6 +92,15 @@ std::optional<std::string> fields(Chars w)
 }
 
 } // namespace
+
+PtAddress pt_address_of(Chars word)
+{
+    const auto found = fields(word);
+    if (!found)
+        return PtAddress::none;
+    // Only a bare domain's fields begin with the domain.
+    return found->starts_with("domain:") ? PtAddress::bare_domain : PtAddress::other;
+}
 
 void PtElectronicTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {

@@ -43,6 +43,11 @@ PT_TAGGER(PtElectronicTagger)
 
 #undef PT_TAGGER
 
+// How the electronic tagger reads a whole word: as no address, as a domain
+// with no protocol or "@" ("abc.pt"), or as another address.
+enum class PtAddress : std::uint8_t { none, bare_domain, other };
+PtAddress pt_address_of(Chars word);
+
 // The last resort: plain words and bracketed phoneme markup; a word that
 // holds a digit or a money sign may hold no punctuation of the span matcher.
 class PtWordTagger final : public PtTagger {
