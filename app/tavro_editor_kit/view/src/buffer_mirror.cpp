@@ -1,6 +1,6 @@
 #include "buffer_mirror.hpp"
 
-#include "tavro_platform/ui/line_wrap.hpp"
+#include "tavro_platform/text/long_runs.hpp"
 #include "tavro_text/offsets.hpp"
 #include "tavro_text/utf.hpp"
 
@@ -210,8 +210,8 @@ void BufferMirror::styleRange(const Node& node, const Gtk::TextIter& lineStart, 
 void BufferMirror::chooseWrap(const Node& node, const Gtk::TextIter& lineStart) {
   const std::u16string& text = node.text.text();
   // A character takes at least one UTF-16 unit.
-  const bool between = text.size() > platform::ui::kLongestRunWrappedAtWords &&
-                       platform::ui::wrapsBetweenCharacters(shownText(text));
+  const bool between = text.size() > platform::kLongestRunWrappedAtWords &&
+                       platform::holdsRunTooLongToWrapAtWords(shownText(text));
   if (!between && (!betweenCharacters_ || !lineStart.has_tag(betweenCharacters_))) return;
   Gtk::TextIter lineEnd = lineStart;
   if (!lineEnd.ends_line()) lineEnd.forward_to_line_end();

@@ -5,14 +5,14 @@
 // make or unmake such a run move its paragraph from one wrap to the other.
 #include "view_test_support.hpp"
 
-#include "tavro_platform/ui/line_wrap.hpp"
+#include "tavro_platform/text/long_runs.hpp"
 
 namespace tavro::editor_kit::view {
 namespace {
 
 using namespace testing;
 
-const std::size_t kRun = platform::ui::kLongestRunWrappedAtWords;
+const std::size_t kRun = platform::kLongestRunWrappedAtWords;
 
 std::u16string repeated(const std::u16string& piece, std::size_t times) {
   std::u16string text;

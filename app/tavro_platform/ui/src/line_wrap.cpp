@@ -1,37 +1,14 @@
 #include "tavro_platform/ui/line_wrap.hpp"
 
 #include <gtkmm/label.h>
-#include <pango/pango.h>
 
-#include <vector>
+#include "tavro_platform/text/long_runs.hpp"
 
 namespace tavro::platform::ui {
 
-bool wrapsBetweenCharacters(std::string_view paragraph) {
-  // Each character takes at least a byte.
-  if (paragraph.size() <= kLongestRunWrappedAtWords) return false;
-  // Past what Pango counts, no place to break is looked for.
-  if (paragraph.size() > static_cast<std::size_t>(G_MAXINT) - 1) return true;
-  const auto bytes = static_cast<gssize>(paragraph.size());
-  if (!g_utf8_validate_len(paragraph.data(), static_cast<gsize>(bytes), nullptr)) return false;
-  const glong characters = g_utf8_strlen(paragraph.data(), bytes);
-  if (static_cast<std::size_t>(characters) <= kLongestRunWrappedAtWords) return false;
-  std::vector<PangoLogAttr> places(static_cast<std::size_t>(characters) + 1);
-  pango_get_log_attrs(paragraph.data(), static_cast<int>(bytes), -1, pango_language_get_default(), places.data(),
-                      static_cast<int>(places.size()));
-  // White space at a line's end takes no room, so it is no part of a run.
-  std::size_t run = 0;
-  places.pop_back();  // the place after the last character
-  for (const PangoLogAttr& place : places) {
-    if (place.is_line_break) run = 0;
-    if (!place.is_white && ++run > kLongestRunWrappedAtWords) return true;
-  }
-  return false;
-}
-
 void wrapParagraphLabel(Gtk::Label& label, std::string_view shown) {
   label.set_line_wrap(true);
-  label.set_line_wrap_mode(wrapsBetweenCharacters(shown) ? Pango::WRAP_CHAR : Pango::WRAP_WORD_CHAR);
+  label.set_line_wrap_mode(holdsRunTooLongToWrapAtWords(shown) ? Pango::WRAP_CHAR : Pango::WRAP_WORD_CHAR);
   label.set_width_chars(kNarrowestParagraphLabel);
 }
 

@@ -1,10 +1,10 @@
-#include "tavro_platform/ui/line_wrap.hpp"
+#include "tavro_platform/text/long_runs.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace tavro::platform::ui {
+namespace tavro::platform {
 namespace {
 
 std::string repeated(const std::string& piece, std::size_t times) {
@@ -16,19 +16,19 @@ std::string repeated(const std::string& piece, std::size_t times) {
 struct WrapCase {
   const char* name;
   std::string paragraph;
-  bool betweenCharacters;
+  bool tooLong;
 };
 
-class LineWrapTest : public ::testing::TestWithParam<WrapCase> {};
+class LongRunsTest : public ::testing::TestWithParam<WrapCase> {};
 
-TEST_P(LineWrapTest, APlaceToBreakAtLeastEveryRunDecidesTheWrap) {
-  EXPECT_EQ(wrapsBetweenCharacters(GetParam().paragraph), GetParam().betweenCharacters);
+TEST_P(LongRunsTest, APlaceToBreakAtLeastEveryRunDecidesTheWrap) {
+  EXPECT_EQ(holdsRunTooLongToWrapAtWords(GetParam().paragraph), GetParam().tooLong);
 }
 
 const std::size_t kRun = kLongestRunWrappedAtWords;
 
 INSTANTIATE_TEST_SUITE_P(
-    Paragraphs, LineWrapTest,
+    Paragraphs, LongRunsTest,
     ::testing::Values(
         WrapCase{"ProseOfManyWords", repeated("The tide came in. ", 2'000), false},
         WrapCase{"AWordAsLongAsARunMayBe", "Then " + std::string(kRun, 'x') + " moon", false},
@@ -46,4 +46,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<WrapCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace tavro::platform::ui
+}  // namespace tavro::platform
