@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "pdf_lines.hpp"
 #include "tavro_export/emphasis.hpp"
 #include "tavro_export/pdf.hpp"
 #include "tavro_export/text_utils.hpp"
@@ -215,41 +216,7 @@ struct Paragraph {
   bool underline = false;
 };
 
-// One paragraph laid out in lines, each placed on its own so that pages
-// break between lines.
-class Laid {
- public:
-  struct Line {
-    PangoLayoutLine* line;
-    double x;  // the line's origin from the layout's left edge
-    double ascent;
-    double height;
-  };
-
-  explicit Laid(PangoLayout* layout) : layout_(layout) {
-    PangoLayoutIter* iter = pango_layout_get_iter(layout_);
-    do {
-      PangoRectangle placed;
-      PangoRectangle own;
-      pango_layout_iter_get_line_extents(iter, nullptr, &placed);
-      PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
-      pango_layout_line_get_extents(line, nullptr, &own);
-      const double baseline = pango_layout_iter_get_baseline(iter);
-      lines_.push_back({line, pango_units_to_double(placed.x - own.x), pango_units_to_double(baseline - placed.y),
-                        pango_units_to_double(placed.height)});
-    } while (pango_layout_iter_next_line(iter));
-    pango_layout_iter_free(iter);
-  }
-  ~Laid() { g_object_unref(layout_); }
-  Laid(const Laid&) = delete;
-  Laid& operator=(const Laid&) = delete;
-
-  const std::vector<Line>& lines() const { return lines_; }
-
- private:
-  PangoLayout* layout_;
-  std::vector<Line> lines_;
-};
+using pdf::Laid;
 
 class Renderer {
  public:
@@ -273,15 +240,7 @@ class Renderer {
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_MOD_DATE, stamp.c_str());
     cr_ = cairo_create(surface);
     cairo_set_source_rgb(cr_, 0, 0, 0);
-    context_ = pango_font_map_create_context(fonts_.map());
-    cairo_font_options_t* options = cairo_font_options_create();
-    // Outlines as designed, placed where the shaping puts them.
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    pango_cairo_context_set_font_options(context_, options);
-    cairo_font_options_destroy(options);
-    pango_context_set_round_glyph_positions(context_, false);
-    pango_cairo_update_context(cr_, context_);
+    context_ = newContext();
     titlePage();
     for (const std::vector<const ExportDocument*>& group : pageGroups()) {
       newPage();
@@ -291,6 +250,7 @@ class Renderer {
     }
     cairo_show_page(cr_);
     g_object_unref(context_);
+    if (rightToLeftContext_) g_object_unref(rightToLeftContext_);
     cairo_destroy(cr_);
     cairo_surface_finish(surface);
     const cairo_status_t status = cairo_surface_status(surface);
@@ -303,6 +263,19 @@ class Renderer {
   static cairo_status_t write(void* closure, const unsigned char* data, unsigned int length) {
     static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
     return CAIRO_STATUS_SUCCESS;
+  }
+
+  PangoContext* newContext() {
+    PangoContext* context = pango_font_map_create_context(fonts_.map());
+    cairo_font_options_t* options = cairo_font_options_create();
+    // Outlines as designed, placed where the shaping puts them.
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    pango_cairo_context_set_font_options(context, options);
+    cairo_font_options_destroy(options);
+    pango_context_set_round_glyph_positions(context, false);
+    pango_cairo_update_context(cr_, context);
+    return context;
   }
 
   bool script() const { return manuscript_.isScript(); }
@@ -329,28 +302,43 @@ class Renderer {
   // paragraph takes its direction from its first strong character, so
   // right-to-left text is set from the right, in its own order.
   std::unique_ptr<Laid> lay(const Paragraph& paragraph, double width) {
-    PangoLayout* layout = pango_layout_new(context_);
     std::string text;
-    PangoAttrList* attributes = pango_attr_list_new();
-    const double firstSize = paragraph.spans.empty() ? 12 : paragraph.spans.front().size;
-    const Font firstFont = paragraph.spans.empty() ? regular : paragraph.spans.front().font;
     for (const Span& s : paragraph.spans) text += s.text;
     // The face for Chinese, Japanese and Korean text: by the manuscript's
     // language where it names one, else by the paragraph's own script.
     const Cjk region = language_.value_or(cjkOfScript(platform::toUtf16(text)).value_or(Cjk::simplifiedChinese));
-    text.clear();
+    std::vector<std::size_t> spanEnds;
+    for (std::size_t end = 0; const Span& s : paragraph.spans) spanEnds.push_back(end += s.text.size());
+    return pdf::layLines(text, [&](const pdf::Stretch& stretch) {
+      return shape(paragraph, std::string_view(text).substr(stretch.from, stretch.to - stretch.from), stretch, spanEnds,
+                   region, width);
+    });
+  }
+
+  // The layout of a stretch of a paragraph, its spans' faces cut to it.
+  PangoLayout* shape(const Paragraph& paragraph, std::string_view text, const pdf::Stretch& stretch,
+                     const std::vector<std::size_t>& spanEnds, Cjk region, double width) {
+    const bool rightToLeft = stretch.direction == PANGO_DIRECTION_RTL;
+    PangoLayout* layout = pango_layout_new(rightToLeft ? rightToLeftContext() : context_);
+    if (stretch.direction) pango_layout_set_auto_dir(layout, false);
+    const double firstSize = paragraph.spans.empty() ? 12 : paragraph.spans.front().size;
+    const Font firstFont = paragraph.spans.empty() ? regular : paragraph.spans.front().font;
     PangoFontDescription* base = description(firstFont, firstSize, region);
     pango_layout_set_font_description(layout, base);
     pango_font_description_free(base);
-    for (const Span& s : paragraph.spans) {
-      const auto start = static_cast<guint>(text.size());
-      text += s.text;
+    PangoAttrList* attributes = pango_attr_list_new();
+    // The spans that end past the stretch's start, up to the first that
+    // ends past its end.
+    for (auto end = std::upper_bound(spanEnds.begin(), spanEnds.end(), stretch.from); end != spanEnds.end(); ++end) {
+      const Span& s = paragraph.spans[static_cast<std::size_t>(end - spanEnds.begin())];
+      const std::size_t start = *end - s.text.size();
       PangoFontDescription* own = description(s.font, s.size, region);
       PangoAttribute* attribute = pango_attr_font_desc_new(own);
       pango_font_description_free(own);
-      attribute->start_index = start;
-      attribute->end_index = static_cast<guint>(text.size());
+      attribute->start_index = static_cast<guint>(std::max(start, stretch.from) - stretch.from);
+      attribute->end_index = static_cast<guint>(std::min(*end, stretch.to) - stretch.from);
       pango_attr_list_insert(attributes, attribute);
+      if (*end >= stretch.to) break;
     }
     if (paragraph.underline) pango_attr_list_insert(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
     pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
@@ -358,11 +346,27 @@ class Renderer {
     pango_attr_list_unref(attributes);
     pango_layout_set_width(layout, pango_units_from_double(std::max(1.0, width)));
     pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-    pango_layout_set_indent(layout, pango_units_from_double(paragraph.firstLineIndent));
-    pango_layout_set_alignment(layout, paragraph.align == Align::centre  ? PANGO_ALIGN_CENTER
-                                       : paragraph.align == Align::right ? PANGO_ALIGN_RIGHT
-                                                                         : PANGO_ALIGN_LEFT);
-    return std::make_unique<Laid>(layout);
+    if (stretch.startsParagraph) pango_layout_set_indent(layout, pango_units_from_double(paragraph.firstLineIndent));
+    // Pango mirrors a right-to-left paragraph's alignment only where it finds
+    // the direction itself.
+    const Align align = !rightToLeft || !stretch.direction ? paragraph.align
+                        : paragraph.align == Align::left   ? Align::right
+                        : paragraph.align == Align::right  ? Align::left
+                                                           : Align::centre;
+    pango_layout_set_alignment(layout, align == Align::centre  ? PANGO_ALIGN_CENTER
+                                       : align == Align::right ? PANGO_ALIGN_RIGHT
+                                                               : PANGO_ALIGN_LEFT);
+    return layout;
+  }
+
+  // The context of text set from the right, made when a paragraph with a
+  // long run needs it.
+  PangoContext* rightToLeftContext() {
+    if (!rightToLeftContext_) {
+      rightToLeftContext_ = newContext();
+      pango_context_set_base_dir(rightToLeftContext_, PANGO_DIRECTION_RTL);
+    }
+    return rightToLeftContext_;
   }
 
   // A script's lines keep the face's leading out of the pitch: what the
@@ -535,6 +539,7 @@ class Renderer {
   std::string bytes_;
   cairo_t* cr_ = nullptr;
   PangoContext* context_ = nullptr;
+  PangoContext* rightToLeftContext_ = nullptr;
   std::optional<double> scriptLeading_;
   int page_ = 1;
   double y_ = kMargin;
