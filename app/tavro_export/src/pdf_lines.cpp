@@ -8,7 +8,7 @@ namespace {
 
 // The characters a stretch starts with: a few lines of Latin letters, so
 // that a word running over many lines is shaped again for few of them.
-constexpr std::size_t kFirstStretchCharacters = 512;
+constexpr std::size_t kFirstStretchCharacters = 256;
 
 // The byte `count` characters on from `from` (valid UTF-8), or `end`.
 std::size_t charactersOn(std::string_view text, std::size_t from, std::size_t end, std::size_t count) {

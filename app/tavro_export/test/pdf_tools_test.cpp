@@ -161,7 +161,7 @@ using namespace testing;
 // The boxes of every word pdftotext finds, page by page.
 struct WordBox {
   int page;
-  double xMin, yMin, yMax;
+  double xMin, xMax, yMin, yMax;
   std::string text;
 };
 
@@ -177,7 +177,8 @@ std::vector<WordBox> wordBoxes(const std::string& bbox) {
     const std::size_t close = bbox.find('>', at);
     const std::size_t end = bbox.find("</word>", close);
     words.push_back(
-        {page, number(at, "xMin"), number(at, "yMin"), number(at, "yMax"), bbox.substr(close + 1, end - close - 1)});
+        {page, number(at, "xMin"), number(at, "xMax"), number(at, "yMin"), number(at, "yMax"),
+         bbox.substr(close + 1, end - close - 1)});
   }
   return words;
 }
@@ -224,6 +225,76 @@ TEST_F(PdfTools, NoLineRunsIntoTheBottomMargin) {
       EXPECT_GE(word.yMin, 72 - overhang) << name << " page " << word.page << ": " << word.text;
     }
     EXPECT_GE(lastPage, 3) << name;
+  }
+}
+
+std::u16string repeated(const std::u16string& piece, std::size_t times) {
+  std::u16string text;
+  for (std::size_t i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
+std::vector<std::string> words(const std::u16string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(platform::toUtf8(text));
+  for (std::string word; in >> word;) out.push_back(word);
+  return out;
+}
+
+// A word wider than the text column breaks between its characters, never
+// inside a cluster of them, and the words around it break at words: every
+// character is printed, on a page and inside the margins, the short words
+// whole and each line's piece of the long word whole clusters.
+TEST_F(PdfTools, AWordWiderThanTheColumnBreaksBetweenItsCharacters) {
+  struct Case {
+    const char* name;
+    std::u16string before;
+    std::u16string cluster;  // the long word is this, repeated
+    std::size_t clusters;
+    std::u16string after;
+    std::size_t fewestLines;
+  };
+  const Case cases[] = {
+      {"OneLineAndABit", u"", u"x", 110, u"", 2},
+      {"ManyLines", u"", u"x", 39'994, u"moon", 500},
+      {"BetweenShortWords", u"The tide came in and went out", u"y", 2'000, u"and the gulls cried over the sand", 20},
+      {"CombiningMarks", u"Then", u"e\u0301", 600, u"end", 7},
+      {"Flags", u"Then", u"\U0001F1EB\U0001F1F7", 400, u"end", 4},
+      {"Ideographs", u"", u"\u6f22", 3'000, u"\u5b57", 30},
+  };
+  for (const Case& c : cases) {
+    for (const bool own : {false, true}) {
+      const std::string name = std::string(c.name) + (own ? " own fonts" : " standard fonts");
+      const std::u16string word = repeated(c.cluster, c.clusters);
+      const std::u16string text = c.before + (c.before.empty() ? u"" : u" ") + word + u" " + c.after;
+      const Pdf pdf = write(c.name, manuscript({{u"D", false, 0, {para(text)}}}),
+                            own ? std::optional<PdfFonts>(ownFonts()) : std::nullopt);
+      std::vector<std::string> printed;
+      for (const WordBox& box : wordBoxes(pdf.run("pdftotext", "-bbox"))) {
+        // The title page, and each page's header in the top margin.
+        if (box.page == 1 || box.yMax < 72 + 18) continue;
+        EXPECT_GE(box.xMin, 72 - 0.01) << name << " page " << box.page << ": " << box.text;
+        EXPECT_LE(box.xMax, 612 - 72 + 0.01) << name << " page " << box.page << ": " << box.text;
+        EXPECT_LE(box.yMax, 792 - 72 + 0.01) << name << " page " << box.page << ": " << box.text;
+        printed.push_back(box.text);
+      }
+      const std::vector<std::string> before = words(c.before);
+      const std::vector<std::string> after = words(c.after);
+      ASSERT_GE(printed.size(), before.size() + c.fewestLines + after.size()) << name;
+      EXPECT_EQ(std::vector(printed.begin(), printed.begin() + static_cast<std::ptrdiff_t>(before.size())), before)
+          << name;
+      EXPECT_EQ(std::vector(printed.end() - static_cast<std::ptrdiff_t>(after.size()), printed.end()), after) << name;
+      const std::string cluster = platform::toUtf8(c.cluster);
+      std::string pieces;
+      for (std::size_t i = before.size(); i < printed.size() - after.size(); ++i) {
+        const std::string& piece = printed[i];
+        EXPECT_TRUE(!piece.empty() && piece.size() % cluster.size() == 0 &&
+                    piece == platform::toUtf8(repeated(c.cluster, piece.size() / cluster.size())))
+            << name << ": a line of the long word breaks a cluster: " << piece;
+        pieces += piece;
+      }
+      EXPECT_EQ(pieces, platform::toUtf8(word)) << name;
+    }
   }
 }
 
