@@ -38,6 +38,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A space before a full stop is no place to break, nor the stop
         // before a letter.
         WrapCase{"SpacesWithNoPlaceToBreak", repeated("x .", 200), true},
+        // Nor are spaces after an opening bracket, before a letter.
+        WrapCase{"SpacesAfterOpeningBrackets", repeated("( x", 200), true},
+        WrapCase{"ProseWithBrackets", repeated("The (tide) came [in] ", 200), false},
         WrapCase{"AHyphenatedRun", repeated("sea-", 200), false},
         // Ideographs break between any two, so a paragraph without spaces
         // keeps the rules that keep a full stop off a line's start.
