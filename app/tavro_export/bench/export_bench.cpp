@@ -74,5 +74,23 @@ void BM_Pdf(benchmark::State& state) {
 }
 BENCHMARK(BM_Pdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The longest paragraph an import makes, of one word far wider than the
+// text column and a short one, beside as many letters in words of seven.
+void BM_PdfLongestParagraph(benchmark::State& state) {
+  const bool oneWord = state.range(0) == 0;
+  std::u16string text = std::u16string(39'994, u'x') + u" moon ";
+  if (!oneWord) {
+    const std::size_t length = text.size();
+    for (text.clear(); text.size() < length;) text += u"xxxxxxx ";
+  }
+  ExportManuscript m;
+  m.title = u"The Long Road";
+  m.documents.push_back({u"Scene", false, 0, {ParagraphBlock{{{text}}}}});
+  const StandardPdfFonts fonts = StandardPdfFonts::load(TAVRO_EXPORT_FONTS);
+  for (auto _ : state) benchmark::DoNotOptimize(renderPdf(m, std::nullopt, fonts, kNow));
+  state.SetLabel(oneWord ? "one word of 39,994 letters" : "words of seven letters");
+}
+BENCHMARK(BM_PdfLongestParagraph)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace tavro::exporting
