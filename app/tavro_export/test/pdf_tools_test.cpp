@@ -244,7 +244,8 @@ std::vector<std::string> words(const std::u16string& text) {
 // A word wider than the text column breaks between its characters, never
 // inside a cluster of them, and the words around it break at words: every
 // character is printed, on a page and inside the margins, the short words
-// whole and each line's piece of the long word whole clusters.
+// whole and each line's piece of the long word whole clusters, set from the
+// side its direction starts at.
 TEST_F(PdfTools, AWordWiderThanTheColumnBreaksBetweenItsCharacters) {
   struct Case {
     const char* name;
@@ -253,6 +254,7 @@ TEST_F(PdfTools, AWordWiderThanTheColumnBreaksBetweenItsCharacters) {
     std::size_t clusters;
     std::u16string after;
     std::size_t fewestLines;
+    bool rightToLeft = false;
   };
   const Case cases[] = {
       {"OneLineAndABit", u"", u"x", 110, u"", 2},
@@ -261,6 +263,7 @@ TEST_F(PdfTools, AWordWiderThanTheColumnBreaksBetweenItsCharacters) {
       {"CombiningMarks", u"Then", u"e\u0301", 600, u"end", 7},
       {"Flags", u"Then", u"\U0001F1EB\U0001F1F7", 400, u"end", 4},
       {"Ideographs", u"", u"\u6f22", 3'000, u"\u5b57", 30},
+      {"RightToLeft", u"", u"\u05d0", 1'000, u"", 10, true},
   };
   for (const Case& c : cases) {
     for (const bool own : {false, true}) {
@@ -270,6 +273,7 @@ TEST_F(PdfTools, AWordWiderThanTheColumnBreaksBetweenItsCharacters) {
       const Pdf pdf = write(c.name, manuscript({{u"D", false, 0, {para(text)}}}),
                             own ? std::optional<PdfFonts>(ownFonts()) : std::nullopt);
       std::vector<std::string> printed;
+      std::vector<WordBox> boxes;
       for (const WordBox& box : wordBoxes(pdf.run("pdftotext", "-bbox"))) {
         // The title page, and each page's header in the top margin.
         if (box.page == 1 || box.yMax < 72 + 18) continue;
@@ -277,6 +281,7 @@ TEST_F(PdfTools, AWordWiderThanTheColumnBreaksBetweenItsCharacters) {
         EXPECT_LE(box.xMax, 612 - 72 + 0.01) << name << " page " << box.page << ": " << box.text;
         EXPECT_LE(box.yMax, 792 - 72 + 0.01) << name << " page " << box.page << ": " << box.text;
         printed.push_back(box.text);
+        boxes.push_back(box);
       }
       const std::vector<std::string> before = words(c.before);
       const std::vector<std::string> after = words(c.after);
@@ -294,6 +299,21 @@ TEST_F(PdfTools, AWordWiderThanTheColumnBreaksBetweenItsCharacters) {
         pieces += piece;
       }
       EXPECT_EQ(pieces, platform::toUtf8(word)) << name;
+      // Every line stands against the margin its direction starts at, but
+      // for the paragraph's first line's indent.
+      for (std::size_t first = 0, end = 0; first < boxes.size(); first = end) {
+        double start = c.rightToLeft ? boxes[first].xMax : boxes[first].xMin;
+        for (end = first + 1; end < boxes.size() && boxes[end].page == boxes[first].page &&
+                              std::abs(boxes[end].yMin - boxes[first].yMin) < 1;
+             ++end) {
+          start = c.rightToLeft ? std::max(start, boxes[end].xMax) : std::min(start, boxes[end].xMin);
+        }
+        if (c.rightToLeft) {
+          EXPECT_GE(start, 612 - 72 - 36 - 0.5) << name << " page " << boxes[first].page << ": " << boxes[first].text;
+        } else {
+          EXPECT_LE(start, 72 + 36 + 0.5) << name << " page " << boxes[first].page << ": " << boxes[first].text;
+        }
+      }
     }
   }
 }
