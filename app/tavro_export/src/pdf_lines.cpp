@@ -44,7 +44,8 @@ void layInStretches(Laid& laid, std::string_view text, std::size_t from, std::si
       characters *= 2;
       continue;
     }
-    const std::size_t next = from + static_cast<std::size_t>(pango_layout_get_line_readonly(layout, lines - 1)->start_index);
+    const std::size_t next =
+        from + static_cast<std::size_t>(pango_layout_get_line_readonly(layout, lines - 1)->start_index);
     laid.take(layout, lines - 1);
     from = next;
     startsParagraph = false;

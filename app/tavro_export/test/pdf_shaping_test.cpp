@@ -54,7 +54,10 @@ TEST(PdfShaping, AWordWiderThanTheColumnIsShapedAboutAsOftenAsWords) {
     std::function<ExportManuscript(const std::u16string&)> holding;
   };
   const Case cases[] = {
-      {"prose paragraph", [](const std::u16string& text) { return manuscript({{u"D", false, 0, {para(text)}}}); }},
+      {"prose paragraph",
+       [](const std::u16string& text) {
+         return manuscript({{u"D", false, 0, {para(text)}}});
+       }},
       {"script action",
        [](const std::u16string& text) {
          ExportManuscript m = screenplay();

@@ -176,9 +176,8 @@ std::vector<WordBox> wordBoxes(const std::string& bbox) {
     if (bbox.compare(at, 6, "<word ") != 0) continue;
     const std::size_t close = bbox.find('>', at);
     const std::size_t end = bbox.find("</word>", close);
-    words.push_back(
-        {page, number(at, "xMin"), number(at, "xMax"), number(at, "yMin"), number(at, "yMax"),
-         bbox.substr(close + 1, end - close - 1)});
+    words.push_back({page, number(at, "xMin"), number(at, "xMax"), number(at, "yMin"), number(at, "yMax"),
+                     bbox.substr(close + 1, end - close - 1)});
   }
   return words;
 }

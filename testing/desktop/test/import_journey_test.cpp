@@ -8,7 +8,8 @@
 // among them; a project made of a Word file reads not backed up; a scene
 // file copied out of a project reads as the project reads it; a file of
 // one-letter lines and a Word file whose text inflates past the bound are
-// refused; and a file of the
+// refused; a file of one word of 40,000 letters prints inside the PDF's
+// margins; and a file of the
 // largest size imported shows its progress, stops on Cancel leaving
 // nothing, and imports whole when left to finish.
 #include <gtest/gtest.h>
@@ -188,6 +189,57 @@ TEST(ImportJourney, AScriptsEmphasisIsStyledAndPrintedAndAWordFilesListsKeepThei
   const std::string overridden = editor.text();
   for (const char* item : {"1. Scope", "\u2022 Ships", "\u2022 Cranes"}) {
     EXPECT_NE(overridden.find(item), std::string::npos) << item << " in " << overridden;
+  }
+  EXPECT_EQ(program.close(), 0);
+}
+
+// The boxes pdftotext finds for the words of a PDF, each as its edges.
+struct PrintedBox {
+  double xMin, xMax, yMin, yMax;
+  std::string text;
+};
+
+std::vector<PrintedBox> printedBoxes(const std::string& pdf) {
+  const std::string bbox = outputOf("pdftotext -bbox '" + pdf + "' -");
+  std::vector<PrintedBox> boxes;
+  const auto number = [&](std::size_t from, const std::string& name) {
+    return std::stod(bbox.substr(bbox.find(name + "=\"", from) + name.size() + 2));
+  };
+  for (std::size_t at = 0; (at = bbox.find("<word ", at)) != std::string::npos; ++at) {
+    const std::size_t close = bbox.find('>', at);
+    boxes.push_back({number(at, "xMin"), number(at, "xMax"), number(at, "yMin"), number(at, "yMax"),
+                     bbox.substr(close + 1, bbox.find("</word>", close) - close - 1)});
+  }
+  return boxes;
+}
+
+// A file holding the longest paragraph an import makes, one word of
+// 39,994 letters and a short one, prints every letter of it in the PDF
+// inside the page's margins, the word broken between its letters.
+TEST(ImportJourney, AWordOfFortyThousandLettersPrintsInsideTheMargins) {
+  ScratchHome home;
+  makeLibraryWithProject(home.path(), "Harbour Lights");
+  const std::string file = home.path() + "/Long word.md";
+  std::ofstream(file) << std::string(39'994, 'x') << " moon\n";
+
+  Program program(home);
+  program.activate();
+  program.waitFor(Query::byIdPrefix("doc-"));
+  importAsNewProject(program, file, "moon");
+  const std::string pdf = home.path() + "/Long word.pdf";
+  exportAs(program, "pdf", pdf, "%%EOF");
+  const std::string printed = outputOf("pdftotext '" + pdf + "' -");
+  EXPECT_EQ(std::count(printed.begin(), printed.end(), 'x'), 39'994);
+  EXPECT_NE(printed.find("moon"), std::string::npos) << printed.substr(0, 500);
+  const std::vector<PrintedBox> boxes = printedBoxes(pdf);
+  EXPECT_GT(boxes.size(), 500u);
+  // To a tenth of a point: a line set against the right margin in the
+  // program's face ends a hundredth past it as its advances add up.
+  for (const PrintedBox& box : boxes) {
+    EXPECT_GE(box.xMin, 72 - 0.1) << box.text;
+    EXPECT_LE(box.xMax, 612 - 72 + 0.1) << box.text;
+    EXPECT_GE(box.yMin, 72 - 0.1) << box.text;
+    EXPECT_LE(box.yMax, 792 - 72 + 0.1) << box.text;
   }
   EXPECT_EQ(program.close(), 0);
 }
