@@ -208,9 +208,12 @@ TEST_F(WriteTab, TheTextSizeFollowsTheFontScale) {
   TavroApp& app = start();
   TavroAppState& state = app.state();
   type(openNewProject(state), "Salt");
+  // The editor is made again for the new size and goes into the window a
+  // step later: for a moment the window holds none.
   auto sizeOfFirstCharacter = [] {
     auto* view = dynamic_cast<editor_kit::view::DocumentView*>(findInAnyWindow("write.editor"));
     double size = 0;
+    if (view == nullptr) return size;
     for (const auto& tag : view->textView().get_buffer()->begin().get_tags()) {
       if (tag->property_size_set()) size = tag->property_size_points();
     }
