@@ -216,7 +216,8 @@ Task<format::DocumentText> AiService::textOf(std::string docId) {
 }
 
 Task<format::DocumentText> AiService::readSaved(std::string docId) {
-  format::ProjectFolder& folder = session_.folder();
+  const std::shared_ptr<format::ProjectFolder> held = session_.heldFolder();
+  format::ProjectFolder& folder = *held;
   if (isNoteUuid(docId)) {
     Task<std::vector<format::PlanNoteRef>> indexRead = folder.readNotesIndex();
     const std::vector<format::PlanNoteRef> notes = co_await indexRead;
@@ -244,7 +245,8 @@ Task<format::DocumentText> AiService::readSaved(std::string docId) {
 
 Task<void> AiService::refuseKeptOut(std::string docId) {
   if (isCodexUuid(docId)) {
-    Task<std::vector<format::CodexEntry>> codexRead = session_.folder().readCodex();
+    const std::shared_ptr<format::ProjectFolder> folder = session_.heldFolder();
+    Task<std::vector<format::CodexEntry>> codexRead = folder->readCodex();
     const std::vector<format::CodexEntry> entries = co_await codexRead;
     for (const format::CodexEntry& entry : entries) {
       if (entry.id == codexIdOf(docId) && entry.keepOutOfAi) throw LlmException(kKeptOut);

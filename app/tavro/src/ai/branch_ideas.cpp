@@ -61,7 +61,8 @@ Task<ProjectOutcome> AiService::runBranchIdeas(std::string instruction, std::str
                                                std::optional<CancelToken> cancel,
                                                std::optional<long long> creditsEstimated) {
   if (mode() == AiModePolicy::off) throw LlmException("AI is off.");
-  Task<std::optional<format::MindMapNode>> mapRead = session_.folder().readMindMap();
+  const std::shared_ptr<format::ProjectFolder> folder = session_.heldFolder();
+  Task<std::optional<format::MindMapNode>> mapRead = folder->readMindMap();
   const std::optional<format::MindMapNode> map = co_await mapRead;
   const format::MindMapNode* branch = map ? map->find(ideaId) : nullptr;
   if (!branch) throw LlmException("That idea is no longer on the mind map.");

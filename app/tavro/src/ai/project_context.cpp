@@ -70,12 +70,12 @@ Task<std::vector<format::PlanNoteRef>> styleNotes(format::ProjectFolder& folder)
   co_return style;
 }
 
-Task<std::optional<std::string>> styleText(format::ProjectFolder& folder) {
-  Task<std::vector<format::PlanNoteRef>> notesRead = styleNotes(folder);
+Task<std::optional<std::string>> styleText(std::shared_ptr<format::ProjectFolder> folder) {
+  Task<std::vector<format::PlanNoteRef>> notesRead = styleNotes(*folder);
   const std::vector<format::PlanNoteRef> notes = co_await notesRead;
   std::vector<std::string> texts;
   for (const format::PlanNoteRef& note : notes) {
-    Task<format::DocumentText> textRead = folder.readText(note.file);
+    Task<format::DocumentText> textRead = folder->readText(note.file);
     std::string text = trimmed(detail::plainText(co_await textRead));
     if (!text.empty()) texts.push_back(std::move(text));
   }
@@ -107,13 +107,14 @@ Task<std::optional<std::string>> AppContextSource::humanisingBlock(std::string f
   co_return rules_->systemBlock(chosen);
 }
 
-Task<std::optional<std::string>> AppContextSource::styleReference() { return styleText(session_.folder()); }
+Task<std::optional<std::string>> AppContextSource::styleReference() { return styleText(session_.heldFolder()); }
 
 Task<std::optional<std::string>> AppContextSource::premise() {
   const format::Structure& binder = structure();
   const std::string synopsis = trimmed(binder.draft().synopsis);
   if (!synopsis.empty()) co_return synopsis;
-  Task<std::optional<format::MindMapNode>> mapRead = session_.folder().readMindMap();
+  const std::shared_ptr<format::ProjectFolder> folder = session_.heldFolder();
+  Task<std::optional<format::MindMapNode>> mapRead = folder->readMindMap();
   const std::optional<format::MindMapNode> map = co_await mapRead;
   if (map && !isBlank(map->text)) co_return trimmed(map->text);
   co_return std::nullopt;
@@ -138,7 +139,8 @@ Task<std::vector<std::string>> AppContextSource::synopses(std::string docId) {
 }
 
 Task<std::vector<std::pair<std::string, std::string>>> AppContextSource::planNotes() {
-  format::ProjectFolder& folder = session_.folder();
+  const std::shared_ptr<format::ProjectFolder> held = session_.heldFolder();
+  format::ProjectFolder& folder = *held;
   Task<std::vector<format::PlanNoteRef>> styleRead = styleNotes(folder);
   std::set<std::string> styleIds;
   for (const format::PlanNoteRef& note : co_await styleRead) styleIds.insert(note.id);
@@ -155,7 +157,8 @@ Task<std::vector<std::pair<std::string, std::string>>> AppContextSource::planNot
 }
 
 Task<std::optional<std::string>> AppContextSource::mindMap() {
-  Task<std::optional<format::MindMapNode>> mapRead = session_.folder().readMindMap();
+  const std::shared_ptr<format::ProjectFolder> folder = session_.heldFolder();
+  Task<std::optional<format::MindMapNode>> mapRead = folder->readMindMap();
   const std::optional<format::MindMapNode> map = co_await mapRead;
   if (!map) co_return std::nullopt;
   co_return mindMapOutline(*map);
@@ -188,7 +191,8 @@ Task<std::string> AppContextSource::paragraph(std::string docId, std::string par
 
 Task<std::shared_ptr<const std::vector<format::CodexEntry>>> AppContextSource::readCodex() {
   if (!codex_) {
-    Task<std::vector<format::CodexEntry>> codexRead = session_.folder().readCodex();
+    const std::shared_ptr<format::ProjectFolder> folder = session_.heldFolder();
+    Task<std::vector<format::CodexEntry>> codexRead = folder->readCodex();
     codex_ = std::make_shared<const std::vector<format::CodexEntry>>(co_await codexRead);
   }
   co_return codex_;

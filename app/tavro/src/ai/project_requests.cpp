@@ -82,7 +82,8 @@ Scope AiService::scopeFor(ScopeKind kind, const std::optional<std::string>& docI
 
 Task<std::optional<std::string>> AiService::projectBrief(Scope scope) {
   if (!session_.current()) co_return std::nullopt;
-  format::ProjectFolder& folder = session_.folder();
+  const std::shared_ptr<format::ProjectFolder> held = session_.heldFolder();
+  format::ProjectFolder& folder = *held;
   std::vector<BriefNote> notes;
   std::vector<BriefEntry> entries;
   if (scope.includePlan) {
@@ -142,7 +143,7 @@ Task<ProjectOutcome> AiService::runProjectRequest(std::string instruction, Scope
   const AiModePolicy policy = mode();
   auto guard = std::make_shared<CostGuard>(newGuard());
   const std::optional<Fuzzer> fuzz = fuzzer();
-  Task<std::optional<std::string>> styleRead = styleText(session_.folder());
+  Task<std::optional<std::string>> styleRead = styleText(session_.heldFolder());
   co_await styleRead;
   Task<std::optional<std::string>> briefRead = projectBrief(scope);
   co_await briefRead;

@@ -42,7 +42,8 @@ const format::Paragraph* ProposalMapper::resolve(const format::DocumentText& doc
 
 Task<format::DocumentText> ProposalMapper::cachedText(std::string path) {
   if (auto found = cache_.find(path); found != cache_.end()) co_return found->second;
-  Task<format::DocumentText> textRead = session_.folder().readText(path);
+  const std::shared_ptr<format::ProjectFolder> folder = session_.heldFolder();
+  Task<format::DocumentText> textRead = folder->readText(path);
   format::DocumentText text = co_await textRead;
   cache_[path] = text;
   co_return text;
@@ -50,7 +51,8 @@ Task<format::DocumentText> ProposalMapper::cachedText(std::string path) {
 
 Task<std::optional<ProposalMapper::Doc>> ProposalMapper::doc(std::string id) {
   if (isNoteUuid(id)) {
-    Task<std::vector<format::PlanNoteRef>> indexRead = session_.folder().readNotesIndex();
+    const std::shared_ptr<format::ProjectFolder> folder = session_.heldFolder();
+    Task<std::vector<format::PlanNoteRef>> indexRead = folder->readNotesIndex();
     const std::vector<format::PlanNoteRef> notes = co_await indexRead;
     const std::string noteId = noteIdOf(id);
     for (const format::PlanNoteRef& note : notes) {
@@ -75,7 +77,8 @@ Task<MappedProposals> ProposalMapper::map(std::vector<Proposal> proposals, AiMod
   cache_.clear();
   const bool aiWritten = mode == AiModePolicy::full;
   int counter = 0;
-  Task<std::vector<format::CodexEntry>> codexRead = session_.folder().readCodex();
+  const std::shared_ptr<format::ProjectFolder> folder = session_.heldFolder();
+  Task<std::vector<format::CodexEntry>> codexRead = folder->readCodex();
   std::map<std::string, format::CodexEntry> codex;
   for (format::CodexEntry& entry : co_await codexRead) codex.emplace(entry.id, std::move(entry));
 

@@ -84,7 +84,8 @@ Task<std::vector<CodexEntryProposal>> AiService::fromSceneNotes(std::vector<Scen
   std::vector<CodexEntryProposal> creates;
   std::vector<CodexEntryProposal> updates;
   if (notes.empty()) co_return creates;
-  Task<std::vector<format::CodexEntry>> codexRead = session_.folder().readCodex();
+  const std::shared_ptr<format::ProjectFolder> folder = session_.heldFolder();
+  Task<std::vector<format::CodexEntry>> codexRead = folder->readCodex();
   const std::vector<format::CodexEntry> codex = co_await codexRead;
   const std::string title = titleOf(docId);
   std::set<std::string> newNames;

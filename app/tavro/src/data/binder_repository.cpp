@@ -394,7 +394,8 @@ Task<std::string> BinderRepository::split(std::string id, DocumentText before, D
 // ---- Notes of a node --------------------------------------------------------------------
 
 Task<DocumentText> BinderRepository::readNotes(std::string id) {
-  Task<DocumentText> reading = session_.folder().readText(notesPath(id));
+  const std::shared_ptr<format::ProjectFolder> folder = session_.heldFolder();
+  Task<DocumentText> reading = folder->readText(notesPath(id));
   co_return co_await reading;
 }
 

@@ -47,12 +47,15 @@ std::string DocumentRepository::today() const { return localDate(session_.reposi
 // ---- Resolving ids ----------------------------------------------------------------
 
 Task<DocumentRepository::Handle> DocumentRepository::resolve(std::string id) {
-  const std::shared_ptr<format::ProjectFolder> folder = session_.heldFolder();
+  std::shared_ptr<format::ProjectFolder> folder = session_.heldFolder();
+  std::string project = projectId();
   if (id.starts_with(notePrefix)) {
     const std::string noteId = id.substr(notePrefix.size());
     Task<std::vector<format::PlanNoteRef>> reading = folder->readNotesIndex();
     for (const format::PlanNoteRef& note : co_await reading) {
-      if (note.id == noteId) co_return Handle{note.title, note.file, DocKind::note, std::nullopt};
+      if (note.id == noteId) {
+        co_return Handle{note.title, note.file, DocKind::note, std::nullopt, std::move(folder), std::move(project)};
+      }
     }
     throw DocumentNotFound(id);
   }
@@ -60,27 +63,27 @@ Task<DocumentRepository::Handle> DocumentRepository::resolve(std::string id) {
     Task<std::optional<format::CodexEntry>> reading = folder->readCodexEntry(id.substr(codexPrefix.size()));
     std::optional<format::CodexEntry> entry = co_await reading;
     if (!entry) throw DocumentNotFound(id);
-    co_return Handle{entry->name, entry->file, DocKind::codex, std::nullopt};
+    co_return Handle{entry->name, entry->file, DocKind::codex, std::nullopt, std::move(folder), std::move(project)};
   }
-  if (!session_.current()) throw NoProjectOpen();
   const format::BinderNode* node = session_.current()->structure.find(id);
   if (!node || !node->file) throw DocumentNotFound(id);
-  co_return Handle{node->title, *node->file, DocKind::binder, *node};
+  co_return Handle{node->title, *node->file, DocKind::binder, *node, std::move(folder), std::move(project)};
 }
 
-Task<format::DocumentText> DocumentRepository::read(std::shared_ptr<format::ProjectFolder> folder, Handle handle) {
+Task<format::DocumentText> DocumentRepository::read(Handle handle) {
+  format::ProjectFolder& folder = *handle.folder;
   if (handle.kind == DocKind::codex) {
-    Task<std::optional<std::string>> reading = folder->readRaw(handle.path);
+    Task<std::optional<std::string>> reading = folder.readRaw(handle.path);
     std::optional<std::string> text = co_await reading;
     if (!text) throw format::FormatException("Missing " + handle.path);
     co_return format::CodexEntry::decode(*text).body;
   }
-  Task<format::DocumentText> reading = folder->readText(handle.path);
+  Task<format::DocumentText> reading = folder.readText(handle.path);
   co_return co_await reading;
 }
 
 Task<void> DocumentRepository::write(Handle handle, format::DocumentText document, format::SharedParagraphs shared) {
-  format::ProjectFolder& folder = session_.folder();
+  format::ProjectFolder& folder = *handle.folder;
   if (handle.kind == DocKind::codex) {
     Task<std::optional<std::string>> reading = folder.readRaw(handle.path);
     std::optional<std::string> text = co_await reading;
@@ -123,21 +126,17 @@ Task<LoadedDocument> DocumentRepository::load(std::string id) {
 }
 
 Task<LoadedDocument> DocumentRepository::loadResolved(std::string id, Handle handle) {
-  // Every step reads and keeps in the project the load began on, whose
-  // folder it holds: opening another meanwhile replaces the session's.
-  const std::shared_ptr<format::ProjectFolder> folder = session_.heldFolder();
-  const std::string project = projectId();
-  Task<format::DocumentText> reading = read(folder, handle);
+  Task<format::DocumentText> reading = read(handle);
   // Counting and comparing a long document take a while: the backend's
   // compute does both, and the text is handed back whole.
   format::DocumentText read = co_await reading;
   auto document = std::make_shared<format::DocumentText>(std::move(read));
-  format::StorageBackend& backend = folder->backend();
+  format::StorageBackend& backend = handle.folder->backend();
   Task<std::int64_t> counting =
       format::computed(backend, [document] { return static_cast<std::int64_t>(document->wordCount()); });
   wordCounts_[id] = co_await counting;
 
-  Task<std::vector<Unsaved>> finding = unsavedTexts(project, handle.path);
+  Task<std::vector<Unsaved>> finding = unsavedTexts(handle.project, handle.path);
   std::vector<Unsaved> unsaved = co_await finding;
   struct Journalled {
     std::optional<format::DocumentText> text;  // when it opens and differs from the file
@@ -174,7 +173,7 @@ Task<LoadedDocument> DocumentRepository::loadResolved(std::string id, Handle han
       offered = true;
       continue;
     }
-    Task<std::string> keeping = keepUnopenable(folder, project, handle, unsaved[i], *journalled[i].unopenable);
+    Task<std::string> keeping = keepUnopenable(handle, unsaved[i], *journalled[i].unopenable);
     const std::string told = co_await keeping;
     notice = notice ? *notice + " " + told : told;
   }
@@ -185,8 +184,10 @@ Task<void> DocumentRepository::save(std::string id, format::DocumentText documen
                                     format::SharedParagraphs shared) {
   Task<Handle> resolving = resolve(id);
   Handle handle = co_await resolving;
-  format::ProjectFolder& folder = session_.folder();
-  const std::string project = projectId();
+  // The text is the project's it was written in: it goes to that project's
+  // file, though another project opened since.
+  format::ProjectFolder& folder = *handle.folder;
+  const std::string project = handle.project;
 
   Task<std::vector<std::string>> checking = folder.externalChanges();
   std::vector<std::string> changedOutside = co_await checking;
@@ -195,7 +196,7 @@ Task<void> DocumentRepository::save(std::string id, format::DocumentText documen
     Task<void> looking = requireNothingInTheWay(handle);
     co_await looking;
     if (handle.kind == DocKind::binder) {
-      Task<void> keeping = keepOtherVersion(*handle.node);
+      Task<void> keeping = keepOtherVersion(handle);
       co_await keeping;
     } else {
       // A note or codex body has no sibling to keep it in: the snapshot does.
@@ -235,7 +236,7 @@ Task<void> DocumentRepository::save(std::string id, format::DocumentText documen
   Task<void> changing = session_.repository().markChanged(project);
   co_await changing;
   if (handle.kind == DocKind::binder) {
-    Task<void> counting = countWords(id, words);
+    Task<void> counting = countWords(project, id, words);
     co_await counting;
   }
 }
@@ -243,7 +244,7 @@ Task<void> DocumentRepository::save(std::string id, format::DocumentText documen
 Task<void> DocumentRepository::recover(std::string id, format::DocumentText document) {
   Task<Handle> resolving = resolve(id);
   Handle handle = co_await resolving;
-  Task<format::SnapshotManifest> snapshot = session_.folder().snapshots().create(
+  Task<format::SnapshotManifest> snapshot = handle.folder->snapshots().create(
       format::SnapshotReason::restore, handle.title + " before recovering unsaved text");
   co_await snapshot;
   // A journal that cannot be written leaves the old entry, and the file
@@ -254,8 +255,14 @@ Task<void> DocumentRepository::recover(std::string id, format::DocumentText docu
   co_await saving;
 }
 
-Task<void> DocumentRepository::keepOtherVersion(format::BinderNode node) {
-  format::ProjectFolder& folder = session_.folder();
+Task<void> DocumentRepository::keepOtherVersion(Handle handle) {
+  // The sibling joins the binder of the document's own project, or none: a
+  // project opened meanwhile stops the save, whose text the journal keeps.
+  Task<ProjectSession::ChangeTurn> waiting = session_.takeTurn(handle.folder);
+  const ProjectSession::ChangeTurn turn = co_await waiting;
+  const format::ProjectType type = session_.current(turn).meta.type;
+  const format::BinderNode& node = *handle.node;
+  format::ProjectFolder& folder = turn.folder();
   std::optional<format::DocumentText> outside;
   try {
     Task<format::DocumentText> reading = folder.readText(*node.file);
@@ -265,7 +272,7 @@ Task<void> DocumentRepository::keepOtherVersion(format::BinderNode node) {
     // not UTF-8): it is kept as it is, below, to be named in its place.
   }
   const std::string id = format::newId(8);
-  const std::string path = format::ProjectTemplate::textPath(id, session_.current()->meta.type);
+  const std::string path = format::ProjectTemplate::textPath(id, type);
   Task<format::SnapshotManifest> snapshot =
       folder.snapshots().create(format::SnapshotReason::externalChange, node.title + " changed on another device");
   co_await snapshot;
@@ -282,7 +289,7 @@ Task<void> DocumentRepository::keepOtherVersion(format::BinderNode node) {
   format::BinderNode sibling = format::BinderNode::make(id, format::NodeKind::text, node.title + " (other device)");
   sibling.file = path;
   Task<format::Structure> inserting = session_.mutateStructure(
-      [sibling, after = node.id](const format::Structure& s) { return s.insertAfter(sibling, after); },
+      turn, [sibling, after = node.id](const format::Structure& s) { return s.insertAfter(sibling, after); },
       format::SnapshotReason::externalChange, std::nullopt, false);
   co_await inserting;
   Task<void> acknowledging = folder.acknowledgeExternalChanges();
@@ -294,7 +301,7 @@ Task<void> DocumentRepository::requireNothingInTheWay(Handle handle) {
   // and holds no copy of a long one.
   std::exception_ptr failure;
   try {
-    Task<std::optional<format::FileDigest>> looking = session_.folder().backend().digest(handle.path);
+    Task<std::optional<format::FileDigest>> looking = handle.folder->backend().digest(handle.path);
     co_await looking;
   } catch (...) {
     failure = std::current_exception();
@@ -321,17 +328,17 @@ Task<JournalSafety> DocumentRepository::journal(std::string id, format::SharedPa
 Task<JournalSafety> DocumentRepository::journalEncoded(std::string id, Encoding bytesOf) {
   Task<Handle> resolving = resolve(id);
   Handle handle = co_await resolving;
-  const std::string project = projectId();
+  const std::string& project = handle.project;
+  format::StorageBackend& backend = handle.folder->backend();
   const auto& statements = database_.journalEntries().statements();
   // One transaction: a crash between the delete and the insert must not
   // lose the newest unsaved text. A long text is encoded, and its statement
   // made, by the backend's compute: copies of a 50 MB text cost the main
   // loop a frame each.
   auto encode = std::make_shared<Encoding>(std::move(bytesOf));
-  Task<std::vector<SqlStatement>> encoding =
-      format::computed(session_.folder().backend(), [&statements, project, path = handle.path, encode,
-                                                     replaced = unheldEntriesOf(project, handle.path),
-                                                     createdAt = toDbTime(session_.repository().clock().wallNow())] {
+  Task<std::vector<SqlStatement>> encoding = format::computed(
+      backend, [&statements, project, path = handle.path, encode, replaced = unheldEntriesOf(project, handle.path),
+                createdAt = toDbTime(session_.repository().clock().wallNow())] {
         // Built in place: a braced list would copy the text once more.
         std::vector<SqlStatement> replace;
         replace.reserve(2);
@@ -348,7 +355,6 @@ Task<JournalSafety> DocumentRepository::journalEncoded(std::string id, Encoding 
   } catch (const std::exception&) {
     refused = true;
   }
-  format::StorageBackend& backend = session_.folder().backend();
   if (!refused) {
     // Freeing a long text holds the main loop for a frame: the backend does it.
     platform::detach(format::computed(backend, [encode = std::move(encode)]() mutable {
@@ -390,9 +396,9 @@ Task<void> DocumentRepository::dropRescued(std::string project, std::string path
 Task<void> DocumentRepository::discardJournal(std::string id) {
   Task<Handle> resolving = resolve(id);
   Handle handle = co_await resolving;
-  Task<std::int64_t> removing = database_.journalEntries().remove(unheldEntriesOf(projectId(), handle.path));
+  Task<std::int64_t> removing = database_.journalEntries().remove(unheldEntriesOf(handle.project, handle.path));
   co_await removing;
-  Task<void> dropping = dropRescued(projectId(), handle.path);
+  Task<void> dropping = dropRescued(handle.project, handle.path);
   co_await dropping;
 }
 
@@ -407,7 +413,7 @@ std::vector<Condition> DocumentRepository::unheldEntriesOf(const std::string& pr
 
 // ---- Words per day ------------------------------------------------------------------
 
-Task<void> DocumentRepository::countWords(std::string id, std::int64_t count) {
+Task<void> DocumentRepository::countWords(std::string project, std::string id, std::int64_t count) {
   auto known = wordCounts_.find(id);
   const std::int64_t previous = known == wordCounts_.end() ? count : known->second;
   wordCounts_[id] = count;
@@ -416,7 +422,7 @@ Task<void> DocumentRepository::countWords(std::string id, std::int64_t count) {
   Task<void> adding = database_.custom(
       "INSERT INTO writing_days (project_id, day, words_added) VALUES (?, ?, ?) ON CONFLICT(project_id, day) DO "
       "UPDATE SET words_added = words_added + excluded.words_added",
-      {projectId(), today(), added});
+      {std::move(project), today(), added});
   co_await adding;
 }
 

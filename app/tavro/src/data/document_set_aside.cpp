@@ -72,8 +72,8 @@ Task<std::vector<DocumentRepository::Unsaved>> DocumentRepository::unsavedTexts(
   co_return found;
 }
 
-Task<std::string> DocumentRepository::keepUnopenable(std::shared_ptr<format::ProjectFolder> folder, std::string project,
-                                                     Handle handle, Unsaved unsaved, std::string why) {
+Task<std::string> DocumentRepository::keepUnopenable(Handle handle, Unsaved unsaved, std::string why) {
+  const std::string project = handle.project;
   const std::string opening = "The unsaved text of \u201C" + handle.title + "\u201D from the last session ";
   const std::int64_t now = toDbTime(session_.repository().clock().wallNow()).time_since_epoch().count();
   const std::string file = std::filesystem::path(handle.path).filename().string();
@@ -82,11 +82,11 @@ Task<std::string> DocumentRepository::keepUnopenable(std::shared_ptr<format::Pro
   try {
     // A text set aside in the same second keeps its file.
     for (int next = 2;; ++next) {
-      Task<bool> looking = folder->backend().exists(kept);
+      Task<bool> looking = handle.folder->backend().exists(kept);
       if (!co_await looking) break;
       kept = std::string(kSetAsideFolder) + "/" + std::to_string(now) + "-" + std::to_string(next) + "-" + file;
     }
-    Task<void> writing = folder->backend().write(kept, format::bytesOf(*unsaved.content));
+    Task<void> writing = handle.folder->backend().write(kept, format::bytesOf(*unsaved.content));
     co_await writing;
   } catch (...) {
     failure = std::current_exception();

@@ -356,11 +356,14 @@ Task<ProjectSummary> ImportService::importAsNewProject(std::string name, std::ve
 Task<ImportResult> ImportService::importIntoCurrent(std::string name, std::vector<std::uint8_t> bytes,
                                                     platform::CancellationToken cancel, ImportProgress progress) {
   if (!session_.current()) throw NoProjectOpen();
+  // The documents go into the project they were read for, or nowhere: one
+  // closed or replaced meanwhile stops the import.
+  const std::shared_ptr<format::ProjectFolder> into = session_.heldFolder();
   const format::ProjectType type = session_.current()->meta.type;
   Task<std::vector<EncodedDocument>> parsing = readDocuments(reader_, name, std::move(bytes), type, cancel, progress);
   std::vector<EncodedDocument> documents = co_await parsing;
-  if (!session_.current()) throw NoProjectOpen();
-  format::ProjectFolder folder(session_.folder().sharedBackend());
+  if (!session_.stillOpen(into)) throw NoProjectOpen();
+  format::ProjectFolder folder(into->sharedBackend());
 
   BinderNode imported =
       BinderNode::make(format::newId(8), NodeKind::folder, "Imported: " + platform::toUtf8(titleOf(name)));
@@ -370,8 +373,10 @@ Task<ImportResult> ImportService::importIntoCurrent(std::string name, std::vecto
     Task<void> writing = writeDocuments(folder, std::move(documents), written, cancel, progress);
     co_await writing;
     imported.children = written.nodes;
+    Task<ProjectSession::ChangeTurn> waiting = session_.takeTurn(into);
+    const ProjectSession::ChangeTurn turn = co_await waiting;
     Task<format::Structure> changing = session_.mutateStructure(
-        [&](const format::Structure& structure) { return structure.insert(imported, structure.draft().id); },
+        turn, [&](const format::Structure& structure) { return structure.insert(imported, structure.draft().id); },
         format::SnapshotReason::import_, "Import " + name);
     co_await changing;
     ImportResult result;

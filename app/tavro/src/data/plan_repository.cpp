@@ -57,31 +57,35 @@ Task<void> PlanRepository::markChanged(std::string projectId) {
 // ---- Reading ------------------------------------------------------------------------
 
 Task<std::vector<PlanNoteRef>> PlanRepository::notes() {
-  Task<std::vector<PlanNoteRef>> reading = session_.folder().readNotesIndex();
+  const std::shared_ptr<format::ProjectFolder> folder = session_.heldFolder();
+  Task<std::vector<PlanNoteRef>> reading = folder->readNotesIndex();
   co_return co_await reading;
 }
 
 Task<DocumentText> PlanRepository::readNote(std::string id) {
-  format::ProjectFolder& folder = session_.folder();
-  Task<std::vector<PlanNoteRef>> listing = folder.readNotesIndex();
+  const std::shared_ptr<format::ProjectFolder> folder = session_.heldFolder();
+  Task<std::vector<PlanNoteRef>> listing = folder->readNotesIndex();
   std::optional<PlanNoteRef> note = noteWithId(co_await listing, id);
   if (!note) co_return DocumentText{};
-  Task<DocumentText> reading = folder.readText(note->file);
+  Task<DocumentText> reading = folder->readText(note->file);
   co_return co_await reading;
 }
 
 Task<std::vector<CodexEntry>> PlanRepository::codex() {
-  Task<std::vector<CodexEntry>> reading = session_.folder().readCodex();
+  const std::shared_ptr<format::ProjectFolder> folder = session_.heldFolder();
+  Task<std::vector<CodexEntry>> reading = folder->readCodex();
   co_return co_await reading;
 }
 
 Task<format::ProjectFolder::CodexRead> PlanRepository::codexSkipping() {
-  Task<format::ProjectFolder::CodexRead> reading = session_.folder().readCodexSkipping();
+  const std::shared_ptr<format::ProjectFolder> folder = session_.heldFolder();
+  Task<format::ProjectFolder::CodexRead> reading = folder->readCodexSkipping();
   co_return co_await reading;
 }
 
 Task<std::optional<format::MindMapNode>> PlanRepository::mindMap() {
-  Task<std::optional<format::MindMapNode>> reading = session_.folder().readMindMap();
+  const std::shared_ptr<format::ProjectFolder> folder = session_.heldFolder();
+  Task<std::optional<format::MindMapNode>> reading = folder->readMindMap();
   co_return co_await reading;
 }
 

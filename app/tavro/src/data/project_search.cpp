@@ -81,12 +81,12 @@ Task<std::vector<SearchDocument>> ProjectSearch::documents(SearchScope scope, st
     case SearchScope::everything: {
       addDocumentsUnder(structure, structure.draft(), found);
       addDocumentsUnder(structure, structure.research(), found);
-      format::ProjectFolder& folder = session_.folder();
-      Task<std::vector<format::PlanNoteRef>> notesReading = folder.readNotesIndex();
+      const std::shared_ptr<format::ProjectFolder> folder = session_.heldFolder();
+      Task<std::vector<format::PlanNoteRef>> notesReading = folder->readNotesIndex();
       for (const format::PlanNoteRef& note : co_await notesReading) {
         found.push_back({"note:" + note.id, note.file, note.title, DocKind::note});
       }
-      Task<std::vector<format::CodexEntry>> codexReading = folder.readCodex();
+      Task<std::vector<format::CodexEntry>> codexReading = folder->readCodex();
       for (const format::CodexEntry& entry : co_await codexReading) {
         found.push_back({"codex:" + entry.id, entry.file, entry.name, DocKind::codex});
       }
@@ -307,12 +307,13 @@ struct ProjectSearch::BatchHits {
 // decoded only when their bytes may hold a match, and a missing file reads
 // as an empty document. The first file that failed to read, or fails to
 // decode, fails the batch.
-Task<ProjectSearch::BatchHits> ProjectSearch::searchBatch(std::size_t batch, std::vector<SearchDocument> documents,
-                                                          const Matcher& matcher, ThreadHandout& threads) {
+Task<ProjectSearch::BatchHits> ProjectSearch::searchBatch(format::StorageBackend& backend, std::size_t batch,
+                                                          std::vector<SearchDocument> documents, const Matcher& matcher,
+                                                          ThreadHandout& threads) {
   std::vector<std::string> paths;
   paths.reserve(documents.size());
   for (const SearchDocument& document : documents) paths.push_back(document.path);
-  Task<format::FileRun> reading = session_.folder().backend().readRun(std::move(paths), runs_->take(batch));
+  Task<format::FileRun> reading = backend.readRun(std::move(paths), runs_->take(batch));
   format::FileRun read = co_await reading;
   std::shared_ptr<const format::FileRun> files = RunPool::share(std::move(read), batch, runs_);
   Task<std::size_t> taking = threads.take();
@@ -362,6 +363,9 @@ Task<std::vector<SearchHit>> ProjectSearch::find(std::string query, SearchScope 
   const platform::Regex regex = pattern(query, options);
   const Matcher matcher{regex, std::make_shared<const SearchPrefilter>(query, options.caseSensitive),
                         LiteralCounter(query, options.caseSensitive, options.wholeWords, regex)};
+  // Every batch reads the project the documents were listed in, though
+  // another opens meanwhile.
+  const std::shared_ptr<format::ProjectFolder> folder = session_.heldFolder();
   Task<std::vector<SearchDocument>> listing = documents(scope, std::move(currentDocId));
   const std::vector<SearchDocument> found = co_await listing;
   if (found.empty()) co_return hits;
@@ -373,10 +377,10 @@ Task<std::vector<SearchHit>> ProjectSearch::find(std::string query, SearchScope 
   ThreadHandout threads(threadCount);
   Task<void> searching = platform::forEachInOrder(
       starts.size() - 1, threadCount * batchesPerThreadInFlight,
-      [this, &found, &matcher, &threads, &starts](std::size_t i) {
+      [this, &folder, &found, &matcher, &threads, &starts](std::size_t i) {
         const auto first = found.begin() + static_cast<std::ptrdiff_t>(starts[i]);
         const auto last = found.begin() + static_cast<std::ptrdiff_t>(starts[i + 1]);
-        return searchBatch(i, std::vector<SearchDocument>(first, last), matcher, threads);
+        return searchBatch(folder->backend(), i, std::vector<SearchDocument>(first, last), matcher, threads);
       },
       [&batches](std::size_t, BatchHits batchHits) { batches.push_back(std::move(batchHits)); });
   co_await searching;

@@ -158,6 +158,13 @@ Task<ProjectSession::ChangeTurn> ProjectSession::takeTurn() {
   co_return ChangeTurn(std::move(turn), folder);
 }
 
+Task<ProjectSession::ChangeTurn> ProjectSession::takeTurn(std::shared_ptr<format::ProjectFolder> folder) {
+  Task<ChangeTurn> waiting = takeTurn();
+  ChangeTurn turn = co_await waiting;
+  if (!stillOpen(folder)) throw NoProjectOpen();
+  co_return turn;
+}
+
 const OpenProject& ProjectSession::current(const ChangeTurn& turn) const {
   if (!current_ || !stillOpen(turn.folder_)) throw NoProjectOpen();
   return *current_;

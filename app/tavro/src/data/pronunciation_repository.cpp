@@ -28,9 +28,15 @@ void dropWord(std::vector<Pronunciation>& entries, const std::string& word) {
 }  // namespace
 
 platform::Task<std::vector<Pronunciation>> PronunciationRepository::load() {
+  if (!session_.current()) co_return std::vector<Pronunciation>{};
+  platform::Task<std::vector<Pronunciation>> loading = load(session_.heldFolder());
+  co_return co_await loading;
+}
+
+platform::Task<std::vector<Pronunciation>> PronunciationRepository::load(
+    std::shared_ptr<format::ProjectFolder> folder) {
   std::vector<Pronunciation> entries;
-  if (!session_.current()) co_return entries;
-  platform::Task<std::optional<nlohmann::json>> reading = session_.folder().readMetaJson(kFile);
+  platform::Task<std::optional<nlohmann::json>> reading = folder->readMetaJson(kFile);
   const std::optional<nlohmann::json> file = co_await reading;
   if (!file || !file->is_object() || !file->contains("entries") || !(*file)["entries"].is_array()) co_return entries;
   for (const auto& entry : (*file)["entries"]) {
@@ -42,33 +48,41 @@ platform::Task<std::vector<Pronunciation>> PronunciationRepository::load() {
 }
 
 platform::Task<void> PronunciationRepository::set(std::string word, std::string say) {
-  platform::Task<std::vector<Pronunciation>> loading = load();
+  const std::shared_ptr<format::ProjectFolder> folder = session_.heldFolder();
+  platform::Task<std::vector<Pronunciation>> loading = load(folder);
   std::vector<Pronunciation> entries = co_await loading;
   dropWord(entries, word);
   entries.push_back({trimmed(word), trimmed(say)});
   std::stable_sort(entries.begin(), entries.end(),
                    [](const Pronunciation& a, const Pronunciation& b) { return lowered(a.word) < lowered(b.word); });
-  platform::Task<void> saving = save(std::move(entries));
+  platform::Task<void> saving = save(folder, std::move(entries));
   co_await saving;
 }
 
 platform::Task<void> PronunciationRepository::remove(std::string word) {
-  platform::Task<std::vector<Pronunciation>> loading = load();
+  const std::shared_ptr<format::ProjectFolder> folder = session_.heldFolder();
+  platform::Task<std::vector<Pronunciation>> loading = load(folder);
   std::vector<Pronunciation> entries = co_await loading;
   dropWord(entries, word);
-  platform::Task<void> saving = save(std::move(entries));
+  platform::Task<void> saving = save(folder, std::move(entries));
   co_await saving;
 }
 
 platform::Task<void> PronunciationRepository::save(std::vector<Pronunciation> entries) {
+  // heldFolder() fails with "No project open" without a project folder.
+  platform::Task<void> saving = save(session_.heldFolder(), std::move(entries));
+  co_await saving;
+}
+
+platform::Task<void> PronunciationRepository::save(std::shared_ptr<format::ProjectFolder> folder,
+                                                   std::vector<Pronunciation> entries) {
   nlohmann::json list = nlohmann::json::array();
   for (const auto& entry : entries) {
     const std::string word = trimmed(entry.word);
     if (word.empty()) continue;
     list.push_back({{"word", word}, {"say", trimmed(entry.say)}});
   }
-  // folder() fails with "No project open" without a project folder.
-  platform::Task<void> writing = session_.folder().writeMetaJson(kFile, nlohmann::json{{"entries", list}});
+  platform::Task<void> writing = folder->writeMetaJson(kFile, nlohmann::json{{"entries", list}});
   co_await writing;
 }
 

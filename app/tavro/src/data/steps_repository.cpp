@@ -25,21 +25,23 @@ std::string folded(std::string_view text) {
 
 }  // namespace
 
-Task<json> StepsRepository::read() {
-  Task<std::optional<json>> reading = session_.folder().readMetaJson(kMetaName);
+Task<json> StepsRepository::read() { return read(session_.heldFolder()); }
+
+Task<json> StepsRepository::read(std::shared_ptr<format::ProjectFolder> folder) {
+  Task<std::optional<json>> reading = folder->readMetaJson(kMetaName);
   std::optional<json> record = co_await reading;
   co_return record && record->is_object() ? *record : json::object();
 }
 
 Task<void> StepsRepository::update(Change change) {
-  format::ProjectFolder& folder = session_.folder();
+  const std::shared_ptr<format::ProjectFolder> folder = session_.heldFolder();
   const std::string key = session_.current() ? session_.current()->summary.path : std::string();
   Task<TurnQueue::Turn> waiting = updates_[key].acquire();
   TurnQueue::Turn turn = co_await waiting;
-  Task<json> reading = read();
+  Task<json> reading = read(folder);
   json record = co_await reading;
   change(record);
-  Task<void> writing = folder.writeMetaJson(kMetaName, std::move(record));
+  Task<void> writing = folder->writeMetaJson(kMetaName, std::move(record));
   co_await writing;
 }
 

@@ -32,14 +32,14 @@ class ProjectContextTest : public ::testing::Test {
 };
 
 TEST_F(ProjectContextTest, StyleNotesFollowTheStepsRecordBeforeTheirTitles) {
-  EXPECT_EQ(waitUntilDone(styleText(folder())), "Write in the past tense.");
+  EXPECT_EQ(waitUntilDone(styleText(ai.project.session->heldFolder())), "Write in the past tense.");
   auto planNotes = waitUntilDone(source().planNotes());
   ASSERT_EQ(planNotes.size(), 1u);
   EXPECT_EQ(planNotes[0].first, "Ideas");
 
   // Once the steps record names another note, the title no longer counts.
   waitUntilDone(folder().writeMetaJson(data::StepsRepository::kMetaName, {{"notes", {{"style", "idea0001"}}}}));
-  EXPECT_EQ(waitUntilDone(styleText(folder())), "The river remembers everyone.");
+  EXPECT_EQ(waitUntilDone(styleText(ai.project.session->heldFolder())), "The river remembers everyone.");
   planNotes = waitUntilDone(source().planNotes());
   ASSERT_EQ(planNotes.size(), 1u);
   EXPECT_EQ(planNotes[0].first, " Style ");

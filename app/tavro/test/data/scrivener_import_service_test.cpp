@@ -28,20 +28,9 @@ namespace {
 using scriv::test::item;
 using testing::await;
 using testing::entriesOf;
+using testing::hashesOf;
 using testing::TempFolder;
 namespace fs = std::filesystem;
-
-// Every file under root with its sha256, for comparing before and after.
-std::map<std::string, std::string> hashesOf(const fs::path& root) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    if (entry.is_regular_file()) {
-      const std::string bytes = scriv::test::readFile(entry.path());
-      files[fs::relative(entry.path(), root).string()] = format::sha256Hex(format::Bytes(bytes.begin(), bytes.end()));
-    }
-  }
-  return files;
-}
 
 // The hash sha256sum gives for a file.
 std::string sha256sum(const fs::path& file) {

@@ -16,6 +16,15 @@
 
 namespace tavro::data::testing {
 
+// A reserve for unsaved text in the home folder, with room for two texts
+// of a paragraph past the bound.
+inline JournalRescue::Places reserveIn(const std::filesystem::path& home) {
+  JournalRescue::Places places;
+  places.reserveFile = (home / "journal-reserve").string();
+  places.reserveBytes = 2 << 20;
+  return places;
+}
+
 // One start of the program over a home folder on a disk that fills up: the
 // library's database and projects there, the journal's rescue in the places
 // given (the crash copy's folder on another disk).

@@ -36,17 +36,9 @@ using ::testing::HasSubstr;
 using testing::TempFolder;
 namespace fs = std::filesystem;
 
-DocumentText saidAs(const std::string& words) {
-  return DocumentText({Paragraph("a00001", {format::Run{platform::toUtf16(words)}})});
-}
 // One paragraph past the longest a document opens with.
 DocumentText pastTheBound() {
   return DocumentText({Paragraph("a00001", {format::Run{std::u16string(200'000, u'x')}})});
-}
-
-std::string contentOf(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // Whether the texts are that one text alone, said briefly where not: a
@@ -56,16 +48,10 @@ std::string contentOf(const fs::path& file) {
   return ::testing::AssertionFailure() << texts.size() << " texts, none or others than the one expected";
 }
 
+using testing::contentOf;
+using testing::reserveIn;
+using testing::saidAs;
 using testing::StartOverHome;
-
-// A reserve for unsaved text in the home folder, with room for two texts
-// past the bound.
-JournalRescue::Places reserveIn(const fs::path& home) {
-  JournalRescue::Places places;
-  places.reserveFile = (home / "journal-reserve").string();
-  places.reserveBytes = 2 << 20;
-  return places;
-}
 
 // The journal's entries holding unsaved text.
 std::vector<std::string> unsavedIn(AppDatabase& database) {

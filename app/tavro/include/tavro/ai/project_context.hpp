@@ -39,8 +39,9 @@ Scope resolveScope(const format::Structure& structure, ScopeKind kind, const std
 
 // The plan notes that describe the style, in index order.
 platform::Task<std::vector<format::PlanNoteRef>> styleNotes(format::ProjectFolder& folder);
-// Their non-blank texts joined by a blank line, or none.
-platform::Task<std::optional<std::string>> styleText(format::ProjectFolder& folder);
+// Their non-blank texts joined by a blank line, or none; of the folder
+// held, though another project opens meanwhile.
+platform::Task<std::optional<std::string>> styleText(std::shared_ptr<format::ProjectFolder> folder);
 
 // The context source over the open project. Made for one assembly; it
 // keeps nothing between reads.

@@ -95,28 +95,33 @@ class DocumentRepository {
   static bool isBinderId(const std::string& id) { return id.find(':') == std::string::npos; }
 
  private:
+  // A document of the project it was resolved in: every step of a read or
+  // a write that began there ends there, whose folder it holds, though
+  // another project opens meanwhile.
   struct Handle {
     std::string title;
     std::string path;
     DocKind kind;
     std::optional<format::BinderNode> node;  // binder documents only, as resolved
+    std::shared_ptr<format::ProjectFolder> folder;
+    std::string project;
   };
 
   Task<Handle> resolve(std::string id);
   // load's document once resolved.
   Task<LoadedDocument> loadResolved(std::string id, Handle handle);
-  Task<format::DocumentText> read(std::shared_ptr<format::ProjectFolder> folder, Handle handle);
+  Task<format::DocumentText> read(Handle handle);
   Task<void> write(Handle handle, format::DocumentText document, format::SharedParagraphs shared);
   // The document's bytes for its path, made on any thread.
   using Encoding = std::function<std::string(const std::string& path)>;
   Task<JournalSafety> journalEncoded(std::string id, Encoding bytesOf);
   // Before a binder document changed outside is overwritten: its outside
   // version becomes a sibling node.
-  Task<void> keepOtherVersion(format::BinderNode node);
+  Task<void> keepOtherVersion(Handle handle);
   // Throws DocumentInTheWay when what stands at the document's path is
   // neither a file nor nothing.
   Task<void> requireNothingInTheWay(Handle handle);
-  Task<void> countWords(std::string id, std::int64_t count);
+  Task<void> countWords(std::string project, std::string id, std::int64_t count);
   std::string projectId() const;
   std::string today() const;
 
@@ -135,8 +140,7 @@ class DocumentRepository {
   Task<std::vector<Unsaved>> unsavedTexts(std::string project, std::string path);
   // Sets aside unsaved text that cannot be opened, or holds it where it is
   // when that fails; says which to the author.
-  Task<std::string> keepUnopenable(std::shared_ptr<format::ProjectFolder> folder, std::string project, Handle handle,
-                                   Unsaved unsaved, std::string why);
+  Task<std::string> keepUnopenable(Handle handle, Unsaved unsaved, std::string why);
   // Forgets unsaved text set aside.
   Task<void> forget(std::string project, std::string path, Unsaved unsaved);
   // Keeps unsaved text that could not be set aside out of reach of the

@@ -104,8 +104,8 @@ class ProjectSearch {
   struct BatchHits;
   // The hits of a run of documents, the batch-th of the search: read here,
   // decoded and matched on the first search thread free.
-  Task<BatchHits> searchBatch(std::size_t batch, std::vector<SearchDocument> documents, const Matcher& matcher,
-                              ThreadHandout& threads);
+  Task<BatchHits> searchBatch(format::StorageBackend& backend, std::size_t batch, std::vector<SearchDocument> documents,
+                              const Matcher& matcher, ThreadHandout& threads);
   struct RunPool;
 
   ProjectSession& session_;

@@ -64,6 +64,8 @@ class ProjectSession {
   // The same, held by a read of several steps that must end on the project
   // it began on: another project opened meanwhile replaces the session's.
   std::shared_ptr<format::ProjectFolder> heldFolder() const;
+  // Whether folder is still the open one (no close or open in between).
+  bool stillOpen(const std::shared_ptr<format::ProjectFolder>& folder) const { return folder_ && folder_ == folder; }
   const std::optional<OpenProject>& current() const { return current_; }
 
   // The open project after every change; none after close.
@@ -101,6 +103,9 @@ class ProjectSession {
 
   // Waits for the change turn; throws NoProjectOpen when none is open then.
   Task<ChangeTurn> takeTurn();
+  // The same for the project whose folder an operation holds; throws
+  // NoProjectOpen when another is open then.
+  Task<ChangeTurn> takeTurn(std::shared_ptr<format::ProjectFolder> folder);
   // The open project within a turn; throws NoProjectOpen when the project
   // was closed or another one opened since the turn began.
   const OpenProject& current(const ChangeTurn& turn) const;
@@ -121,8 +126,6 @@ class ProjectSession {
  private:
   // The open folder and project, or NoProjectOpen.
   std::pair<std::shared_ptr<format::ProjectFolder>, OpenProject> requireOpen() const;
-  // Whether folder is still the open one (no close or open in between).
-  bool stillOpen(const std::shared_ptr<format::ProjectFolder>& folder) const { return folder_ == folder; }
   void publish(OpenProject project);
 
   ProjectRepository& repository_;

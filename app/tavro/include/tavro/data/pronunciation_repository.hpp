@@ -31,6 +31,11 @@ class PronunciationRepository {
   platform::Task<void> save(std::vector<Pronunciation> entries);
 
  private:
+  // A change reads and writes the list of the project open when it was
+  // asked, though another opens meanwhile.
+  platform::Task<std::vector<Pronunciation>> load(std::shared_ptr<format::ProjectFolder> folder);
+  platform::Task<void> save(std::shared_ptr<format::ProjectFolder> folder, std::vector<Pronunciation> entries);
+
   ProjectSession& session_;
 };
 

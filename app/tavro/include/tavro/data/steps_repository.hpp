@@ -42,7 +42,9 @@ class StepsRepository {
  private:
   using Change = std::function<void(nlohmann::json& record)>;
   Task<nlohmann::json> read();
-  // Read, change and write with nothing else updating the record between.
+  Task<nlohmann::json> read(std::shared_ptr<format::ProjectFolder> folder);
+  // Read, change and write with nothing else updating the record between,
+  // in the project open when it was asked, though another opens meanwhile.
   Task<void> update(Change change);
 
   ProjectSession& session_;

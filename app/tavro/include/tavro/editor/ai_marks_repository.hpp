@@ -41,7 +41,7 @@ class AiMarksRepository {
 
  private:
   using Backend = std::shared_ptr<format::StorageBackend>;
-  Backend openProject() { return project_.folder().sharedBackend(); }
+  Backend openProject() { return project_.folder()->sharedBackend(); }
   static platform::Task<Marks> read(Backend backend);
   static platform::Task<void> write(Backend backend, Marks marks);
 

@@ -49,17 +49,27 @@ nlohmann::json encode(const Documents<Span>& documents, bool keepEmpty) {
 }
 
 template <class Span>
-platform::Task<Documents<Span>> read(ProjectAccess& project, std::string name) {
-  auto json = co_await project.folder().readMetaJson(std::move(name));
+platform::Task<Documents<Span>> read(std::shared_ptr<format::ProjectFolder> folder, std::string name) {
+  platform::Task<std::optional<nlohmann::json>> reading = folder->readMetaJson(std::move(name));
+  const std::optional<nlohmann::json> json = co_await reading;
   co_return decode<Span>(json);
 }
 
+template <class Span>
+platform::Task<Documents<Span>> read(ProjectAccess& project, std::string name) {
+  platform::Task<Documents<Span>> reading = read<Span>(project.folder(), std::move(name));
+  co_return co_await reading;
+}
+
 // Writes the document's spans unless they equal the stored ones; an empty
-// list removes the document.
+// list removes the document. The file read and the file written are of the
+// project open when it began, though another opens meanwhile.
 template <class Span>
 platform::Task<void> save(ProjectAccess& project, std::string name, std::string docId, std::vector<Span> spans,
                           bool keepEmpty) {
-  auto documents = co_await read<Span>(project, name);
+  const std::shared_ptr<format::ProjectFolder> folder = project.folder();
+  platform::Task<Documents<Span>> reading = read<Span>(folder, name);
+  auto documents = co_await reading;
   const auto found = documents.find(docId);
   const std::vector<Span> stored = found == documents.end() ? std::vector<Span>{} : found->second;
   if (stored == spans) co_return;
@@ -68,7 +78,8 @@ platform::Task<void> save(ProjectAccess& project, std::string name, std::string 
   } else {
     documents[docId] = std::move(spans);
   }
-  co_await project.folder().writeMetaJson(std::move(name), encode(documents, keepEmpty));
+  platform::Task<void> writing = folder->writeMetaJson(std::move(name), encode(documents, keepEmpty));
+  co_await writing;
 }
 
 }  // namespace tavro::editor::mark_file

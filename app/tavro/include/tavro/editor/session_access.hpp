@@ -10,7 +10,7 @@ namespace tavro::editor {
 class SessionAccess final : public ProjectAccess {
  public:
   explicit SessionAccess(data::ProjectSession& session) : session_(session) {}
-  format::ProjectFolder& folder() override { return session_.folder(); }
+  std::shared_ptr<format::ProjectFolder> folder() override { return session_.heldFolder(); }
 
  private:
   data::ProjectSession& session_;

@@ -79,7 +79,8 @@ class AudiobookPlanner {
     std::vector<AudiobookLine> lines;
     if (!node.file || !included(node)) co_return lines;
     if (titlesOnly_) {
-      platform::Task<format::DocumentText> reading = session_.folder().readText(*node.file);
+      const std::shared_ptr<format::ProjectFolder> folder = session_.heldFolder();
+      platform::Task<format::DocumentText> reading = folder->readText(*node.file);
       const format::DocumentText text = co_await reading;
       if (hasVisibleText(text.plainText())) lines.push_back({"", std::nullopt, kPlaceholderPause});
       co_return lines;

@@ -29,7 +29,8 @@ platform::Task<std::unique_ptr<editor::EditorOps>> storedPageOps(data::ProjectSe
   if (!node.file) co_return nullptr;
   if (!session.current()) throw format::StateException("No project open");
   const std::u16string separator = platform::toUtf16(session.current()->meta.sceneSeparator);
-  platform::Task<format::DocumentText> reading = session.folder().readText(*node.file);
+  const std::shared_ptr<format::ProjectFolder> folder = session.heldFolder();
+  platform::Task<format::DocumentText> reading = folder->readText(*node.file);
   const format::DocumentText text = co_await reading;
   editor::SessionAccess access(session);
   editor::SpeakerRepository speakerMarks(access);

@@ -73,7 +73,8 @@ std::optional<std::string> machineLineEngine() {
 platform::Task<Cast> Cast::of(data::ProjectSession& session, VoiceLibraries& libraries, LineEngine lineEngine) {
   if (!session.current()) throw format::StateException("No project open");
   const data::OpenProject project = *session.current();
-  platform::Task<std::vector<format::CodexEntry>> reading = session.folder().readCodex();
+  const std::shared_ptr<format::ProjectFolder> folder = session.heldFolder();
+  platform::Task<std::vector<format::CodexEntry>> reading = folder->readCodex();
   std::vector<format::CodexEntry> codex = co_await reading;
 
   std::vector<std::string> candidates;
@@ -164,7 +165,8 @@ platform::Task<std::vector<std::string>> characterLines(data::ProjectSession& se
     const format::BinderNode* node = session.current()->structure.find(documentId);
     if (node == nullptr || !node->file) continue;
     const editor::DocumentMapping mapping(platform::toUtf16(session.current()->meta.sceneSeparator));
-    platform::Task<format::DocumentText> readingText = session.folder().readText(*node->file);
+    const std::shared_ptr<format::ProjectFolder> folder = session.heldFolder();
+    platform::Task<format::DocumentText> readingText = folder->readText(*node->file);
     const editor_kit::Document document = mapping.toEditor(co_await readingText);
     for (const auto* span : own) {
       const editor_kit::Node* paragraph = document.textNode(mapping.nodeIdForParagraph(span->para));

@@ -67,7 +67,8 @@ Task<std::optional<std::string>> HistoryCubit::docPath() const {
   if (doc_->starts_with("codex:")) {
     // An entry deleted since has its history under the name it was given.
     const std::string id = doc_->substr(6);
-    Task<std::optional<format::CodexEntry>> reading = session_.folder().readCodexEntry(id);
+    const std::shared_ptr<format::ProjectFolder> folder = session_.heldFolder();
+    Task<std::optional<format::CodexEntry>> reading = folder->readCodexEntry(id);
     const std::optional<format::CodexEntry> entry = co_await reading;
     co_return entry ? entry->file : format::ProjectFolder::codexPath(id);
   }
@@ -81,7 +82,8 @@ Task<std::optional<std::string>> HistoryCubit::docPath() const {
 Task<void> HistoryCubit::load() {
   Task<void> flushing = editor_.flush();
   co_await flushing;
-  format::SnapshotStore& store = session_.folder().snapshots();
+  const std::shared_ptr<format::ProjectFolder> folder = session_.heldFolder();
+  format::SnapshotStore& store = folder->snapshots();
   Task<std::vector<SnapshotManifest>> listing = store.list();
   std::vector<SnapshotManifest> snapshots = co_await listing;
   Task<std::optional<std::string>> locating = docPath();
@@ -117,7 +119,8 @@ Task<void> HistoryCubit::load() {
 }
 
 Task<void> HistoryCubit::compare(std::string snapshotId) {
-  format::ProjectFolder& folder = session_.folder();
+  const std::shared_ptr<format::ProjectFolder> held = session_.heldFolder();
+  format::ProjectFolder& folder = *held;
   if (unresolvedDocument()) co_return;
   Task<std::optional<SnapshotManifest>> reading = folder.snapshots().get(snapshotId);
   std::optional<SnapshotManifest> snapshot = co_await reading;
@@ -155,7 +158,10 @@ void HistoryCubit::closeCompare() {
 Task<std::string> HistoryCubit::restoreFiles(std::string snapshotId) {
   Task<void> flushing = editor_.flush();
   co_await flushing;
-  format::ProjectFolder& folder = session_.folder();
+  // The restore ends in the project it began in, whose folder it holds;
+  // only that project, still open, is read again.
+  const std::shared_ptr<format::ProjectFolder> held = session_.heldFolder();
+  format::ProjectFolder& folder = *held;
   std::optional<std::set<std::string>> paths;
   if (state().docPath) paths = std::set<std::string>{*state().docPath};
   // A whole project's marks come back with its texts; a document's move
@@ -179,6 +185,7 @@ Task<std::string> HistoryCubit::restoreFiles(std::string snapshotId) {
       co_await carrying;
     }
   }
+  if (!session_.stillOpen(held)) co_return safety.id;
   Task<void> reloading = session_.reload();
   co_await reloading;
   if (auto open = editor_.openDocId()) editor_.reload(*open);

@@ -140,7 +140,7 @@ platform::Task<StepsState> StepsCubit::compute() {
   const std::size_t codexCount = codex.size();
 
   const format::Structure structure = session_.current() ? session_.current()->structure : throw data::NoProjectOpen();
-  format::ProjectFolder& folder = session_.folder();
+  const std::shared_ptr<format::ProjectFolder> folder = session_.heldFolder();
   struct Scene {
     const format::BinderNode* node;
     bool planned;
@@ -151,7 +151,7 @@ platform::Task<StepsState> StepsCubit::compute() {
     const format::BinderNode& node = *row.node;
     if (node.kind != format::NodeKind::text || !node.file) continue;
     if (!structure.isInDraft(node.id) || structure.isInTrash(node.id)) continue;
-    platform::Task<format::DocumentText> reading = folder.readText(*node.file);
+    platform::Task<format::DocumentText> reading = folder->readText(*node.file);
     const format::DocumentText text = co_await reading;
     scenes.push_back(
         Scene{&node, !trimmedText(node.synopsis).empty(), !trimmedText(platform::toUtf8(text.plainText())).empty()});

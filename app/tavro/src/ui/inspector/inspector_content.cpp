@@ -232,7 +232,8 @@ platform::Task<void> InspectorContent::readCharacters() {
   auto alive = alive_;
   std::vector<format::CodexEntry> codex;
   try {
-    platform::Task<std::vector<format::CodexEntry>> reading = links_.session.folder().readCodex();
+    const std::shared_ptr<format::ProjectFolder> folder = links_.session.heldFolder();
+    platform::Task<std::vector<format::CodexEntry>> reading = folder->readCodex();
     codex = co_await reading;
   } catch (...) {
     co_return;  // the row stays without characters
