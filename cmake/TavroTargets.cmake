@@ -52,20 +52,24 @@ set(TAVRO_TEST_TIMEOUT 300)
 # and the writer-killing stress test stay out: they would spend the run's
 # budget in other programs and in restarts, not in our code. So does the
 # application's data test program: the file reading and writing beneath it
-# is the format library's, which is in. The Write screen's window tests and
-# journeys are programs of their own there (tavro_app_write_test,
-# tavro_desktop_write_test, which bring in the application's core and views:
-# some 650 CPU-seconds of a cold build).
+# is the format library's, which is in.
 set(TAVRO_SANITIZED_TESTS
   tavro_format_test
   tavro_rtf_test
   tavro_scriv_test
   tavro_scriv_import_test
   tavro_scriv_export_test
-  tavro_export_test
+  tavro_export_test)
+add_custom_target(tavro_sanitized_tests)
+# The Write screen's window tests and journeys under the same sanitizers:
+# programs of their own (label "asan-windows"), which bring in the
+# application's core and views, some 650 CPU-seconds of a cold build and 130
+# of tests that a cold CI run has no room for. scripts/asan-window-tests
+# builds and runs them, and so does scripts/fresh-machine-check.
+set(TAVRO_ASAN_WINDOW_TESTS
   tavro_app_write_test
   tavro_desktop_write_test)
-add_custom_target(tavro_sanitized_tests)
+add_custom_target(tavro_asan_window_tests)
 if(TAVRO_FUZZ_REPLAYS)
   add_library(tavro_fuzz_replay_main STATIC ${CMAKE_CURRENT_LIST_DIR}/../testing/fuzz_replay/replay_main.cpp)
   target_compile_options(tavro_fuzz_replay_main PRIVATE ${TAVRO_WARNINGS})
@@ -426,6 +430,9 @@ function(tavro_test name)
   if(name IN_LIST TAVRO_SANITIZED_TESTS)
     set(T_LABELS sanitized)
     add_dependencies(tavro_sanitized_tests ${name})
+  elseif(name IN_LIST TAVRO_ASAN_WINDOW_TESTS)
+    set(T_LABELS asan-windows)
+    add_dependencies(tavro_asan_window_tests ${name})
   endif()
   # Each test that drives a window gets a display of its own (CTest runs a
   # target's tests through its emulator), so they run side by side.
