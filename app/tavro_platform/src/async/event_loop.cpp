@@ -17,17 +17,30 @@ namespace {
 // runs the oldest. Handing them over under a std::mutex (rather than as the
 // source's data) also lets ThreadSanitizer see that a call posted by a worker
 // thread happens before it runs: GLib's own locks are invisible to it.
-std::mutex postedMutex;
-std::deque<std::function<void()>> posted;
+//
+// The queue is never destroyed. The workers live as long as the process and
+// are not stopped before it ends, so a job that ends while the process exits
+// posts its reply after the library's statics are gone: into a destroyed
+// queue, were it one of them.
+struct PostedCalls {
+  std::mutex mutex;
+  std::deque<std::function<void()>> calls;
+};
+
+PostedCalls& posted() {
+  static auto* queue = new PostedCalls();
+  return *queue;
+}
 
 // The source comes with the posting thread's reference, dropped here.
 gboolean runOldestPosted(gpointer source) {
   g_source_unref(static_cast<GSource*>(source));
   std::function<void()> fn;
   {
-    std::lock_guard lock(postedMutex);
-    fn = std::move(posted.front());
-    posted.pop_front();
+    PostedCalls& queue = posted();
+    std::lock_guard lock(queue.mutex);
+    fn = std::move(queue.calls.front());
+    queue.calls.pop_front();
   }
   try {
     fn();
@@ -83,12 +96,13 @@ void postToLoop(std::function<void()> fn) {
   GSource* source = g_idle_source_new();
   g_source_set_priority(source, G_PRIORITY_DEFAULT);
   g_source_set_callback(source, runOldestPosted, source, nullptr);
-  std::unique_lock lock(postedMutex, std::try_to_lock);
+  PostedCalls& queue = posted();
+  std::unique_lock lock(queue.mutex, std::try_to_lock);
   if (!lock.owns_lock()) {
     tell(testing::PostStep::waitingForQueue);
     lock.lock();
   }
-  posted.push_back(std::move(fn));
+  queue.calls.push_back(std::move(fn));
   g_source_attach(source, g_main_context_default());
 }
 
