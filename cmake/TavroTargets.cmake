@@ -52,8 +52,10 @@ set(TAVRO_TEST_TIMEOUT 300)
 # and the writer-killing stress test stay out: they would spend the run's
 # budget in other programs and in restarts, not in our code. So does the
 # application's data test program: the file reading and writing beneath it
-# is the format library's, which is in.
+# is the format library's, which is in; so is the platform's task test
+# program, whose workers hand their replies to the loop as the process ends.
 set(TAVRO_SANITIZED_TESTS
+  tavro_platform_async_test
   tavro_format_test
   tavro_rtf_test
   tavro_scriv_test
