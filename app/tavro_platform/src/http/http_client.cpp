@@ -89,6 +89,18 @@ bool isEventStreamField(std::string_view name) {
   return name == "data" || name == "event" || name == "id" || name == "retry";
 }
 
+// The keys whose string values are a reply's words in the events that
+// carry them ("delta":{"content":"Hi"}, "delta":{"text":"Hi"}), as they end
+// a data line's letters read so far with its blank space left out.
+constexpr std::string_view kWordKeys[] = {"\"content\":\"", "\"text\":\""};
+constexpr std::size_t kLongestWordKey = 11;
+bool endsWithWordKey(std::string_view letters) {
+  for (const std::string_view key : kWordKeys) {
+    if (letters.ends_with(key)) return true;
+  }
+  return false;
+}
+
 // A padded body without the blank space and comment lines before its JSON,
 // so that a reader of the JSON meets its first value.
 void dropLeadingPadding(std::string& body) {
@@ -126,6 +138,8 @@ struct Transfer {
   TimePoint lastByte{};             // when the body last brought a byte of its own
   TimePoint deadlineAt{};           // the whole exchange's end, when it has one
   bool inComment = false;           // of a padded body: within a comment or event stream line
+  bool inData = false;              // of a padded body: within an event stream's data line
+  std::string dataTail;             // of such a line: its last letters, without blank space
   bool atLineStart = true;          // of a padded body: where such a line may begin
   std::string lineLetters;          // of a padded body: the letters a line began with, maybe a field's name
   std::unique_ptr<Timer> deadline;  // the whole exchange's, if any
@@ -142,7 +156,10 @@ struct Transfer {
   }
 
   // Whether these bytes bring any of the body's own, past a padded body's
-  // blank space, comment lines and event stream lines.
+  // blank space, comment lines and event stream lines. An event stream sent
+  // in its place brings words only in a data line's delta that holds some,
+  // so that a stream of empty ones, or of nothing once its words have come,
+  // is silence.
   bool bringsContent(std::string_view bytes) {
     if (!request.paddedJson) return !bytes.empty();
     bool content = false;
@@ -150,14 +167,23 @@ struct Transfer {
       if (c == '\n') {
         content = content || !lineLetters.empty();  // a line of a literal alone, as "true"
         inComment = false;
+        inData = false;
+        dataTail.clear();
         atLineStart = true;
         lineLetters.clear();
+        continue;
+      }
+      if (inData) {
+        if (c == ' ' || c == '\t' || c == '\r') continue;
+        if (c != '"' && endsWithWordKey(dataTail)) content = true;
+        dataTail += c;
+        if (dataTail.size() > kLongestWordKey) dataTail.erase(0, dataTail.size() - kLongestWordKey);
         continue;
       }
       if (inComment || c == '\r') continue;
       if (atLineStart) {
         if (c == ':' && (lineLetters.empty() || isEventStreamField(lineLetters))) {
-          inComment = true;
+          (lineLetters == "data" ? inData : inComment) = true;
           lineLetters.clear();
           continue;
         }

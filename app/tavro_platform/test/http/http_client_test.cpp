@@ -744,6 +744,20 @@ TEST(HttpClientSilence, PaddingNeitherBeginsTheLimitOnSilenceNorHoldsItOff) {
        {"{\"a\":\n", emptyDelta, emptyDelta, emptyDelta, "1}"},
        {20s, 20s, 20s, 0ms},
        std::nullopt},
+      {"the reply begun by a line of a literal alone, then keep-alive comments for the limit",
+       {"true\n", ": keep-alive\n\n", ": keep-alive\n\n", ": keep-alive\n\n", "x"},
+       {20s, 20s, 20s, 0ms},
+       std::nullopt},
+      // An event stream where JSON was asked for: its words begin the reply,
+      // and what follows them with none is silence.
+      {"an event stream's delta with words, then keep-alive comments and blank lines for the limit",
+       {"data: {\"choices\":[{\"delta\":{\"content\": \"Hello\"}}]}\n\n", ": keep-alive\n\n", "\n", " \n", "x"},
+       {20s, 20s, 20s, 0ms},
+       std::nullopt},
+      {"an event stream's text delta split across pieces, then empty deltas for the limit",
+       {"data: {\"delta\":{\"type\":\"text_delta\",\"te", "xt\":\"Hi\"}}\n\n", emptyDelta, emptyDelta, "x"},
+       {0ms, 20s, 20s, 20s},
+       std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -49,7 +49,9 @@ struct HttpRequest {
   // with ':' (an event stream's comments). Padding is not the body coming:
   // it neither begins the limit on silence nor holds it off, so a server
   // that pads while it writes is waited on as a silent one is; nor do an
-  // event stream's lines ("data: ..."), which no JSON line begins with.
+  // event stream's lines ("data: ..."), which no JSON line begins with, but
+  // for a data line whose delta holds words, which an event stream sent in
+  // the JSON's place brings.
   // The padding before the JSON is left out of the response's body.
   bool paddedJson = false;
   // Redirects are not followed unless asked, because curl would send the
