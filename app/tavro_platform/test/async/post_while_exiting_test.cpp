@@ -40,6 +40,11 @@ TEST(PostToLoopDeathTest, AThreadPostsAfterTheProcessExitHasDestroyedTheLibrarys
   ASSERT_NE(platformLibrary, nullptr) << "the library's statics were not seen registered";
   EXPECT_EXIT(
       {
+        // A post while the program runs, so that a queue made on first use
+        // is made, and its destructor registered, before exit runs them.
+        bool ranBefore = false;
+        postToLoop([&ranBefore] { ranBefore = true; });
+        while (!ranBefore) g_main_context_iteration(nullptr, TRUE);
         __cxa_finalize(platformLibrary);
         std::atomic<bool> ran = false;
         std::thread([&ran] { postToLoop([&ran] { ran = true; }); }).join();
