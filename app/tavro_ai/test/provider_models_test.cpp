@@ -162,6 +162,51 @@ TEST_F(ProviderModelsTest, FailuresNameTheProviderOrServer) {
             "Could not reach DeepSeek.");
 }
 
+// An own server's address is written with its version or without, as its
+// documentation gives it: either way its paths are asked for once.
+TEST_F(ProviderModelsTest, AnOwnServersAddressServesWithOrWithoutItsVersion) {
+  fake.reply("/base/v1/models", 200, R"({"data":[{"id":"llama-3"}]})");
+  fake.reply("/base/v1/chat/completions", 200, R"({"choices":[{"message":{"content":"ok"}}]})");
+  for (const char* typed : {"/base", "/base/", "/base/v1", "/base/v1/"}) {
+    SCOPED_TRACE(typed);
+    EXPECT_EQ(idsOf(waitUntilDone(listProviderModels(ApiProvider::custom, fake.url(typed), std::nullopt,
+                                                     testTransport()))),
+              std::vector<std::string>{"custom:llama-3"});
+    auto client = providerClient(ApiProvider::custom, fake.url(typed), std::nullopt, {}, {}, testTransport());
+    ChatRequest request;
+    request.model = "custom:llama-3";
+    request.maxTokens = 10;
+    request.messages = {ChatMessage::of(ChatRole::user, "Hi")};
+    EXPECT_EQ(waitUntilDone(client->send(request)).content, "ok");
+    EXPECT_EQ(fake.lastRequest().path, "/base/v1/chat/completions");
+  }
+}
+
+// Nothing at an own server's paths is a wrong address; a 404 in which the
+// server names what it lacks is still its model missing.
+TEST_F(ProviderModelsTest, AnOwnServerWithNothingAtItsPathsIsToldAsAWrongAddress) {
+  const std::string wrongAddress = fake.authority() +
+                                   " has nothing at the server\u2019s address. Check it in Settings \u25b8 AI "
+                                   "\u25b8 Your own API keys: it is the address the server gives, with or without "
+                                   "\u201C/v1\u201D at its end.";
+  EXPECT_EQ(failureOf(listProviderModels(ApiProvider::custom, fake.url("/elsewhere"), std::nullopt, testTransport()))
+                .message(),
+            wrongAddress);
+  ChatRequest request;
+  request.model = "custom:llama-3";
+  request.maxTokens = 10;
+  request.messages = {ChatMessage::of(ChatRole::user, "Hi")};
+  auto lost = providerClient(ApiProvider::custom, fake.url("/elsewhere"), std::nullopt, {}, {}, testTransport());
+  EXPECT_EQ(failureOf(lost->send(request)).message(), wrongAddress);
+
+  fake.reply("/base/v1/chat/completions", 404, R"({"error":{"message":"model 'llama-3' not found"}})");
+  auto named = providerClient(ApiProvider::custom, fake.url("/base/v1"), std::nullopt, {}, {}, testTransport());
+  EXPECT_EQ(failureOf(named->send(request)).message(),
+            fake.authority() +
+                " does not offer that model to your key. Pick another in Settings \u25b8 AI \u25b8 Model. (model "
+                "'llama-3' not found)");
+}
+
 class ProviderClientTest : public ::testing::Test {
  protected:
   std::string bodySentBy(ApiProvider provider, ReasoningEffort effort, const std::string& model,

@@ -66,6 +66,19 @@ LlmException providerHttpError(const HttpResponse& response, const std::string& 
   return LlmException(std::move(text), s, b);
 }
 
+LlmException ownServerHttpError(const HttpResponse& response, const std::string& authority) {
+  if (response.status == 404 && !providerMessage(response.body)) {
+    return LlmException(wrongAddressSentence(authority), response.status, response.body);
+  }
+  return providerHttpError(response, authority);
+}
+
+std::string wrongAddressSentence(const std::string& authority) {
+  return authority +
+         " has nothing at the server\u2019s address. Check it in Settings \u25b8 AI \u25b8 Your own API keys: "
+         "it is the address the server gives, with or without \u201C/v1\u201D at its end.";
+}
+
 std::exception_ptr httpError(const HttpResponse& response) {
   const int s = response.status;
   const std::string& b = response.body;

@@ -52,7 +52,10 @@ platform::Task<ChatResponse> OpenAiCompatibleClient::send(ChatRequest request, s
                                                              std::move(body), std::move(cancel), unreachable);
   HttpResponse response = co_await sending;
   // The author's own server is a provider too: its 402 is its own, not the relay's credits.
-  if (response.status != 200) throw providerHttpError(response, settings_.providerLabel.value_or(authority));
+  if (response.status != 200) {
+    throw settings_.providerLabel ? providerHttpError(response, *settings_.providerLabel)
+                                  : ownServerHttpError(response, authority);
+  }
   ChatResponse decoded = checkRefusal(
       detail::decodedReply(response, "The model sent a reply Tavro could not read.", OpenAiChatFormat::decodeResponse));
   if (limit != request.maxTokens) decoded.replyLimit = limit;

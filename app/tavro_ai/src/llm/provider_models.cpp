@@ -87,13 +87,23 @@ struct Endpoint {
   std::optional<std::string> key;
 };
 
+// An own server's address as its documentation gives it often ends in the
+// version its paths begin with ("http://localhost:11434/v1"), which the
+// paths then add again.
+std::string withoutVersionPath(const std::string& address) {
+  detail::UriParts parts = detail::splitUri(address);
+  while (!parts.path.empty() && parts.path.back() == '/') parts.path.pop_back();
+  if (parts.path.ends_with("/v1")) parts.path.resize(parts.path.size() - 3);
+  return parts.prefix + parts.path + parts.suffix;
+}
+
 Endpoint endpointOf(ApiProvider provider, const std::optional<std::string>& baseUri,
                     const std::optional<std::string>& key) {
   const std::string fallback = providerInfo(provider).defaultBaseUrl;
   if (provider != ApiProvider::custom) {
     return {baseUri && keepsKeysPrivate(*baseUri) ? *baseUri : fallback, key};
   }
-  Endpoint endpoint{baseUri.value_or(fallback), key};
+  Endpoint endpoint{withoutVersionPath(baseUri.value_or(fallback)), key};
   if (!keepsKeysPrivate(endpoint.base)) endpoint.key.reset();
   return endpoint;
 }
@@ -232,6 +242,8 @@ platform::Task<std::vector<ModelInfo>> listProviderModels(ApiProvider provider, 
                               : "Could not reach " + std::string(info.label) + ".",
                        std::nullopt, std::string(error.what()));
   }
+  // No list where an own server keeps one is a wrong address, not a model missing.
+  if (custom && response.status == 404) throw LlmException(wrongAddressSentence(authority), 404, response.body);
   if (response.status != 200) throw providerHttpError(response, custom ? authority : info.label);
 
   const std::string unreadable = std::string(info.label) + " sent a model list Tavro could not read.";

@@ -13,6 +13,14 @@ namespace tavro::ai {
 // server, its host and port. The raw body goes only into the detail.
 LlmException providerHttpError(const HttpResponse& response, const std::string& label);
 
+// The author's own server's error, told as providerHttpError tells it but
+// for a 404 that names no model of its own, which is an address with
+// nothing behind it rather than a model missing.
+LlmException ownServerHttpError(const HttpResponse& response, const std::string& authority);
+
+// What is told where nothing answers at an own server's address.
+std::string wrongAddressSentence(const std::string& authority);
+
 // The relay's error.
 std::exception_ptr httpError(const HttpResponse& response);
 
