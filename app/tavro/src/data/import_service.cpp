@@ -38,11 +38,12 @@ std::string stem(const std::string& name) {
 
 // The file's name without its extension, as a title the author can read:
 // controls (a line feed, an escape sequence's ESC) become spaces, marks of
-// direction go, and a name left blank or of dots alone is "Untitled".
+// direction go, and a name that shows nothing but dots, if anything, is
+// "Untitled".
 std::u16string titleOf(const std::string& name) {
   const std::u16string title = platform::readableLine(platform::toUtf16(stem(name)));
   const std::u16string_view trimmed = trimWhiteSpace(title);
-  return trimmed.empty() || platform::isOnlyDots(trimmed) ? u"Untitled" : std::u16string(trimmed);
+  return platform::showsNoName(trimmed) ? u"Untitled" : std::u16string(trimmed);
 }
 
 bool isScript(format::ProjectType type) {

@@ -493,6 +493,15 @@ TEST_F(ImportServiceTest, OddFileNamesMakeReadableTitlesAndVisibleFolders) {
       {".tavro.md", ".tavro", "tavro.tavro"},
       {"\x7f\u2067.md", "Untitled", "Untitled (2).tavro"},
       {" . ..md", "Untitled", "Untitled (3).tavro"},
+      // Names of marks drawn as nothing, alone or among dots.
+      {"\u2060\u2061.md", "Untitled", "Untitled (4).tavro"},
+      {"\u180e\u180e.md", "Untitled", "Untitled (5).tavro"},
+      {"\U000E0041.md", "Untitled", "Untitled (6).tavro"},
+      {".\u200b..md", "Untitled", "Untitled (7).tavro"},
+      // Inside a word they stay: a joined emoji, a Persian word's non-joiner.
+      {"\U0001F469\u200D\U0001F52C.md", "\U0001F469\u200D\U0001F52C", "\U0001F469\u200D\U0001F52C.tavro"},
+      {"\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645.md", "\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645",
+       "\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645.tavro"},
   };
   for (const Case& c : cases) {
     const ProjectSummary made =
