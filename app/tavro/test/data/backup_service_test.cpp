@@ -590,6 +590,15 @@ TEST(BackupRecordTest, AnArchiveThatCannotTakeItsNameLeavesTheProjectsAsBackedUp
   clock.advance(std::chrono::seconds(2));
   const std::vector<std::string> ids = awaitTask(backups.libraryIds());
   const BackupRecord record = [&] { return backups.markSaved(ids); };
+  // The folder in the way is told as one, not as the disk's error.
+  const auto throwsFolderInTheWay = [](const std::function<void()>& backUp) {
+    try {
+      backUp();
+      ADD_FAILURE() << "backed up over a folder";
+    } catch (const std::system_error& error) {
+      EXPECT_EQ(error.code(), std::errc::is_a_directory) << error.what();
+    }
+  };
 
   struct Road {
     const char* what;
@@ -599,11 +608,11 @@ TEST(BackupRecordTest, AnArchiveThatCannotTakeItsNameLeavesTheProjectsAsBackedUp
   const Road roads[] = {
       {"a project's backup", out.path() / "Night Train.zip",
        [&](const fs::path& target) {
-         EXPECT_THROW(awaitTask(backups.backupProject(project.id, target.string(), {}, {}, record)), std::exception);
+         throwsFolderInTheWay([&] { awaitTask(backups.backupProject(project.id, target.string(), {}, {}, record)); });
        }},
       {"the library's backup", out.path() / "Library.zip",
        [&](const fs::path& target) {
-         EXPECT_THROW(awaitTask(backups.backupLibrary(target.string(), {}, {}, record)), std::exception);
+         throwsFolderInTheWay([&] { awaitTask(backups.backupLibrary(target.string(), {}, {}, record)); });
        }},
       {"the automatic backup", out.path() / backups.fileName(project.title),
        [&](const fs::path&) {

@@ -26,6 +26,8 @@ std::string reasonOfSystemError(const std::error_code& code) {
     case ENOENT:
     case ENOTDIR: return "a folder it needs is missing";
     case ENAMETOOLONG: return "the name is too long for the disk";
+    // A rename over a folder made at the file's name while it was written.
+    case EISDIR: return "a folder is in the way, where its file must go";
     default: return "the disk reported an error";
   }
 }

@@ -35,6 +35,8 @@ TEST(FailureSentence, NamesTheCauseInTheAuthorsTermsAndNothingOfTheSystemsText) 
       {systemFailure(ENOTDIR, "Cannot create the folder /x"),
        "Couldn't create “No Room”: a folder it needs is missing."},
       {systemFailure(EIO, "Cannot sync " + staged), "Couldn't create “No Room”: the disk reported an error."},
+      {systemFailure(EISDIR, "Cannot move the archive to /home/a/No Room.zip"),
+       "Couldn't create “No Room”: a folder is in the way, where its file must go."},
       {std::make_exception_ptr(format::WriteVerificationException(staged, "bytes differ")),
        "Couldn't create “No Room”: what was written could not be read back the same."},
       {std::make_exception_ptr(format::FormatException("Missing project.json")),
