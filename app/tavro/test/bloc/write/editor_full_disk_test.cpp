@@ -95,13 +95,14 @@ TEST_P(EditorFullDiskTest, saysWhereTheTextIsAndSavesOnceThereIsRoom) {
   process.advance(EditorBloc::kAutosaveDelay);
   ASSERT_TRUE(eventually([&] { return process.state().saveStatus == SaveStatus::failed; }));
   EXPECT_EQ(process.state().journalSafety, c.safety);
-  // A full disk is the disk's failure, never something in the document's way.
-  EXPECT_EQ(process.state().saveFailureReason, std::nullopt) << *process.state().saveFailureReason;
 
   // Nothing is typed and nothing pressed: the next pass comes by itself.
   process.advance(EditorBloc::kRetryDelay);
   ASSERT_TRUE(eventually([&] { return process.state().saveStatus != SaveStatus::saving; }));
   EXPECT_EQ(process.state().saveStatus, SaveStatus::failed);
+  // The write of the file itself failed this time: the disk's failure,
+  // never something in the document's way.
+  EXPECT_EQ(process.state().saveFailureReason, std::nullopt) << *process.state().saveFailureReason;
   process.disk.free();
   process.advance(EditorBloc::kRetryDelay);
   ASSERT_TRUE(eventually([&] { return process.state().saveStatus == SaveStatus::saved; }));
