@@ -5,7 +5,9 @@
 // other mark ("Mo.,", "Tel.:", "Dipl.-Ing.") reads as the word and its
 // punctuation rather than as an address; and its last label has two
 // characters at least, as every top-level domain has, so that initials
-// ("N.B.", "S.p.A.") stay initials.
+// ("N.B.", "S.p.A.") stay initials. A run of digit groups is the exception:
+// a version, section or network address ("3.2.1", "192.168.0.1") is read
+// group by group with the word for the dot whatever its last group's length.
 
 #include "text/ascii_chars.h"
 
@@ -26,16 +28,18 @@ public:
         label_start_ = c == '.';
         last_alnum_ = alnum;
         label_length_ = c == '.' ? 0 : label_length_ + 1;
+        digits_only_ = digits_only_ && (c == '.' || is_ascii_digit(c));
         return fits_;
     }
 
     // Whether the characters taken so far may end a bare domain.
-    bool at_end() const { return fits_ && last_alnum_ && label_length_ >= 2; }
+    bool at_end() const { return fits_ && last_alnum_ && (label_length_ >= 2 || digits_only_); }
 
 private:
     bool fits_ = true;
     bool label_start_ = true;
     bool last_alnum_ = false;
+    bool digits_only_ = true;
     std::size_t label_length_ = 0;
 };
 

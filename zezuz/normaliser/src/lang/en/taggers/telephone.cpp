@@ -1,6 +1,7 @@
 #include "lang/en/taggers/taggers.h"
 
 #include "lang/common/span_white.h"
+#include "lang/en/number_words.h"
 #include "lang/en/taggers/phone_patterns.h"
 #include "lang/en/tagging_state.h"
 #include "lang/en/whitelist_tables.h"
@@ -14,14 +15,20 @@ namespace {
 constexpr std::int64_t telephone_weight = 1100000;
 
 // What a reading is; a number's own kinds are the priorities of PhoneMatch.
-enum class PhoneReading : std::uint32_t { number = 0, extension = 1, ip_address = 2, social_security = 3 };
+enum class PhoneReading : std::uint32_t {
+    number = 0,
+    extension = 1,
+    ip_address = 2,
+    social_security = 3,
+    dotted_number = 4
+};
 
 struct PhoneParse {
     PhoneReading reading = PhoneReading::number;
     bool lead_in = false;
     std::uint32_t lead_in_row = 0;
     PhoneMatch match{}; // numbers
-    std::uint32_t digits_start = 0; // IP addresses and social security numbers
+    std::uint32_t digits_start = 0; // IP addresses, social security and dotted numbers
     std::uint32_t group_lengths = 0; // IP addresses: one byte a group, first lowest
 
     TagPayload pack() const
@@ -61,6 +68,26 @@ const WordTable& lead_in_table(PhoneReading r)
                                                 : en_phone_cue_table();
 }
 
+// A version or section number, group by group: "3.12.1" is "three point
+// twelve point one"; a group with a leading zero or of more than three digits
+// is read digit by digit.
+void append_dotted_number(std::string& out, Chars chars, std::size_t start, std::size_t end)
+{
+    for (std::size_t p = start; p < end;) {
+        const std::size_t e = digit_run_end(chars, p);
+        if (p > start)
+            out += " point ";
+        const std::string group = ascii_text(chars, p, e);
+        const std::optional<std::string> words =
+            group.size() <= 3 && (group.size() == 1 || group[0] != '0') ? en_cardinal_words(group) : std::nullopt;
+        if (words)
+            out += *words;
+        else
+            en_append_digit_words(out, chars, p, e - p);
+        p = e + 1;
+    }
+}
+
 std::string phone_text(Chars chars, std::size_t end, const PhoneParse& r)
 {
     std::string fields;
@@ -91,6 +118,8 @@ std::string phone_text(Chars chars, std::size_t end, const PhoneParse& r)
             en_append_digit_words(fields, chars, p, length);
             p += length + 1;
         }
+    } else if (r.reading == PhoneReading::dotted_number) {
+        append_dotted_number(fields, chars, r.digits_start, end);
     } else if (r.reading == PhoneReading::social_security) {
         en_append_digit_words(fields, chars, r.digits_start, 3);
         fields += ", ";
@@ -130,6 +159,25 @@ std::string phone_text(Chars chars, std::size_t end, const PhoneParse& r)
     return "telephone { " + fields + " }";
 }
 
+// A character that makes a number one with what is beside it.
+bool joins_number(char32_t c)
+{
+    return is_ascii_alnum(c) || c == ',' || c == '.' || c == '-' || c == '+' || c == ':' || c == '/';
+}
+
+// Whether a dotted number may end at e: before white space, the text's end
+// or the sentence's marks, not before a unit, sign or more digits
+// ("3.0.1'", "5.0.1-10", "1.0.1...5").
+bool ends_dotted_number(Chars chars, std::size_t e)
+{
+    const char32_t c = peek(chars, e);
+    if (e >= chars.size() || is_span_white(c))
+        return true;
+    if (c == '.')
+        return e + 1 >= chars.size() || is_span_white(chars[e + 1]);
+    return c == ',' || c == ';' || c == ':' || c == '!' || c == '?' || c == ')' || c == ']';
+}
+
 class PhoneScan {
 public:
     PhoneScan(Chars chars, std::size_t pos, std::vector<SpanCandidate>& out) : chars_(chars), pos_(pos), out_(out) {}
@@ -140,6 +188,8 @@ public:
             return;
         numbers();
         after_lead_in(PhoneReading::ip_address, [this](std::size_t s, const PhoneParse& lead) { ip_address(s, lead); });
+        if (is_ascii_digit(chars_[pos_]))
+            dotted_number();
         after_lead_in(PhoneReading::social_security,
                       [this](std::size_t s, const PhoneParse& lead) { social_security(s, lead); });
     }
@@ -260,6 +310,37 @@ private:
             r.group_lengths = lengths | (u32(m) << 24);
             emit(p + m, r);
         }
+    }
+
+    // Digit groups of at most three digits apart by single dots, three groups
+    // or more but for an address's four, the last of one digit: a version or
+    // section ("3.2.1", "2.0.1"), which would otherwise fall apart into a
+    // number, a full stop and a decimal.
+    void dotted_number()
+    {
+        // Not a piece of a longer number or sign ("1,000.0.1", "-5.2.1").
+        if (pos_ > 0 && joins_number(chars_[pos_ - 1]))
+            return;
+        std::size_t groups = 0, p = pos_, last = 0;
+        for (;;) {
+            const std::size_t e = digit_run_end(chars_, p);
+            if (e == p || e - p > 3)
+                return;
+            ++groups;
+            last = e - p;
+            if (peek(chars_, e) != '.' || !is_ascii_digit(peek(chars_, e + 1))) {
+                p = e;
+                break;
+            }
+            p = e + 1;
+        }
+        if (groups < 3 || groups == 4 || last != 1)
+            return;
+        if (!ends_dotted_number(chars_, p))
+            return;
+        PhoneParse r{PhoneReading::dotted_number};
+        r.digits_start = u32(pos_);
+        emit(p, r);
     }
 
     void social_security(std::size_t s, PhoneParse r)
