@@ -191,6 +191,23 @@ StepResult pt_space_before_word_punctuation(std::string_view text)
     return out;
 }
 
+namespace {
+
+// Whether the word from start to end is a currency sign ("R$", "US$", "€")
+// that the amount follows after a space: "(R$ 45,90)" reads the amount.
+bool currency_before_amount(const CodePoints& c, std::size_t start, std::size_t end)
+{
+    constexpr std::size_t longest_sign = 3;
+    if (end == start || end - start > longest_sign || !contains(U"$€£", c[end - 1]))
+        return false;
+    std::size_t next = end;
+    while (next < c.size() && is_whitespace(c[next]))
+        ++next;
+    return next > end && next < c.size() && is_decimal_digit(c[next]);
+}
+
+} // namespace
+
 StepResult pt_space_after_bracket(std::string_view text)
 {
     if (text.find_first_of("([") == std::string_view::npos && text.find("«") == std::string_view::npos &&
@@ -203,12 +220,11 @@ StepResult pt_space_after_bracket(std::string_view text)
         append_mostly_ascii(out, c[i]);
         if (!contains(portuguese_openers, c[i]) || (i > 0 && !is_whitespace(c[i - 1])))
             continue;
-        for (std::size_t k = i + 1; k < c.size() && !is_whitespace(c[k]); ++k) {
-            if (is_decimal_digit(c[k])) {
-                out.push_back(' ');
-                break;
-            }
-        }
+        std::size_t k = i + 1;
+        while (k < c.size() && !is_whitespace(c[k]) && !is_decimal_digit(c[k]))
+            ++k;
+        if ((k < c.size() && is_decimal_digit(c[k])) || currency_before_amount(c, i + 1, k))
+            out.push_back(' ');
     }
     return out;
 }
