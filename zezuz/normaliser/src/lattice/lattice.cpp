@@ -1,5 +1,6 @@
 #include "lattice/lattice.h"
 
+#include "lang/common/sentence_end.h"
 #include "lattice/profiles.h"
 #include "per_thread.h"
 #include "shared_tables.h"
@@ -158,6 +159,21 @@ void collect(const Tagger& proposer, std::uint16_t proposer_index, std::int64_t 
     }
 }
 
+// A word read as other words whose full stop is the sentence's too ("usw."
+// at the text's end is "und so weiter" and the stop): its reading, a name
+// without a stop of its own, is followed by the sentence's stop.
+bool takes_sentence_stop(std::span<const char32_t> chars, std::size_t start, const SpanCandidate& candidate)
+{
+    constexpr std::string_view name = "name: \"";
+    const std::string_view text = candidate.text;
+    if (!text.starts_with(name) || text.size() < name.size() + 2 || !text.ends_with('"'))
+        return false;
+    const std::string_view words = text.substr(name.size(), text.size() - name.size() - 1);
+    if (words.find('"') != std::string_view::npos || words.ends_with('.'))
+        return false;
+    return abbreviation_ends_sentence(chars, start, candidate.end);
+}
+
 } // namespace
 
 std::optional<std::string> run_lattice(const Language& language, std::span<const char32_t> chars)
@@ -269,9 +285,13 @@ std::optional<std::string> run_lattice(const Language& language, std::span<const
     for (auto it = s.path.rbegin(); it != s.path.rend(); ++it) {
         if (!out.empty())
             out.push_back(' ');
+        const SpanCandidate& candidate = s.chosen[it->candidate].candidate;
         out += "tokens { ";
-        out += s.chosen[it->candidate].candidate.text;
+        out += candidate.text;
         out += " }";
+        if (s.chosen[it->candidate].proposer != span_matcher_proposer &&
+            takes_sentence_stop(chars, it->start, candidate))
+            out += " tokens { name: \".\" }";
     }
     if (debug_tags_enabled()) {
         std::string line = "[";

@@ -42,6 +42,12 @@ const SharedRows& domain_rows()
     return rows.get();
 }
 
+const SharedRows& closing_rows()
+{
+    static const BuiltOnce<SharedRows> rows(+[] { return read_rows(shared_rows::closing_abbreviations_tsv()); });
+    return rows.get();
+}
+
 std::vector<UrlPrefix> read_url_prefixes()
 {
     std::vector<UrlPrefix> prefixes;
@@ -86,6 +92,11 @@ const std::vector<std::string>& file_extensions()
 bool is_file_extension(std::string_view text)
 {
     return extension_rows().set.contains(text);
+}
+
+bool is_closing_abbreviation(std::string_view text)
+{
+    return closing_rows().set.contains(text);
 }
 
 } // namespace tavro::normaliser

@@ -1,7 +1,8 @@
 #pragma once
 // Rows that several languages list alike, kept once: the chemical symbols,
 // the file name endings, the domain endings and the web address prefixes
-// their electronic-address readers know. Each is a table file in tables/shared/, read once on first
+// their electronic-address readers know, and the abbreviations that close a
+// list. Each is a table file in tables/shared/, read once on first
 // use.
 
 #include <cstdint>
@@ -29,5 +30,8 @@ struct UrlPrefix {
 };
 // In the order they are tried.
 const std::vector<UrlPrefix>& url_prefixes();
+
+// Abbreviations after which a capitalised word begins a new sentence.
+bool is_closing_abbreviation(std::string_view text);
 
 } // namespace tavro::normaliser

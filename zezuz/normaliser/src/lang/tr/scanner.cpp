@@ -4,9 +4,9 @@
 // its count of readings, one candidate each.
 
 #include "built_once.h"
-#include "lang/common/letters.h"
 #include "lang/common/number_signs.h"
 #include "lang/common/one_space.h"
+#include "lang/common/sentence_end.h"
 #include "lang/common/span_white.h"
 #include "lang/tr/classes.h"
 #include "lang/tr/tr_language.h"
@@ -368,18 +368,6 @@ bool final_check(unsigned cls, std::string_view text, const Walk& walk, char32_t
     }
 }
 
-// Whether a full stop ending at e ends its sentence as well: the text ends
-// there, or a capitalised word follows ("Kahve 45 TL. Çay 10 TL.").
-bool ends_sentence(std::span<const char32_t> chars, std::size_t e)
-{
-    std::size_t next = e;
-    while (next < chars.size() && is_span_white(chars[next]))
-        ++next;
-    if (next == chars.size())
-        return true;
-    return next > e && is_letter_any_script(chars[next]) && !is_lowercase_letter(chars[next]);
-}
-
 // Whether every span of the class holds a digit.
 bool needs_digit(unsigned cls)
 {
@@ -527,7 +515,7 @@ void tr_propose_class(unsigned cls, std::span<const char32_t> chars, std::size_t
             continue;
         // An amount whose currency's full stop ends the sentence leaves the
         // stop to the sentence.
-        if (cls == money_class && c == '.' && ends_sentence(chars, e))
+        if (cls == money_class && c == '.' && full_stop_ends_sentence(chars, e))
             continue;
         const std::int64_t cost = tr_class_costs[cls];
         if (walk.all_digits) {
