@@ -1,8 +1,8 @@
 // A codex entry whose file another tool or a hand copy named otherwise
 // ("codex/mara.md" holding id c1) opens from Plan under its own name, and
 // what the author types into it is kept in that file; one whose file
-// another program deletes while it is open is said gone under no other
-// document's title.
+// another program deletes while it is open keeps what is typed into it,
+// and one left untouched is said gone under no other document's title.
 #include <gtest/gtest.h>
 
 #include "tavro_desktop/desktop_driver.hpp"
@@ -77,6 +77,46 @@ TEST(CodexEntryJourney, AnEntryDeletedWhileOpenIsSaidGoneUnderNoOtherTitle) {
   EXPECT_EQ(gone.name(), "This document isn't here any more.");
   EXPECT_EQ(title.name(), "") << "the header names a document that is not the one gone";
   EXPECT_FALSE(program.application().find(Query::byIdPrefix("doc-"))) << "a text view still shown";
+  EXPECT_EQ(program.close(), 0);
+}
+
+// Another program removes the file of the entry open in Write, and the
+// author types on: the words are written back into the entry's file (once
+// they were in no file, journal or snapshot, and every journal write failed
+// unhandled), the banner tells of no failure, and leaving the entry and
+// coming back shows them.
+TEST(CodexEntryJourney, WordsTypedIntoAnEntryWhoseFileWasRemovedAreWrittenBack) {
+  ScratchHome home;
+  const std::string codex = libraryWithMara(home, "c1.md");
+  Program program(home);
+  program.activate();
+  program.waitFor(Query::byIdPrefix("doc-"));
+  const Element title = program.waitFor(Query::byId("write.title"));
+  program.waitUntil([&] { return title.name() == "Scene 1"; }, "the scene's title in Write");
+
+  input::press("alt+2");
+  program.click(Query::byId("codex.c1"));
+  program.waitUntil([&] { return title.name() == "Mara Vale"; }, "Mara Vale's page in Write");
+  const Element page = program.waitFor(Query::byIdPrefix("doc-"));
+  program.waitForText(page, "Tall.");
+  fs::remove(codex + "/c1.md");
+
+  input::clickAtCharacter(page, 4);
+  input::press("End");
+  input::type(" Kind.");
+  program.waitForText(page, "Tall. Kind.");
+  program.waitUntil([&] { return readFile(codex + "/c1.md").value_or("").find("Tall. Kind.") != std::string::npos; },
+                    "what was typed written back into codex/c1.md");
+  const std::string written = readFile(codex + "/c1.md").value_or("");
+  EXPECT_NE(written.find("name: Mara Vale"), std::string::npos) << written;
+  EXPECT_NE(written.find("kind: character"), std::string::npos) << written;
+  EXPECT_FALSE(program.application().find(Query::byId("write.saveFailed"))) << "a save failure told";
+
+  program.click(Query::byId("write.prevDoc"));
+  program.waitUntil([&] { return title.name() == "Scene 1"; }, "the scene again, by the chip");
+  program.click(Query::byId("write.prevDoc"));
+  program.waitUntil([&] { return title.name() == "Mara Vale"; }, "Mara Vale's page again");
+  program.waitForText(program.waitFor(Query::byIdPrefix("doc-")), "Tall. Kind.");
   EXPECT_EQ(program.close(), 0);
 }
 

@@ -46,7 +46,7 @@ std::string DocumentRepository::today() const { return localDate(session_.reposi
 
 // ---- Resolving ids ----------------------------------------------------------------
 
-Task<DocumentRepository::Handle> DocumentRepository::resolve(std::string id) {
+Task<DocumentRepository::Handle> DocumentRepository::resolve(std::string id, GoneEntry gone) {
   std::shared_ptr<format::ProjectFolder> folder = session_.heldFolder();
   std::string project = projectId();
   if (id.starts_with(notePrefix)) {
@@ -54,20 +54,29 @@ Task<DocumentRepository::Handle> DocumentRepository::resolve(std::string id) {
     Task<std::vector<format::PlanNoteRef>> reading = folder->readNotesIndex();
     for (const format::PlanNoteRef& note : co_await reading) {
       if (note.id == noteId) {
-        co_return Handle{note.title, note.file, DocKind::note, std::nullopt, std::move(folder), std::move(project)};
+        co_return Handle{note.title, note.file, DocKind::note, std::nullopt, std::move(folder), std::move(project), {}};
       }
     }
     throw DocumentNotFound(id);
   }
   if (id.starts_with(codexPrefix)) {
-    Task<std::optional<format::CodexEntry>> reading = folder->readCodexEntry(id.substr(codexPrefix.size()));
+    const std::string entryId = id.substr(codexPrefix.size());
+    Task<std::optional<format::CodexEntry>> reading = folder->readCodexEntry(entryId);
     std::optional<format::CodexEntry> entry = co_await reading;
+    const std::pair<std::string, std::string> key{project, entryId};
+    if (entry) {
+      codexRead_[key] = *entry;
+    } else if (const auto read = codexRead_.find(key); gone == GoneEntry::asLastRead && read != codexRead_.end()) {
+      entry = read->second;
+    }
     if (!entry) throw DocumentNotFound(id);
-    co_return Handle{entry->name, entry->file, DocKind::codex, std::nullopt, std::move(folder), std::move(project)};
+    Handle handle{entry->name, entry->file, DocKind::codex, std::nullopt, std::move(folder), std::move(project), {}};
+    handle.entry = std::move(entry);
+    co_return handle;
   }
   const format::BinderNode* node = session_.current()->structure.find(id);
   if (!node || !node->file) throw DocumentNotFound(id);
-  co_return Handle{node->title, *node->file, DocKind::binder, *node, std::move(folder), std::move(project)};
+  co_return Handle{node->title, *node->file, DocKind::binder, *node, std::move(folder), std::move(project), {}};
 }
 
 Task<format::DocumentText> DocumentRepository::read(Handle handle) {
@@ -87,8 +96,9 @@ Task<void> DocumentRepository::write(Handle handle, format::DocumentText documen
   if (handle.kind == DocKind::codex) {
     Task<std::optional<std::string>> reading = folder.readRaw(handle.path);
     std::optional<std::string> text = co_await reading;
-    if (!text) throw format::FormatException("Missing " + handle.path);
-    format::CodexEntry entry = format::CodexEntry::decode(*text);
+    // A file another program removed is written anew from the entry as last read.
+    if (!text && !handle.entry) throw format::FormatException("Missing " + handle.path);
+    format::CodexEntry entry = text ? format::CodexEntry::decode(*text) : *handle.entry;
     entry.file = handle.path;
     entry.body = std::move(document);
     Task<void> writing = folder.writeCodexEntry(std::move(entry));
@@ -114,7 +124,7 @@ Task<void> DocumentRepository::write(Handle handle, format::DocumentText documen
 // ---- Loading and saving -------------------------------------------------------------
 
 Task<LoadedDocument> DocumentRepository::load(std::string id) {
-  Task<Handle> resolving = resolve(id);
+  Task<Handle> resolving = resolve(id, GoneEntry::notFound);
   Handle handle = co_await resolving;
   // A document too large to open, or its unsaved text, is named by its title.
   try {

@@ -309,6 +309,36 @@ TEST_F(DocumentRepositoryTest, ACodexEntryInAFileNamedOtherwiseOpensAndIsKeptInT
   EXPECT_TRUE(await(plans.codex()).empty());
 }
 
+// Another program removes the file of a codex entry open in the editor:
+// what the author types next is journalled under the entry's file, and the
+// save writes the entry back as it was last read with the typed body, as a
+// scene's save writes its missing file. Opening it anew finds it gone.
+TEST_F(DocumentRepositoryTest, ACodexEntryRemovedOutsideWhileOpenIsJournalledAndWrittenBack) {
+  const fs::path mara = fs::path(summary.path) / "codex" / "mara.md";
+  fs::create_directories(mara.parent_path());
+  std::ofstream(mara) << "---\nid: c1\nkind: character\nname: Mara Vale\naliases: [Mara]\n---\nTall.\n";
+  const format::CodexEntry before = format::CodexEntry::decode(readFile(mara));
+  ASSERT_EQ(await(documents.load("codex:c1")).title, "Mara Vale");
+  fs::remove(mara);
+
+  EXPECT_EQ(await(documents.journal("codex:c1", words(3, "kind"))), JournalSafety::journal);
+  const std::vector<JournalEntry> rows = journalRows();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].docPath, "codex/mara.md");
+  EXPECT_THAT(rows[0].content, HasSubstr("kind kind kind"));
+
+  await(documents.save("codex:c1", words(3, "kind")));
+  ASSERT_TRUE(fs::exists(mara));
+  format::CodexEntry expected = before;
+  expected.body = words(3, "kind");
+  EXPECT_EQ(format::CodexEntry::decode(readFile(mara)), expected);
+  EXPECT_TRUE(journalRows()[0].flushed);
+
+  fs::remove(mara);
+  EXPECT_THROW(await(documents.load("codex:c1")), DocumentNotFound) << "an entry gone opens as gone";
+  EXPECT_THROW(await(documents.journal("codex:c2", words(1))), DocumentNotFound) << "an entry never read";
+}
+
 TEST_F(DocumentRepositoryTest, UnknownIdsAndNoProjectFailClearly) {
   for (const std::string id : {"note:nothere", "codex:nothere", "ffffffff"}) {
     EXPECT_THAT([&] { await(documents.load(id)); },

@@ -5,6 +5,7 @@
 #include "tavro/data/project_session.hpp"
 
 #include <tavro_format/block_encoder.hpp>
+#include <tavro_format/codex_entry.hpp>
 #include <tavro_format/document_text.hpp>
 
 #include <functional>
@@ -105,9 +106,15 @@ class DocumentRepository {
     std::optional<format::BinderNode> node;  // binder documents only, as resolved
     std::shared_ptr<format::ProjectFolder> folder;
     std::string project;
+    std::optional<format::CodexEntry> entry;  // codex documents only, as last read
   };
 
-  Task<Handle> resolve(std::string id);
+  // What a codex entry whose file is gone resolves to. Opening it finds it
+  // gone; the text typed into it while open is journalled and saved into
+  // the entry as it was last read, which the save writes anew, as a scene's
+  // save writes its missing file.
+  enum class GoneEntry { notFound, asLastRead };
+  Task<Handle> resolve(std::string id, GoneEntry gone = GoneEntry::asLastRead);
   // load's document once resolved.
   Task<LoadedDocument> loadResolved(std::string id, Handle handle);
   Task<format::DocumentText> read(Handle handle);
@@ -159,6 +166,8 @@ class DocumentRepository {
   std::map<std::pair<std::string, std::string>, std::set<std::int64_t>> heldEntries_;
   std::set<std::string> snapshotted_;
   std::map<std::string, std::int64_t> wordCounts_;
+  // Per project and codex id, the entry as last read from its file.
+  std::map<std::pair<std::string, std::string>, format::CodexEntry> codexRead_;
   // The blocks last journalled or saved, shared with the encodings running.
   std::shared_ptr<format::BlockEncoder> encoder_ = std::make_shared<format::BlockEncoder>();
 };
