@@ -174,14 +174,15 @@ TEST_F(AnthropicClientTest, StatusesUnreadableRepliesAndRefusalsFail) {
   EXPECT_EQ(failureOf(client.send(request("claude-plain"))).message(),
             "Anthropic turned the request down (error 400). (Your credit balance is too low)");
 
-  // A content that is a number, or a text block's text that is no text, was
-  // once taken for an empty reply and said nothing; a reply without a block
+  // A content that is a number, or a text block's text that is no text or
+  // none, was once taken for an empty reply and said nothing; a reply without a block
   // that ended of itself was said to bring nothing to use, where an
   // OpenAI-compatible one without content could not be read: they agree.
   for (const char* body :
        {"<html>", R"({"content":12345})", R"({"content":"Hi"})", R"({"content":[{"type":"text","text":12345}]})",
         R"({"content":null,"stop_reason":"end_turn"})", R"({"content":[],"stop_reason":"end_turn"})",
-        R"({"role":"assistant"})"}) {
+        R"({"role":"assistant"})", R"({"content":[1,{"type":"text"},null],"stop_reason":"end_turn"})",
+        R"({"content":[{"type":"text","text":null}],"stop_reason":"end_turn"})"}) {
     fake.reply("/v1/messages", 200, body);
     LlmException unreadable = failureOf(client.send(request("claude-plain")));
     EXPECT_EQ(unreadable.message(), "Anthropic sent a reply Tavro could not read.") << body;

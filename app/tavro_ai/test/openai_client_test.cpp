@@ -270,7 +270,8 @@ TEST_F(OpenAiClientServerTest, UnreadableAndFilteredRepliesFail) {
              R"({"choices":[{"message":{"content":"The gun"},"finish_reason":"content_filter"}]})");
   EXPECT_THROW(waitUntilDone(client.send(simpleRequest("openai:gpt-4o"))), LlmRefusedException);
   // A refusal in its own member, the content null, is a refusal, not an
-  // unreadable reply; one with no text is not said to have stopped partway.
+  // unreadable reply, and said as the model's declining, its words the
+  // detail, not as a reply stopped partway: nothing of a reply came.
   const std::pair<const char*, std::optional<std::string>> refusals[] = {
       {R"({"choices":[{"message":{"content":null,"refusal":"I can't help with that."}}]})", "I can't help with that."},
       {R"({"choices":[{"message":{"content":null,"refusal":""}}]})", std::nullopt},
@@ -282,7 +283,8 @@ TEST_F(OpenAiClientServerTest, UnreadableAndFilteredRepliesFail) {
       ADD_FAILURE() << "a refusal was taken for a reply: " << body;
     } catch (const LlmRefusedException& refused) {
       EXPECT_EQ(refused.detail(), detail) << body;
-      EXPECT_EQ(refused.message(), detail ? LlmRefusedException::kMessage : LlmRefusedException::kNothingCameMessage)
+      EXPECT_EQ(refused.message(),
+                detail ? LlmRefusedException::kDeclinedMessage : LlmRefusedException::kNothingCameMessage)
           << body;
     }
   }

@@ -144,6 +144,13 @@ TEST_F(RelayTest, RelayStatusesAndAFailedRegistration) {
   // A content that is a number was once taken for an empty reply.
   fake.reply("/api/tesseline/v1/chat/completions", 200, R"({"choices":[{"message":{"content":12345}}]})");
   EXPECT_EQ(failureOf(client.send(request())).message(), "The AI service sent a reply Tavro could not read.");
+  // A model that declines in place of a reply is said to, not to have
+  // stopped partway: nothing of a reply came.
+  fake.reply("/api/tesseline/v1/chat/completions", 200,
+             R"({"choices":[{"message":{"content":null,"refusal":"I won't write that."}}]})");
+  const LlmException declined = failureOf(client.send(request()));
+  EXPECT_EQ(declined.message(), LlmRefusedException::kDeclinedMessage);
+  EXPECT_EQ(declined.detail(), "I won't write that.");
   fake.reply("/api/tesseline/v1/chat/completions", 402, R"({"error":"no credits"})");
   try {
     waitUntilDone(client.send(request()));

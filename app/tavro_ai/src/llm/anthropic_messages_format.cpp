@@ -102,8 +102,9 @@ ChatResponse AnthropicMessagesFormat::decodeResponse(Json json) {
       const Json& type = detail::member(block, "type");
       if (type == "text") {
         const Json& text = detail::member(block, "text");
-        if (!text.is_null() && !text.is_string()) throw UnreadableReply("a text block's text is no text");
-        if (text.is_string()) response.content += text.get<std::string>();
+        // A text block without its text is unreadable, as an OpenAI-compatible text part is.
+        if (!text.is_string()) throw UnreadableReply("a text block holds no text");
+        response.content += text.get<std::string>();
       } else if (type == "tool_use") {
         const Json& nameJson = detail::member(block, "name");
         std::string name = nameJson.is_null() ? std::string() : detail::textOf(nameJson);

@@ -28,6 +28,7 @@ std::string LlmException::toString() const {
 }
 
 const ChatResponse& checkRefusal(const ChatResponse& response) {
+  if (response.refusal) throw LlmRefusedException::declined(*response.refusal);
   if (response.stopReason == StopReason::contentFilter) throw LlmRefusedException(response.content);
   return response;
 }

@@ -160,7 +160,12 @@ ChatResponse OpenAiChatFormat::decodeResponse(const Json& json) {
   const Json& refusal = detail::member(message, "refusal");
   // A model that declines says so in a member of its own, the content null.
   const bool refused = content.is_null() && refusal.is_string();
-  response.content = plainReplyText(refused ? refusal.get<std::string>() : contentOf(content, !response.toolCalls.empty()));
+  if (refused) {
+    std::string words = plainReplyText(refusal.get<std::string>());
+    if (!words.empty()) response.refusal = std::move(words);
+  } else {
+    response.content = plainReplyText(contentOf(content, !response.toolCalls.empty()));
+  }
   const Json& usage = detail::member(json, "usage");
   response.usage.inputTokens = countOf(detail::member(usage, "prompt_tokens"));
   response.usage.outputTokens = countOf(detail::member(usage, "completion_tokens"));

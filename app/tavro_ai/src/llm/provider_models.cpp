@@ -118,9 +118,10 @@ std::string displayKey(const ModelInfo& model) {
   return platform::toUtf8(platform::toLowerCase(platform::toUtf16(model.name.value_or(model.id))));
 }
 
-}  // namespace
+// Whether a name that reads as a model answering no chat leaves it out.
+enum class Naming { listed, typed };
 
-std::optional<ModelInfo> parseProviderModel(ApiProvider provider, const Json& entry) {
+std::optional<ModelInfo> parseModel(ApiProvider provider, const Json& entry, Naming naming) {
   const Json& idJson = detail::member(entry, "id");
   std::string rawId = idJson.is_null() ? std::string() : trimBlanks(detail::textOf(idJson));
   if (rawId.rfind("models/", 0) == 0) rawId.erase(0, 7);
@@ -180,12 +181,22 @@ std::optional<ModelInfo> parseProviderModel(ApiProvider provider, const Json& en
       break;
     }
     case ApiProvider::custom:
-      if (answersNoChat(rawId)) return std::nullopt;
+      if (naming == Naming::listed && answersNoChat(rawId)) return std::nullopt;
       model.reasoning = true;
       break;
     case ApiProvider::count: break;
   }
   return model;
+}
+
+}  // namespace
+
+std::optional<ModelInfo> parseProviderModel(ApiProvider provider, const Json& entry) {
+  return parseModel(provider, entry, Naming::listed);
+}
+
+std::optional<ModelInfo> typedProviderModel(ApiProvider provider, const std::string& name) {
+  return parseModel(provider, Json{{"id", name}}, Naming::typed);
 }
 
 std::shared_ptr<LlmClient> providerClient(ApiProvider provider, const std::optional<std::string>& baseUri,

@@ -198,7 +198,7 @@ platform::Task<std::optional<std::string>> ApiKeysCubit::save(ApiProvider provid
   const std::string typedId = ai::providerModelId(provider, typedModel);
   if (!typedModel.empty() &&
       std::none_of(models.begin(), models.end(), [&](const ai::ModelInfo& m) { return m.id == typedId; })) {
-    if (auto model = ai::parseProviderModel(provider, ai::Json{{"id", typedModel}})) models.push_back(*model);
+    if (auto model = ai::typedProviderModel(provider, typedModel)) models.push_back(*model);
   }
   if (models.empty()) co_return std::string(info.label) + " lists no chat models for this key.";
 

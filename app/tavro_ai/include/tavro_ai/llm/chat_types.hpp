@@ -75,6 +75,8 @@ struct ChatResponse {
   // The reply's token limit as sent, where the client sent more than the
   // request's own (a thinking model's budget on top); none: the request's.
   std::optional<std::int64_t> replyLimit;
+  // The model's own words declining the request, which came in place of a reply.
+  std::optional<std::string> refusal;
 
   ChatMessage asMessage() const;
 };

@@ -40,9 +40,20 @@ class LlmRefusedException : public LlmException {
       "The model\u2019s safety filter stopped the reply before any of it came. With fiction this is often a false "
       "alarm (weapons, drugs, disease, violence). Try again, reword what it was asked (a synopsis, say), or pick "
       "another model for this in Settings \u25b8 AI.";
+  static constexpr const char* kDeclinedMessage =
+      "The model declined the request, so no reply came. With fiction this is often a false alarm (weapons, drugs, "
+      "disease, violence). Try again, reword what it was asked (a synopsis, say), or pick another model for this in "
+      "Settings \u25b8 AI.";
   explicit LlmRefusedException(const std::string& partialText)
       : LlmException(partialText.empty() ? kNothingCameMessage : kMessage, std::nullopt,
                      partialText.empty() ? std::nullopt : std::optional<std::string>(partialText)) {}
+  // A model that said, in place of a reply, why it would not answer: its
+  // words are the detail.
+  static LlmRefusedException declined(const std::string& words) { return LlmRefusedException(words, Declined{}); }
+
+ private:
+  struct Declined {};
+  LlmRefusedException(const std::string& words, Declined) : LlmException(kDeclinedMessage, std::nullopt, words) {}
 };
 
 class LlmCancelledException : public LlmException {

@@ -28,5 +28,10 @@ platform::Task<std::vector<ModelInfo>> listProviderModels(ApiProvider provider, 
 
 // One entry of a model list, or none when it is no usable chat model.
 std::optional<ModelInfo> parseProviderModel(ApiProvider provider, const Json& entry);
+// A model the author typed by name: the own server's is taken as typed,
+// though its name reads as a speech, picture or embedding model's (a local
+// server's names say nothing sure of what they answer); a named provider's
+// as its list would take it.
+std::optional<ModelInfo> typedProviderModel(ApiProvider provider, const std::string& name);
 
 }  // namespace tavro::ai

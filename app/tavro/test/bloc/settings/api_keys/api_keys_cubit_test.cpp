@@ -110,6 +110,22 @@ TEST_F(ApiKeysTest, AnUnreachableServerSavesOnlyWithATypedModel) {
   EXPECT_FALSE(storedProviders().at("custom").contains("keyed"));
 }
 
+// A model the author names for the own server is kept as typed, though
+// its name holds what a speech, picture or embedding model's does: a local
+// server's chat model may be named so. Listed, it is left out.
+TEST_F(ApiKeysTest, AModelTypedForTheOwnServerIsKeptWhateverItsName) {
+  for (const std::string typed : {"qwen2-audio-7b-instruct", "llava-image-chat", "embedded-helper", "tts-writer"}) {
+    SCOPED_TRACE(typed);
+    EXPECT_EQ(await(cubit->save(ApiProvider::custom, "http://127.0.0.1:1", std::nullopt, typed)), std::nullopt);
+    EXPECT_EQ(idsOf(cubit->state().models()), std::vector<std::string>{"custom:" + typed});
+    openAiServer.reply("/v1/models", 200, openAiModelList({"mid-3", typed}));
+    EXPECT_EQ(await(cubit->save(ApiProvider::custom, openAiServer.url(), std::nullopt, typed)), std::nullopt);
+    EXPECT_THAT(idsOf(cubit->state().models()), ::testing::UnorderedElementsAre("custom:" + typed, "custom:mid-3"));
+    EXPECT_EQ(await(cubit->save(ApiProvider::custom, openAiServer.url(), std::nullopt, "")), std::nullopt);
+    EXPECT_EQ(idsOf(cubit->state().models()), std::vector<std::string>{"custom:mid-3"}) << "listed, not typed";
+  }
+}
+
 TEST_F(ApiKeysTest, SavingChecksItsInputsBeforeSendingAnything) {
   struct Case {
     ApiProvider provider;
