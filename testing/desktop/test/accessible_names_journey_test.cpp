@@ -102,6 +102,44 @@ TEST(AccessibleNamesJourney, ThePlanListsAndTheStepsAreNamedAsTheyRead) {
   EXPECT_EQ(program.close(), 0);
 }
 
+// Tab walks the Style sheet's choices one stop each, every stop a choice
+// named as it reads: no unnamed list item stands between two of them.
+TEST(AccessibleNamesJourney, TheStyleSheetsChoicesAreOneNamedTabStopEach) {
+  FullAiProgram started;
+  Program& program = started.program;
+  input::press("alt+2");
+  program.click(Query::byId("plan.steps"));
+  program.click(Query::byId("steps.style.choose"));
+  program.waitFor(Query::byId("steps.style.sheet"));
+  const std::size_t choices =
+      program.application().findAll(Query::byIdPrefix("steps.style.").withRole("toggle button").anywhere()).size();
+  ASSERT_GE(choices, 20u);
+
+  std::vector<std::string> stops;
+  std::optional<Element> at = program.focus();
+  // The sheet may open with the keyboard on its first choice.
+  if (at && at->id().starts_with("steps.style.") && at->role() == "toggle button") stops.push_back(at->name());
+  while (stops.size() <= 2 * choices + 4) {
+    input::press("Tab");
+    program.waitUntil(
+        [&] {
+          const std::optional<Element> now = program.focus();
+          return now && now != at;
+        },
+        "Tab to move the keyboard on");
+    at = program.focus();
+    if (at->id() == "steps.style.extra") break;
+    if (stops.empty() && !at->id().starts_with("steps.style.")) continue;  // what comes before the choices
+    stops.push_back(at->name());
+    EXPECT_EQ(at->role(), "toggle button") << "stop " << stops.size() << " is no choice";
+    EXPECT_FALSE(at->name().empty()) << "stop " << stops.size() << " is unnamed";
+  }
+  EXPECT_EQ(stops.size(), choices) << "Tab stops over " << choices << " choices";
+  input::press("Escape");
+  program.waitUntilGone(Query::byId("steps.style.sheet"));
+  EXPECT_EQ(program.close(), 0);
+}
+
 // A new pronunciation's "Hear it" is a button of its own, after the field
 // it speaks, which Tab comes to and names.
 TEST(AccessibleNamesJourney, APronunciationsHearItIsAButtonTabComesTo) {

@@ -272,6 +272,9 @@ Task<void> StepsScreen::showStyleSheet() {
         chip->set_active(picked == static_cast<int>(i));
         buttons.push_back(chip);
         row->add(*chip);
+        // The chip is the one stop of its choice; its cell in the flow,
+        // an unnamed list item, takes none.
+        if (auto* cell = chip->get_parent()) cell->set_can_focus(false);
       }
       for (std::size_t i = 0; i < buttons.size(); ++i) {
         buttons[i]->signal_toggled().connect([working, buttons, key, i] {

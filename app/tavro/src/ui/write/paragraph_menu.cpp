@@ -164,8 +164,9 @@ void openEditToolbar(Gtk::TextView& text, Gtk::Overlay& area, const Pronunciatio
   }
   buttons.push_back({"Paste", "write.toolbar.paste", [&text] { sendShortcut(text, GDK_KEY_v); }});
   buttons.push_back({"Select all", "write.toolbar.selectAll", [&text] { sendShortcut(text, GDK_KEY_a); }, false});
+  const bool aiOn = links.settings && links.settings->state().aiMode != services::AiMode::off;
   // An AI request about the selection, as the header's assistant button asks.
-  if (links.ai && links.settings && links.settings->state().aiMode != services::AiMode::off) {
+  if (links.ai && aiOn) {
     buttons.push_back({"Suggest", "write.toolbar.suggest", [ai = links.ai] { ai->start(bloc::AiStart{}); }});
   }
   // The author is done revising the AI-written paragraph the selection ends in.
@@ -175,7 +176,9 @@ void openEditToolbar(Gtk::TextView& text, Gtk::Overlay& area, const Pronunciatio
     buttons.push_back({"Revised", "write.toolbar.aiMarkDone",
                        [aiMarks, value = "aiMark.done:" + *marked] { aiMarks->handle(value); }});
   }
-  if (selected) {
+  // Over a bare caret too while the AI is on, as it is the touch author's
+  // only way to the paragraph menu there.
+  if (selected || aiOn) {
     // The menu of the selection's place; the selection stays as it is.
     buttons.push_back({"More…", "write.toolbar.more", [&text, links, aiMarks] {
                          platform::detach(openMenu(text, links, aiMarks, MenuPlacement::atRect(selectionRect(text))));

@@ -406,9 +406,9 @@ TEST_F(WriteAi, MarksDrawBesideTheirParagraphsAndClearOneAtATime) {
   EXPECT_FALSE(actions.handle("write.ctx.sayAs"));
 }
 
-// The edit toolbar over a selection asks the assistant, and over an
-// AI-written paragraph says it is revised; with the AI off it offers
-// neither.
+// The edit toolbar over a selection or a caret asks the assistant and
+// leads to the paragraph menu, and over an AI-written paragraph says it is
+// revised; with the AI off it offers neither of the AI's.
 TEST_F(WriteAi, TheEditToolbarSuggestsAndMarksTheSelectedParagraphRevised) {
   TavroApp& app = start();
   TavroAppState& state = app.state();
@@ -440,6 +440,12 @@ TEST_F(WriteAi, TheEditToolbarSuggestsAndMarksTheSelectedParagraphRevised) {
   toolbarOver(0, 5);
   EXPECT_TRUE(shows("write.toolbar.suggest"));
   EXPECT_FALSE(shows("write.toolbar.aiMarkDone"));
+  closeToolbar();
+  // Over a bare caret the paragraph menu is still there.
+  toolbarOver(3, 3);
+  EXPECT_TRUE(shows("write.toolbar.suggest"));
+  EXPECT_TRUE(shows("write.toolbar.more")) << "no way to the paragraph menu over a caret";
+  EXPECT_FALSE(shows("write.toolbar.cut"));
   closeToolbar();
   services::testing::await(state.settings().setAiMode(services::AiMode::off));
   toolbarOver(24, 31);
