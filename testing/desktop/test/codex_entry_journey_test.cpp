@@ -108,7 +108,7 @@ TEST(CodexEntryJourney, WordsTypedIntoAnEntryWhoseFileWasRemovedAreWrittenBack) 
   program.waitUntil([&] { return readFile(codex + "/c1.md").value_or("").find("Tall. Kind.") != std::string::npos; },
                     "what was typed written back into codex/c1.md");
   const std::string written = readFile(codex + "/c1.md").value_or("");
-  EXPECT_NE(written.find("name: Mara Vale"), std::string::npos) << written;
+  EXPECT_NE(written.find("name: \"Mara Vale\""), std::string::npos) << written;
   EXPECT_NE(written.find("kind: character"), std::string::npos) << written;
   EXPECT_FALSE(program.application().find(Query::byId("write.saveFailed"))) << "a save failure told";
 

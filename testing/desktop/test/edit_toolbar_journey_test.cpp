@@ -151,6 +151,22 @@ TEST_F(EditToolbarJourney, CtrlTabMovesTheKeyboardToTheToolbar) {
   EXPECT_EQ(program->close(), 0);
 }
 
+// Ctrl+A selects the whole text and keeps the toolbar, as its own Select
+// all does; the next key acts on the whole text and closes it.
+TEST_F(EditToolbarJourney, CtrlASelectsAllAndKeepsTheToolbar) {
+  const Element editor = shownEditor("at the start");
+  const int length = static_cast<int>(editor.text().size());
+  openToolbar(editor);
+  program->waitForFocus(Query::byIdPrefix("doc-"));
+  input::press("ctrl+a");
+  program->waitUntil([&] { return editor.selection() == Range{0, length}; }, "the whole text selected");
+  EXPECT_TRUE(program->application().find(Query::byId("write.toolbar.copy"))) << "Ctrl+A closed the toolbar";
+  input::type("z");
+  program->waitForText(editor, "z");
+  program->waitUntilGone(Query::byId("write.toolbar"));
+  EXPECT_EQ(program->close(), 0);
+}
+
 // Each round: the toolbar open, Alt+3 goes to Contents; back in Write,
 // Ctrl+Page Up steps back a scene, whose text is laid out and takes keys.
 TEST_F(EditToolbarJourney, TheNextSceneIsLaidOutAfterTheToolbarWasOpenWhenTheTabChanged) {

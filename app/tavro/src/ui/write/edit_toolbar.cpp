@@ -71,6 +71,13 @@ bool movesOn(const GdkEventKey& event) {
          (event.keyval == GDK_KEY_Tab || event.keyval == GDK_KEY_KP_Tab);
 }
 
+// Ctrl+A, which selects all as the toolbar's own Select all does, and so
+// keeps it as that does.
+bool selectsAll(const GdkEventKey& event) {
+  return (event.state & gtk_accelerator_get_default_mod_mask()) == GDK_CONTROL_MASK &&
+         gdk_keyval_to_lower(event.keyval) == GDK_KEY_a;
+}
+
 // Centred over the selection and above it, or below it where the page has
 // no room above; inside the page either way.
 void placeOver(Gtk::Widget& card, Gtk::TextView& text, Gtk::Overlay& area, const Gdk::Rectangle& over) {
@@ -141,11 +148,13 @@ void showEditToolbar(Gtk::TextView& text, Gtk::Overlay& area, std::function<Gdk:
       false);
   // The keyboard stays in the text: a key typed there acts there, and the
   // toolbar, over a selection the key may change, closes first (Escape
-  // closes it alone). Ctrl+Tab moves the keyboard on to the toolbar.
+  // closes it alone; Ctrl+A keeps it, as Select all does). Ctrl+Tab moves
+  // the keyboard on to the toolbar.
   shown->keys = text.signal_event().connect(
       [shownText, card](GdkEvent* event) {
         if (event->type != GDK_KEY_PRESS || event->key.is_modifier) return false;
         if (movesOn(event->key)) return card->child_focus(Gtk::DIR_TAB_FORWARD);
+        if (selectsAll(event->key)) return false;
         closeToolbar(*shownText, false);
         return event->key.keyval == GDK_KEY_Escape;
       },
