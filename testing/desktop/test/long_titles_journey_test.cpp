@@ -6,6 +6,9 @@
 #include "tavro_desktop/desktop_driver.hpp"
 #include "tavro_desktop/library.hpp"
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
 #include <fstream>
 #include <optional>
 #include <regex>
@@ -24,6 +27,41 @@ Box mainWindow(Program& program) {
     if (window.role() == "frame") return window.box();
   }
   return {};
+}
+
+// The tooltip windows the display shows, as the X server places them.
+std::vector<Box> shownTooltips() {
+  std::vector<Box> found;
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return found;
+  const Atom typeAtom = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
+  const Atom tooltipAtom = XInternAtom(display, "_NET_WM_WINDOW_TYPE_TOOLTIP", False);
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+    for (unsigned i = 0; i < count; ++i) {
+      XWindowAttributes attributes;
+      if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable) continue;
+      Atom actual = 0;
+      int format = 0;
+      unsigned long items = 0;
+      unsigned long after = 0;
+      unsigned char* data = nullptr;
+      if (XGetWindowProperty(display, children[i], typeAtom, 0, 1, False, XA_ATOM, &actual, &format, &items, &after,
+                             &data) == Success &&
+          data) {
+        if (items == 1 && *reinterpret_cast<Atom*>(data) == tooltipAtom) {
+          found.push_back(Box{attributes.x, attributes.y, attributes.width, attributes.height});
+        }
+        XFree(data);
+      }
+    }
+    if (children) XFree(children);
+  }
+  XCloseDisplay(display);
+  return found;
 }
 
 TEST(NarrowScreenJourney, TitlesWithNoPlaceToBreakKeepTheWindowWithinTheScreen) {
@@ -56,6 +94,22 @@ TEST(NarrowScreenJourney, TitlesWithNoPlaceToBreakKeepTheWindowWithinTheScreen) 
     input::press(shown.chord);
     withinTheScreen(shown.screen);
   }
+  // Manage's card cuts the title short; its tooltip shows it whole, in
+  // lines within the screen.
+  const Box titleBox =
+      program.waitUntilSettled(program.waitFor(Query::byId("manage.projectTitle")), "the project's title on Manage");
+  input::moveTo(titleBox.at(4, titleBox.height / 2));
+  input::moveTo(titleBox.centre());
+  const Box tipBox = program.waitUntilSettled(
+      [] {
+        const std::vector<Box> shown = shownTooltips();
+        return shown.empty() ? Box{} : shown.front();
+      },
+      "the title's tooltip on the screen");
+  ASSERT_TRUE(tipBox.laidOut()) << "no tooltip shown";
+  EXPECT_LE(tipBox.x + tipBox.width, kScreenWidth) << "the tooltip is " << tipBox.width << " pixels wide";
+  EXPECT_GE(tipBox.x, 0);
+  EXPECT_GT(tipBox.height, 2 * titleBox.height) << "the title in one line";
   // Find names each document it found words in by its title.
   input::press("alt+3");
   input::click(program.waitUntilClickable(Query::byId("contents.find"), "Contents' Find").centre());

@@ -1,5 +1,7 @@
 #include "tavro/ui/library/library_rows.hpp"
 
+#include "tavro/ui/shared/wrapped_tooltip.hpp"
+
 #include <tavro_platform/ui/keyed.hpp>
 
 #include <glibmm/ustring.h>
@@ -22,7 +24,7 @@ Gtk::Label* titleLabel(const std::string& title, const std::string& styleClass) 
   auto* label = textLabel(title, styleClass);
   label->set_line_wrap(false);
   label->set_ellipsize(Pango::ELLIPSIZE_END);
-  label->set_tooltip_text(title);
+  setWrappedTooltip(*label, title);
   return label;
 }
 

@@ -14,6 +14,7 @@
 #include "tavro/ui/write/write_voice.hpp"
 
 #include "tavro/ui/shared/keyed_menu.hpp"
+#include "tavro/ui/shared/wrapped_tooltip.hpp"
 
 #include "tavro/ui/home_shell.hpp"
 #include "tavro/ui/speech/speech_section.hpp"
@@ -53,7 +54,7 @@ void showText(Gtk::Label& label, const Glib::ustring& text) {
 }
 
 void showTooltip(Gtk::Widget& widget, const Glib::ustring& text) {
-  if (widget.get_tooltip_text() != text) widget.set_tooltip_text(text);
+  if (widget.get_tooltip_text() != text) setWrappedTooltip(widget, text);
 }
 
 Gtk::Label* makeLabel(const std::string& text, const char* styleClass) {
