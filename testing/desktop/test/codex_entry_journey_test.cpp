@@ -27,6 +27,19 @@ std::string libraryWithMara(const ScratchHome& home, const std::string& file) {
   return codex;
 }
 
+// From the scene Write opens at, Mara Vale's page opened from Plan; gives
+// Write's title.
+Element openMaraFromPlan(Program& program) {
+  program.activate();
+  program.waitFor(Query::byIdPrefix("doc-"));
+  const Element title = program.waitFor(Query::byId("write.title"));
+  program.waitUntil([&] { return title.name() == "Scene 1"; }, "the scene's title in Write");
+  input::press("alt+2");
+  program.click(Query::byId("codex.c1"));
+  program.waitUntil([&] { return title.name() == "Mara Vale"; }, "Mara Vale's page in Write");
+  return title;
+}
+
 TEST(CodexEntryJourney, AnEntryInAFileNamedOtherwiseOpensFromPlanAndKeepsWhatIsTyped) {
   ScratchHome home;
   const std::string codex = libraryWithMara(home, "mara.md");
@@ -60,14 +73,7 @@ TEST(CodexEntryJourney, AnEntryDeletedWhileOpenIsSaidGoneUnderNoOtherTitle) {
   ScratchHome home;
   const std::string codex = libraryWithMara(home, "c1.md");
   Program program(home);
-  program.activate();
-  program.waitFor(Query::byIdPrefix("doc-"));
-  const Element title = program.waitFor(Query::byId("write.title"));
-  program.waitUntil([&] { return title.name() == "Scene 1"; }, "the scene's title in Write");
-
-  input::press("alt+2");
-  program.click(Query::byId("codex.c1"));
-  program.waitUntil([&] { return title.name() == "Mara Vale"; }, "Mara Vale's page in Write");
+  const Element title = openMaraFromPlan(program);
   fs::remove(codex + "/c1.md");
   program.click(Query::byId("write.prevDoc"));
   program.waitUntil([&] { return title.name() == "Scene 1"; }, "the scene again, by the chip");
@@ -89,14 +95,7 @@ TEST(CodexEntryJourney, WordsTypedIntoAnEntryWhoseFileWasRemovedAreWrittenBack) 
   ScratchHome home;
   const std::string codex = libraryWithMara(home, "c1.md");
   Program program(home);
-  program.activate();
-  program.waitFor(Query::byIdPrefix("doc-"));
-  const Element title = program.waitFor(Query::byId("write.title"));
-  program.waitUntil([&] { return title.name() == "Scene 1"; }, "the scene's title in Write");
-
-  input::press("alt+2");
-  program.click(Query::byId("codex.c1"));
-  program.waitUntil([&] { return title.name() == "Mara Vale"; }, "Mara Vale's page in Write");
+  const Element title = openMaraFromPlan(program);
   const Element page = program.waitFor(Query::byIdPrefix("doc-"));
   program.waitForText(page, "Tall.");
   fs::remove(codex + "/c1.md");
