@@ -2,7 +2,7 @@
 
 #include "tavro/services/file_service.hpp"
 
-#include "own_markdown.hpp"
+#include "own_documents.hpp"
 #include "white_space.hpp"
 
 #include <tavro_export/docx.hpp>
@@ -247,9 +247,10 @@ void ImportService::read(const std::string& name, std::vector<std::uint8_t> byte
   }
   const std::u16string fallback = titleOf(name);
   const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  if (markdown && isOwnMarkdown(raw)) {
+  const bool fountain = !markdown && !plain;
+  if ((markdown && isOwnMarkdown(raw)) || (fountain && isOwnFountain(raw))) {
     exporting::ImportBuilder builder(fallback, &sink);
-    readOwnMarkdown(raw, fallback, builder);
+    (markdown ? readOwnMarkdown : readOwnFountain)(raw, fallback, builder);
     std::move(builder).build();
     return;
   }
@@ -276,12 +277,13 @@ std::vector<ImportedDocument> ImportService::parse(const std::string& name, cons
                             " MB, more than Tavro imports as text.");
   }
   // Malformed UTF-8 reads as U+FFFD rather than failing the import.
-  if ((extension == "md" || extension == "markdown") && isOwnMarkdown(raw)) {
+  const bool markdown = extension == "md" || extension == "markdown";
+  if ((markdown && isOwnMarkdown(raw)) || (extension == "fountain" && isOwnFountain(raw))) {
     exporting::ImportBuilder builder(fallback);
-    readOwnMarkdown(raw, fallback, builder);
+    (markdown ? readOwnMarkdown : readOwnFountain)(raw, fallback, builder);
     return std::move(builder).build();
   }
-  if (extension == "md" || extension == "markdown") return exporting::importMarkdown(platform::toUtf16(raw), fallback);
+  if (markdown) return exporting::importMarkdown(platform::toUtf16(raw), fallback);
   if (extension == "txt") return exporting::importPlainText(platform::toUtf16(raw), fallback);
   if (extension == "docx") return exporting::importDocx(raw, fallback);
   if (extension == "fountain") return exporting::importFountain(platform::toUtf16(raw), fallback);
