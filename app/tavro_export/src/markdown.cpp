@@ -8,6 +8,7 @@
 #include "tavro_export/text_utils.hpp"
 #include "tavro_platform/text/paragraph_length.hpp"
 #include "tavro_platform/text/regex.hpp"
+#include "tavro_platform/text/utf16.hpp"
 
 namespace tavro::exporting {
 
@@ -248,6 +249,15 @@ std::u16string withoutComments(std::u16string_view text) {
   return kept;
 }
 
+// The notice that a comment opened on the line takes the lines of text
+// after it.
+std::u16string unclosedComment(std::size_t line, std::size_t after) {
+  const std::u16string lines = after == 1 ? u"the line of text after it was"
+                                          : u"the " + platform::toUtf16(std::to_string(after)) + u" lines of text after it were";
+  return u"A comment (\"<!--\") opened on line " + platform::toUtf16(std::to_string(line)) + u" never closes, so " +
+         lines + u" not imported.";
+}
+
 class MarkdownReader {
  public:
   MarkdownReader(std::u16string_view fallbackTitle, ImportSink* sink) : builder_(std::u16string(fallbackTitle), sink) {}
@@ -305,8 +315,17 @@ class MarkdownReader {
       fenceMarker.reset();
       if (opensCommentBlock(line)) {
         flushPending();
+        const std::size_t opened = lines;
+        std::size_t textLines = 0;  // inside it
         bool closed = line.find(u"-->", line.find(u"<!--") + 4) != std::u16string_view::npos;
-        while (!closed && more()) closed = take().find(u"-->") != std::u16string_view::npos;
+        while (!closed && more()) {
+          const std::u16string_view inside = take();
+          closed = inside.find(u"-->") != std::u16string_view::npos;
+          if (!trimmedView(inside).empty()) ++textLines;
+        }
+        // A comment never closed takes the rest of the file, as Markdown
+        // reads it; the author is told what it took.
+        if (!closed && textLines > 0) builder_.leftOut(unclosedComment(opened, textLines));
         continue;
       }
       // A comment that a later line of the paragraph closes goes with the

@@ -148,6 +148,41 @@ TEST(ImportMarkdown, AFenceInsideABlockQuoteCloses) {
                                        2}));
 }
 
+// What a reader hands over, and what it says it left out.
+struct NoticedSink final : ImportSink {
+  void begin(std::u16string, int) override {}
+  void add(ExportBlock block) override { blocks.push_back(std::move(block)); }
+  void leftOut(std::u16string notice) override { notices.push_back(std::move(notice)); }
+  std::vector<ExportBlock> blocks;
+  std::vector<std::u16string> notices;
+};
+
+// A comment on lines of its own that never closes takes the rest of the
+// file, as Markdown reads it, and the author is told which lines; one that
+// closes, or takes no text, is no news.
+TEST(ImportMarkdown, ACommentNeverClosedTellsWhatItLeftOut) {
+  struct Case {
+    const char* name;
+    std::u16string source;
+    std::vector<ExportBlock> blocks;
+    std::vector<std::u16string> notices;
+  };
+  const Case cases[] = {
+      {"NeverClosed", u"Kept.\n\n<!-- a note\nLost one.\n\n  Lost two.\n\n",
+       {testing::para(u"Kept.")},
+       {u"A comment (\"<!--\") opened on line 3 never closes, so the 2 lines of text after it were not imported."}},
+      {"Closed", u"Kept.\n<!-- a note\n-->\nAlso kept.\n", {testing::para(u"Kept."), testing::para(u"Also kept.")}, {}},
+      {"OnTheLastLine", u"Kept.\n<!-- a note\n\n", {testing::para(u"Kept.")}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NoticedSink sink;
+    importMarkdownTo(c.source, u"file", sink);
+    EXPECT_EQ(sink.blocks, c.blocks);
+    EXPECT_EQ(sink.notices, c.notices);
+  }
+}
+
 TEST(ImportMarkdown, SetextFencesFrontMatterAndHardBreaks) {
   const std::u16string source =
       u"---\ntitle: X\n...\nIntro line\\\ncontinues\n\nTitle one\n===\n\nSection\n---\ntext\n- - -\nmore\n\n"
