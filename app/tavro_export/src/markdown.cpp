@@ -252,8 +252,9 @@ std::u16string withoutComments(std::u16string_view text) {
 // The notice that a comment opened on the line takes the lines of text
 // after it.
 std::u16string unclosedComment(std::size_t line, std::size_t after) {
-  const std::u16string lines = after == 1 ? u"the line of text after it was"
-                                          : u"the " + platform::toUtf16(std::to_string(after)) + u" lines of text after it were";
+  const std::u16string lines =
+      after == 1 ? u"the line of text after it was"
+                 : u"the " + platform::toUtf16(std::to_string(after)) + u" lines of text after it were";
   return u"A comment (\"<!--\") opened on line " + platform::toUtf16(std::to_string(line)) + u" never closes, so " +
          lines + u" not imported.";
 }
@@ -386,7 +387,9 @@ class MarkdownReader {
     pending_.push_back(std::move(line));
     brokenAfter_.push_back(hardBreak);
     if (!asWritten_) return;
-    for (const std::u16string& written : pending_) builder_.add(ParagraphBlock{parseEmphasis(withoutComments(written))});
+    for (const std::u16string& written : pending_) {
+      builder_.add(ParagraphBlock{parseEmphasis(withoutComments(written))});
+    }
     pending_.clear();
     brokenAfter_.clear();
     pendingLength_ = 0;

@@ -177,10 +177,10 @@ TEST(ImportDocx, WordsInsideDirectionRunsAreRead) {
   const std::vector<ImportedDocument> docs = importDocx(docxOf(body), u"file");
   ASSERT_EQ(docs.size(), 1u);
   EXPECT_EQ(docs[0].blocks,
-            (std::vector<ExportBlock>{para(u"She wrote: \u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd and left."),
-                                      para(u"Call +972 3 555 0101."),
-                                      ParagraphBlock{{plain(u"\u0645\u0631\u062d\u0628\u0627 "),
-                                                      italic(u"\u0639\u0627\u0644\u0645")}}}));
+            (std::vector<ExportBlock>{
+                para(u"She wrote: \u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd and left."),
+                para(u"Call +972 3 555 0101."),
+                ParagraphBlock{{plain(u"\u0645\u0631\u062d\u0628\u0627 "), italic(u"\u0639\u0627\u0644\u0645")}}}));
 }
 
 TEST(ImportDocx, FootnotesAndEndnotesStayAsText) {

@@ -110,13 +110,17 @@ TEST(ImportMarkdown, HtmlCommentsAreNoText) {
       {"NeverClosedInsideALine", u"One <!-- and two.\n", {testing::para(u"One <!-- and two.")}},
       {"InAFence", u"```\n<!-- kept -->\n```\n", {testing::para(u"<!-- kept -->")}},
       {"InACodeSpan", u"Use `<!-- -->` in code.\n", {testing::para(u"Use <!-- --> in code.")}},
-      {"InALongerCodeSpan", u"Use `` `<!--` `` to open, ``-->`` to close.\n",
+      {"InALongerCodeSpan",
+       u"Use `` `<!--` `` to open, ``-->`` to close.\n",
        {testing::para(u"Use `<!--` to open, --> to close.")}},
-      {"AfterABackslash", u"Tom said \\<!-- this is text --> to Ann.\n",
+      {"AfterABackslash",
+       u"Tom said \\<!-- this is text --> to Ann.\n",
        {testing::para(u"Tom said <!-- this is text --> to Ann.")}},
-      {"OverTwoLinesOfAParagraph", u"See the appendix<!-- ignore\nthis --> now.\n",
+      {"OverTwoLinesOfAParagraph",
+       u"See the appendix<!-- ignore\nthis --> now.\n",
        {testing::para(u"See the appendix now.")}},
-      {"NeverClosedInItsParagraph", u"One <!-- and\n\ntwo --> three.\n",
+      {"NeverClosedInItsParagraph",
+       u"One <!-- and\n\ntwo --> three.\n",
        {testing::para(u"One <!-- and"), testing::para(u"two --> three.")}},
   };
   for (const Case& c : cases) {
@@ -137,10 +141,10 @@ TEST(ImportMarkdown, AFenceInsideABlockQuoteCloses) {
       u"> ~~~\n> code\nafter the quote\n\n```\n> kept\n```\n*last*\n",
       u"file");
   ASSERT_EQ(docs.size(), 2u);
-  EXPECT_EQ(docs[0], (ImportedDocument{u"file",
-                                       {testing::para(u"Quoted:"), testing::para(u"let x = 1;"),
-                                        testing::para(u"## not a heading")},
-                                       1}));
+  EXPECT_EQ(
+      docs[0],
+      (ImportedDocument{
+          u"file", {testing::para(u"Quoted:"), testing::para(u"let x = 1;"), testing::para(u"## not a heading")}, 1}));
   EXPECT_EQ(docs[1], (ImportedDocument{u"Next",
                                        {ParagraphBlock{{plain(u"Some "), italic(u"emphasis"), plain(u".")}},
                                         testing::para(u"code"), testing::para(u"after the quote"),
@@ -168,7 +172,8 @@ TEST(ImportMarkdown, ACommentNeverClosedTellsWhatItLeftOut) {
     std::vector<std::u16string> notices;
   };
   const Case cases[] = {
-      {"NeverClosed", u"Kept.\n\n<!-- a note\nLost one.\n\n  Lost two.\n\n",
+      {"NeverClosed",
+       u"Kept.\n\n<!-- a note\nLost one.\n\n  Lost two.\n\n",
        {testing::para(u"Kept.")},
        {u"A comment (\"<!--\") opened on line 3 never closes, so the 2 lines of text after it were not imported."}},
       {"Closed", u"Kept.\n<!-- a note\n-->\nAlso kept.\n", {testing::para(u"Kept."), testing::para(u"Also kept.")}, {}},
