@@ -217,6 +217,8 @@ bool opensCommentBlock(std::u16string_view line) {
 // a backslash, inside a code span, or never closed is the author's text.
 std::u16string withoutComments(std::u16string_view text) {
   if (text.find(u"<!--") == std::u16string_view::npos) return std::u16string(text);
+  // A "<!--" past the last "-->" opens none: each is known so at once.
+  const std::size_t lastClose = text.rfind(u"-->");
   std::u16string kept;
   std::size_t at = 0;
   while (at < text.size()) {
@@ -239,7 +241,7 @@ std::u16string withoutComments(std::u16string_view text) {
       }
       kept.append(text.substr(at, end - at));
       at = end;
-    } else if (text.substr(at).starts_with(u"<!--") && text.find(u"-->", at + 4) != std::u16string_view::npos) {
+    } else if (text.substr(at).starts_with(u"<!--") && lastClose != std::u16string_view::npos && lastClose >= at + 4) {
       at = text.find(u"-->", at + 4) + 3;
     } else {
       kept += c;
