@@ -527,6 +527,15 @@ void Program::activate(unsigned long window, Deadline deadline) {
   waitUntil([&] { return holdsInputFocus(display, window); }, "the keyboard on the program's window", deadline);
 }
 
+void Program::resize(unsigned long window, int width, int height) {
+  Display* display = inputDisplay();
+  // The width and height given, from a pager (source 2), the window's own
+  // gravity kept.
+  constexpr long kWidthAndHeightFromAPager = (1L << 10) | (1L << 11) | (2L << 12);
+  sendClientMessage(display, window, "_NET_MOVERESIZE_WINDOW", {kWidthAndHeightFromAPager, 0, 0, width, height},
+                    DefaultRootWindow(display), SubstructureRedirectMask | SubstructureNotifyMask);
+}
+
 void Program::closeWindow(unsigned long window) {
   Display* display = inputDisplay();
   sendClientMessage(display, window, "WM_PROTOCOLS",

@@ -77,4 +77,19 @@ TEST(DesktopDriver, AControlIsClickableOnceItIsLargerThanAPixel) {
   for (const Case& each : cases) EXPECT_EQ(each.box.laidOut(), each.laidOut) << each.name;
 }
 
+// A control that reads as one pixel for a while, long enough to look
+// settled there, and is laid out after: the wait for a place to click
+// holds out for the place it is laid out at.
+TEST(DesktopDriver, TheWaitForAPlaceToClickHoldsOutWhileTheControlIsOnePixel) {
+  ScratchHome home;
+  StartOptions options(home.path());
+  options.program = TAVRO_LATE_LAYOUT_WINDOW;
+  Program program(options);
+  program.activate();
+  const Box place = program.waitUntilClickable(Query::byId("late.button"), "the late button");
+  EXPECT_EQ(place.width, 120);
+  EXPECT_EQ(place.height, 40);
+  EXPECT_EQ(program.close(), 0);
+}
+
 }  // namespace

@@ -260,6 +260,28 @@ TEST_F(LongSceneJourney, TheToolbarGoesWithItsSelectionAsTheTextScrolls) {
   EXPECT_EQ(program->close(), 0);
 }
 
+// Scrolled down first, the wheel turned back up takes the paragraph under
+// the toolbar out of sight below the view: the toolbar closes then too.
+TEST_F(LongSceneJourney, TheToolbarClosesOnceTheWheelTakesItsSelectionOutOfSightBelow) {
+  const Element editor = shownEditor("at the start");
+  const Box view = program->waitFor(Query::byId("write.editor")).box();
+  // The wheel turns near the view's top, away from the toolbar as it
+  // follows its paragraph down.
+  const Point wheel = view.at(view.width / 2, 20);
+  for (int turn = 0; turn < 12; ++turn) input::click(wheel, 5);
+  program->waitUntil([&] { return editor.characterBox(0).y < view.y; }, "the text's start scrolled out of sight");
+  program->waitUntilSettled([&] { return editor.characterBox(0); }, "the text at rest");
+  int halfway = 0;
+  while (editor.characterBox(halfway).y < view.y + view.height / 2) halfway += 20;
+  openToolbar(editor, halfway);
+  const int start = editor.selection().start;
+  for (int turn = 0; turn < 12; ++turn) input::click(wheel, 4);
+  program->waitUntil([&] { return editor.characterBox(start).y > view.y + view.height; },
+                     "the selection scrolled out of sight below");
+  program->waitUntilGone(Query::byId("write.toolbar"));
+  EXPECT_EQ(program->close(), 0);
+}
+
 // Its first word selected, with the toolbar over it or without.
 struct SelectionLeft {
   const char* name;

@@ -144,6 +144,10 @@ TEST_F(ReadAloudJourney, TheSentenceBeingReadStaysInSightUntilTheAuthorScrollsAw
 
   program.click(Query::byId("readAloud.stop"));
   program.waitUntilGone(Query::byId("readAloud.bar"));
+  // The click left the keyboard in the text, at the caret.
+  input::type("Calm. ");
+  program.waitUntil([&] { return editor.text().find("Calm. ") != std::string::npos; },
+                    "the words typed after Stop reading in the text");
   EXPECT_EQ(program.close(), 0);
 }
 

@@ -118,6 +118,9 @@ TEST_F(RecoveryJourney, RecoveringKeepsWhatWasTypedBeforeAndAfterTheKill) {
     second->click(Query::byId("write.recovery.recover"));
     second->waitUntilGone(Query::byId("write.recovery"));
     waitForBoth(*second, "the recovered text above the text typed meanwhile");
+    // The click left the keyboard in the text.
+    input::type(" More.");
+    second->waitUntil([&] { return holds(manuscript(library), after + " More."); }, "the words typed after Recover");
     EXPECT_EQ(second->close(), 0);
   }
   const std::string written = manuscript(library);
@@ -185,6 +188,11 @@ TEST(RecoveryJourneyInTheWay, APipeInTheScenesPlaceIsNamedAndRetrySavesOnceItIsG
   program.waitUntil([&] { return readFile(saved.file).value_or("").find("Rain. Wind. ") != std::string::npos; },
                     "the typing saved once the pipe is gone");
   program.waitUntilGone(Query::byId("write.saveFailed"));
+  // The click left the keyboard in the text: what is typed next is kept.
+  input::type("Sun. ");
+  program.waitUntil(
+      [&] { return readFile(saved.file).value_or("").find("Rain. Wind. Sun. ") != std::string::npos; },
+      "the words typed after Retry saved");
   EXPECT_EQ(program.close(), 0);
 }
 

@@ -74,6 +74,9 @@ void Messenger::showNext() {
     auto* action =
         keyed(Gtk::make_managed<Gtk::Button>(bar.actionLabel), bar.actionKey.empty() ? key + ".action" : bar.actionKey);
     action->set_relief(Gtk::RELIEF_NONE);
+    // The bar goes with the click: the keyboard stays where the author
+    // was, rather than going with the button to nowhere.
+    action->set_focus_on_click(false);
     action->signal_clicked().connect([this, onAction = bar.onAction] {
       // Dismiss first: the action may show a bar of its own.
       dismissCurrent();

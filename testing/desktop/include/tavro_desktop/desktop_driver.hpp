@@ -297,6 +297,9 @@ class Program {
   // click on it in the window manager would.
   void activate(Deadline deadline = kDefaultDeadline);
   void activate(unsigned long window, Deadline deadline = kDefaultDeadline);
+  // Asks the window manager to size the window so, as a pager would; the
+  // window keeps to the least size its content asks for.
+  void resize(unsigned long window, int width, int height);
 
   // Asks every window to close, newest first (the window manager's close button), and
   // waits for the process to end; returns its exit status (-1 for a signal).

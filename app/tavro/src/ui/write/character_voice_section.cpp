@@ -62,6 +62,8 @@ CharacterVoiceRow::CharacterVoiceRow(CharacterVoiceLinks& links, format::CodexEn
   keyed(&hear_, "character.voice.hear");
   hear_.get_style_context()->add_class("flat");
   hear_.set_valign(Gtk::ALIGN_CENTER);
+  // Hearing the voice leaves the keyboard in the entry's text.
+  hear_.set_focus_on_click(false);
   hear_.signal_clicked().connect([this] {
     switch (cubit_->state().hear) {
       case bloc::HearPhase::making: break;

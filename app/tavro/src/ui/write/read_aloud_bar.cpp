@@ -36,6 +36,9 @@ ReadAloudBar::ReadAloudBar(bloc::ReadAloudHolder& reading, bloc::SettingsCubit& 
   stop->set_tooltip_text("Stop reading");
   stop->get_accessible()->set_name("Stop reading");
   stop->get_style_context()->add_class("flat");
+  // The bar's buttons leave the keyboard in the text: the next key typed
+  // lands there, though the bar goes as the reading stops.
+  stop->set_focus_on_click(false);
   stop->signal_clicked().connect([this] { reading_.stop(editor_.state().ops); });
   row->pack_start(*stop, Gtk::PACK_SHRINK);
 
@@ -50,6 +53,7 @@ ReadAloudBar::ReadAloudBar(bloc::ReadAloudHolder& reading, bloc::SettingsCubit& 
 
   keyed(&speaker_, "readAloud.speaker");
   speaker_.get_style_context()->add_class("flat");
+  speaker_.set_focus_on_click(false);
   speaker_.set_no_show_all(true);
   speaker_.signal_clicked().connect([this] {
     if (const auto& id = reading_.readAloudState().speaking) editor_.add(bloc::EditorOpenRequested("codex:" + *id));

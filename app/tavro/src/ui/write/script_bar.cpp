@@ -33,6 +33,8 @@ std::string caretText(editor::EditorOps& ops) {
 Gtk::Button* chip(const std::string& text, const std::string& key) {
   auto* button = keyed(Gtk::make_managed<Gtk::Button>(text), key);
   button->get_style_context()->add_class("chip");
+  // A click acts on the caret's paragraph and leaves the keyboard there.
+  button->set_focus_on_click(false);
   return button;
 }
 
@@ -55,6 +57,7 @@ ScriptBar::ScriptBar(std::shared_ptr<editor::EditorOps> ops, bloc::PlanNotesCubi
   inside->pack_start(elementLabel_, Gtk::PACK_SHRINK);
   element_.add(*inside);
   element_.get_style_context()->add_class("chip");
+  element_.set_focus_on_click(false);
   element_.signal_clicked().connect([this] {
     editor::ScriptOps script(*ops_);
     script.setCaretElement(editor::cycleScriptElement(script.caretElement()));
@@ -164,6 +167,10 @@ KeyboardRow::KeyboardRow(bloc::EditorBloc& editor) : Gtk::Box(Gtk::ORIENTATION_H
     auto* button = keyed(Gtk::make_managed<Gtk::Button>(), std::string("kb.") + key.name);
     button->get_style_context()->add_class("flat");
     button->set_size_request(40, 48);
+    // A key acts on the text and leaves it the keyboard, so the next key
+    // typed lands there (and a style set at a bare caret holds for it);
+    // Tab still reaches the key.
+    button->set_focus_on_click(false);
     button->set_tooltip_text(key.label);
     button->get_accessible()->set_name(key.label);
     if (key.markup) {

@@ -275,6 +275,9 @@ Gtk::Widget* WriteScreen::buildBanners() {
   auto* recover = makeButton("Recover", "write.recovery.recover", "filled");
   discard->signal_clicked().connect([this] { links_.editor.add(bloc::EditorRecoveryResolved(false)); });
   recover->signal_clicked().connect([this] { links_.editor.add(bloc::EditorRecoveryResolved(true)); });
+  // The banners' buttons leave the keyboard in the text, where the next key
+  // typed lands, though the banner goes once they have acted.
+  for (Gtk::Button* button : {discard, recover}) button->set_focus_on_click(false);
   recovery_.pack_start(*discard, Gtk::PACK_SHRINK);
   recovery_.pack_start(*recover, Gtk::PACK_SHRINK);
   recovery_.show_all();
@@ -291,6 +294,7 @@ Gtk::Widget* WriteScreen::buildBanners() {
   failed->set_xalign(0);
   saveFailed_.pack_start(*failed, Gtk::PACK_EXPAND_WIDGET);
   auto* retry = makeButton("Retry", "write.saveFailed.retry", "flat");
+  retry->set_focus_on_click(false);
   retry->signal_clicked().connect([this] { links_.editor.add(bloc::EditorFlushRequested(false)); });
   saveFailed_.pack_start(*retry, Gtk::PACK_SHRINK);
   saveFailed_.show_all();

@@ -49,6 +49,7 @@ WriteVoice::WriteVoice(WriteVoiceLinks links, WriteVoicePlaces places)
   // The keyboard row's microphone, or the way to allow it once blocked.
   auto* allow = keyed(Gtk::make_managed<Gtk::Button>("Microphone off · Allow"), "kb.micAllow");
   allow->get_style_context()->add_class("flat");
+  allow->set_focus_on_click(false);
   allow->signal_clicked().connect([this] { links_.dictation.start(); });
   allow->show();
   micSlot_.add(*Gtk::make_managed<MicButton>(voiceLinks_, 40, false), "mic");
