@@ -54,6 +54,7 @@ void BM_MarkdownImportOfAsteriskLine(benchmark::State& state) { markdown(state, 
 void BM_MarkdownImportOfAlternatingEmphasis(benchmark::State& state) { markdown(state, u"*a"); }
 void BM_MarkdownImportOfHeadings(benchmark::State& state) { markdown(state, u"# h\n"); }
 void BM_MarkdownImportOfUnclosedCode(benchmark::State& state) { markdown(state, u"``x`"); }
+void BM_MarkdownImportOfUnclosedComments(benchmark::State& state) { markdown(state, u"<!-- x "); }
 void BM_MarkdownImportOfSpacedHeading(benchmark::State& state) {
   importAndCount(state, u"# " + repeated(u" ", static_cast<std::size_t>(state.range(0))) + u"x", importMarkdown);
 }
@@ -118,6 +119,7 @@ TAVRO_LINEAR_IMPORT(BM_MarkdownImportOfAsteriskLine);
 TAVRO_LINEAR_IMPORT(BM_MarkdownImportOfAlternatingEmphasis);
 TAVRO_LINEAR_IMPORT(BM_MarkdownImportOfHeadings);
 TAVRO_LINEAR_IMPORT(BM_MarkdownImportOfUnclosedCode);
+TAVRO_LINEAR_IMPORT(BM_MarkdownImportOfUnclosedComments);
 TAVRO_LINEAR_IMPORT(BM_MarkdownImportOfSpacedHeading);
 TAVRO_LINEAR_IMPORT(BM_PlainTextImportOfSpaces);
 TAVRO_LINEAR_IMPORT(BM_PlainTextImportOfChapters);

@@ -153,7 +153,7 @@ ListNumbering::Abstract* ListNumbering::counting(const std::string& abstractId) 
   return nullptr;
 }
 
-std::u16string ListNumbering::next(const std::string& numId, int levelIndex) {
+std::u16string ListNumbering::next(const std::string& numId, int levelIndex, const std::string& language) {
   auto instance = instances_.find(numId);
   if (instance == instances_.end()) return {};
   Abstract* counted = counting(instance->second.abstractId);
@@ -204,7 +204,7 @@ std::u16string ListNumbering::next(const std::string& numId, int levelIndex) {
       // Legal numbering shows the counts of every level in figures.
       const std::string& format = levels[named]->format;
       marker += formattedCount(n, own.legal && format != "decimalZero" && format != "none" ? "decimal" : format,
-                               levels[named]->figures, styles_.language);
+                               levels[named]->figures, language);
     } else {
       marker += c;
     }

@@ -19,7 +19,6 @@ std::u16string formattedCount(int n, const std::string& format, std::size_t figu
 // What the styles part tells the numbering.
 struct NumberingStyles {
   std::map<std::string, std::string> lists;  // the list each numbering style names, by the style's id
-  std::string language = "en";               // the document's, as a two-letter code
 };
 
 class ListNumbering {
@@ -31,9 +30,10 @@ class ListNumbering {
   explicit ListNumbering(const std::optional<std::string>& part, NumberingStyles styles = {});
 
   // The marker of the next item of list numId at level, with what follows
-  // it (a space, or nothing); empty when the list is not known or draws
-  // none. Counting the item restarts the levels below it.
-  std::u16string next(const std::string& numId, int level);
+  // it (a space, or nothing), its counts in words of the item's language (a
+  // two-letter code); empty when the list is not known or draws none.
+  // Counting the item restarts the levels below it.
+  std::u16string next(const std::string& numId, int level, const std::string& language);
 
  private:
   struct Level {

@@ -57,12 +57,22 @@ struct StyleInfo {
   // The list the style's paragraphs are items of, and their level.
   std::optional<std::string> numId;
   std::optional<int> numLevel;
+  // The language its text is marked in, as a two-letter code.
+  std::optional<std::string> language;
 };
 
 using Styles = std::map<std::string, StyleInfo>;
 
+// The language that the run properties mark their text in ("fr-FR" gives
+// "fr"), when they mark one.
+std::optional<std::string> languageOf(pugi::xml_node rPr) {
+  const std::optional<std::string> tag = wVal(wChild(rPr, "lang"));
+  if (!tag || tag->empty()) return std::nullopt;
+  return lower(tag->substr(0, tag->find('-')));
+}
+
 // The styles, and the document's language as the defaults of its text name
-// it ("fr-FR" gives "fr").
+// it.
 Styles readStyles(const std::optional<std::string>& part, Pace& pace, std::string& language) {
   Styles styles;
   if (!part) return styles;
@@ -71,8 +81,7 @@ Styles readStyles(const std::optional<std::string>& part, Pace& pace, std::strin
   xml::forEachElement(document, [&](pugi::xml_node node) {
     pace.step();
     if (isW(node, "docDefaults")) {
-      const std::optional<std::string> tag = wVal(wChild(wChild(wChild(node, "rPrDefault"), "rPr"), "lang"));
-      if (tag && !tag->empty()) language = lower(tag->substr(0, tag->find('-')));
+      if (std::optional<std::string> own = languageOf(wChild(wChild(node, "rPrDefault"), "rPr"))) language = *own;
       return false;
     }
     if (!isW(node, "style")) return true;
@@ -88,6 +97,7 @@ Styles readStyles(const std::optional<std::string>& part, Pace& pace, std::strin
     pugi::xml_node rPr = wChild(node, "rPr");
     info.italic = toggle(wChild(rPr, "i"));
     info.bold = toggle(wChild(rPr, "b"));
+    info.language = languageOf(rPr);
     styles[id.value()] = std::move(info);
     return false;
   });
@@ -142,6 +152,21 @@ std::optional<std::pair<std::string, int>> listItem(const std::optional<std::str
   }
   if (!numId || *numId == "0") return std::nullopt;
   return std::pair{*numId, level.value_or(0)};
+}
+
+// The language a paragraph's text is marked in: its own mark's, else its
+// style's or that of the style it is based on, else the document's.
+std::string paragraphLanguage(const std::optional<std::string>& styleId, pugi::xml_node pPr, const Styles& styles,
+                              const std::string& document) {
+  if (std::optional<std::string> own = languageOf(wChild(pPr, "rPr"))) return *own;
+  std::optional<std::string> id = styleId;
+  for (int step = 0; id && step < 8; ++step) {
+    auto found = styles.find(*id);
+    if (found == styles.end()) break;
+    if (found->second.language) return *found->second.language;
+    id = found->second.basedOn;
+  }
+  return document;
 }
 
 std::optional<ScriptElementKind> scriptKind(const std::string& styleId) {
@@ -220,8 +245,10 @@ class ParagraphReader {
 
   void walk(pugi::xml_node element, std::vector<ExportRun>& out, int depth) {
     if (depth > kMaxWrapperDepth) return;
-    static constexpr std::string_view kWalkedInto[] = {"hyperlink",  "ins",       "smartTag",  "sdt",
-                                                       "sdtContent", "fldSimple", "customXml", "moveTo"};
+    // A direction embedding or override ("dir", "bdo") holds runs of
+    // right-to-left words and numbers.
+    static constexpr std::string_view kWalkedInto[] = {"hyperlink", "ins",       "smartTag", "sdt", "sdtContent",
+                                                       "fldSimple", "customXml", "moveTo",   "dir", "bdo"};
     for (pugi::xml_node node : element.children()) {
       pace_.step();
       if (node.type() != pugi::node_element || xml::namespaceOf(node) != W) continue;
@@ -481,11 +508,9 @@ Notes readNotes(const Parts& zip, const std::string& mainPath, const Styles& sty
   return notes;
 }
 
-// The list each numbering style names, and the language its counts are
-// spelt in.
-docx::NumberingStyles numberingStyles(const Styles& styles, const std::string& language) {
+// The list each numbering style names.
+docx::NumberingStyles numberingStyles(const Styles& styles) {
   docx::NumberingStyles numbering;
-  numbering.language = language;
   for (const auto& [id, style] : styles) {
     if (style.numId) numbering.lists[id] = *style.numId;
   }
@@ -499,9 +524,10 @@ class DocumentReader {
                  const std::string& language, Pace& pace, ImportSink* sink)
       : builder_(std::u16string(fallbackTitle), sink),
         styles_(styles),
+        language_(language),
         pace_(pace),
         paragraphs_(styles, notes, pace, readNoteNumbering(settings, language)),
-        lists_(numbering, numberingStyles(styles, language)) {}
+        lists_(numbering, numberingStyles(styles)) {}
 
   std::vector<ImportedDocument> read(pugi::xml_node root) {
     paragraphsIn(root, 0);
@@ -581,7 +607,7 @@ class DocumentReader {
     // Word counts it, and kept as text at the item's start.
     std::u16string marker;
     if (std::optional<std::pair<std::string, int>> item = listItem(styleId, pPr, styles_)) {
-      marker = lists_.next(item->first, item->second);
+      marker = lists_.next(item->first, item->second, paragraphLanguage(styleId, pPr, styles_, language_));
     }
     std::u16string text;
     for (const ExportRun& run : runs) text += run.text;
@@ -625,6 +651,7 @@ class DocumentReader {
 
   ImportBuilder builder_;
   const Styles& styles_;
+  const std::string& language_;  // the document's
   Pace& pace_;
   ParagraphReader paragraphs_;
   docx::ListNumbering lists_;

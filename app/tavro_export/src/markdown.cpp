@@ -8,6 +8,7 @@
 #include "tavro_export/text_utils.hpp"
 #include "tavro_platform/text/paragraph_length.hpp"
 #include "tavro_platform/text/regex.hpp"
+#include "tavro_platform/text/utf16.hpp"
 
 namespace tavro::exporting {
 
@@ -129,9 +130,10 @@ std::u16string inlineText(const std::vector<ExportRun>& runs) {
   return out;
 }
 
-// A heading that opens a document is written at its level ("#" and "##"
-// start documents for the reader); a heading later in a document is written
-// below those levels, where the reader takes "###" for its first level.
+// A heading of the first two levels that opens a document is written at its
+// level ("#" and "##" start documents for the reader); every other heading
+// is written below those levels, where the reader takes "###" for its first
+// level: a third-level heading that opens a scene as well as the later ones.
 std::u16string blockText(const ExportManuscript& manuscript, const ExportBlock& block, bool opensDocument) {
   if (const auto* paragraph = std::get_if<ParagraphBlock>(&block)) {
     std::u16string text = escapeLineStart(inlineText(paragraph->runs));
@@ -146,7 +148,7 @@ std::u16string blockText(const ExportManuscript& manuscript, const ExportBlock& 
     std::u16string title = escapeInline(heading->text);
     std::replace_if(
         title.begin(), title.end(), [](char16_t c) { return lineEnd().find(c) != std::u16string_view::npos; }, u' ');
-    const int level = opensDocument ? heading->level : heading->level + 2;
+    const int level = opensDocument && heading->level <= 2 ? heading->level : heading->level + 2;
     return std::u16string(std::clamp(level, 1, 6), u'#') + u" " + title;
   }
   if (const auto* script = std::get_if<ScriptBlock>(&block)) {
@@ -204,24 +206,59 @@ std::u16string groupText(std::u16string_view line, const RegexMatch& match, std:
 
 // HTML comments, which Markdown passes on as raw HTML for no reader to
 // show: a line that starts with "<!--" opens one that runs to the line
-// holding "-->", and a comment inside a line goes from the line.
+// holding "-->", and a comment inside a paragraph's text goes from it.
 bool opensCommentBlock(std::u16string_view line) {
   std::size_t at = 0;
   while (at < 3 && at < line.size() && line[at] == u' ') ++at;
   return line.substr(at).starts_with(u"<!--");
 }
 
-std::u16string withoutComments(std::u16string_view line) {
+// The text less its comments, which may run over its lines. A "<!--" after
+// a backslash, inside a code span, or never closed is the author's text.
+std::u16string withoutComments(std::u16string_view text) {
+  if (text.find(u"<!--") == std::u16string_view::npos) return std::u16string(text);
+  // A "<!--" past the last "-->" opens none: each is known so at once.
+  const std::size_t lastClose = text.rfind(u"-->");
   std::u16string kept;
-  std::size_t copied = 0;
-  for (std::size_t open = line.find(u"<!--"); open != std::u16string_view::npos; open = line.find(u"<!--", copied)) {
-    const std::size_t close = line.find(u"-->", open + 4);
-    if (close == std::u16string_view::npos) break;
-    kept.append(line.substr(copied, open - copied));
-    copied = close + 3;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const char16_t c = text[at];
+    if (c == u'\\') {
+      kept.append(text.substr(at, 2));
+      at += 2;
+    } else if (c == u'`') {
+      // A code span closes at the next run of as many backticks; a run
+      // that none closes is text.
+      const std::size_t run = std::min(text.find_first_not_of(u'`', at), text.size()) - at;
+      std::size_t end = at + run;
+      for (std::size_t close = text.find(u'`', end); close != std::u16string_view::npos;) {
+        const std::size_t closing = std::min(text.find_first_not_of(u'`', close), text.size()) - close;
+        if (closing == run) {
+          end = close + closing;
+          break;
+        }
+        close = text.find(u'`', close + closing);
+      }
+      kept.append(text.substr(at, end - at));
+      at = end;
+    } else if (text.substr(at).starts_with(u"<!--") && lastClose != std::u16string_view::npos && lastClose >= at + 4) {
+      at = text.find(u"-->", at + 4) + 3;
+    } else {
+      kept += c;
+      ++at;
+    }
   }
-  kept.append(line.substr(copied));
   return kept;
+}
+
+// The notice that a comment opened on the line takes the lines of text
+// after it.
+std::u16string unclosedComment(std::size_t line, std::size_t after) {
+  const std::u16string lines =
+      after == 1 ? u"the line of text after it was"
+                 : u"the " + platform::toUtf16(std::to_string(after)) + u" lines of text after it were";
+  return u"A comment (\"<!--\") opened on line " + platform::toUtf16(std::to_string(line)) + u" never closes, so " +
+         lines + u" not imported.";
 }
 
 class MarkdownReader {
@@ -253,21 +290,50 @@ class MarkdownReader {
     const auto starts = [](std::u16string_view t, std::u16string_view marks) {
       return marks.find(t.front()) != std::u16string_view::npos;
     };
-    // A line is looked at where it is in the text; only a quoted one is made anew.
+    // A line is looked at where it is in the text; only a quoted one, or one
+    // that a comment closed on it leaves, is made anew.
     std::u16string unquoted, uncommented;
+    // The marker of the fenced code block the lines are in, and whether it
+    // opened inside a block quote, which ends it where the quote ends.
+    std::optional<std::u16string> fenceMarker;
+    bool fenceQuoted = false;
     while (more()) {
-      std::u16string_view line = take();
-      if (trimmedView(line).starts_with(u">")) {
+      const std::u16string_view written = take();
+      std::u16string_view line = written;
+      const bool quoted = trimmedView(line).starts_with(u">");
+      if (quoted) {
         unquoted = quoteMarker().replaceAll(trimLeft(line), u"");
         line = unquoted;
       }
-      if (line.find(u"<!--") != std::u16string_view::npos) {
-        if (opensCommentBlock(line)) {
-          flushPending();
-          bool closed = line.find(u"-->", line.find(u"<!--") + 4) != std::u16string_view::npos;
-          while (!closed && more()) closed = take().find(u"-->") != std::u16string_view::npos;
-          continue;
+      // Code outside a quote keeps its own ">".
+      if (fenceMarker && !fenceQuoted) line = written;
+      if (fenceMarker && (quoted || !fenceQuoted)) {
+        if (trim(line).starts_with(*fenceMarker)) {
+          fenceMarker.reset();
+        } else if (std::u16string kept = trimRight(line); !kept.empty()) {
+          builder_.add(ParagraphBlock{{ExportRun{kept}}});
         }
+        continue;
+      }
+      fenceMarker.reset();
+      if (opensCommentBlock(line)) {
+        flushPending();
+        const std::size_t opened = lines;
+        std::size_t textLines = 0;  // inside it
+        bool closed = line.find(u"-->", line.find(u"<!--") + 4) != std::u16string_view::npos;
+        while (!closed && more()) {
+          const std::u16string_view inside = take();
+          closed = inside.find(u"-->") != std::u16string_view::npos;
+          if (!trimmedView(inside).empty()) ++textLines;
+        }
+        // A comment never closed takes the rest of the file, as Markdown
+        // reads it; the author is told what it took.
+        if (!closed && textLines > 0) builder_.leftOut(unclosedComment(opened, textLines));
+        continue;
+      }
+      // A comment that a later line of the paragraph closes goes with the
+      // paragraph's text.
+      if (line.find(u"<!--") != std::u16string_view::npos) {
         uncommented = withoutComments(line);
         line = uncommented;
       }
@@ -278,13 +344,8 @@ class MarkdownReader {
         flushPending();
       } else if (fenceMatch) {
         flushPending();
-        const std::u16string marker = groupText(line, *fenceMatch, 0);
-        while (more()) {
-          const std::u16string_view inside = take();
-          if (trim(inside).starts_with(marker)) break;
-          std::u16string kept = trimRight(inside);
-          if (!kept.empty()) builder_.add(ParagraphBlock{{ExportRun{kept}}});
-        }
+        fenceMarker = groupText(line, *fenceMatch, 0);
+        fenceQuoted = quoted;
       } else if (!pending_.empty() && starts(t, u"=") && setextH1().hasMatch(line)) {
         heading(1, takePending(false));
       } else if (!pending_.empty() && starts(t, u"-") && setextH2().hasMatch(line)) {
@@ -328,7 +389,9 @@ class MarkdownReader {
     pending_.push_back(std::move(line));
     brokenAfter_.push_back(hardBreak);
     if (!asWritten_) return;
-    for (const std::u16string& written : pending_) builder_.add(ParagraphBlock{parseEmphasis(written)});
+    for (const std::u16string& written : pending_) {
+      builder_.add(ParagraphBlock{parseEmphasis(withoutComments(written))});
+    }
     pending_.clear();
     brokenAfter_.clear();
     pendingLength_ = 0;
@@ -363,7 +426,9 @@ class MarkdownReader {
   void flushPending() {
     asWritten_ = false;
     if (pending_.empty()) return;
-    std::vector<ExportRun> runs = parseEmphasis(takePending());
+    const std::u16string text = withoutComments(takePending());
+    if (trimmedView(text).empty()) return;
+    std::vector<ExportRun> runs = parseEmphasis(text);
     if (std::any_of(runs.begin(), runs.end(),
                     [](const ExportRun& run) { return run.text.find(u'\n') != std::u16string::npos; })) {
       runs = withLinesTrimmed(std::move(runs));
@@ -405,7 +470,7 @@ class MarkdownReader {
 
   void heading(int level, std::u16string_view text) {
     std::u16string title;
-    for (const ExportRun& run : parseEmphasis(trim(text))) title += run.text;
+    for (const ExportRun& run : parseEmphasis(trim(withoutComments(text)))) title += run.text;
     if (level <= 2) {
       builder_.startDocument(title, level);
     } else {

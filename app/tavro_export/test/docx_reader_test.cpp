@@ -161,6 +161,28 @@ TEST(ImportDocx, WrappersChangesAndBreaks) {
   EXPECT_EQ(docs[0].blocks, (std::vector<ExportBlock>{para(u"new linka\nb\n\n-\t"), para(u"outer")}));
 }
 
+// Word wraps right-to-left words and numbers in a direction embedding or
+// override, nested in each other and around links; their words, and their
+// emphasis, are the paragraph's.
+TEST(ImportDocx, WordsInsideDirectionRunsAreRead) {
+  const std::string body =
+      "<w:p><w:r><w:t xml:space=\"preserve\">She wrote: </w:t></w:r><w:dir w:val=\"rtl\"><w:r><w:t>"
+      "\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd</w:t></w:r></w:dir>"
+      "<w:r><w:t xml:space=\"preserve\"> and left.</w:t></w:r></w:p>"
+      "<w:p><w:r><w:t xml:space=\"preserve\">Call </w:t></w:r><w:bdo w:val=\"ltr\"><w:r><w:t>+972 3 555 0101"
+      "</w:t></w:r></w:bdo><w:r><w:t>.</w:t></w:r></w:p>"
+      "<w:p><w:dir w:val=\"rtl\"><w:r><w:t xml:space=\"preserve\">\u0645\u0631\u062d\u0628\u0627 </w:t></w:r>"
+      "<w:bdo w:val=\"rtl\"><w:hyperlink><w:r><w:rPr><w:i/></w:rPr><w:t>\u0639\u0627\u0644\u0645</w:t></w:r>"
+      "</w:hyperlink></w:bdo></w:dir></w:p>";
+  const std::vector<ImportedDocument> docs = importDocx(docxOf(body), u"file");
+  ASSERT_EQ(docs.size(), 1u);
+  EXPECT_EQ(docs[0].blocks,
+            (std::vector<ExportBlock>{
+                para(u"She wrote: \u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd and left."),
+                para(u"Call +972 3 555 0101."),
+                ParagraphBlock{{plain(u"\u0645\u0631\u062d\u0628\u0627 "), italic(u"\u0639\u0627\u0644\u0645")}}}));
+}
+
 TEST(ImportDocx, FootnotesAndEndnotesStayAsText) {
   const std::string rels = "<Relationships " + kRelsNs +
                            "><Relationship Id=\"rId1\" Type=\"http://x/footnotes\" Target=\"footnotes.xml\"/>"
@@ -727,6 +749,45 @@ TEST(ImportDocx, ListCountsAreInTheDocumentsLanguage) {
   }
 }
 
+// A numbered paragraph counts in the language it is marked in: its own
+// mark's, else its style's or the style that one is based on, else the
+// document's (English here).
+TEST(ImportDocx, ListCountsAreInTheParagraphsLanguage) {
+  const std::string styles = stylesXml(
+      "<w:docDefaults><w:rPrDefault><w:rPr><w:lang w:val=\"en-US\"/></w:rPr></w:rPrDefault></w:docDefaults>"
+      "<w:style w:styleId=\"Italiano\"><w:rPr><w:lang w:val=\"it-IT\"/></w:rPr></w:style>"
+      "<w:style w:styleId=\"Citazione\"><w:basedOn w:val=\"Italiano\"/></w:style>"
+      "<w:style w:styleId=\"Plain\"><w:rPr><w:b/></w:rPr></w:style>");
+  const auto marked = [](const char* tag) { return "<w:rPr><w:lang w:val=\"" + std::string(tag) + "\"/></w:rPr>"; };
+  struct Case {
+    const char* name;
+    std::string style;
+    std::string mark;  // the paragraph mark's properties
+    std::string list;  // 1 counts in ordinal words, 2 in words
+    std::u16string text;
+  };
+  const Case cases[] = {
+      {"its own mark", "", marked("it-IT"), "1", u"Primo. a"},
+      {"Dutch", "", marked("nl-NL"), "1", u"Eerste. a"},
+      {"Portuguese", "", marked("pt-BR"), "1", u"Primeiro. a"},
+      {"French", "", marked("fr-FR"), "2", u"Un. a"},
+      {"German", "", marked("de-DE"), "2", u"Eins. a"},
+      {"Japanese", "", marked("ja-JP"), "2", u"\u4e00. a"},
+      {"its style", "Italiano", "", "1", u"Primo. a"},
+      {"the style it is based on", "Citazione", "", "1", u"Primo. a"},
+      {"its mark before its style", "Italiano", marked("nl-NL"), "1", u"Eerste. a"},
+      {"a style that marks none", "Plain", "", "1", u"First. a"},
+      {"none", "", "", "1", u"First. a"},
+  };
+  for (const Case& c : cases) {
+    std::map<std::string, std::string> parts = partsOf("lists/counts-by-language");
+    const std::string numbered = "<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"" + c.list + "\"/></w:numPr>";
+    parts["word/document.xml"] = documentXml(p("a", c.style, numbered + c.mark));
+    parts["word/styles.xml"] = styles;
+    EXPECT_EQ(paragraphTexts(importDocx(zipOf(parts), u"f")), std::vector<std::u16string>{c.text}) << c.name;
+  }
+}
+
 // A list counted in letters runs "a" to "z", then doubles the letter from
 // "aa" to "zz", then triples it, in lower and in upper case; an ordinal
 // list's numbers take their English endings.
@@ -891,10 +952,8 @@ TEST(ImportDocx, LetterAndOrdinalListsSpellTheirCounts) {
         std::to_string(c.count) + "\"/><w:numFmt w:val=\"" + c.format +
         "\"/><w:lvlText w:val=\"%1.\"/></w:lvl></w:abstractNum>"
         "<w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num></w:numbering>";
-    docx::NumberingStyles styles;
-    styles.language = c.language;
-    docx::ListNumbering numbering(part, styles);
-    EXPECT_EQ(numbering.next("1", 0), c.marker) << c.format << " " << c.count << " " << c.language;
+    docx::ListNumbering numbering(part);
+    EXPECT_EQ(numbering.next("1", 0, c.language), c.marker) << c.format << " " << c.count << " " << c.language;
   }
 }
 

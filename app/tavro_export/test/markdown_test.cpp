@@ -87,8 +87,10 @@ TEST(ImportMarkdown, ReadsSceneBreaksHeadingsAndQuotes) {
 }
 
 // HTML comments are raw HTML that no reader shows: none of their text is
-// the author's, whether on lines of their own, inside a line or over lines,
-// and a line that a comment ended reads as what is left of it.
+// the author's, whether on lines of their own, inside a line or over the
+// lines of a paragraph, and a line that a comment ended reads as what is
+// left of it. A "<!--" inside a code span, after a backslash or never closed
+// in its paragraph opens none: it and the words after it are the author's.
 TEST(ImportMarkdown, HtmlCommentsAreNoText) {
   struct Case {
     const char* name;
@@ -107,6 +109,19 @@ TEST(ImportMarkdown, HtmlCommentsAreNoText) {
       {"AfterAHeading", u"# Title <!-- p:a1b2c3 -->\n\nTwo.\n", {testing::para(u"Two.")}},
       {"NeverClosedInsideALine", u"One <!-- and two.\n", {testing::para(u"One <!-- and two.")}},
       {"InAFence", u"```\n<!-- kept -->\n```\n", {testing::para(u"<!-- kept -->")}},
+      {"InACodeSpan", u"Use `<!-- -->` in code.\n", {testing::para(u"Use <!-- --> in code.")}},
+      {"InALongerCodeSpan",
+       u"Use `` `<!--` `` to open, ``-->`` to close.\n",
+       {testing::para(u"Use `<!--` to open, --> to close.")}},
+      {"AfterABackslash",
+       u"Tom said \\<!-- this is text --> to Ann.\n",
+       {testing::para(u"Tom said <!-- this is text --> to Ann.")}},
+      {"OverTwoLinesOfAParagraph",
+       u"See the appendix<!-- ignore\nthis --> now.\n",
+       {testing::para(u"See the appendix now.")}},
+      {"NeverClosedInItsParagraph",
+       u"One <!-- and\n\ntwo --> three.\n",
+       {testing::para(u"One <!-- and"), testing::para(u"two --> three.")}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -115,6 +130,62 @@ TEST(ImportMarkdown, HtmlCommentsAreNoText) {
     EXPECT_EQ(docs[0].blocks, c.blocks);
   }
   EXPECT_EQ(importMarkdown(u"# Title <!-- p:a1b2c3 -->\n", u"file")[0].title, u"Title");
+}
+
+// A fenced code block inside a block quote closes at its fence inside the
+// quote, or where the quote ends; a fence outside a quote keeps its lines'
+// own ">".
+TEST(ImportMarkdown, AFenceInsideABlockQuoteCloses) {
+  const std::vector<ImportedDocument> docs = importMarkdown(
+      u"> Quoted:\n>\n> ```\n> let x = 1;\n> ## not a heading\n> ```\n\n## Next\n\nSome *emphasis*.\n\n"
+      u"> ~~~\n> code\nafter the quote\n\n```\n> kept\n```\n*last*\n",
+      u"file");
+  ASSERT_EQ(docs.size(), 2u);
+  EXPECT_EQ(
+      docs[0],
+      (ImportedDocument{
+          u"file", {testing::para(u"Quoted:"), testing::para(u"let x = 1;"), testing::para(u"## not a heading")}, 1}));
+  EXPECT_EQ(docs[1], (ImportedDocument{u"Next",
+                                       {ParagraphBlock{{plain(u"Some "), italic(u"emphasis"), plain(u".")}},
+                                        testing::para(u"code"), testing::para(u"after the quote"),
+                                        testing::para(u"> kept"), ParagraphBlock{{italic(u"last")}}},
+                                       2}));
+}
+
+// What a reader hands over, and what it says it left out.
+struct NoticedSink final : ImportSink {
+  void begin(std::u16string, int) override {}
+  void add(ExportBlock block) override { blocks.push_back(std::move(block)); }
+  void leftOut(std::u16string notice) override { notices.push_back(std::move(notice)); }
+  std::vector<ExportBlock> blocks;
+  std::vector<std::u16string> notices;
+};
+
+// A comment on lines of its own that never closes takes the rest of the
+// file, as Markdown reads it, and the author is told which lines; one that
+// closes, or takes no text, is no news.
+TEST(ImportMarkdown, ACommentNeverClosedTellsWhatItLeftOut) {
+  struct Case {
+    const char* name;
+    std::u16string source;
+    std::vector<ExportBlock> blocks;
+    std::vector<std::u16string> notices;
+  };
+  const Case cases[] = {
+      {"NeverClosed",
+       u"Kept.\n\n<!-- a note\nLost one.\n\n  Lost two.\n\n",
+       {testing::para(u"Kept.")},
+       {u"A comment (\"<!--\") opened on line 3 never closes, so the 2 lines of text after it were not imported."}},
+      {"Closed", u"Kept.\n<!-- a note\n-->\nAlso kept.\n", {testing::para(u"Kept."), testing::para(u"Also kept.")}, {}},
+      {"OnTheLastLine", u"Kept.\n<!-- a note\n\n", {testing::para(u"Kept.")}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NoticedSink sink;
+    importMarkdownTo(c.source, u"file", sink);
+    EXPECT_EQ(sink.blocks, c.blocks);
+    EXPECT_EQ(sink.notices, c.notices);
+  }
 }
 
 TEST(ImportMarkdown, SetextFencesFrontMatterAndHardBreaks) {
@@ -225,6 +296,26 @@ TEST(Markdown, HeadingsInsideADocumentReadBackAtTheirLevels) {
             std::u16string::npos)
       << platform::toUtf8(written);
   EXPECT_EQ(importMarkdown(written, u"f"), first);
+}
+
+// A third-level heading is written below the documents' levels whether it
+// opens a scene or comes later in it, and reads back at its level; a heading
+// of the documents' levels that opens one starts a document, as it did.
+TEST(Markdown, AHeadingThatOpensASceneReadsBackAtItsLevel) {
+  const ExportManuscript m = manuscript({
+      {u"Chapter", false, 0, {HeadingBlock{1, u"Chapter"}}},
+      {u"Scene", false, 1, {HeadingBlock{3, u"Opening"}, testing::para(u"Text."), HeadingBlock{3, u"Later"}}},
+      {u"Next", false, 1, {HeadingBlock{2, u"Section"}, HeadingBlock{3, u"Inside"}, HeadingBlock{1, u"Deep"}}},
+  });
+  const std::u16string written = exportMarkdown(m);
+  EXPECT_NE(written.find(u"\n\n# Chapter\n\n##### Opening\n\nText.\n\n##### Later\n\n## Section\n\n##### Inside\n\n"
+                         u"### Deep\n"),
+            std::u16string::npos)
+      << platform::toUtf8(written);
+  EXPECT_EQ(importMarkdown(written, u"f"),
+            (std::vector<ImportedDocument>{
+                {u"Chapter", {HeadingBlock{3, u"Opening"}, testing::para(u"Text."), HeadingBlock{3, u"Later"}}, 1},
+                {u"Section", {HeadingBlock{3, u"Inside"}, HeadingBlock{1, u"Deep"}}, 2}}));
 }
 
 // A code block holding only the scene-break sign once came back as a scene

@@ -1,6 +1,7 @@
 #include "decoder.hpp"
 
 #include "field_instruction.hpp"
+#include "list_fonts.hpp"
 #include "note_numbers.hpp"
 #include "old_numbering.hpp"
 #include "tavro_rtf/document.hpp"
@@ -43,6 +44,10 @@ struct Frame {
   // The paragraph's numbering in older Word's form, an index into the
   // decoder's numberings; -1 for none. \pard clears it.
   std::int32_t oldNumbering = -1;
+  // The list override ("\ls") and level ("\ilvl") the paragraph is an item
+  // of; -1 for none. \pard clears them.
+  std::int32_t listOverride = -1;
+  std::int32_t listLevel = 0;
 };
 
 struct ActiveField {
@@ -81,6 +86,9 @@ constexpr std::size_t kMostOldNumberings = 10'000;
 
 // The character set of symbol fonts, whose codes are the font's own.
 constexpr std::int64_t kSymbolCharset = 2;
+
+// The control words after a list item's marker looked through for its list.
+constexpr std::size_t kMarkerListWords = 32;
 
 class Decoder {
  public:
@@ -208,6 +216,10 @@ class Decoder {
     }
   }
 
+  static std::int32_t clampedTo32(std::int64_t value, std::int32_t least) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, least, INT32_MAX));
+  }
+
   static std::int32_t skipCountOf(const RtfToken& token) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(token.param().value_or(1), 0, INT32_MAX));
   }
@@ -219,10 +231,15 @@ class Decoder {
     pages.page = page ? page : &CodePage::cp1252();
   }
 
-  // The font table itself, or every font table a header group holds.
+  // The font table itself, or every font table a header group holds; the
+  // list tables, for the fonts of their markers.
   void readFontTables(std::size_t open, std::string_view word) {
     if (word == "fonttbl") {
       readFontTable(open);
+      return;
+    }
+    if (word == "listtable" || word == "listoverridetable") {
+      readListTable(open, word == "listtable");
       return;
     }
     if (word != "upr") return;
@@ -271,6 +288,53 @@ class Decoder {
     named();
   }
 
+  // Each list's levels' fonts, or each override's list.
+  void readListTable(std::size_t open, bool lists) {
+    const std::size_t close = partner_[open] == kNoPartner ? tokens_.size() : partner_[open];
+    for (std::size_t i = open + 1; i < close; ++i) {
+      if (tokens_[i].kind != TokenKind::groupStart || partner_[i] == kNoPartner) continue;
+      const std::optional<std::string_view> word = groupWordAt(i).word;
+      if (lists && word == "list") {
+        readList(i);
+      } else if (!lists && word == "listoverride") {
+        std::optional<std::int64_t> listId, override;
+        for (std::size_t j = i + 1; j < partner_[i]; ++j) {
+          if (tokens_[j].isWord("listid")) listId = tokens_[j].param();
+          if (tokens_[j].isWord("ls")) override = tokens_[j].param();
+        }
+        if (listId && override) listFonts_.addOverride(*override, *listId);
+      }
+      i = partner_[i];
+    }
+  }
+
+  // A list's id and the font each of its levels sets its marker in; the
+  // level's own groups (its text, its numbers) name none.
+  void readList(std::size_t open) {
+    std::optional<std::int64_t> listId;
+    ListFonts::LevelFonts fonts;
+    std::size_t level = 0;
+    for (std::size_t i = open + 1; i < partner_[open]; ++i) {
+      const RtfToken& token = tokens_[i];
+      if (token.kind == TokenKind::groupStart && partner_[i] != kNoPartner) {
+        if (groupWordAt(i).word == "listlevel" && level < fonts.size()) {
+          for (std::size_t j = i + 1; j < partner_[i]; ++j) {
+            if (tokens_[j].kind == TokenKind::groupStart && partner_[j] != kNoPartner) {
+              j = partner_[j];
+            } else if (tokens_[j].isWord("f")) {
+              fonts[level] = tokens_[j].param();
+            }
+          }
+          ++level;
+        }
+        i = partner_[i];
+      } else if (token.isWord("listid")) {
+        listId = token.param();
+      }
+    }
+    if (listId) listFonts_.addList(*listId, fonts);
+  }
+
   // The symbol font the text is set in, when it is one: Word's bullets and
   // symbols are that font's own codes. A font of the symbol character set
   // whose name is not known keeps its codes in the private-use area, as
@@ -301,11 +365,33 @@ class Decoder {
     return known != symbolFonts_.end() && known->second == text::SymbolFont::openSymbol && !symbolFontOf(frame.font);
   }
 
-  // A list item's marker gives its bullet as the Symbol font's private-use
-  // code, whatever font it is set in, or in none, as LibreOffice writes
-  // Word's bullets; the Symbol font draws it.
-  static char16_t markerSymbol(char16_t code) {
-    return code >= 0xF020 && code <= 0xF0FE ? text::fromSymbolFont(text::SymbolFont::symbol, code) : code;
+  // A list item's marker gives its bullet as a symbol font's private-use
+  // code in no font of its own, or in the text's, as LibreOffice writes
+  // Word's bullets: the font its list level names draws it, Wingdings or
+  // Symbol. Symbol draws it where the level names no font, or OpenSymbol,
+  // whose private-use codes are Symbol's; another font keeps its code.
+  text::SymbolFont markerFont(std::size_t open) const {
+    std::int64_t override = frames_.back().listOverride;
+    std::int64_t level = frames_.back().listLevel;
+    // LibreOffice names the paragraph's list just after the marker.
+    for (std::size_t i = partner_[open] + 1; i < tokens_.size() && i <= partner_[open] + kMarkerListWords; ++i) {
+      const RtfToken& token = tokens_[i];
+      if (token.kind == TokenKind::groupStart || token.kind == TokenKind::groupEnd || token.kind == TokenKind::text ||
+          (token.kind == TokenKind::controlWord && vocabulary::isParagraphBreak(token.word()))) {
+        break;
+      }
+      if (token.isWord("ls")) override = token.param().value_or(-1);
+      if (token.isWord("ilvl")) level = token.param().value_or(0);
+    }
+    const std::optional<std::int64_t> font = listFonts_.fontOf(override, level);
+    if (!font) return text::SymbolFont::symbol;
+    const auto known = symbolFonts_.find(*font);
+    if (known == symbolFonts_.end()) return text::SymbolFont::none;
+    return known->second == text::SymbolFont::openSymbol ? text::SymbolFont::symbol : known->second;
+  }
+
+  char16_t markerCode(char16_t code) const {
+    return code >= 0xF020 && code <= 0xF0FE ? text::fromSymbolFont(markerFont_, code) : code;
   }
 
   void startBody(std::int64_t at) {
@@ -405,6 +491,7 @@ class Decoder {
     enterGroup(kind);
     if (group.word && vocabulary::isListMarker(word) && kind == FrameKind::body && !shared) {
       top().listMarker = true;
+      markerFont_ = markerFont(i);
       markerGiven_ = true;
       markerLength_ = 0;
       markerEndsInSpace_ = false;
@@ -458,7 +545,7 @@ class Decoder {
       auto codeUnit = static_cast<char16_t>(((value % 65536) + 65536) % 65536);
       const std::optional<text::SymbolFont> symbol = symbolFontNow();
       if (symbol) codeUnit = text::fromSymbolFont(*symbol, codeUnit);
-      if (frame.listMarker && symbol != text::SymbolFont::wingdings) codeUnit = markerSymbol(codeUnit);
+      if (frame.listMarker && symbol != text::SymbolFont::wingdings) codeUnit = markerCode(codeUnit);
       const bool completesPair = text::isLowSurrogate(codeUnit) && highSurrogateLast();
       closeHighSurrogate(completesPair);
       // \u-1 is U+FFFF, a noncharacter: no text carries one.
@@ -484,8 +571,12 @@ class Decoder {
     if (word == "pard") {
       frame.inTable = false;
       frame.oldNumbering = -1;
+      frame.listOverride = -1;
+      frame.listLevel = 0;
       return;
     }
+    if (word == "ls") frame.listOverride = clampedTo32(token.param().value_or(-1), -1);
+    if (word == "ilvl") frame.listLevel = clampedTo32(token.param().value_or(0), 0);
     if (word == "f") frame.font = token.param();
     if (const auto key = vocabulary::characterPropertyKey(word)) {
       setCharacterProperty(frame, *key, controlWordText(token));
@@ -1105,6 +1196,9 @@ class Decoder {
   std::vector<std::string_view> valueTexts_;
   std::unordered_map<std::string, std::int32_t> styleIds_;
   std::unordered_map<std::int64_t, text::SymbolFont> symbolFonts_;
+  ListFonts listFonts_;
+  // The font that draws the symbol codes of the list item's marker being read.
+  text::SymbolFont markerFont_ = text::SymbolFont::symbol;
 };
 
 }  // namespace

@@ -89,6 +89,31 @@ INSTANTIATE_TEST_SUITE_P(
                    "{\\pntext\\f3\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf3\\pnindent0{\\pntxtb\\'b7}}C\\par {\\f3 \\'61}}",
                    {"\u2022 A", "\u25aa B", "\u2022 C", "\u2022 \u03b1"},
                    std::nullopt},
+        // LibreOffice writes Word's bullets as private-use codes in no font
+        // of their own, or in the text's, and names the list after them:
+        // the font of the list's level draws them, Wingdings or Symbol;
+        // Symbol where the level names no font, and without a list; a font
+        // that is no symbol font keeps the code.
+        DecodeCase{
+            "ListMarkersInTheirLevelsFonts",
+            "{\\rtf1\\ansi{\\fonttbl{\\f0\\froman\\fcharset0 Times;}{\\f4\\fswiss\\fcharset0 Calibri;}"
+            "{\\f10\\fnil\\fcharset2 Symbol;}{\\f11\\fnil\\fprq2\\fcharset2 Wingdings;}}"
+            "{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc23{\\leveltext \\'01\\u61623 ?;}"
+            "{\\levelnumbers;}\\f10\\fi-360}{\\listlevel\\levelnfc23{\\leveltext \\'01\\u61607 ?;}{\\levelnumbers;}"
+            "\\f11}{\\listlevel{\\leveltext\\f10 \\'01\\u61692 ?;}\\f11}{\\listlevel\\f11}\\listid1}"
+            "{\\list{\\listlevel{\\leveltext \\'01\\u61607 ?;}}{\\listlevel\\f4}\\listid2}}"
+            "{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls1}"
+            "{\\listoverride\\listid2\\listoverridecount0\\ls2}}"
+            "\\pard\\plain\\f4{\\listtext\\pard\\plain \\u61623\\'3f\\tab}\\ilvl0\\ls1 A\\par "
+            "\\pard\\plain\\f4{\\listtext\\pard\\plain \\u61607\\'3f\\tab}\\ilvl1\\ls1 B\\par "
+            "\\pard\\plain\\f4{\\listtext\\pard\\plain \\f4 \\u61692\\'3f\\tab}\\ilvl2\\ls1\\li720 C\\par "
+            "\\pard\\plain\\ls1\\ilvl3\\f4{\\listtext\\pard\\plain \\u61656\\'3f\\tab}D\\par "
+            "\\pard\\plain\\f4{\\listtext\\pard\\plain \\u61607\\'3f\\tab}\\ilvl0\\ls2 E\\par "
+            "\\pard\\plain\\f4{\\listtext\\pard\\plain \\u61607\\'3f\\tab}\\ilvl1\\ls2 F\\par "
+            "\\pard\\plain\\f4{\\listtext\\pard\\plain \\u61607\\'3f\\tab}G\\par "
+            "\\pard\\plain\\f4{\\listtext\\pard\\plain \\u61607\\'3f\\tab}\\ilvl1\\ls9 H\\par}",
+            {"\u2022 A", "\u25aa B", "\u2714 C", "\u27a2 D", "\u2663 E", "\uf0a7 F", "\u2663 G", "\u2663 H", ""},
+            std::nullopt},
         // Some writers star the marker group, as if it could be left out;
         // it is the only place the item's bullet or number is spelled.
         DecodeCase{"StarredMarkersStayAsText",

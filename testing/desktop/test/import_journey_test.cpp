@@ -255,14 +255,17 @@ std::string wordFileOf(const std::string& home, const std::string& fixture, cons
 }
 
 // A Japanese paragraph whose words carry their readings as ruby arrives
-// with its words, and a document all in ruby imports; a Word file saved in
-// the standard's Strict form imports with its lists and table.
-TEST(ImportJourney, RubyKeepsItsBaseTextAndAStrictWordFileImports) {
+// with its words, and a document all in ruby imports; the right-to-left
+// words and the numbers Word wraps in direction runs arrive in their
+// sentences, where they were once lost; a Word file saved in the standard's
+// Strict form imports with its lists and table.
+TEST(ImportJourney, RubyAndDirectionRunsKeepTheirWordsAndAStrictWordFileImports) {
   ScratchHome home;
   makeLibraryWithProject(home.path(), "Harbour Lights");
   const std::string ruby = wordFileOf(home.path(), "faults/ruby", "Furigana");
   const std::string allRuby = wordFileOf(home.path(), "faults/all-ruby", "All ruby");
   const std::string strict = wordFileOf(home.path(), "faults/strict", "Strict");
+  const std::string direction = wordFileOf(home.path(), "faults/direction-runs", "Direction");
 
   Program program(home);
   program.activate();
@@ -272,6 +275,10 @@ TEST(ImportJourney, RubyKeepsItsBaseTextAndAStrictWordFileImports) {
   EXPECT_EQ(read.find("とうきょう"), std::string::npos) << read;
   EXPECT_NE(read.find("The 富士 mountain."), std::string::npos) << read;
   importAsNewProject(program, allRuby, "山川");
+  const std::string directed = importAsNewProject(program, direction, "after six.").text();
+  for (const char* sentence : {"She wrote: שלום עולם and left.", "Call +972 3 555 0101 after six.", "مرحبا بالعالم"}) {
+    EXPECT_NE(directed.find(sentence), std::string::npos) << sentence << " in " << directed;
+  }
   const std::string table = importAsNewProject(program, strict, "West").text();
   for (const char* line : {"• Salt", "• Pepper", "1. Boil", "2. Serve", "North", "East", "Ends here."}) {
     EXPECT_NE(table.find(line), std::string::npos) << line << " in " << table;

@@ -1,5 +1,7 @@
 #include "tavro/data/export_service.hpp"
 
+#include "script_kinds.hpp"
+
 #include <algorithm>
 #include <tavro_export/docx.hpp>
 #include <tavro_export/epub.hpp>
@@ -80,19 +82,6 @@ std::uint8_t secureRandomByte() {
   std::uint8_t byte = 0;
   exporting::systemRandomBytes(&byte, 1);
   return byte;
-}
-
-exporting::ScriptElementKind scriptKind(ParagraphKind kind) {
-  using exporting::ScriptElementKind;
-  switch (kind) {
-    case ParagraphKind::sceneHeading: return ScriptElementKind::sceneHeading;
-    case ParagraphKind::character: return ScriptElementKind::character;
-    case ParagraphKind::dialogue: return ScriptElementKind::dialogue;
-    case ParagraphKind::parenthetical: return ScriptElementKind::parenthetical;
-    case ParagraphKind::transition: return ScriptElementKind::transition;
-    case ParagraphKind::shot: return ScriptElementKind::shot;
-    default: return ScriptElementKind::action;
-  }
 }
 
 // A line break inside a paragraph is a line feed in the export; a

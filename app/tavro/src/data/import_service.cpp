@@ -2,7 +2,7 @@
 
 #include "tavro/services/file_service.hpp"
 
-#include "own_markdown.hpp"
+#include "own_documents.hpp"
 #include "white_space.hpp"
 
 #include <tavro_export/docx.hpp>
@@ -118,6 +118,12 @@ struct EncodedDocument {
 // each block is made a paragraph and encoded as the reader hands it over,
 // so that a long file is never held as blocks or as paragraphs. Cancelling
 // stops it at the reader's next checkpoint or the next thousand blocks.
+// The documents of a file, and what its reader left out of them.
+struct ReadFile {
+  std::vector<EncodedDocument> documents;
+  std::vector<std::string> notices;
+};
+
 class EncodingSink final : public exporting::ImportSink {
  public:
   EncodingSink(format::ProjectType type, platform::CancellationToken cancel, std::function<void(double)> read)
@@ -146,9 +152,11 @@ class EncodingSink final : public exporting::ImportSink {
 
   void checkpoint() override { cancel_.throwIfCancelled(); }
 
-  std::vector<EncodedDocument> finish() && {
+  void leftOut(std::u16string notice) override { notices_.push_back(platform::toUtf8(notice)); }
+
+  ReadFile finish() && {
     finishDocument();
-    return std::move(documents_);
+    return {std::move(documents_), std::move(notices_)};
   }
 
  private:
@@ -163,6 +171,7 @@ class EncodingSink final : public exporting::ImportSink {
   platform::CancellationToken cancel_;
   std::function<void(double)> read_;
   std::vector<EncodedDocument> documents_;
+  std::vector<std::string> notices_;
   std::optional<BinderNode> node_;
   std::optional<format::TextEncoder> encoder_;
   format::ParagraphIds ids_;
@@ -175,21 +184,25 @@ void reportOnLoop(const ImportProgress& progress, double done) {
 }
 
 // The file's documents, read and encoded on the reader; a file with none is
-// refused. The task holds the reader, so that it outlives a service that
-// goes first.
+// refused. What the reader left out is told to noticed, on the loop. The
+// task holds the reader, so that it outlives a service that goes first.
 Task<std::vector<EncodedDocument>> readDocuments(std::shared_ptr<platform::Worker> reader, std::string name,
                                                  std::vector<std::uint8_t> bytes, format::ProjectType type,
-                                                 platform::CancellationToken cancel, ImportProgress progress) {
-  Task<std::vector<EncodedDocument>> reading =
-      reader->run([name = std::move(name), bytes = std::move(bytes), type, cancel,
-                   progress](const platform::CancellationToken&) mutable {
-        EncodingSink sink(type, cancel, [&progress](double read) { reportOnLoop(progress, read / 2); });
-        ImportService::read(name, std::move(bytes), sink);
-        std::vector<EncodedDocument> documents = std::move(sink).finish();
-        if (documents.empty()) throw ImportFormatError("Nothing to import in this file");
-        return documents;
-      });
-  co_return co_await reading;
+                                                 platform::CancellationToken cancel, ImportProgress progress,
+                                                 ImportNotices noticed) {
+  Task<ReadFile> reading = reader->run([name = std::move(name), bytes = std::move(bytes), type, cancel,
+                                        progress](const platform::CancellationToken&) mutable {
+    EncodingSink sink(type, cancel, [&progress](double read) { reportOnLoop(progress, read / 2); });
+    ImportService::read(name, std::move(bytes), sink);
+    ReadFile file = std::move(sink).finish();
+    if (file.documents.empty()) throw ImportFormatError("Nothing to import in this file");
+    return file;
+  });
+  ReadFile file = co_await reading;
+  if (noticed) {
+    for (std::string& notice : file.notices) noticed(std::move(notice));
+  }
+  co_return std::move(file.documents);
 }
 
 // Writes each document's file, checked, and gives its binder node.
@@ -247,9 +260,10 @@ void ImportService::read(const std::string& name, std::vector<std::uint8_t> byte
   }
   const std::u16string fallback = titleOf(name);
   const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  if (markdown && isOwnMarkdown(raw)) {
+  const bool fountain = !markdown && !plain;
+  if ((markdown && isOwnMarkdown(raw)) || (fountain && isOwnFountain(raw))) {
     exporting::ImportBuilder builder(fallback, &sink);
-    readOwnMarkdown(raw, fallback, builder);
+    (markdown ? readOwnMarkdown : readOwnFountain)(raw, fallback, builder);
     std::move(builder).build();
     return;
   }
@@ -276,12 +290,13 @@ std::vector<ImportedDocument> ImportService::parse(const std::string& name, cons
                             " MB, more than Tavro imports as text.");
   }
   // Malformed UTF-8 reads as U+FFFD rather than failing the import.
-  if ((extension == "md" || extension == "markdown") && isOwnMarkdown(raw)) {
+  const bool markdown = extension == "md" || extension == "markdown";
+  if ((markdown && isOwnMarkdown(raw)) || (extension == "fountain" && isOwnFountain(raw))) {
     exporting::ImportBuilder builder(fallback);
-    readOwnMarkdown(raw, fallback, builder);
+    (markdown ? readOwnMarkdown : readOwnFountain)(raw, fallback, builder);
     return std::move(builder).build();
   }
-  if (extension == "md" || extension == "markdown") return exporting::importMarkdown(platform::toUtf16(raw), fallback);
+  if (markdown) return exporting::importMarkdown(platform::toUtf16(raw), fallback);
   if (extension == "txt") return exporting::importPlainText(platform::toUtf16(raw), fallback);
   if (extension == "docx") return exporting::importDocx(raw, fallback);
   if (extension == "fountain") return exporting::importFountain(platform::toUtf16(raw), fallback);
@@ -306,8 +321,9 @@ format::DocumentText ImportService::toText(const std::vector<ExportBlock>& block
 
 Task<ProjectSummary> ImportService::importAsNewProject(std::string name, std::vector<std::uint8_t> bytes,
                                                        format::ProjectType type, platform::CancellationToken cancel,
-                                                       ImportProgress progress) {
-  Task<std::vector<EncodedDocument>> parsing = readDocuments(reader_, name, std::move(bytes), type, cancel, progress);
+                                                       ImportProgress progress, ImportNotices noticed) {
+  Task<std::vector<EncodedDocument>> parsing =
+      readDocuments(reader_, name, std::move(bytes), type, cancel, progress, std::move(noticed));
   std::vector<EncodedDocument> documents = co_await parsing;
   cancel.throwIfCancelled();
   Task<ProjectSummary> creating = projects_.create(platform::toUtf8(titleOf(name)), type);
@@ -355,13 +371,15 @@ Task<ProjectSummary> ImportService::importAsNewProject(std::string name, std::ve
 }
 
 Task<ImportResult> ImportService::importIntoCurrent(std::string name, std::vector<std::uint8_t> bytes,
-                                                    platform::CancellationToken cancel, ImportProgress progress) {
+                                                    platform::CancellationToken cancel, ImportProgress progress,
+                                                    ImportNotices noticed) {
   if (!session_.current()) throw NoProjectOpen();
   // The documents go into the project they were read for, or nowhere: one
   // closed or replaced meanwhile stops the import.
   const std::shared_ptr<format::ProjectFolder> into = session_.heldFolder();
   const format::ProjectType type = session_.current()->meta.type;
-  Task<std::vector<EncodedDocument>> parsing = readDocuments(reader_, name, std::move(bytes), type, cancel, progress);
+  Task<std::vector<EncodedDocument>> parsing =
+      readDocuments(reader_, name, std::move(bytes), type, cancel, progress, std::move(noticed));
   std::vector<EncodedDocument> documents = co_await parsing;
   if (!session_.stillOpen(into)) throw NoProjectOpen();
   format::ProjectFolder folder(into->sharedBackend());

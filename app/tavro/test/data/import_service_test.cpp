@@ -7,6 +7,7 @@
 #include <tavro_export/docx.hpp>
 #include <tavro_export/markdown.hpp>
 #include <tavro_export/zip_writer.hpp>
+#include <tavro_format/fountain_codec.hpp>
 #include <tavro_format/markdown_codec.hpp>
 
 #include <tavro_platform/testing/temp_folder.hpp>
@@ -383,6 +384,52 @@ TEST(ImportParsingTest, AProjectsOwnSceneFileReadsAsTheProjectReadsIt) {
     ASSERT_EQ(documents.size(), 1u);
     EXPECT_EQ(documents[0].title, u"Scene");
     EXPECT_EQ(documents[0].blocks, expected);
+  }
+}
+
+// A script's scene file copied out of a project reads as the project reads
+// it too, through each door: its id notes are no text, its scene break and
+// its headings stay what they were inside the one document, and its
+// elements keep their kinds, a shot among them, which only its note names.
+TEST(ImportParsingTest, AProjectsOwnScriptFileReadsAsTheProjectReadsIt) {
+  using exporting::ScriptBlock;
+  using format::Paragraph;
+  using format::Run;
+  using K = exporting::ScriptElementKind;
+  const format::DocumentText scene({
+      Paragraph("b1c2d3", {Run{u"INT. HALL - DAY"}}, ParagraphKind::sceneHeading),
+      Paragraph("b1c2d4", {Run{u"Anna waits."}}, ParagraphKind::action),
+      Paragraph("b1c2d5", {Run{u"ANNA"}}, ParagraphKind::character),
+      Paragraph("b1c2d6", {Run{u"quietly"}}, ParagraphKind::parenthetical),
+      Paragraph("b1c2d7", {Run{u"Hello?"}}, ParagraphKind::dialogue),
+      Paragraph("b1c2d8", {}, ParagraphKind::sceneBreak),
+      Paragraph("b1c2d9", {Run{u"Later"}}, ParagraphKind::heading3),
+      Paragraph("b1c2e1", {Run{u"CLOSE ON THE DOOR"}}, ParagraphKind::shot),
+      Paragraph("b1c2e2", {Run{u"CUT TO:"}}, ParagraphKind::transition),
+  });
+  const std::string file = format::fountain::encode(scene);
+  const std::vector<ExportBlock> expected = {
+      ScriptBlock{K::sceneHeading, u"INT. HALL - DAY"},
+      ScriptBlock{K::action, u"Anna waits."},
+      ScriptBlock{K::character, u"ANNA"},
+      ScriptBlock{K::parenthetical, u"quietly"},
+      ScriptBlock{K::dialogue, u"Hello?"},
+      exporting::kSceneBreak,
+      exporting::HeadingBlock{3, u"Later"},
+      ScriptBlock{K::shot, u"CLOSE ON THE DOOR"},
+      ScriptBlock{K::transition, u"CUT TO:"},
+  };
+  CollectingSink sink;
+  ImportService::read("Scene.fountain", bytesOf(file), sink);
+  const std::pair<const char*, std::vector<exporting::ImportedDocument>> doors[] = {
+      {"parse", ImportService::parse("Scene.fountain", bytesOf(file))},
+      {"read", sink.documents},
+  };
+  for (const auto& [door, documents] : doors) {
+    SCOPED_TRACE(door);
+    ASSERT_EQ(documents.size(), 1u) << file;
+    EXPECT_EQ(documents[0].title, u"Scene");
+    EXPECT_EQ(documents[0].blocks, expected) << file;
   }
 }
 

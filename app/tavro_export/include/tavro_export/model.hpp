@@ -153,6 +153,9 @@ class ImportSink {
   // Called often while a reader works through a file, also where it finds
   // nothing to hand over; a sink that must stop the reading throws here.
   virtual void checkpoint() {}
+  // What of the file the reader leaves out by its format's rules, in a
+  // sentence for the author.
+  virtual void leftOut(std::u16string /*notice*/) {}
 };
 
 // Collects what a reader finds into documents, or hands them to a sink as
@@ -175,6 +178,10 @@ class ImportBuilder {
   // Passes the reader's place on to the sink.
   void reached(std::size_t read, std::size_t of) {
     if (sink_) sink_->reached(read, of);
+  }
+  // Tells the sink what the reader leaves out.
+  void leftOut(std::u16string notice) {
+    if (sink_) sink_->leftOut(std::move(notice));
   }
   // Closes the current document: its trailing scene breaks are dropped, and
   // it is kept when it has a title or blocks.

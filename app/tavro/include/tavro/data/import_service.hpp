@@ -21,6 +21,9 @@ namespace tavro::data {
 
 // How far an import got, 0 to 1, given on the loop.
 using ImportProgress = std::function<void(double)>;
+// What of the file its reader left out by its format's rules, a sentence
+// for the author each, given on the loop once the file is read.
+using ImportNotices = std::function<void(std::string)>;
 
 struct ImportResult {
   std::vector<std::string> nodeIds;  // the new text nodes, in import order
@@ -57,9 +60,10 @@ class ImportService {
   // of itself: no project, no document.
   platform::Task<ProjectSummary> importAsNewProject(std::string name, std::vector<std::uint8_t> bytes,
                                                     format::ProjectType type, platform::CancellationToken cancel = {},
-                                                    ImportProgress progress = {});
+                                                    ImportProgress progress = {}, ImportNotices noticed = {});
   platform::Task<ImportResult> importIntoCurrent(std::string name, std::vector<std::uint8_t> bytes,
-                                                 platform::CancellationToken cancel = {}, ImportProgress progress = {});
+                                                 platform::CancellationToken cancel = {}, ImportProgress progress = {},
+                                                 ImportNotices noticed = {});
 
  private:
   ProjectSession& session_;

@@ -23,6 +23,12 @@ constexpr std::uintmax_t kMostImportedBytes = 64u << 20;
 // The file's name as the sentences show it: on one line, reading as it is.
 std::string shownName(const std::string& name) { return platform::readableLine(name); }
 
+// The outcome, then what the file's reader left out, each its own sentence.
+std::string withNotices(std::string outcome, const std::vector<std::string>& notices) {
+  for (const std::string& notice : notices) outcome += ". " + notice;
+  return outcome;
+}
+
 }  // namespace
 
 data::ImportProgress ImportCubit::reportProgress() {
@@ -78,10 +84,12 @@ Task<void> ImportCubit::run(std::function<Task<ImportState>(services::PickedFile
 
 Task<void> ImportCubit::importAsNewProject() {
   return run([this](services::PickedFile file) -> Task<ImportState> {
+    std::vector<std::string> notices;
     Task<data::ProjectSummary> importing = imports_.importAsNewProject(
-        file.name, std::move(file.bytes), data::ImportService::typeFor(file.name), cancel_.token(), reportProgress());
+        file.name, std::move(file.bytes), data::ImportService::typeFor(file.name), cancel_.token(), reportProgress(),
+        [&notices](std::string notice) { notices.push_back(std::move(notice)); });
     data::ProjectSummary project = co_await importing;
-    ImportState state = finished("Made \"" + project.title + "\" from " + shownName(file.name));
+    ImportState state = finished(withNotices("Made \"" + project.title + "\" from " + shownName(file.name), notices));
     state.openProjectId = project.id;
     co_return state;
   });
@@ -89,11 +97,13 @@ Task<void> ImportCubit::importAsNewProject() {
 
 Task<void> ImportCubit::importIntoCurrent() {
   return run([this](services::PickedFile file) -> Task<ImportState> {
+    std::vector<std::string> notices;
     Task<data::ImportResult> importing =
-        imports_.importIntoCurrent(file.name, std::move(file.bytes), cancel_.token(), reportProgress());
+        imports_.importIntoCurrent(file.name, std::move(file.bytes), cancel_.token(), reportProgress(),
+                                   [&notices](std::string notice) { notices.push_back(std::move(notice)); });
     data::ImportResult result = co_await importing;
-    ImportState state =
-        finished("Imported " + std::to_string(result.nodeIds.size()) + " documents from " + shownName(file.name));
+    ImportState state = finished(withNotices(
+        "Imported " + std::to_string(result.nodeIds.size()) + " documents from " + shownName(file.name), notices));
     if (!result.nodeIds.empty()) state.openDocumentId = result.nodeIds.front();
     co_return state;
   });

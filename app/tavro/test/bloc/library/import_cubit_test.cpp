@@ -52,6 +52,17 @@ TEST_F(ImportCubitTest, OutcomesOfEachRun) {
        "Made \"abrl\" from abrl .md", false, true},
       {"as a new project from dots alone", "/home/a/..md", "Words.\n", false, "Made \"Untitled\" from ..md", false,
        true},
+      // A comment never closed takes the rest of a Markdown file; the
+      // author is told what it took.
+      {"into the open project with a comment never closed", "/home/a/Left.md",
+       "Kept.\n\n<!-- a note\nLost one.\n\nLost two.\n", true,
+       "Imported 1 documents from Left.md. A comment (\"<!--\") opened on line 3 never closes, so the 2 lines of text "
+       "after it were not imported.",
+       true, false},
+      {"as a new project with a comment never closed", "/home/a/Left.md", "Kept.\n<!-- a note\nLost.\n", false,
+       "Made \"Left\" from Left.md. A comment (\"<!--\") opened on line 2 never closes, so the line of text after it "
+       "was not imported.",
+       false, true},
   };
   for (const auto& c : cases) {
     files.pickedPath = c.picked;
