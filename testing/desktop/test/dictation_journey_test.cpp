@@ -5,9 +5,9 @@
 // restart; the first start offers the on-device model and downloads it.
 #include <gtest/gtest.h>
 
+#include "project_switch_steps.hpp"
 #include "tavro_desktop/desktop_driver.hpp"
 #include "tavro_desktop/library.hpp"
-#include "project_switch_steps.hpp"
 
 #include "pulse_server.h"
 

@@ -8,9 +8,9 @@
 
 #include <fake_server.hpp>
 
+#include "project_switch_steps.hpp"
 #include "tavro_desktop/desktop_driver.hpp"
 #include "tavro_desktop/library.hpp"
-#include "project_switch_steps.hpp"
 
 #include <tavro_platform/testing/kept_alive_peer.hpp>
 #include <tavro_platform/testing/late_reply.hpp>
@@ -601,7 +601,8 @@ TEST(AiWaitJourney, ARequestOfAProjectSwitchedFromWaitsForItAndShowsOnlyThere) {
     input::press("alt+1");
     program.clickInView(Query::byId("manage.switch"), "manage.screen");
     program.waitFor(Query::byId("project." + harbour.library.id));
-    EXPECT_FALSE(program.application().find(Query::byId("ai.ready"))) << "the first project's bar on the Projects screen";
+    EXPECT_FALSE(program.application().find(Query::byId("ai.ready")))
+        << "the first project's bar on the Projects screen";
     input::press("Escape");
     program.waitUntilGone(Query::byId("projects.screen"));
 

@@ -4,9 +4,9 @@
 // author scrolls away.
 #include <gtest/gtest.h>
 
+#include "project_switch_steps.hpp"
 #include "tavro_desktop/desktop_driver.hpp"
 #include "tavro_desktop/library.hpp"
-#include "project_switch_steps.hpp"
 
 #include "pulse_server.h"
 #include "sink_recording.h"

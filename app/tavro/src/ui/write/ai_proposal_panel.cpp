@@ -54,8 +54,7 @@ bool proposalShowsFor(const bloc::AiRequestState& request, const std::optional<s
   const bool phaseShows = request.phase == bloc::AiPhase::proposal || request.phase == bloc::AiPhase::running ||
                           request.phase == bloc::AiPhase::failed;
   return !request.away && request.kind != tavro::ai::RequestKind::projectWide && !request.attempts.empty() &&
-         request.docId &&
-         request.docId == openDocId && phaseShows;
+         request.docId && request.docId == openDocId && phaseShows;
 }
 
 bool attemptIsSame(const bloc::AiRequestState& request) {

@@ -291,9 +291,9 @@ TEST_F(AudiobookRendering, AFailureLeavesNoUnfinishedFile) {
     if (layout == AudiobookLayout::single) {
       EXPECT_FALSE(fs::exists(asked.folder)) << "the book's empty folder was left";
     } else {
-      EXPECT_EQ(filesIn(asked.folder), (std::set<std::string>{"00 The Lantern.opus", "01 Dedication.opus",
-                                                              "02 The Lantern.opus", "03 Chapter 1 Aelith.opus",
-                                                              "04 Chapter 2.opus"}));
+      EXPECT_EQ(filesIn(asked.folder),
+                (std::set<std::string>{"00 The Lantern.opus", "01 Dedication.opus", "02 The Lantern.opus",
+                                       "03 Chapter 1 Aelith.opus", "04 Chapter 2.opus"}));
     }
   }
 }
