@@ -943,9 +943,12 @@ platform::Task<void> TavroAppState::leaveProject() {
   }
   platform::Task<> listening = dictation_->stopNow();
   co_await listening;
-  // A book is made of the project's text and voices, so it stops with it.
+  // A workflow writes the project's scenes and voices, and a book is made
+  // of them, so both stop with it.
+  platform::Task<void> working = workflows_->stopForClosing();
+  co_await working;
   if (audiobook_) {
-    platform::Task<void> rendering = audiobook_->end();
+    platform::Task<void> rendering = audiobook_->stopForClosing();
     co_await rendering;
   }
   platform::Task<void> saving = editor_->flushNow();

@@ -230,7 +230,7 @@ void AudiobookCubit::dismiss() {
   emit(AudiobookState{});
 }
 
-platform::Task<void> AudiobookCubit::end() {
+platform::Task<void> AudiobookCubit::stopForClosing() {
   stop();
   if (const auto ended = ended_) {
     platform::Task<void> ending = ended->task();

@@ -346,13 +346,13 @@ TEST_F(AudiobookHolder, StopDuringTheRenderKeepsFinishedChapters) {
   for (auto it = stoppedAt; it != seen.end(); ++it) EXPECT_TRUE(it->stopping || !it->running);
 }
 
-// The project a book is made of closing: end() stops the run and returns
+// The project a book is made of closing: stopForClosing() stops the run and returns
 // once it has ended, with no outcome left to show in the project opened
 // next and no folder of a book stopped before any chapter was done.
 TEST_F(AudiobookHolder, EndingTheRunForAClosingProjectLeavesNothingOfIt) {
   std::optional<platform::Task<void>> ending;
   engine->script = [this, &ending](const audio::testing::ToneEngine::Call&) {
-    if (!ending) ending.emplace(holder->end());
+    if (!ending) ending.emplace(holder->stopForClosing());
   };
   auto running = start();
   ASSERT_TRUE(waitUntil([&] { return ending.has_value(); }, 30s));

@@ -53,7 +53,7 @@ class AudiobookCubit : public platform::Cubit<AudiobookState>, public AudiobookH
   void dismiss() override;
   // Stops the run, waits for its end and lets its outcome go: the project
   // it was made of closes, and nothing of it shows in the next.
-  platform::Task<void> end();
+  platform::Task<void> stopForClosing();
   // Cancels the run and waits for its end, so nothing of it outlives the holder.
   platform::Task<> close() override;
 
