@@ -5,6 +5,7 @@
 // restart; the first start offers the on-device model and downloads it.
 #include <gtest/gtest.h>
 
+#include "project_switch_steps.hpp"
 #include "tavro_desktop/desktop_driver.hpp"
 #include "tavro_desktop/library.hpp"
 
@@ -93,6 +94,36 @@ TEST(DictationJourney, TurningDictationOffWhileTheMicrophoneListensClosesItAndLe
   program.waitFor(Query::byId("kb.mic"));
   EXPECT_FALSE(showsOnScreen(program, "voice.controls"));
   EXPECT_EQ(microphoneClients(), 0);
+  EXPECT_EQ(program.close(), 0);
+}
+
+// Dictation listens for the project it writes into: Manage ▸ Switch closes
+// the microphone, and the project opened is not dictated into.
+TEST(DictationJourney, SwitchingProjectsWhileTheMicrophoneListensClosesIt) {
+  tavro::audio::PulseServer sound;
+  const std::string problem = sound.start();
+  TAVRO_REQUIRE_TOOL(problem.empty(), "a private PulseAudio server: " + problem);
+  ScratchHome home;
+  const TitledProject harbour{"Harbour Lights", makeLibraryWithProject(home.path(), "Harbour Lights")};
+  const TitledProject salt{"Salt Roads", makeLibraryWithProject(home.path(), "Salt Roads")};
+  std::ofstream(harbour.library.supportFolder + "/preferences.json")
+      << R"({"onboardingDone": true, "voiceOn": true, "projectsRoot": ")" << home.path() << R"(/Tavro"})";
+  installDictationModel(home.path());
+  Program program(dictating(home, sound));
+  program.activate();
+  program.waitFor(Query::byIdPrefix("doc-"));
+  const TitledProject other = openedFirst(program, harbour, salt).other;
+  program.click(Query::byId("kb.mic"));
+  Element bigMic = program.waitFor(Query::byId("voice.bigMic"));
+  program.waitUntil([&] { return bigMic.name() == "Stop dictation"; }, "dictation listening");
+  program.waitUntil([] { return microphoneClients() == 1; }, "the microphone open at the sound server");
+
+  switchToProject(program, other);
+  program.waitUntil([] { return microphoneClients() == 0; }, "the microphone closed as its project closed");
+  const auto mic = program.application().find(Query::byId("voice.bigMic"));
+  if (mic) {
+    EXPECT_EQ(mic->name(), "Start dictation");
+  }
   EXPECT_EQ(program.close(), 0);
 }
 

@@ -8,6 +8,7 @@
 
 #include <fake_server.hpp>
 
+#include "project_switch_steps.hpp"
 #include "tavro_desktop/desktop_driver.hpp"
 #include "tavro_desktop/library.hpp"
 
@@ -525,6 +526,102 @@ TEST(KeyringJourney, AKeyringUnlockedInThePromptForOneKeyLetsEveryRowReadItsOwn)
       [&] { return openAiAgain.name() == "OpenAI: 1 model" && ownAgain.name() == ownRow + ": 1 model"; },
       "both rows ready once the keyring is unlocked");
   EXPECT_EQ(program.close(), 0);
+}
+
+// A chat reply held until the test lets it go; answered says it went out.
+struct HeldReply {
+  int status;
+  std::string body;
+  std::shared_ptr<std::atomic<bool>> letGo = std::make_shared<std::atomic<bool>>(false);
+  std::shared_ptr<std::atomic<bool>> answered = std::make_shared<std::atomic<bool>>(false);
+
+  httplib::Server::Handler handler() const {
+    return [status = status, body = body, letGo = letGo, answered = answered](const httplib::Request&,
+                                                                              httplib::Response& res) {
+      while (!*letGo) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      res.status = status;
+      res.set_content(body, "application/json");
+      *answered = true;
+    };
+  }
+};
+
+// A suggestion asked for in one project, the sheet closed and another
+// project opened while the server is still writing it: whatever the reply
+// comes to waits for its own project. The other project's Write keeps its
+// scene and the keyboard (what the author types there is its own), and
+// neither its Write nor its Projects screen shows the first one's request;
+// back in the first project the suggestion is there to accept, or the
+// sheet says why none came.
+TEST(AiWaitJourney, ARequestOfAProjectSwitchedFromWaitsForItAndShowsOnlyThere) {
+  struct Case {
+    const char* name;
+    int status;
+    const char* body;
+  };
+  const Case cases[] = {
+      {"a suggestion", 200, kFerryReply},
+      {"a failure", 500, R"({"error":{"message":"the model is not loaded","type":"server_error"}})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tavro::ai::testing::FakeServer provider;
+    provider.reply("/v1/models", 200, R"({"object":"list","data":[{"id":"harbour-7b","object":"model"}]})");
+    const HeldReply held{c.status, c.body};
+    provider.post("/v1/chat/completions", held.handler());
+    const AtEnd letGo{[&held] { *held.letGo = true; }};
+    ScratchHome home;
+    const TitledProject made{"Harbour Lights", makeLibraryWithProject(home.path(), "Harbour Lights")};
+    const TitledProject also{"Salt Roads", makeLibraryWithProject(home.path(), "Salt Roads")};
+    writeAiPreferences(made.library, home.path());
+    StartOptions options(home.path());
+    options.keyring = Keyring::unlocked;
+    Program program(options);
+    program.activate();
+    program.waitFor(Query::byIdPrefix("doc-"));
+    // The request is asked in the project the program opens.
+    const auto [harbour, salt] = openedFirst(program, made, also);
+    addOwnServer(program, provider.url());
+    askAboutASentence(program, provider);
+    input::press("Escape");
+    program.waitUntilGone(Query::byId("ai.sheet"));
+
+    Element editor = switchToProject(program, salt);
+    EXPECT_FALSE(program.application().find(Query::byId("ai.running"))) << "the other project's request shown";
+    *held.letGo = true;
+    program.waitUntil([&] { return held.answered->load(); }, "the server's reply sent");
+    // Typed as the reply comes in: every key lands in this project's scene.
+    const std::string typed = "Nets dried on the harbour wall.";
+    input::type(typed);
+    program.waitForText(editor, typed);
+    program.waitUntil([&] { return scenesOnDisk(salt).find(typed) != std::string::npos; }, "the typing saved");
+    for (const char* key : {"write.missing", "ai.ready", "ai.running", "ai.sheet", "ai.proposal"}) {
+      EXPECT_FALSE(program.application().find(Query::byId(key))) << key << " shown over the other project";
+    }
+    input::press("alt+1");
+    program.clickInView(Query::byId("manage.switch"), "manage.screen");
+    program.waitFor(Query::byId("project." + harbour.library.id));
+    EXPECT_FALSE(program.application().find(Query::byId("ai.ready")))
+        << "the first project's bar on the Projects screen";
+    input::press("Escape");
+    program.waitUntilGone(Query::byId("projects.screen"));
+
+    openProject(program, harbour);
+    if (c.status == 200) {
+      const Element suggestion = program.waitFor(Query::byId("ai.proposal.text"));
+      program.waitUntil([&] { return suggestion.name() == "The ferry left."; }, "the suggestion back in its project");
+      program.click(Query::byId("ai.accept"));
+      program.waitUntil([&] { return scenesOnDisk(harbour).find("The ferry left.") != std::string::npos; },
+                        "the accepted suggestion saved in its own project");
+    } else {
+      program.waitFor(Query::byId("ai.sheet"));
+      EXPECT_NE(endingSentence(program), "");
+      input::press("Escape");
+      program.waitUntilGone(Query::byId("ai.sheet"));
+    }
+    EXPECT_EQ(scenesOnDisk(salt).find("ferry"), std::string::npos) << "the other project took the first one's words";
+    EXPECT_EQ(program.close(), 0);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // author scrolls away.
 #include <gtest/gtest.h>
 
+#include "project_switch_steps.hpp"
 #include "tavro_desktop/desktop_driver.hpp"
 #include "tavro_desktop/library.hpp"
 
@@ -213,6 +214,33 @@ TEST_F(ReadAloudJourney, HearItInPronounceAsSpeaksTheSpellingTyped) {
   program.waitUntilGone(Query::byId("pronounceAs.dialog"));
   EXPECT_FALSE(std::filesystem::exists(project.projectFolder + "/meta/pronunciations.json"))
       << "hearing a spelling keeps nothing";
+  EXPECT_EQ(program.close(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Reading aloud reads the open project: Manage ▸ Switch stops it, and the
+// project opened shows no player over its own scene.
+TEST_F(ReadAloudJourney, SwitchingProjectsStopsTheReading) {
+  const TitledProject salt{"Salt Roads", makeLibraryWithProject(home.path(), "Salt Roads")};
+  startHeard();
+  if (IsSkipped() || HasFatalFailure()) return;
+  Program& program = *this->program;
+  const TitledProject other = openedFirst(program, TitledProject{"Harbour Lights", project}, salt).other;
+  // Far more than the waits below last, were the reading let go on.
+  std::string text;
+  for (int n = 1; n <= kReadParagraphs; ++n) text += (text.empty() ? "" : "\n") + waveLine(n);
+  input::type(text);
+  program.waitForText(editor, text);
+  input::press("ctrl+Home");
+  program.click(Query::byId("write.readAloud"));
+  program.waitUntil([&] { return sentenceRead(program) >= 1; }, "the reading under way");
+  program.waitUntil([&] { return tavro::audio::heardSamples(sink.soFar()) > 0; }, "the system voice heard");
+
+  switchToProject(program, other);
+  program.waitUntilGone(Query::byId("readAloud.bar"));
   EXPECT_EQ(program.close(), 0);
 }
 

@@ -207,8 +207,9 @@ TavroAppState::TavroAppState(services::AppServices& services, const std::string&
   workflows_ = std::make_unique<bloc::WorkflowCubit>(*workflowTasks_);
   changesetProject_ = std::make_unique<editor::SessionChangesetProject>(session);
   changesetApplier_ = std::make_unique<editor::ChangesetApplier>(*services.database, *changesetProject_);
-  // Another project replaces the open one only after the editor saved.
-  shell_->beforeSwitch = [editor = editor_.get()] { return editor->flushNow(); };
+  // Another project replaces the open one only once nothing of this one
+  // runs on into it and the editor saved.
+  shell_->beforeSwitch = [this] { return leaveProject(); };
   // Backups and library operations on the open project hold its latest text.
   auto flushEditor = [editor = editor_.get()] { return editor->flushNow(); };
   backup_ = std::make_unique<bloc::BackupCubit>(*backups_, *services.platform.files, flushEditor);
@@ -929,6 +930,31 @@ void TavroAppState::openVoiceModels() {
   platform::detach(router_->push(kEngines));
 }
 
+platform::Task<void> TavroAppState::leaveProject() {
+  // A suggestion waits for its project; a request reading the whole
+  // project through its tools ends here.
+  aiRequests_->projectChanged(std::nullopt);
+  // Reading aloud and dictation speak and write this project's text.
+  platform::Task<void> reading = reader_->halt(editor_->state().ops);
+  try {
+    co_await reading;
+  } catch (const std::exception& error) {
+    g_warning("Reading aloud did not stop cleanly: %s", error.what());
+  }
+  platform::Task<> listening = dictation_->stopNow();
+  co_await listening;
+  // A workflow writes the project's scenes and voices, and a book is made
+  // of them, so both stop with it.
+  platform::Task<void> working = workflows_->stopForClosing();
+  co_await working;
+  if (audiobook_) {
+    platform::Task<void> rendering = audiobook_->stopForClosing();
+    co_await rendering;
+  }
+  platform::Task<void> saving = editor_->flushNow();
+  co_await saving;
+}
+
 void TavroAppState::onShell(const bloc::AppShellState& state) {
   if (state.status != bloc::ShellStatus::ready || !state.summary) return;
   // Once as each project opens: its first state is revision 0.
@@ -943,6 +969,7 @@ void TavroAppState::onShell(const bloc::AppShellState& state) {
   const auto& open = services_.session->current();
   // An out-of-date state never opens a document of another project.
   if (!open || open->id() != state.summary->id) return;
+  aiRequests_->projectChanged(open->id());
   if (lastShellSummary_ == state.summary) return;
   lastShellSummary_ = state.summary;
   std::optional<std::string> docId = documentToOpen(*state.summary);

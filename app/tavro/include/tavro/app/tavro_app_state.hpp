@@ -204,6 +204,9 @@ class TavroAppState {
   void makeVoiceTakes();
   void makeReader();
   void openCreditsSheet(Gtk::Window& parent);
+  // Ends, or leaves waiting unseen, what runs for the open project, then
+  // saves the editor: another project opens next.
+  platform::Task<void> leaveProject();
   void onShell(const bloc::AppShellState& state);
   void onSettings(const services::AppSettings& settings);
   void onEditorSaved(const bloc::EditorState& state);

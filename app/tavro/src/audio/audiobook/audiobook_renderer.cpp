@@ -40,6 +40,13 @@ void makeAudiobookFolder(const std::string& folder) {
   }
 }
 
+// A book that failed or was stopped before any file of it was kept leaves
+// no folder of its own behind; remove takes a folder only while empty.
+void removeIfEmpty(const std::string& folder) {
+  std::error_code error;
+  std::filesystem::remove(folder, error);
+}
+
 int drawSeed() {
   static thread_local std::mt19937 random{std::random_device{}()};
   return std::uniform_int_distribution<int>(0, (1 << 30) - 1)(random);
@@ -74,6 +81,8 @@ platform::Task<AudiobookResult> AudiobookRenderer::render(AudiobookRequest reque
   refuseUnwritable(request);
   int total = 0;
   for (const auto& section : request.sections) total += static_cast<int>(section.lines.size());
+  std::error_code absent;
+  const bool folderMadeHere = !std::filesystem::exists(request.folder, absent);
   makeAudiobookFolder(request.folder);
 
   const int count = static_cast<int>(request.sections.size());
@@ -158,6 +167,7 @@ platform::Task<AudiobookResult> AudiobookRenderer::render(AudiobookRequest reque
       auto abandoning = book->abandon();
       co_await abandoning;
     }
+    if (folderMadeHere) removeIfEmpty(request.folder);
     std::rethrow_exception(failure);
   }
   co_return result;

@@ -151,6 +151,7 @@ Task<void> AiRequestCubit::begin(AiStart request) {
   next.text = text;
   next.kind = kind;
   next.kindPinned = request.projectWide || request.command.has_value();
+  next.projectId = openProject_;
   next.docId = docId;
   next.paraId = paraId;
   next.paraText = paraText;
@@ -447,6 +448,7 @@ Task<void> AiRequestCubit::send() {
 Task<void> AiRequestCubit::runParagraph() {
   const ai::CancelToken token;
   token_ = token;
+  projectRunning_ = false;
   update([](AiRequestState& s) {
     s.phase = AiPhase::running;
     s.progress = "Writing a suggestion\u2026";
@@ -586,6 +588,7 @@ void AiRequestCubit::tick() {
 Task<void> AiRequestCubit::runProject(bool fuzz, bool sceneWrite) {
   const ai::CancelToken token;
   token_ = token;
+  projectRunning_ = true;
   const AiRequestState current = state();
   std::string model;
   try {
@@ -758,6 +761,8 @@ void AiRequestCubit::logDropped(const std::string& why) {
 
 bool AiRequestCubit::hasProposal() const {
   const AiRequestState& s = state();
+  // A suggestion of a project not open is neither written nor let go here.
+  if (s.away) return false;
   return s.phase == AiPhase::proposal || (s.phase == AiPhase::failed && !s.attempts.empty());
 }
 
@@ -815,6 +820,7 @@ void AiRequestCubit::tryAgain() { platform::detach(retry()); }
 
 Task<void> AiRequestCubit::retry() {
   const AiPhase phase = state().phase;
+  if (state().away) co_return;
   if (phase != AiPhase::proposal && phase != AiPhase::changeset && phase != AiPhase::answer &&
       phase != AiPhase::failed) {
     co_return;
@@ -852,6 +858,15 @@ void AiRequestCubit::fixDashes() {
     s.attempts[static_cast<std::size_t>(std::clamp(s.selected, 0, static_cast<int>(s.attempts.size()) - 1))] =
         std::move(next);
   });
+}
+
+void AiRequestCubit::projectChanged(std::optional<std::string> projectId) {
+  const bool leaving = openProject_ && openProject_ != projectId;
+  openProject_ = std::move(projectId);
+  if (leaving && projectRunning_ && state().phase == AiPhase::running) cancel();
+  if (state().phase == AiPhase::idle) return;
+  const bool away = state().projectId != openProject_;
+  if (away != state().away) update([away](AiRequestState& s) { s.away = away; });
 }
 
 // Voice.

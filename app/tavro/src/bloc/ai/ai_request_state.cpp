@@ -86,12 +86,13 @@ bool AiRequestState::operator==(const AiRequestState& other) const {
     return c ? std::optional<std::string>(c->id) : std::nullopt;
   };
   return phase == other.phase && mode == other.mode && text == other.text && kind == other.kind &&
-         kindPinned == other.kindPinned && docId == other.docId && paraId == other.paraId &&
-         paraText == other.paraText && blocks.size() == other.blocks.size() && removed == other.removed &&
-         loadingContext == other.loadingContext && scopeKind == other.scopeKind && includePlan == other.includePlan &&
-         costs(estimate) == costs(other.estimate) && billedBy == other.billedBy && priceKnown == other.priceKnown &&
-         warn == other.warn && overCap == other.overCap && progress == other.progress && attempts == other.attempts &&
-         selected == other.selected && changesets == other.changesets && selectedChangeset == other.selectedChangeset &&
+         kindPinned == other.kindPinned && projectId == other.projectId && away == other.away && docId == other.docId &&
+         paraId == other.paraId && paraText == other.paraText && blocks.size() == other.blocks.size() &&
+         removed == other.removed && loadingContext == other.loadingContext && scopeKind == other.scopeKind &&
+         includePlan == other.includePlan && costs(estimate) == costs(other.estimate) && billedBy == other.billedBy &&
+         priceKnown == other.priceKnown && warn == other.warn && overCap == other.overCap &&
+         progress == other.progress && attempts == other.attempts && selected == other.selected &&
+         changesets == other.changesets && selectedChangeset == other.selectedChangeset &&
          incompleteMessage == other.incompleteMessage && answer == other.answer && references == other.references &&
          skipped == other.skipped && error == other.error && insufficientCredits == other.insufficientCredits &&
          acceptBlocked == other.acceptBlocked && notice == other.notice && voice == other.voice &&

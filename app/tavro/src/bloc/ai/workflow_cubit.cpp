@@ -35,6 +35,8 @@ Task<void> WorkflowCubit::run(AiWorkflow workflow) {
   }
   const ai::CancelToken cancel;
   cancel_ = cancel;
+  const platform::Completer<void> ended;
+  ended_ = ended;
   emit(WorkflowState{workflow, "Starting\u2026", {}, std::nullopt, std::nullopt, false});
   std::optional<std::string> error;
   bool completed = false;
@@ -59,6 +61,8 @@ Task<void> WorkflowCubit::run(AiWorkflow workflow) {
     end(title + ": stopped", error);
   }
   cancel_.reset();
+  ended_.reset();
+  ended.complete();
 }
 
 Task<void> WorkflowCubit::body(AiWorkflow workflow, ai::CancelToken cancel) {
@@ -102,6 +106,15 @@ void WorkflowCubit::stop() {
   next.stopping = true;
   next.doing = "Stopping\u2026";
   emit(std::move(next));
+}
+
+Task<void> WorkflowCubit::stopForClosing() {
+  stop();
+  if (const auto ended = ended_) {
+    Task<void> ending = ended->task();
+    co_await ending;
+  }
+  dismiss();
 }
 
 void WorkflowCubit::dismiss() {

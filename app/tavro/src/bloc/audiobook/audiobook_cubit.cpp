@@ -230,6 +230,15 @@ void AudiobookCubit::dismiss() {
   emit(AudiobookState{});
 }
 
+platform::Task<void> AudiobookCubit::stopForClosing() {
+  stop();
+  if (const auto ended = ended_) {
+    platform::Task<void> ending = ended->task();
+    co_await ending;
+  }
+  dismiss();
+}
+
 platform::Task<> AudiobookCubit::close() {
   if (cancel_) cancel_->cancel();
   if (wake_) wake_->complete();

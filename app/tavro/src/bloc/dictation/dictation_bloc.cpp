@@ -274,6 +274,12 @@ platform::Task<> DictationBloc::stopListening() {
   });
 }
 
+platform::Task<> DictationBloc::stopNow() {
+  if (!active()) co_return;
+  platform::Task<> stopping = stopListening();
+  co_await stopping;
+}
+
 platform::Task<> DictationBloc::onEngineState(EngineState engineState) {
   if (!engine_) co_return;
   if (engineState == EngineState::error && active()) {

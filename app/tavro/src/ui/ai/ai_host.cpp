@@ -83,9 +83,16 @@ void AiHost::onState(const AiRequestState& state) {
     snack(*state.notice, *state.notice == kAcceptedNotice);
     links_.requests.noticeShown();
   }
+  // A request of a project not open moves on unseen; what it came to
+  // shows when its project is open again.
+  if (state.away) {
+    redraw();
+    return;
+  }
   const bool newRequest = previous.phase == AiPhase::idle || previous.seq != state.seq;
   if (state.phase == AiPhase::composing && newRequest && !sheetOpen_) platform::detach(openSheet());
-  if (state.phase == previous.phase && state.seq == previous.seq) {
+  const bool cameBack = previous.away;
+  if (state.phase == previous.phase && state.seq == previous.seq && !cameBack) {
     redraw();
     return;
   }

@@ -85,6 +85,8 @@ bool reviewedInPlace(const bloc::AiRequestState& state) { return state.inlineTag
 
 std::optional<RequestBarLook> requestBarLook(const bloc::AiRequestState& state, HostShows shows) {
   using Kind = RequestBarLook::Kind;
+  // A request of another project shows only there.
+  if (state.away) return std::nullopt;
   switch (state.phase) {
     case bloc::AiPhase::running:
       if (shows.sheetOpen) return std::nullopt;

@@ -53,8 +53,8 @@ Gtk::Button* panelButton(const std::string& label, const std::string& key, const
 bool proposalShowsFor(const bloc::AiRequestState& request, const std::optional<std::string>& openDocId) {
   const bool phaseShows = request.phase == bloc::AiPhase::proposal || request.phase == bloc::AiPhase::running ||
                           request.phase == bloc::AiPhase::failed;
-  return request.kind != tavro::ai::RequestKind::projectWide && !request.attempts.empty() && request.docId &&
-         request.docId == openDocId && phaseShows;
+  return !request.away && request.kind != tavro::ai::RequestKind::projectWide && !request.attempts.empty() &&
+         request.docId && request.docId == openDocId && phaseShows;
 }
 
 bool attemptIsSame(const bloc::AiRequestState& request) {

@@ -346,6 +346,24 @@ TEST_F(AudiobookHolder, StopDuringTheRenderKeepsFinishedChapters) {
   for (auto it = stoppedAt; it != seen.end(); ++it) EXPECT_TRUE(it->stopping || !it->running);
 }
 
+// The project a book is made of closing: stopForClosing() stops the run and returns
+// once it has ended, with no outcome left to show in the project opened
+// next and no folder of a book stopped before any chapter was done.
+TEST_F(AudiobookHolder, EndingTheRunForAClosingProjectLeavesNothingOfIt) {
+  std::optional<platform::Task<void>> ending;
+  engine->script = [this, &ending](const audio::testing::ToneEngine::Call&) {
+    if (!ending) ending.emplace(holder->stopForClosing());
+  };
+  auto running = start();
+  ASSERT_TRUE(waitUntil([&] { return ending.has_value(); }, 30s));
+  finish(*ending);
+  EXPECT_EQ(holder->state(), AudiobookState{});
+  EXPECT_EQ(engine->calls.size(), 1u) << "lines were spoken after the end";
+  EXPECT_FALSE(fs::exists(folder.path() / "The Lantern (audiobook)"));
+  finish(running);
+  EXPECT_EQ(holder->state(), AudiobookState{});
+}
+
 TEST_F(AudiobookHolder, TheBookFolderIsOneNameInsideTheChosenFolder) {
   const struct {
     std::string title;

@@ -288,11 +288,28 @@ TEST_F(AudiobookRendering, AFailureLeavesNoUnfinishedFile) {
     } catch (const voices::VoiceEngineException& error) {
       EXPECT_EQ(error.message(), "The engine ran out of memory.");
     }
-    const auto kept = layout == AudiobookLayout::single
-                          ? std::set<std::string>{}
-                          : std::set<std::string>{"00 The Lantern.opus", "01 Dedication.opus", "02 The Lantern.opus",
-                                                  "03 Chapter 1 Aelith.opus", "04 Chapter 2.opus"};
-    EXPECT_EQ(filesIn(asked.folder), kept);
+    if (layout == AudiobookLayout::single) {
+      EXPECT_FALSE(fs::exists(asked.folder)) << "the book's empty folder was left";
+    } else {
+      EXPECT_EQ(filesIn(asked.folder),
+                (std::set<std::string>{"00 The Lantern.opus", "01 Dedication.opus", "02 The Lantern.opus",
+                                       "03 Chapter 1 Aelith.opus", "04 Chapter 2.opus"}));
+    }
+  }
+}
+
+// A book stopped before any file of it was kept leaves no folder of its
+// own behind; a folder that stood there before it stays.
+TEST_F(AudiobookRendering, ABookStoppedBeforeAnyFileLeavesNoFolderOfItsOwn) {
+  for (const bool stoodThere : {false, true}) {
+    SCOPED_TRACE(stoodThere ? "a folder there before" : "a folder made for the book");
+    ai::CancelToken cancel;
+    auto book = renderer();
+    const auto asked = request(AudiobookFormat::flac, AudiobookLayout::perChapter, stoodThere ? "there" : "new");
+    if (stoodThere) fs::create_directories(asked.folder);
+    auto rendering = book.render(asked, cancel, [&](int, int, const std::string&) { cancel.cancel(); });
+    EXPECT_THROW(await(std::move(rendering)), AudiobookCancelled);
+    EXPECT_EQ(fs::exists(asked.folder), stoodThere);
   }
 }
 
@@ -314,7 +331,7 @@ TEST_F(AudiobookRendering, AVoiceWithoutReferenceFallsBackToTheNarratorAndNeedsO
   } catch (const AudiobookException& error) {
     EXPECT_STREQ(error.what(), "Choose the narrator’s voice first.");
   }
-  EXPECT_TRUE(fs::is_empty(asked.folder));
+  EXPECT_FALSE(fs::exists(asked.folder)) << "the book's empty folder was left";
 }
 
 TEST_F(AudiobookRendering, RefusesWhatCannotBeWrittenBeforeTouchingAnything) {

@@ -467,6 +467,67 @@ TEST(AiRequestCubitTest, TheRequestMovesThroughItsPhasesAsTheTableSays) {
   }
 }
 
+// A request asked in one project waits unseen while another is open: the
+// reply is kept, but nothing of it is written, let go or asked again there,
+// and it is there to accept once its own project is open again.
+TEST(AiRequestCubitTest, ASuggestionWaitsUnseenForTheProjectItWasAskedIn) {
+  AiRequestFixture f;
+  HeldChats chats(f.ai.relay.server());
+  f.cubit.projectChanged("harbour");
+  waitUntilDone(f.cubit.begin(paragraphRequest("make it shorter")));
+  EXPECT_EQ(f.cubit.state().projectId, "harbour");
+  platform::Task<void> sending = f.cubit.send();
+  ASSERT_TRUE(waitUntil([&] { return chats.arrived() == 1; }, 20s));
+  f.cubit.projectChanged(std::nullopt);
+  EXPECT_TRUE(f.cubit.state().away);
+  EXPECT_EQ(f.cubit.state().phase, AiPhase::running) << "a suggestion's request goes on as its project closes";
+  f.cubit.projectChanged("salt");
+  chats.answer(chatReply("Shorter."));
+  waitUntilDone(sending);
+  ASSERT_EQ(f.cubit.state().phase, AiPhase::proposal) << f.cubit.state().error.value_or("");
+  EXPECT_TRUE(f.cubit.state().away);
+
+  const AiRequestState waiting = f.cubit.state();
+  waitUntilDone(f.cubit.acceptProposal());
+  waitUntilDone(f.cubit.insertAtCursor());
+  f.cubit.rejectProposal();
+  waitUntilDone(f.cubit.retry());
+  EXPECT_EQ(f.cubit.voiceCommand(AiVoiceCommand::accept), "\u2713 Suggestion accepted");
+  platform::testing::runUntilIdle();
+  EXPECT_EQ(f.cubit.state(), waiting) << "the other project acted on the suggestion";
+  EXPECT_EQ(chats.arrived(), 1);
+  for (const std::string& call : f.editor.calls) {
+    EXPECT_FALSE(call.starts_with("accept") || call.starts_with("insert")) << call;
+  }
+
+  f.cubit.projectChanged(std::nullopt);
+  f.cubit.projectChanged("harbour");
+  EXPECT_FALSE(f.cubit.state().away);
+  waitUntilDone(f.cubit.acceptProposal());
+  EXPECT_EQ(f.cubit.state().phase, AiPhase::idle);
+  EXPECT_THAT(f.editor.calls, ::testing::Contains(HasSubstr("-> [Shorter.]")));
+}
+
+// A request over the whole project reads it through its tools, so one still
+// running as its project closes ends then, and its reply is dropped.
+TEST(AiRequestCubitTest, ARequestOverTheProjectEndsAsItsProjectCloses) {
+  AiRequestFixture f;
+  HeldChats chats(f.ai.relay.server());
+  f.cubit.projectChanged("harbour");
+  platform::Task<void> writing = f.cubit.begin(sceneWrite(f.ai.sceneId));
+  ASSERT_TRUE(waitUntil([&] { return chats.arrived() == 1; }, 20s));
+  ASSERT_EQ(f.cubit.state().phase, AiPhase::running);
+  f.cubit.projectChanged(std::nullopt);
+  EXPECT_EQ(f.cubit.state().phase, AiPhase::idle);
+  EXPECT_EQ(f.cubit.state().notice, kCancelled);
+  chats.answer(chatReply("The ferry creaked."));
+  waitUntilDone(writing);
+  f.cubit.projectChanged("salt");
+  platform::testing::runUntilIdle();
+  EXPECT_EQ(f.cubit.state().phase, AiPhase::idle);
+  EXPECT_TRUE(f.cubit.state().changesets.empty());
+}
+
 // The mind map's "Flesh out this branch", started as the plan screen starts
 // it: one request whose reply lines become ideas proposed under the branch,
 // shown in place, and accepting them puts them on the map.

@@ -37,6 +37,25 @@ TEST(WorkflowCubitTest, StopWhileAVoiceIsMadeSavesNoFurtherVoiceAndStillReleases
   runUntilDone(cubit.close());
 }
 
+// The project a workflow works on closing: stopForClosing returns once the
+// workflow has ended, no voice made after it, and leaves no report of it to
+// show in the project opened next.
+TEST(WorkflowCubitTest, StoppingForAClosingProjectEndsTheWorkflowFirstAndLeavesNoReport) {
+  ScriptedTasks tasks;
+  tasks.voiceless = {{"c1", "Mara"}, {"c2", "Jon"}};
+  WorkflowCubit cubit(tasks);
+  std::optional<platform::Task<void>> stopping;
+  tasks.stopDuringVoice = [&] { stopping.emplace(cubit.stopForClosing()); };
+  platform::Task<void> running = cubit.run(AiWorkflow::voices);
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return stopping.has_value(); }, std::chrono::seconds(20)));
+  runUntilDone(*stopping);
+  EXPECT_TRUE(running.isDone()) << "the stop returned before the workflow ended";
+  EXPECT_EQ(cubit.state(), WorkflowState{});
+  EXPECT_THAT(tasks.calls, ElementsAre("makeVoice c1", "voicesDone"));
+  runUntilDone(running);
+  runUntilDone(cubit.close());
+}
+
 TEST(WorkflowCubitTest, AnUnexpectedErrorEndsTheWorkflowWithItsTextAndDismissClearsTheReport) {
   ScriptedTasks tasks;
   tasks.scenes = {{"s1", "Arrival"}, {"s2", "Departure"}};

@@ -64,6 +64,12 @@ class AiRequestCubit final : public platform::Cubit<AiRequestState>, public AiRe
   void selectChangeset(int index);
   void fixDashes() override;
 
+  // The project now open; none while one closes. A request over the whole
+  // project that is still running ends as its project closes, for its tools
+  // read whichever project is open; any other request waits unseen until
+  // its own project is open again.
+  void projectChanged(std::optional<std::string> projectId);
+
   // Voice.
   void listenByVoice();
   bool appendVoiceText(const std::string& text);
@@ -118,6 +124,9 @@ class AiRequestCubit final : public platform::Cubit<AiRequestState>, public AiRe
   SettingsReader settings_;
   platform::Clock& clock_;
 
+  std::optional<std::string> openProject_;
+  // The latest run reads the project through its tools.
+  bool projectRunning_ = false;
   std::optional<ai::CancelToken> token_;
   long long refreshes_ = 0;
   std::shared_ptr<ContextRead> contextRead_;

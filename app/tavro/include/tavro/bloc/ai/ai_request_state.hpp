@@ -42,6 +42,11 @@ struct AiRequestState {
   std::string text;
   ai::RequestKind kind = ai::RequestKind::paragraph;
   bool kindPinned = false;
+  // The project the request was asked in; docId and paraId are of it.
+  std::optional<std::string> projectId;
+  // Another project is open: the request waits unseen, and nothing of it
+  // is shown or written, until its own project opens again.
+  bool away = false;
   std::optional<std::string> docId;
   std::optional<std::string> paraId;
   std::string paraText;

@@ -3,6 +3,7 @@
 #include <tavro/ai/ai_workflow.hpp>
 #include <tavro/ai/app_workflow_tasks.hpp>
 #include <tavro_ai/llm/cancel_token.hpp>
+#include <tavro_platform/async/completer.hpp>
 #include <tavro_platform/state/cubit.hpp>
 
 #include <optional>
@@ -31,6 +32,9 @@ class WorkflowCubit final : public platform::Cubit<WorkflowState> {
   platform::Task<void> run(ai::AiWorkflow workflow);
   platform::Task<std::optional<std::string>> whyNot(ai::AiWorkflow workflow);
   void stop();
+  // Stops the workflow, returns once it has ended and lets its outcome go:
+  // the project it works on closes, and nothing of it shows in the next.
+  platform::Task<void> stopForClosing();
   void dismiss();
   platform::Task<> close() override;
 
@@ -47,6 +51,7 @@ class WorkflowCubit final : public platform::Cubit<WorkflowState> {
 
   ai::WorkflowTasks& tasks_;
   std::optional<ai::CancelToken> cancel_;
+  std::optional<platform::Completer<void>> ended_;
   // Set from the first call of run, so a second call while the first waits
   // on whyNot does nothing.
   bool starting_ = false;

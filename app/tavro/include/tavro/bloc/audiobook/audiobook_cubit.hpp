@@ -51,6 +51,9 @@ class AudiobookCubit : public platform::Cubit<AudiobookState>, public AudiobookH
   platform::Task<void> start(std::string folder, audio::AudiobookFormat format, audio::AudiobookLayout layout) override;
   void stop() override;
   void dismiss() override;
+  // Stops the run, waits for its end and lets its outcome go: the project
+  // it was made of closes, and nothing of it shows in the next.
+  platform::Task<void> stopForClosing();
   // Cancels the run and waits for its end, so nothing of it outlives the holder.
   platform::Task<> close() override;
 

@@ -115,6 +115,10 @@ class DictationBloc final : public platform::Bloc<DictationEvent, DictationState
   // stopping it; answers that arrive later are dropped.
   platform::Task<> close() override;
 
+  // Stops listening, if it does, and ends once the engine has stopped: the
+  // project it was writing into closes.
+  platform::Task<> stopNow();
+
   const DictationState& dictationState() const override { return state(); }
   platform::Stream<DictationState> dictationStates() const override { return stream(); }
   void setMode(bool voiceMode) override { add(DictationModeSet(voiceMode)); }
