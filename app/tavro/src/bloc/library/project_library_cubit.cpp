@@ -72,6 +72,12 @@ Task<void> ProjectLibraryCubit::duplicate(std::string id) {
 
 Task<void> ProjectLibraryCubit::deleteProject(std::string id) {
   const bool wasOpen = isOpen(id);
+  // The work of the open project ends or waits, as on a switch, before its
+  // folder goes and another opens.
+  if (wasOpen && shell_.beforeSwitch) {
+    Task<void> leaving = shell_.beforeSwitch();
+    co_await leaving;
+  }
   {
     Task<std::optional<data::ProjectSession::ChangeTurn>> quieting = quietOpenProject(id);
     std::optional<data::ProjectSession::ChangeTurn> turn = co_await quieting;

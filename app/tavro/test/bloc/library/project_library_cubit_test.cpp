@@ -104,7 +104,15 @@ TEST_F(ProjectLibraryCubitTest, DuplicatingTheOpenProjectSavesTheEditorFirst) {
 }
 
 TEST_F(ProjectLibraryCubitTest, DeletingTheOpenProjectOpensTheNextThenNone) {
+  // Its work is left as a switch leaves it, while it is still there.
+  std::vector<std::string> leftWhileOpen;
+  shell.beforeSwitch = [&]() -> platform::Task<void> {
+    const ProjectSummary& open = *shell.state().summary;
+    leftWhileOpen.push_back(open.title + (fs::exists(open.path) ? "" : " (its folder gone)"));
+    co_return;
+  };
   awaitTask(cubit.deleteProject(newer.id));
+  EXPECT_THAT(leftWhileOpen, ElementsAre("Newer"));
   EXPECT_THAT(flushedWhileOpen, ElementsAre("Newer"));
   EXPECT_EQ(shell.state().status, ShellStatus::ready);
   EXPECT_EQ(shell.state().summary->id, older.id);
@@ -113,6 +121,7 @@ TEST_F(ProjectLibraryCubitTest, DeletingTheOpenProjectOpensTheNextThenNone) {
   EXPECT_FALSE(fs::exists(newer.path));
 
   awaitTask(cubit.deleteProject(older.id));
+  EXPECT_THAT(leftWhileOpen, ElementsAre("Newer", "Older"));
   EXPECT_EQ(shell.state().status, ShellStatus::noProject);
   EXPECT_FALSE(library.session->current());
   // The same message both times: the screen shows it once.
@@ -122,7 +131,13 @@ TEST_F(ProjectLibraryCubitTest, DeletingTheOpenProjectOpensTheNextThenNone) {
 }
 
 TEST_F(ProjectLibraryCubitTest, DeletingAnotherProjectKeepsTheOpenOne) {
+  bool left = false;
+  shell.beforeSwitch = [&]() -> platform::Task<void> {
+    left = true;
+    co_return;
+  };
   awaitTask(cubit.deleteProject(older.id));
+  EXPECT_FALSE(left) << "the open project's work was ended for another's deletion";
   EXPECT_TRUE(flushedWhileOpen.empty());
   EXPECT_EQ(shell.state().summary->id, newer.id);
   EXPECT_THAT(titles(cubit.state().projects), ElementsAre("Newer"));
