@@ -971,6 +971,7 @@ void ContentsScreen::keepPartsNearViewAtFrame() {
       +[](GtkWidget*, GdkFrameClock*, gpointer self) {
         auto* screen = static_cast<ContentsScreen*>(self);
         screen->nearAtFrame_ = 0;
+        ++screen->nearPassesAtFrames_;
         screen->keepPartsNearView();
         return gboolean(G_SOURCE_REMOVE);
       },

@@ -591,6 +591,7 @@ TEST_F(ContentsTab, WheelStepsBeforeAFrameShowTheRowsWhereTheyEndAlone) {
   ASSERT_GT(scrolled->get_upper(), 14 * page) << "a draft long enough to pass rows on the way";
   // Forty steps of a quarter of the window each, ten windows down, as the
   // wheel's notches come to a program that is slow to take them.
+  const std::size_t passesBefore = screen.nearPassesAtFrames();
   for (int step = 1; step <= 40; ++step) scrolled->set_value(step * page / 4);
   const auto passedShowingParts = [&] {
     std::vector<std::string> showing;
@@ -607,6 +608,8 @@ TEST_F(ContentsTab, WheelStepsBeforeAFrameShowTheRowsWhereTheyEndAlone) {
   ASSERT_FALSE(inView.empty());
   for (const RowAtFrame& row : inView) EXPECT_FALSE(row.far) << row.title << " drawn without its parts";
   EXPECT_EQ(passedShowingParts(), std::vector<std::string>{}) << "after the frame";
+  // One pass at the frame for the whole burst, not one a step.
+  EXPECT_EQ(screen.nearPassesAtFrames(), passesBefore + 1);
 }
 
 // Far from the view a row holds no window of GDK's: every window in the

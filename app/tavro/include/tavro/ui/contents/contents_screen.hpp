@@ -136,6 +136,9 @@ class ContentsScreen : public Gtk::Box {
   bool allRowsMade() const { return !placesPending_; }
   // How many rows were made, or took a new look, since the screen opened.
   std::size_t rowsBuilt() const { return rowsBuilt_; }
+  // How many times a frame kept the rows' parts near the view, for tests:
+  // the scroll steps before one frame come to one pass.
+  std::size_t nearPassesAtFrames() const { return nearPassesAtFrames_; }
 
  private:
   Gtk::Widget* buildTopBar();
@@ -250,6 +253,7 @@ class ContentsScreen : public Gtk::Box {
   sigc::connection frameLate_;       // the next pass if no frame comes
   sigc::connection farCheck_;        // the rows' parts kept near the view
   guint nearAtFrame_ = 0;            // the same at the next frame
+  std::size_t nearPassesAtFrames_ = 0;
   // The places whose rows show their parts, or may: those near the view
   // and those that took a look since, not yet laid out.
   std::set<std::size_t> partsShown_;
