@@ -9,9 +9,11 @@
 //   of the main loop from the click until a second after it shows;
 // - 31,000 ideographs, the word or the words at the text size of 200 %:
 //   the main loop's longest hold after each of twenty turns of the mouse
-//   wheel over the text, the longest and the mean of them.
+//   wheel over the text, the longest and the mean of them;
+// - a scene of a hundred such words: the review of replacing in each, how
+//   long until it shows and the longest holds of the main loop.
 // Run by hand under a display of its own:
-// xvfb-run -a -s "-screen 0 1920x1080x24" bench/tavro_desktop_bench --benchmark_filter="LongWord|Wheel"
+// xvfb-run -a -s "-screen 0 1920x1080x24" bench/tavro_desktop_bench --benchmark_filter="LongWord|Wheel|ReviewOfMany"
 #include "program_measures.hpp"
 #include "tavro_desktop/desktop_driver.hpp"
 #include "tavro_desktop/library.hpp"
@@ -47,7 +49,7 @@ std::string paragraphOf(std::size_t letters, Paragraph kind) {
   if (kind == Paragraph::ideographs || kind == Paragraph::variedIdeographs) {
     // A full stop every 40, and between them one ideograph or 6,000 of them.
     for (std::size_t i = 0; i < letters; ++i) {
-      const gunichar c = i % 40 == 39                       ? 0x3002
+      const gunichar c = i % 40 == 39                    ? 0x3002
                          : kind == Paragraph::ideographs ? 0x6f22
                                                          : static_cast<gunichar>(0x4e00 + (i * 7'919) % 6'000);
       char bytes[6];
@@ -133,6 +135,80 @@ BENCHMARK(BM_LongWordOpenAndReview)
     ->Iterations(3)
     ->UseManualTime();
 
+// A scene of many paragraphs each one word of 40,000 letters ending in
+// "moon" (or the same letters in words of five): Find "moon", Replace "sun"
+// and Review. How long from the click on Review until the first paragraph's
+// comparison shows; the longest hold of the main loop from the click until
+// ten seconds after, while the rest are compared; and the longest over
+// twenty turns of the wheel down the review.
+void BM_ReviewOfManyLongWords(benchmark::State& state) {
+  const auto paragraphs = static_cast<std::size_t>(state.range(0));
+  const auto kind = static_cast<Paragraph>(state.range(1));
+  std::string scene;
+  for (std::size_t i = 0; i < paragraphs; ++i) {
+    std::string paragraph = paragraphOf(39'996, kind);
+    paragraph.resize(39'996);
+    scene += paragraph + "moon\n\n";
+  }
+  for (auto _ : state) {
+    ScratchHome home;
+    const LibraryProject project = makeLibraryWithProject(home.path(), "Harbour Lights");
+    writeScene(project, scene);
+    Program program(home);
+    program.activate();
+    program.click(Query::byId("tab.contents"));
+    program.click(Query::byId("contents.find"));
+    program.waitForFocus(Query::byId("find.query"));
+    input::type("moon");
+    input::press("Tab");
+    program.waitForFocus(Query::byId("find.replacement"));
+    input::type("sun\n");
+    const std::string counted = std::to_string(paragraphs) + " matches in 1 document";
+    program.waitUntil(
+        [&] {
+          const std::optional<Element> line = program.application().find(Query::byId("find.count"));
+          return line && line->name() == counted;
+        },
+        "the search to find every \"moon\"", kPatient);
+    const Box review = program.waitUntilClickable(Query::byId("find.review"), "the Review button");
+    awaitQuiet(program.windows().front());
+    PingWatcher watcher(program.windows().front());
+    const auto clicked = Clock::now();
+    input::click(review.centre());
+    const Element first = program.waitFor(Query::byId("changeset.text.i0"), kPatient);
+    const double firstShown = millisecondsSince(clicked);
+    // The rest come from the worker meanwhile; ten seconds is past the
+    // longest of them.
+    const double reviewHold = std::max(watcher.longestMs(), longestHoldOver(watcher, std::chrono::seconds(10)));
+    // Twenty turns of the wheel down the review, each laying out what comes
+    // into view.
+    const Point over = program.waitUntilSettled(first, "the first comparison").centre();
+    double wheelHold = 0;
+    for (int turn = 0; turn < 20; ++turn) {
+      wheelHold =
+          std::max(wheelHold, longestHoldOver(watcher, std::chrono::milliseconds(300), [&] { input::click(over, 5); }));
+    }
+    std::fprintf(stderr,
+                 "[ review   ] %zu paragraphs of 40,000 letters %s: the first comparison showed after %.0f ms; the "
+                 "window was held %.1f ms at the longest over the next ten seconds, %.1f ms over twenty turns of the "
+                 "wheel\n",
+                 paragraphs, nameOf(kind), firstShown, reviewHold, wheelHold);
+    keepLongest(state, "first_shown_ms", firstShown);
+    keepLongest(state, "review_hold_ms", reviewHold);
+    keepLongest(state, "wheel_hold_ms", wheelHold);
+    state.SetIterationTime(reviewHold / 1e3);
+    program.close();
+  }
+}
+BENCHMARK(BM_ReviewOfManyLongWords)
+    ->ArgNames({"paragraphs", "words"})
+    ->Args({10, 0})
+    ->Args({100, 0})
+    ->Args({100, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseManualTime();
+
 void BM_WheelOverLongParagraph(benchmark::State& state) {
   const auto kind = static_cast<Paragraph>(state.range(0));
   const std::size_t letters = kind == Paragraph::ideographs || kind == Paragraph::variedIdeographs ? 31'000 : 39'994;
@@ -160,7 +236,8 @@ void BM_WheelOverLongParagraph(benchmark::State& state) {
       longest = std::max(longest, held);
       summed += held;
     }
-    const double cpuPerTurn = (cpuTimeOf(static_cast<pid_t>(program.pid())).mainThreadMs - before.mainThreadMs) / kTurns;
+    const double cpuPerTurn =
+        (cpuTimeOf(static_cast<pid_t>(program.pid())).mainThreadMs - before.mainThreadMs) / kTurns;
     std::fprintf(stderr,
                  "[ wheel    ] %zu characters %s at 200 %%: a turn held %.1f ms at the longest, %.1f ms on average, "
                  "and took %.1f ms of the main thread\n",

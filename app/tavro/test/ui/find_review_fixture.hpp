@@ -108,7 +108,19 @@ class FindReviewFixture : public ::testing::Test, protected tavro::testing::Sess
     settle();
   }
 
-  void settle() { settleAt(window, 760, 900); }
+  // Until the layout has settled and a review shows what each item changes
+  // (compared on a thread of its own).
+  void settle() {
+    settleAt(window, 760, 900);
+    // Looked up again each time: the loop may close the review meanwhile.
+    const auto compared = [&] {
+      auto* review = dynamic_cast<ChangesetScreen*>(platform::ui::findKeyed(window, "changeset.screen"));
+      return !review || review->allCompared();
+    };
+    if (compared()) return;
+    platform::testing::waitUntil(compared, std::chrono::seconds(10));
+    settleAt(window, 760, 900);
+  }
 
   // Runs the loop (the database and the files work on threads) until done.
   void settleUntil(const std::function<bool()>& done) {

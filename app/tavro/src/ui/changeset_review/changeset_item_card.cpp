@@ -1,5 +1,6 @@
 #include "tavro/ui/changeset_review/changeset_item_card.hpp"
 
+#include "tavro/ui/changeset_review/review_comparisons.hpp"
 #include "tavro/ui/diff_text.hpp"
 #include "tavro/ui/prompt_text.hpp"
 
@@ -68,12 +69,14 @@ std::string itemOutcome(const bloc::ChangesetReviewState& state, const std::stri
   return "\u2713 Applied";
 }
 
-std::string acceptName(const ChangesetItem& item) {
+std::string acceptName(const ChangesetItem& item) { return acceptName(item, itemDiff(item)); }
+
+std::string acceptName(const ChangesetItem& item, const std::vector<editor::DiffSegment>& diff) {
   // Each run of changed words between unchanged ones is one change; a
   // change made at several places (a replace's matches) is named once.
   std::vector<std::pair<std::string, std::string>> changes;  // removed, added
   bool inChange = false;
-  for (const editor::DiffSegment& segment : itemDiff(item)) {
+  for (const editor::DiffSegment& segment : diff) {
     if (segment.op == editor::DiffOp::same) {
       inChange = false;
       continue;
@@ -133,7 +136,7 @@ ChangesetItemCard::ChangesetItemCard(const ChangesetItem& item, const editor::De
     top->pack_start(*reason, Gtk::PACK_EXPAND_WIDGET);
   }
   platform::ui::setKey(toggle_, "changeset.toggle." + item.id);
-  platform::ui::setAccessibleName(toggle_, acceptName(item));
+  platform::ui::setAccessibleName(toggle_, "Accept: " + item.title);
   toggle_.set_valign(Gtk::ALIGN_CENTER);
   toggle_.property_active().signal_changed().connect([this] {
     if (!updating_ && onToggle_) onToggle_();
@@ -144,15 +147,20 @@ ChangesetItemCard::ChangesetItemCard(const ChangesetItem& item, const editor::De
   top->pack_end(outcome_, Gtk::PACK_SHRINK);
   pack_start(*top, Gtk::PACK_SHRINK);
 
-  std::vector<editor::DiffSegment> diff = itemDiff(item);
   if (item.kind() != editor::ChangeKind::textEdit) {
     pack_start(*keyed(wrappingLabel(item.describe(context), "summary"), "changeset.summary." + item.id),
                Gtk::PACK_SHRINK);
   }
-  if (!diff.empty()) {
-    pack_start(*keyed(Gtk::make_managed<DiffText>(std::move(diff)), "changeset.text." + item.id), Gtk::PACK_SHRINK);
-  }
   show_all();
+}
+
+void ChangesetItemCard::showComparison(ItemComparison comparison) {
+  compared_ = true;
+  platform::ui::setAccessibleName(toggle_, comparison.acceptName);
+  if (comparison.diff.empty()) return;
+  auto* text = Gtk::make_managed<DiffText>(std::move(comparison.diff), std::move(comparison.pieces), comparison.spoken);
+  pack_start(*keyed(text, "changeset.text." + id_), Gtk::PACK_SHRINK);
+  text->show();
 }
 
 void ChangesetItemCard::update(const bloc::ChangesetReviewState& state) {

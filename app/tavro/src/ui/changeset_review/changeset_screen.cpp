@@ -1,5 +1,7 @@
 #include "tavro/ui/changeset_review/changeset_screen.hpp"
 
+#include "tavro/ui/changeset_review/review_comparisons.hpp"
+
 #include "tavro/ui/failure_text.hpp"
 #include "tavro/ui/find_review_styles.hpp"
 #include "tavro/ui/page_title_bar.hpp"
@@ -8,6 +10,8 @@
 #include <tavro_platform/ui/long_words.hpp>
 
 #include <gtkmm/scrolledwindow.h>
+
+#include <algorithm>
 
 namespace tavro::ui {
 
@@ -117,7 +121,15 @@ ChangesetScreen::ChangesetScreen(editor::Changeset changeset, ChangesetReviewSer
   states_ = cubit_->stream().listen([this](const ChangesetReviewState& state) { onState(state); });
 }
 
-ChangesetScreen::~ChangesetScreen() { platform::detach(closeAndDrop(cubit_)); }
+ChangesetScreen::~ChangesetScreen() {
+  comparisons_.reset();
+  platform::detach(closeAndDrop(cubit_));
+}
+
+bool ChangesetScreen::allCompared() const {
+  return std::all_of(cards_.begin(), cards_.end(),
+                     [](const ChangesetItemCard* card) { return card->showsComparison(); });
+}
 
 Gtk::Widget* ChangesetScreen::body(const ChangesetReviewServices& services) {
   const ChangesetReviewState& state = cubit_->state();
@@ -161,6 +173,7 @@ Gtk::Widget* ChangesetScreen::body(const ChangesetReviewServices& services) {
   choices->pack_end(acceptedCount_, Gtk::PACK_SHRINK);
   list->pack_start(*choices, Gtk::PACK_SHRINK);
 
+  std::vector<editor::ChangesetItem> inCardOrder;
   for (const auto& [location, items] : state.groups()) {
     auto* heading = wrapped(editor::groupHeading(location), "group-heading");
     heading->set_margin_top(8);
@@ -169,9 +182,13 @@ Gtk::Widget* ChangesetScreen::body(const ChangesetReviewServices& services) {
       auto* card = Gtk::make_managed<ChangesetItemCard>(item, state.describeContext,
                                                         [this, id = item.id] { cubit_->toggle(id); });
       cards_.push_back(card);
+      inCardOrder.push_back(item);
       list->pack_start(*card, Gtk::PACK_SHRINK);
     }
   }
+  comparisons_ = std::make_unique<ReviewComparisons>(
+      std::move(inCardOrder),
+      [this](std::size_t index, ItemComparison comparison) { cards_[index]->showComparison(std::move(comparison)); });
 
   auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
   scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);

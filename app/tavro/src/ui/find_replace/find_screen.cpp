@@ -56,10 +56,11 @@ void setIcon(SafeTextField& field, const char* iconName) {
   }
 }
 
-// What the result area shows; the replacement takes no part.
-FindReplaceState resultsOf(FindReplaceState state) {
-  state.replacement.clear();
-  return state;
+// Whether the result area shows the same for both states: the replacement
+// takes no part. Compared in place, since the hits may be many.
+bool showsSameResults(const FindReplaceState& shown, const FindReplaceState& state) {
+  return shown.query == state.query && shown.scope == state.scope && shown.options == state.options &&
+         shown.searching == state.searching && shown.searched == state.searched && shown.hits == state.hits;
 }
 
 }  // namespace
@@ -88,6 +89,11 @@ std::string matchCountText(std::size_t total, std::size_t documents) {
 std::string noMatchesText(SearchScope scope) {
   const std::u16string label = platform::toLowerCase(platform::toUtf16(data::searchScopeLabel(scope)));
   return "No matches in " + platform::toUtf8(label) + ".";
+}
+
+std::string unlistedHitsText(std::size_t unlisted) {
+  return counted(unlisted, "more paragraph", "more paragraphs") + " with matches " + (unlisted == 1 ? "is" : "are") +
+         " not listed; the review holds them all.";
 }
 
 std::string reviewButtonText(const FindReplaceState& state) {
@@ -237,13 +243,13 @@ void FindScreen::onState(const FindReplaceState& state) {
   wholeWords_.set_active(state.options.wholeWords);
   updating_ = false;
   find_.set_sensitive(!state.query.empty());
-  if (shownResults_ != resultsOf(state)) showResults(state);
+  if (!shownResults_ || !showsSameResults(*shownResults_, state)) showResults(state);
   review_.set_label(reviewButtonText(state));
   review_.set_visible(state.searched && !state.hits.empty());
 }
 
 void FindScreen::showResults(const FindReplaceState& state) {
-  shownResults_ = resultsOf(state);
+  shownResults_ = state;
   for (Gtk::Widget* child : results_.get_children()) results_.remove(*child);
   if (state.searching) {
     auto* spinner = Gtk::make_managed<Gtk::Spinner>();
@@ -273,7 +279,9 @@ Gtk::Widget* FindScreen::resultList(const FindReplaceState& state) {
     if (hits.empty()) order.push_back(hit.docId);
     hits.push_back(&hit);
   }
+  std::size_t listed = 0;
   for (const std::string& docId : order) {
+    if (listed == kMostHitsListed) break;
     const SearchHit& first = *byDocument[docId].front();
     auto* header = label(first.title, "doc-header");
     // On one line, cut short: a title may have no place to break.
@@ -284,6 +292,8 @@ Gtk::Widget* FindScreen::resultList(const FindReplaceState& state) {
     if (const char* subtitle = subtitleOf(first.kind))
       list->pack_start(*label(subtitle, "small-muted"), Gtk::PACK_SHRINK);
     for (const SearchHit* hit : byDocument[docId]) {
+      if (listed == kMostHitsListed) break;
+      ++listed;
       const FindSnippet snippet = findSnippet(hit->paragraph.plainText(), pattern);
       auto* text = label("");
       text->set_markup(snippetMarkup(snippet, colours));
@@ -296,6 +306,11 @@ Gtk::Widget* FindScreen::resultList(const FindReplaceState& state) {
       row->signal_clicked().connect([this, docId] { openHit(docId); });
       list->pack_start(*row, Gtk::PACK_SHRINK);
     }
+  }
+  if (listed < state.hits.size()) {
+    auto* more = keyed(label(unlistedHitsText(state.hits.size() - listed), "muted"), "find.more");
+    more->set_margin_top(10);
+    list->pack_start(*more, Gtk::PACK_SHRINK);
   }
   return list;
 }

@@ -1,6 +1,10 @@
 #include "../find_review_fixture.hpp"
 
+#include "tavro/ui/changeset_review/review_comparisons.hpp"
+
+#include <gtkmm/scrolledwindow.h>
 #include <gtkmm/switch.h>
+#include <tavro_platform/text/utf16.hpp>
 
 namespace tavro::ui {
 namespace {
@@ -154,6 +158,84 @@ TEST_F(ChangesetScreenTest, EmptyChangeSetProposesNothing) {
   EXPECT_EQ(textOf("changeset.empty"), "No changes proposed");
   EXPECT_FALSE(shows("changeset.acceptAll"));
   EXPECT_FALSE(enabled("changeset.apply"));
+}
+
+// One word of 40,000 letters to a paragraph, "moon" at its end replaced.
+Changeset ofLongWords(std::size_t paragraphs) {
+  Changeset set{.id = "5a5a5a5a5a", .request = "Replace 'moon' with 'sun'", .scope = "draft"};
+  const std::string word(39'996, 'x');
+  for (std::size_t i = 0; i < paragraphs; ++i) {
+    set.items.push_back(
+        edit("i" + std::to_string(i), "one00001", "One", word + "moon", platform::toUtf16(word + "sun")));
+  }
+  return set;
+}
+
+// The review of many long words shows each item's own diff, compared away
+// from the window, and lays out only the pieces near the view: the rest
+// wait, at about their height, until the view comes to them.
+TEST_F(ChangesetScreenTest, ManyLongWordsShowTheirDiffsAndOnlyThoseNearTheViewAreLaidOut) {
+  const Changeset set = ofLongWords(12);
+  openAt("/changeset", set);
+  std::size_t pieces = 0, drawn = 0;
+  for (const ChangesetItem& item : set.items) {
+    const auto& text = find<DiffText>("changeset.text." + item.id);
+    const ItemTexts texts = itemTexts(item);
+    EXPECT_EQ(text.segments(), editor::diffWords(*texts.oldText, *texts.newText)) << item.id;
+    pieces += text.pieceCount();
+    drawn += text.piecesDrawn();
+  }
+  EXPECT_EQ(textOf("changeset.acceptedCount"), "12 of 12 accepted");
+  EXPECT_GT(find<DiffText>("changeset.text.i0").piecesDrawn(), 0u) << "the first item shows";
+  EXPECT_LT(drawn, pieces / 4) << "laid out far from the view";
+  EXPECT_EQ(find<DiffText>("changeset.text.i11").piecesDrawn(), 0u);
+
+  auto* scroller =
+      dynamic_cast<Gtk::ScrolledWindow*>(find<Gtk::Widget>("changeset.text.i0").get_ancestor(GTK_TYPE_SCROLLED_WINDOW));
+  ASSERT_NE(scroller, nullptr);
+  const Glib::RefPtr<Gtk::Adjustment> scrolled = scroller->get_vadjustment();
+  // The pieces that come into view take their heights, so the end moves:
+  // the view goes to the end until it stays there.
+  const auto& last = find<DiffText>("changeset.text.i11");
+  for (int pass = 0; pass < 10 && !last.pieceDrawn(last.pieceCount() - 1); ++pass) {
+    scrolled->set_value(scrolled->get_upper() - scrolled->get_page_size());
+    settle();
+  }
+  EXPECT_TRUE(last.pieceDrawn(last.pieceCount() - 1)) << "the end of the last item shows once in view";
+  EXPECT_FALSE(last.pieceDrawn(0)) << "its start, a window and more above the view, waits";
+  EXPECT_LT(find<DiffText>("changeset.text.i5").piecesDrawn(), find<DiffText>("changeset.text.i5").pieceCount() / 2)
+      << "the view passed over the middle without laying it out";
+}
+
+// The items are compared on a worker a batch at a time and handed over in
+// their order, each with its own diff and switch name; dropping the work
+// (as the screen does when it closes) ends it after the batch under way,
+// with nothing handed over after.
+TEST(ReviewComparisonsTest, EachItemComesInOrderAndDroppingStopsTheWork) {
+  const std::string word(ReviewComparisons::kBatchBytes / 2, 'x');
+  std::vector<ChangesetItem> items;
+  for (int i = 0; i < 3; ++i) {
+    items.push_back(edit("i" + std::to_string(i), "one00001", "One", word + " moon " + std::to_string(i),
+                         platform::toUtf16(word + " sun " + std::to_string(i))));
+  }
+  for (const bool dropped : {false, true}) {
+    std::vector<std::size_t> handed;
+    bool ended = false;
+    std::unique_ptr<ReviewComparisons> comparisons;
+    comparisons = std::make_unique<ReviewComparisons>(
+        items,
+        [&](std::size_t index, ItemComparison comparison) {
+          handed.push_back(index);
+          EXPECT_EQ(comparison.diff, itemDiff(items[index]));
+          EXPECT_EQ(comparison.acceptName, acceptName(items[index]));
+          EXPECT_EQ(comparison.spoken, DiffText::spokenText(comparison.diff));
+          if (dropped) comparisons.reset();  // the review closes
+        },
+        [&] { ended = true; });
+    ASSERT_TRUE(platform::testing::waitUntil([&] { return ended; }, std::chrono::seconds(20)));
+    const std::vector<std::size_t> expected = dropped ? std::vector<std::size_t>{0} : std::vector<std::size_t>{0, 1, 2};
+    EXPECT_EQ(handed, expected) << (dropped ? "dropped after the first" : "left to end");
+  }
 }
 
 // Shown outside the router, the screen stays after applying and offers its

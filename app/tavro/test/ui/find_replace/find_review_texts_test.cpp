@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <gtkmm/window.h>
+#include <tavro_platform/ui/line_wrap.hpp>
 
 namespace tavro::ui {
 namespace {
@@ -15,6 +16,13 @@ namespace {
 using editor::ChangesetItem;
 using editor::DiffOp;
 using editor::DiffSegment;
+
+// The labels a comparison's pieces are drawn in, once laid out.
+std::vector<Gtk::Label*> piecesOf(DiffText& text) {
+  std::vector<Gtk::Label*> labels;
+  testing::collect(text, labels);
+  return labels;
+}
 
 TEST(DiffTextTest, SpansCarryTheirColoursAndScreenReadersHearTheChanges) {
   const std::vector<DiffSegment> segments = editor::diffWords("the cat <sat>", "the dog <sat>");
@@ -40,7 +48,10 @@ TEST(DiffTextTest, SpansCarryTheirColoursAndScreenReadersHearTheChanges) {
   Gtk::Window window;
   auto* text = Gtk::make_managed<DiffText>(segments);
   window.add(*text);
-  EXPECT_EQ(text->get_text(), "the catdog <sat>");
+  testing::settleAt(window, 400, 300);
+  std::string shown;
+  for (Gtk::Label* piece : piecesOf(*text)) shown += piece->get_text();
+  EXPECT_EQ(shown, "the catdog <sat>");
   EXPECT_EQ(text->get_accessible()->get_name(), DiffText::spokenText(segments));
 }
 
@@ -58,9 +69,10 @@ TEST(DiffTextTest, ALongWordWrapsBetweenCharactersAndTheLabelKeepsSomeWordsWide)
   column.pack_start(*longWord);
   column.pack_start(*prose);
   window.add(column);
-  column.show_all();
-  EXPECT_EQ(longWord->get_line_wrap_mode(), Pango::WRAP_CHAR);
-  EXPECT_EQ(prose->get_line_wrap_mode(), Pango::WRAP_WORD_CHAR);
+  testing::settleAt(window, 400, 300);
+  ASSERT_FALSE(piecesOf(*longWord).empty());
+  EXPECT_EQ(piecesOf(*longWord).front()->get_line_wrap_mode(), Pango::WRAP_CHAR);
+  EXPECT_EQ(piecesOf(*prose).front()->get_line_wrap_mode(), Pango::WRAP_WORD_CHAR);
 
   const Glib::RefPtr<Pango::Layout> someLetters = longWord->create_pango_layout(std::string(20, 'x'));
   int lettersWidth = 0, lettersHeight = 0;
@@ -68,6 +80,79 @@ TEST(DiffTextTest, ALongWordWrapsBetweenCharactersAndTheLabelKeepsSomeWordsWide)
   int narrowest = 0, natural = 0;
   longWord->get_preferred_width(narrowest, natural);
   EXPECT_GE(narrowest, lettersWidth * 3 / 4) << "a line of the narrowest comparison holds some words";
+}
+
+// A word broken between lines shows its letters as the text holds them: no
+// line of a comparison or of a paragraph shown beside its AI proposal ends
+// in a hyphen the text does not hold ("qqqq-"), as the PDF has none.
+TEST(DiffTextTest, AWordBrokenBetweenLinesDrawsNoHyphenItDoesNotHold) {
+  testing::ensureGtk();
+  const std::string word(1'000, 'q');
+  Gtk::Window window;
+  Gtk::Box column(Gtk::ORIENTATION_VERTICAL);
+  auto* comparison = Gtk::make_managed<DiffText>(editor::diffWords(word + " moon", word + " moons"));
+  // A word of letters long enough to break, in a paragraph that wraps at words.
+  auto* proposal = Gtk::make_managed<Gtk::Label>("A harbour " + std::string(200, 'q') + " lights");
+  platform::ui::wrapParagraphLabel(*proposal, proposal->get_text().raw());
+  column.pack_start(*comparison);
+  column.pack_start(*proposal);
+  window.add(column);
+  testing::settleAt(window, 400, 300);
+  const std::vector<Gtk::Label*> pieces = piecesOf(*comparison);
+  ASSERT_FALSE(pieces.empty());
+  const std::vector<std::pair<const char*, Gtk::Label*>> cases = {{"the comparison", pieces.front()},
+                                                                  {"the proposal's paragraph", proposal}};
+  for (const auto& [name, label] : cases) {
+    PangoLayout* layout = label->get_layout()->gobj();
+    EXPECT_GT(pango_layout_get_line_count(layout), 2) << name << " breaks its word between lines";
+    int hyphened = 0;
+    for (GSList* line = pango_layout_get_lines_readonly(layout); line; line = line->next) {
+      for (GSList* run = static_cast<PangoLayoutLine*>(line->data)->runs; run; run = run->next) {
+        if (static_cast<PangoGlyphItem*>(run->data)->item->analysis.flags & PANGO_ANALYSIS_FLAG_NEED_HYPHEN) {
+          ++hyphened;
+        }
+      }
+    }
+    EXPECT_EQ(hyphened, 0) << name << " draws a hyphen at a line's end";
+  }
+}
+
+// The pieces a comparison is drawn in join to its diff; none is longer than
+// a piece may be; a piece of words ends after white space, and a long run of
+// letters with marks is never cut between a letter and its mark.
+TEST(DiffTextTest, PiecesJoinToTheDiffAndCutWhereTheTextAllows) {
+  std::string marked;
+  for (int i = 0; i < 3'000; ++i) marked += "e\u0301";  // e and a combining acute
+  std::string words;
+  for (int i = 0; i < 1'500; ++i) words += "moon ";
+  const std::string longWord(40'000, 'x');
+  const std::vector<std::pair<const char*, std::vector<DiffSegment>>> cases = {
+      {"a long word", editor::diffWords(longWord + "moon", longWord + "sun")},
+      {"words", editor::diffWords(words, words + "sun")},
+      {"letters with marks", editor::diffWords(marked, marked + "x")},
+      {"nothing", {}}};
+  for (const auto& [name, diff] : cases) {
+    const std::vector<std::vector<DiffSegment>> pieces = diffPieces(diff);
+    std::string joined, shown;
+    for (const DiffSegment& segment : diff) shown += segment.text;
+    for (const std::vector<DiffSegment>& piece : pieces) {
+      std::string text;
+      for (const DiffSegment& segment : piece) {
+        EXPECT_FALSE(segment.text.empty()) << name;
+        text += segment.text;
+      }
+      EXPECT_LE(text.size(), kDiffPieceBytes) << name;
+      EXPECT_TRUE(g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) << name;
+      EXPECT_NE(g_utf8_get_char(text.data()), gunichar{0x301}) << name << ": a piece starts with a mark";
+      if (std::string(name) == "words" && joined.size() + text.size() < shown.size()) {
+        EXPECT_EQ(text.back(), ' ') << name << ": a piece of words ends after a space";
+      }
+      joined += text;
+    }
+    EXPECT_EQ(joined, shown) << name;
+    // Each piece but the last holds at least half of what a piece may.
+    EXPECT_LE(pieces.size(), shown.size() / (kDiffPieceBytes / 2) + 1) << name;
+  }
 }
 
 TEST(ChangesetItemBodyTest, EachKindGivesItsDiff) {

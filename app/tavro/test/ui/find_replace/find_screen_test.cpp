@@ -4,6 +4,7 @@
 #include "tavro/ui/tavro_theme.hpp"
 
 #include <gtkmm/settings.h>
+#include <tavro_platform/text/utf16.hpp>
 
 namespace tavro::ui {
 namespace {
@@ -153,6 +154,30 @@ TEST_F(FindScreenTest, ResultsListDocumentsInOrderWithTheirSnippets) {
   settle();
   EXPECT_EQ(opened, std::vector<std::string>{"four0004"});
   EXPECT_EQ(router->location(), "/write");
+}
+
+// A scene of more matching paragraphs than the list shows: the first ones
+// are listed, in order, a line tells how many more there are, and the count
+// and the review hold every one.
+TEST_F(FindScreenTest, AListOfManyMatchingParagraphsStopsAtItsBoundAndSaysHowManyMore) {
+  std::vector<std::u16string> paragraphs;
+  for (std::size_t i = 0; i < kMostHitsListed + 37; ++i)
+    paragraphs.push_back(u"A moon, " + platform::toUtf16(std::to_string(i)) + u".");
+  addScene("moons005", "Moons", paragraphs);
+  platform::testing::waitUntilDone(session->reload());
+  openAt("/find");
+  searchFor("moon");
+  EXPECT_EQ(textOf("find.count"), matchCountText(kMostHitsListed + 37, 1));
+  std::vector<Gtk::Button*> rows;
+  collect(find<Gtk::Widget>("find.results"), rows);
+  ASSERT_EQ(rows.size(), kMostHitsListed);
+  std::vector<Gtk::Label*> last;
+  collect(*rows.back(), last);
+  ASSERT_EQ(last.size(), 1u);
+  EXPECT_EQ(last.front()->get_text(), "A moon, " + std::to_string(kMostHitsListed - 1) + ".");
+  EXPECT_EQ(textOf("find.more"), "37 more paragraphs with matches are not listed; the review holds them all.");
+  EXPECT_EQ(unlistedHitsText(1), "1 more paragraph with matches is not listed; the review holds them all.");
+  EXPECT_EQ(find<FindScreen>("find.screen").cubit().buildChangeset().items.size(), kMostHitsListed + 37);
 }
 
 TEST_F(FindScreenTest, ScopesOfferTheDraftByItsTitleAndSayWhereNothingWasFound) {

@@ -34,9 +34,16 @@ std::string itemOutcome(const bloc::ChangesetReviewState& state, const std::stri
 // changes, so that the many matches of one document are told apart
 // ("Accept: Harbour: lamp to lantern").
 std::string acceptName(const editor::ChangesetItem& item);
+// The same with the item's diff (itemDiff) made already.
+std::string acceptName(const editor::ChangesetItem& item, const std::vector<editor::DiffSegment>& diff);
+
+struct ItemComparison;
 
 // Keys: "changeset.item.<id>", "changeset.toggle.<id>",
 // "changeset.outcome.<id>", "changeset.summary.<id>", "changeset.text.<id>".
+// What the item changes shows once its comparison is given (made away
+// from the window); until then the card has its title, its reason and its
+// switch, named by the title alone.
 class ChangesetItemCard : public Gtk::Box {
  public:
   // onToggle runs when the author flips the switch.
@@ -44,6 +51,8 @@ class ChangesetItemCard : public Gtk::Box {
                     std::function<void()> onToggle);
 
   void update(const bloc::ChangesetReviewState& state);
+  void showComparison(ItemComparison comparison);
+  bool showsComparison() const { return compared_; }
 
  private:
   std::string id_;
@@ -51,6 +60,7 @@ class ChangesetItemCard : public Gtk::Box {
   Gtk::Switch toggle_;
   Gtk::Label outcome_;
   bool updating_ = false;
+  bool compared_ = false;
 };
 
 }  // namespace tavro::ui

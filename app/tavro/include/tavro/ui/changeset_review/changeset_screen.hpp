@@ -28,6 +28,8 @@
 // "changeset.done", and those of the item cards.
 namespace tavro::ui {
 
+class ReviewComparisons;
+
 // What a review needs from the application; all of it outlives the screen.
 struct ChangesetReviewServices {
   editor::ChangesetApplier& applier;
@@ -64,6 +66,8 @@ class ChangesetScreen : public Gtk::Box {
   ~ChangesetScreen() override;
 
   bloc::ChangesetReviewCubit& cubit() { return *cubit_; }
+  // Whether every item shows what it changes; for tests.
+  bool allCompared() const;
 
  private:
   Gtk::Widget* body(const ChangesetReviewServices& services);
@@ -81,6 +85,9 @@ class ChangesetScreen : public Gtk::Box {
   platform::ui::Router* router_;
   bloc::ReviewStatus shownStatus_ = bloc::ReviewStatus::reviewing;
   std::vector<ChangesetItemCard*> cards_;
+  // Made away from the window, each item's comparison comes to its card;
+  // the work stops when the screen goes.
+  std::unique_ptr<ReviewComparisons> comparisons_;
   Gtk::Label error_;
   Gtk::Label undone_{kUndoneBanner};
   Gtk::Label acceptedCount_;

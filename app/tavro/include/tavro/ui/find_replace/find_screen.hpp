@@ -27,7 +27,7 @@
 //
 // Keys: "find.screen", "find.query", "find.replacement", "find.scope.<scope>",
 // "find.matchCase", "find.wholeWord", "find.search", "find.none",
-// "find.count", "find.results", "find.error", "find.review".
+// "find.count", "find.results", "find.more", "find.error", "find.review".
 namespace tavro::ui {
 
 class SafeTextField;
@@ -48,6 +48,14 @@ std::string matchCountText(std::size_t total, std::size_t documents);
 // "No matches in this chapter."
 std::string noMatchesText(data::SearchScope scope);
 std::string reviewButtonText(const bloc::FindReplaceState& state);
+
+// The result list shows the first this many matching paragraphs: a
+// paragraph's row is a widget, and a scene of 150,000 matching paragraphs
+// listed whole held the window for minutes. The review holds them all.
+inline constexpr std::size_t kMostHitsListed = 200;
+// The line under a list cut short: "12 more paragraphs with matches are not
+// listed; the review holds them all."
+std::string unlistedHitsText(std::size_t unlisted);
 
 class FindScreen : public Gtk::Box {
  public:

@@ -19,7 +19,8 @@ inline constexpr int kNarrowestParagraphLabel = 20;
 
 // Wraps a label that shows paragraphs, one a line (UTF-8, as shown), in
 // time linear in their length: between characters or at words as above,
-// and no narrower than kNarrowestParagraphLabel characters.
+// no narrower than kNarrowestParagraphLabel characters, and with no hyphen
+// drawn where a word breaks between lines.
 void wrapParagraphLabel(Gtk::Label& label, std::string_view shown);
 
 }  // namespace tavro::platform::ui
