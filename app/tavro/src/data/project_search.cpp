@@ -429,8 +429,15 @@ std::vector<format::Run> ProjectSearch::replaceInRuns(const std::vector<format::
     owner.insert(owner.end(), runs[r].text.size(), r);
   }
   std::vector<format::Run> result;
+  // The text between matches keeps its runs, each stretch of one run as one:
+  // a run a code unit made a paragraph of 40,000 letters 40,000 runs.
   auto copyUnits = [&](std::size_t start, std::size_t end) {
-    for (std::size_t i = start; i < end; ++i) result.push_back(runs[owner[i]].withText(std::u16string(1, text[i])));
+    while (start < end) {
+      std::size_t stop = start + 1;
+      while (stop < end && owner[stop] == owner[start]) ++stop;
+      result.push_back(runs[owner[start]].withText(text.substr(start, stop - start)));
+      start = stop;
+    }
   };
   std::size_t copied = 0;
   for (const platform::RegexMatch& match : pattern.allMatches(text)) {
