@@ -11,9 +11,12 @@
 //   the main loop's longest hold after each of twenty turns of the mouse
 //   wheel over the text, the longest and the mean of them;
 // - a scene of a hundred such words: the review of replacing in each, how
-//   long until it shows and the longest holds of the main loop.
+//   long until it shows and the longest holds of the main loop;
+// - a scene of 150,000 short paragraphs of 300,000 matches: Find, how long
+//   until the count shows and the longest hold.
 // Run by hand under a display of its own:
-// xvfb-run -a -s "-screen 0 1920x1080x24" bench/tavro_desktop_bench --benchmark_filter="LongWord|Wheel|ReviewOfMany"
+// xvfb-run -a -s "-screen 0 1920x1080x24" bench/tavro_desktop_bench
+// --benchmark_filter="LongWord|Wheel|ReviewOfMany|FindOverMany"
 #include "program_measures.hpp"
 #include "tavro_desktop/desktop_driver.hpp"
 #include "tavro_desktop/library.hpp"
@@ -33,6 +36,9 @@ using namespace tavro::desktop;
 using namespace tavro::desktop::latency;
 
 enum class Paragraph { oneWord, words, ideographs, variedIdeographs };
+
+// "300000 matches in 1 document", as the find screen counts them.
+std::string matchCountText(std::size_t matches) { return std::to_string(matches) + " matches in 1 document"; }
 
 const char* nameOf(Paragraph kind) {
   switch (kind) {
@@ -205,6 +211,53 @@ BENCHMARK(BM_ReviewOfManyLongWords)
     ->Args({10, 0})
     ->Args({100, 0})
     ->Args({100, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseManualTime();
+
+// A scene of 150,000 short paragraphs, each with "moon" twice (9.6 MB,
+// 300,000 matches): Find "moon". How long from the Enter until the count
+// shows, and the longest hold of the main loop from the Enter until two
+// seconds after.
+void BM_FindOverManyParagraphs(benchmark::State& state) {
+  const auto paragraphs = static_cast<std::size_t>(state.range(0));
+  std::string scene;
+  for (std::size_t i = 0; i < paragraphs; ++i)
+    scene += "The moon rose over the harbour, and the moon set again slowly.\n\n";
+  for (auto _ : state) {
+    ScratchHome home;
+    const LibraryProject project = makeLibraryWithProject(home.path(), "Harbour Lights");
+    writeScene(project, scene);
+    Program program(home);
+    program.activate();
+    program.click(Query::byId("tab.contents"));
+    program.click(Query::byId("contents.find"));
+    program.waitForFocus(Query::byId("find.query"));
+    input::type("moon");
+    awaitQuiet(program.windows().front());
+    PingWatcher watcher(program.windows().front());
+    const auto entered = Clock::now();
+    input::press("Return");
+    const std::string counted = matchCountText(2 * paragraphs);
+    program.waitUntil(
+        [&] {
+          const std::optional<Element> line = program.application().find(Query::byId("find.count"));
+          return line && line->name() == counted;
+        },
+        "the search to count every \"moon\"", kPatient);
+    const double shown = millisecondsSince(entered);
+    const double hold = std::max(watcher.longestMs(), longestHoldOver(watcher, std::chrono::seconds(2)));
+    std::fprintf(stderr, "[ find     ] %zu paragraphs: the count showed after %.0f ms; the window was held %.1f ms\n",
+                 paragraphs, shown, hold);
+    keepLongest(state, "count_shown_ms", shown);
+    keepLongest(state, "hold_ms", hold);
+    state.SetIterationTime(shown / 1e3);
+    program.close();
+  }
+}
+BENCHMARK(BM_FindOverManyParagraphs)
+    ->ArgName("paragraphs")
+    ->Arg(150'000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->UseManualTime();
