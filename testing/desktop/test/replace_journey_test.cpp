@@ -104,8 +104,10 @@ TEST_F(ReplaceJourney, TheSwitchOfAParagraphOfTwoMatchesNamesItsChangeOnce) {
   startWithScene("Tom met Tom.\n");
   review("Tom", "Ann", "2 matches in 1 document");
   const Element toggle = program->waitFor(Query::byIdPrefix("changeset.toggle."));
+  // Named by its title at first, it takes the change's name once the item
+  // is compared, away from the window.
+  program->waitUntil([&] { return toggle.name().ends_with(": Tom to Ann"); }, "the switch named with its change");
   EXPECT_TRUE(toggle.name().starts_with("Accept: ")) << toggle.name();
-  EXPECT_TRUE(toggle.name().ends_with(": Tom to Ann")) << toggle.name();
   input::click(program->waitUntilClickable(Query::byId("changeset.apply"), "the Apply button").centre());
   waitForScene("Ann met Ann.\n");
   EXPECT_EQ(program->close(), 0);
