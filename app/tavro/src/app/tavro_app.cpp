@@ -10,6 +10,7 @@
 #include <tavro/services/timing.hpp>
 #include <tavro/ui/bundled_fonts.hpp>
 #include <tavro/ui/open_source_notices.hpp>
+#include <tavro/ui/write/text_only_here.hpp>
 #include <tavro_platform/ui/gone_popovers.hpp>
 #include <tavro_platform/ui/licence_registry.hpp>
 
@@ -117,15 +118,24 @@ void TavroApp::onViewDestroyed(GtkWidget*, gpointer self) {
 
 TavroApp* TavroApp::of(TavroView* view) { return static_cast<TavroApp*>(g_object_get_data(G_OBJECT(view), kAppKey)); }
 
-gboolean TavroApp::onDelete(GtkWidget* window, GdkEvent*, gpointer self) {
+gboolean TavroApp::onDelete(GtkWidget*, GdkEvent*, gpointer self) {
   auto* app = static_cast<TavroApp*>(self);
-  if (!app->closing_) {
-    app->closing_ = true;
-    // Gone for the author at once; the process waits for the text.
-    gtk_widget_hide(window);
-    platform::detach(app->close(window));
-  }
+  if (!app->closing_ && !app->asking_) platform::detach(app->askThenClose());
   return TRUE;
+}
+
+platform::Task<void> TavroApp::askThenClose() {
+  asking_ = true;
+  platform::Task<bool> asking =
+      ui::write::mayLoseTextOnlyHere(*Glib::wrap(GTK_WINDOW(window_)), state_->editor());
+  const bool closing = co_await asking;
+  asking_ = false;
+  // The window may have gone another way meanwhile.
+  if (!closing || !window_ || closing_) co_return;
+  closing_ = true;
+  // Gone for the author at once; the process waits for the text.
+  gtk_widget_hide(window_);
+  co_await close(window_);
 }
 
 gboolean TavroApp::onWindowState(GtkWidget*, GdkEventWindowState* event, gpointer self) {

@@ -13,7 +13,8 @@
 // The application in its window: the services, the root state inside the
 // view, and the window's lifecycle. It lives until the process ends. Closing the window waits (at most
 // closeLimit) for the editor's flush and the automatic backup before the
-// window goes.
+// window goes; while the newest text is held only in the window, the
+// author is asked first.
 namespace tavro::app {
 
 struct StartOptions {
@@ -41,6 +42,8 @@ class TavroApp {
   static gboolean onDelete(GtkWidget* window, GdkEvent* event, gpointer self);
   static gboolean onWindowState(GtkWidget* window, GdkEventWindowState* event, gpointer self);
   static void onViewDestroyed(GtkWidget* view, gpointer self);
+  // Closes the window, asking first when the newest text is only in it.
+  platform::Task<void> askThenClose();
   platform::Task<void> close(GtkWidget* window);
   // Lets go of the view and the window, which are going.
   void release();
@@ -51,6 +54,7 @@ class TavroApp {
   std::unique_ptr<TavroAppState> state_;
   platform::Duration closeLimit_;
   bool closing_ = false;
+  bool asking_ = false;
   gulong deleteHandler_ = 0;
   gulong stateHandler_ = 0;
   gulong destroyHandler_ = 0;

@@ -65,6 +65,11 @@ platform::Task<std::optional<format::DocumentText>> EditorBloc::current(std::str
 
 bool EditorBloc::marksDiffer() const { return live_ && live_->tracker->marksDiffer(); }
 
+bool EditorBloc::textOnlyHere() const {
+  return live_ && state().saveStatus == SaveStatus::failed && state().journalSafety == data::JournalSafety::none &&
+         live_->tracker->textDiffers();
+}
+
 void EditorBloc::scheduleJournal() {
   if (state().readOnly) return;
   if (journalTimer_ && journalTimer_->isActive()) return;

@@ -95,6 +95,8 @@ TEST_P(EditorFullDiskTest, saysWhereTheTextIsAndSavesOnceThereIsRoom) {
   process.advance(EditorBloc::kAutosaveDelay);
   ASSERT_TRUE(eventually([&] { return process.state().saveStatus == SaveStatus::failed; }));
   EXPECT_EQ(process.state().journalSafety, c.safety);
+  // A crash copy outlives the program; only text kept nowhere is held only here.
+  EXPECT_EQ(process.library->bloc.textOnlyHere(), c.safety == data::JournalSafety::none);
 
   // Nothing is typed and nothing pressed: the next pass comes by itself.
   process.advance(EditorBloc::kRetryDelay);
@@ -107,6 +109,7 @@ TEST_P(EditorFullDiskTest, saysWhereTheTextIsAndSavesOnceThereIsRoom) {
   process.advance(EditorBloc::kRetryDelay);
   ASSERT_TRUE(eventually([&] { return process.state().saveStatus == SaveStatus::saved; }));
   EXPECT_EQ(process.state().journalSafety, data::JournalSafety::journal);
+  EXPECT_FALSE(process.library->bloc.textOnlyHere());
   const auto loaded = await(process.library->documents.load(scene));
   EXPECT_EQ(loaded.text.plainText(), u"Typed on a full disk");
   EXPECT_FALSE(loaded.recovery);

@@ -53,6 +53,10 @@ class EditorBloc : public platform::Bloc<EditorEvent, EditorState> {
 
   // Saves now unless everything is saved, and returns when that pass ended.
   platform::Task<void> flushNow();
+  // Whether the newest text is held only here: a save failed, the journal
+  // could take it nowhere, and the text differs from the file's. A crash copy
+  // outlives the program, so it does not count; closing now would lose it.
+  bool textOnlyHere() const;
   // Stops the timers and listeners and waits for a running save; saves
   // nothing new (owners flush first).
   platform::Task<> close() override;

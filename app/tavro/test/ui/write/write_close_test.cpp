@@ -1,0 +1,114 @@
+// Closing the window of the running application while its newest text is
+// held nowhere but there: a save that failed, and a recovery journal whose
+// disk is full with no reserve and no crash copy to take the text.
+#include "../../data/full_disk.hpp"
+#include "write_tab_fixture.hpp"
+
+#include <gtkmm/window.h>
+
+#include <optional>
+
+namespace tavro::app {
+namespace {
+
+struct CloseCase {
+  const char* name;
+  bool folderInTheFilesPlace;  // the save fails
+  bool diskFull;               // and the journal cannot take the text
+  data::JournalSafety safety;
+  bool asks;
+};
+
+const CloseCase closeCases[] = {
+    {"Saved", false, false, data::JournalSafety::journal, false},
+    {"InTheJournal", true, false, data::JournalSafety::journal, false},
+    {"OnlyInTheWindow", true, true, data::JournalSafety::none, true},
+};
+
+class WriteClose : public WriteTab, public ::testing::WithParamInterface<CloseCase> {
+ protected:
+  void SetUp() override {
+    WriteTab::SetUp();
+    // The database's disk; the journal's reserve cannot be made, and with
+    // no runtime folder there is no crash copy either.
+    disk_.emplace(home());
+    fs::create_directories(support() + "/journal-reserve");
+  }
+  void TearDown() override {
+    WriteTab::TearDown();
+    // Before the disk goes, the database on it closes.
+    if (app_) services::testing::await(app_->state().services().database->close());
+  }
+
+  std::optional<data::testing::FullDisk> disk_;
+};
+
+constexpr const char* kQuestion = "app.textOnlyHere";
+
+TEST_P(WriteClose, TheWindowClosesAtOnceUnlessItHoldsTheOnlyCopyOfTheText) {
+  const CloseCase& c = GetParam();
+  TavroApp& app = start();
+  TavroAppState& state = app.state();
+  auto& view = openNewProject(state);
+  const auto files = documentFiles();
+  ASSERT_EQ(files.size(), 1u);
+  if (c.folderInTheFilesPlace) {
+    fs::remove(files.front());
+    fs::create_directories(files.front() / "blocker");
+  }
+  if (c.diskFull) disk_->fill();
+
+  type(view, "Gulls over the harbour.");
+  services::testing::await(state.editor().flushNow());
+  const auto& editor = state.editor().state();
+  ASSERT_EQ(editor.saveStatus, c.folderInTheFilesPlace ? bloc::SaveStatus::failed : bloc::SaveStatus::saved);
+  ASSERT_EQ(editor.journalSafety, c.safety);
+  if (c.safety == data::JournalSafety::none) {
+    waitFor("write.saveFailed");
+    EXPECT_NE(labelText("write.saveFailed.text").find("Your newest text is only in this window"), std::string::npos);
+  }
+
+  if (!c.asks) {
+    closeWindow();
+    EXPECT_FALSE(shows(kQuestion)) << "nothing is lost, so nothing is asked";
+    if (!c.folderInTheFilesPlace) {
+      EXPECT_TRUE(savedOnDisk("Gulls over the harbour."));
+    }
+    return;
+  }
+
+  gtk_window_close(window_->gobj());
+  waitFor(kQuestion);
+  auto& question = dynamic_cast<Gtk::Window&>(*findInAnyWindow(kQuestion));
+  EXPECT_EQ(question.get_title(), "Your newest text isn't saved");
+  EXPECT_EQ(dynamic_cast<Gtk::Button*>(findInAnyWindow(std::string(kQuestion) + ".cancel"))->get_label(),
+            "Keep Tavro open");
+  EXPECT_EQ(dynamic_cast<Gtk::Button*>(findInAnyWindow(std::string(kQuestion) + ".close"))->get_label(),
+            "Close and lose the words");
+  EXPECT_TRUE(findInAnyWindow(std::string(kQuestion) + ".cancel")->is_focus()) << "keeping it open is the default";
+  EXPECT_FALSE(windowGone_);
+  EXPECT_TRUE(window_->get_visible());
+  // A second close while the question is up asks nothing more.
+  gtk_window_close(window_->gobj());
+  platform::testing::runUntilIdle();
+  EXPECT_TRUE(window_->get_visible());
+
+  click(std::string(kQuestion) + ".cancel");
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return !shows(kQuestion); }, kLimit));
+  // The answer reaches the window once the dialog's click is over.
+  platform::testing::runUntilIdle();
+  EXPECT_FALSE(windowGone_);
+  EXPECT_TRUE(window_->get_visible());
+  EXPECT_EQ(view.textView().get_buffer()->get_text(), "Gulls over the harbour.");
+  EXPECT_TRUE(state.editor().textOnlyHere());
+
+  gtk_window_close(window_->gobj());
+  click(std::string(kQuestion) + ".close");
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return windowGone_; }, kLimit));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WriteClose, ::testing::ValuesIn(closeCases),
+                         [](const ::testing::TestParamInfo<CloseCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace tavro::app
