@@ -79,6 +79,24 @@ std::string writeScene(const LibraryProject& project, const std::string& paragra
 // made linear: the review of a word of 40,000 letters took minutes.
 constexpr Deadline kPatient = std::chrono::minutes(10);
 
+// Types the query and the replacement into the open find screen, searches,
+// and waits for the count line to read `counted`; the Review button.
+Box searchToReview(Program& program, const std::string& query, const std::string& replacement,
+                   const std::string& counted) {
+  program.waitForFocus(Query::byId("find.query"));
+  input::type(query);
+  input::press("Tab");
+  program.waitForFocus(Query::byId("find.replacement"));
+  input::type(replacement + "\n");
+  program.waitUntil(
+      [&] {
+        const std::optional<Element> line = program.application().find(Query::byId("find.count"));
+        return line && line->name() == counted;
+      },
+      "the search to count \"" + counted + "\"", kPatient);
+  return program.waitUntilClickable(Query::byId("find.review"), "the Review button");
+}
+
 void BM_LongWordOpenAndReview(benchmark::State& state) {
   const auto letters = static_cast<std::size_t>(state.range(0));
   const auto kind = static_cast<Paragraph>(state.range(1));
@@ -101,18 +119,7 @@ void BM_LongWordOpenAndReview(benchmark::State& state) {
 
     input::press("alt+3");
     program.click(Query::byId("contents.find"));
-    program.waitForFocus(Query::byId("find.query"));
-    input::type("moon");
-    input::press("Tab");
-    program.waitForFocus(Query::byId("find.replacement"));
-    input::type("moons\n");
-    program.waitUntil(
-        [&] {
-          const std::optional<Element> line = program.application().find(Query::byId("find.count"));
-          return line && line->name() == "1 match in 1 document";
-        },
-        "the search to find the one \"moon\"");
-    const Box review = program.waitUntilClickable(Query::byId("find.review"), "the Review button");
+    const Box review = searchToReview(program, "moon", "moons", "1 match in 1 document");
     awaitQuiet(program.windows().front());
     watcher.restart();
     const auto clicked = Clock::now();
@@ -164,19 +171,7 @@ void BM_ReviewOfManyLongWords(benchmark::State& state) {
     program.activate();
     program.click(Query::byId("tab.contents"));
     program.click(Query::byId("contents.find"));
-    program.waitForFocus(Query::byId("find.query"));
-    input::type("moon");
-    input::press("Tab");
-    program.waitForFocus(Query::byId("find.replacement"));
-    input::type("sun\n");
-    const std::string counted = std::to_string(paragraphs) + " matches in 1 document";
-    program.waitUntil(
-        [&] {
-          const std::optional<Element> line = program.application().find(Query::byId("find.count"));
-          return line && line->name() == counted;
-        },
-        "the search to find every \"moon\"", kPatient);
-    const Box review = program.waitUntilClickable(Query::byId("find.review"), "the Review button");
+    const Box review = searchToReview(program, "moon", "sun", std::to_string(paragraphs) + " matches in 1 document");
     awaitQuiet(program.windows().front());
     PingWatcher watcher(program.windows().front());
     const auto clicked = Clock::now();
