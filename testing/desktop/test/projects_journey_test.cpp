@@ -1,5 +1,6 @@
 // The Projects screen by the keyboard: where the keyboard goes as projects
-// are deleted and restored, and the order Tab takes.
+// are deleted and restored, and the order Tab takes; and a switch between a
+// project and its duplicate, which hold the same file names.
 #include <gtest/gtest.h>
 
 #include "tavro_desktop/desktop_driver.hpp"
@@ -7,6 +8,7 @@
 #include "keyboard_steps.hpp"
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -73,6 +75,85 @@ TEST(ProjectsKeyboard, DeleteAndRestoreLeaveTheKeyboardOnARowAndTabReachesTheRow
     EXPECT_LT(at("project.menu." + id), at("projects.new")) << id;
   }
   EXPECT_EQ(program.close(), 0);
+}
+
+// Opens the project from Manage ▸ Switch and returns its scene in Write once
+// a view of its own shows it, not the view shown before.
+Element openedInWrite(Program& program, const std::string& projectId, const std::string& viewBefore) {
+  input::press("alt+1");
+  // Manage shows its page last shown: the projects, or its own.
+  bool onProjects = false;
+  program.waitUntil(
+      [&] {
+        const Element app = program.application();
+        onProjects = !app.findAll(Query::byId("projects.screen")).empty();
+        return onProjects || !app.findAll(Query::byId("manage.screen")).empty();
+      },
+      "Manage");
+  if (!onProjects) program.clickInView(Query::byId("manage.switch"), "manage.screen");
+  program.click(Query::byId("project." + projectId));
+  std::optional<Element> opened;
+  program.waitUntil(
+      [&] {
+        for (const Element& view : program.application().findAll(Query::byIdPrefix("doc-"))) {
+          if (view.id() != viewBefore) opened = view;
+        }
+        return opened.has_value();
+      },
+      "a view of the scene of project " + projectId);
+  return *opened;
+}
+
+// Manage ▸ Switch ▸ ⋮ ▸ Duplicate, write in the copy, switch back and write
+// in the original: Write shows each project's scene as its file holds it,
+// and each file holds only the words written in its own project.
+TEST(ProjectsSwitch, ADuplicateAndItsOriginalEachKeepTheWordsWrittenInThem) {
+  ScratchHome home;
+  const LibraryProject novel = makeLibraryWithProject(home.path(), "My Novel");
+  const std::string scene = fillDraft(novel, 1, 1).front();
+  resumeAt(novel, scene);
+  const std::string file = "/text/" + scene + ".md";
+  const std::string copyFolder =
+      (std::filesystem::path(novel.projectFolder).parent_path() / "My Novel (copy).tavro").string();
+  Program program(home);
+  program.activate();
+  const Element original = program.waitFor(Query::byIdPrefix("doc-"));
+  const std::string words = original.text();
+  ASSERT_FALSE(words.empty());
+
+  input::press("alt+1");
+  program.clickInView(Query::byId("manage.switch"), "manage.screen");
+  program.click(Query::byId("project.menu." + novel.id));
+  program.click(Query::byId("project.duplicate." + novel.id));
+  program.waitUntil([&] { return readFile(copyFolder + file).has_value(); }, "the copy's scene file");
+  std::string copy;
+  for (const Element& row : program.waitFor(Query::byId("projects.screen")).findAll(Query::byIdPrefix("project."))) {
+    const std::string id = row.id().substr(std::string("project.").size());
+    if (row.role() == "push button" && !id.starts_with("menu.") && id != novel.id) copy = id;
+  }
+  ASSERT_FALSE(copy.empty()) << "no row for the copy";
+
+  const Element inCopy = openedInWrite(program, copy, original.id());
+  EXPECT_EQ(inCopy.text(), words);
+  input::clickAtCharacter(inCopy, 0);
+  input::type("WrittenInCopy ");
+  program.waitUntil([&] { return readFile(copyFolder + file).value_or("").find("WrittenInCopy") != std::string::npos; },
+                    "the copy's words saved");
+
+  const Element inOriginal = openedInWrite(program, novel.id, inCopy.id());
+  EXPECT_EQ(inOriginal.text(), words) << "Write shows the copy's text in the original";
+  input::clickAtCharacter(inOriginal, 0);
+  input::type("BackInOriginal ");
+  program.waitUntil(
+      [&] { return readFile(novel.projectFolder + file).value_or("").find("BackInOriginal") != std::string::npos; },
+      "the original's words saved");
+  EXPECT_EQ(program.close(), 0);
+
+  const std::string inOriginalFile = readFile(novel.projectFolder + file).value_or("");
+  const std::string inCopyFile = readFile(copyFolder + file).value_or("");
+  EXPECT_EQ(inOriginalFile.find("WrittenInCopy"), std::string::npos) << inOriginalFile;
+  EXPECT_EQ(inCopyFile.find("BackInOriginal"), std::string::npos) << inCopyFile;
+  EXPECT_NE(inCopyFile.find("WrittenInCopy"), std::string::npos) << inCopyFile;
 }
 
 }  // namespace

@@ -10,13 +10,12 @@ namespace tavro::ai {
 using platform::Task;
 
 bool EditorBlocAiPort::showsReady(const std::string& docId) const {
-  const bloc::EditorState& state = editor_.state();
-  return state.docId == docId && state.status == bloc::EditorStatus::ready;
+  return editor_.openDocId() == docId && editor_.state().status == bloc::EditorStatus::ready;
 }
 
 std::optional<std::string> EditorBlocAiPort::openDocId() const {
   if (editor_.state().status != bloc::EditorStatus::ready) return std::nullopt;
-  return editor_.state().docId;
+  return editor_.openDocId();
 }
 
 std::optional<std::pair<std::string, std::string>> EditorBlocAiPort::caretParagraph() const {
@@ -31,8 +30,8 @@ Task<void> EditorBlocAiPort::open(std::string docId) {
   if (showsReady(docId)) co_return;
   platform::Completer<void> ready;
   // Other events may reach the editor meanwhile; the callers check again.
-  platform::Subscription listening = editor_.stream().listen([ready, docId](const bloc::EditorState& state) mutable {
-    if (state.docId == docId && state.status == bloc::EditorStatus::ready) ready.complete();
+  platform::Subscription listening = editor_.stream().listen([this, ready, docId](const bloc::EditorState&) mutable {
+    if (showsReady(docId)) ready.complete();
   });
   std::unique_ptr<platform::Timer> giveUp = clock_.startTimer(kOpenWait, [ready]() mutable { ready.complete(); });
   editor_.add(bloc::EditorOpenRequested(docId, false, std::nullopt, 0.0));
@@ -44,7 +43,7 @@ Task<AcceptOutcome> EditorBlocAiPort::accept(std::string docId, std::string expe
                                              std::string paraId, std::string text) {
   Task<void> opening = open(docId);
   co_await opening;
-  if (editor_.state().docId != docId) co_return AcceptOutcome::gone;
+  if (editor_.openDocId() != docId) co_return AcceptOutcome::gone;
   const std::u16string was = platform::toUtf16(expected);
   const bloc::AiTarget target = editor_.aiTarget(paraId, was);
   if (target == bloc::AiTarget::gone) co_return AcceptOutcome::gone;
@@ -56,7 +55,7 @@ Task<AcceptOutcome> EditorBlocAiPort::accept(std::string docId, std::string expe
 Task<bool> EditorBlocAiPort::insertAtCaret(std::string docId, bool mark, std::string text) {
   Task<void> opening = open(docId);
   co_await opening;
-  if (editor_.state().docId != docId) co_return false;
+  if (editor_.openDocId() != docId) co_return false;
   co_return editor_.insertAiTextAtCaret(platform::toUtf16(text), mark);
 }
 

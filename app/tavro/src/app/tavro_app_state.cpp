@@ -755,7 +755,7 @@ Gtk::Widget* TavroAppState::buildPlan() {
 Gtk::Widget* TavroAppState::buildFind(const RouteState& route) {
   return ui::buildFindScreen(route, ui::FindScreenServices{.session = *services_.session,
                                                            .flush = [this] { return editor_->flushNow(); },
-                                                           .currentDocId = editor_->state().docId,
+                                                           .currentDocId = editor_->openDocId(),
                                                            .openDocument =
                                                                [this](const std::string& docId) {
                                                                  editor_->add(bloc::EditorOpenRequested(docId));
@@ -974,8 +974,9 @@ void TavroAppState::onShell(const bloc::AppShellState& state) {
   lastShellSummary_ = state.summary;
   std::optional<std::string> docId = documentToOpen(*state.summary);
   if (!docId) return;
-  const auto& editing = editor_->state();
-  if (editing.docId == docId && editing.status == bloc::EditorStatus::ready) return;
+  // The same document id in another project is another document: a
+  // duplicate or a restored copy holds the ids of its original.
+  if (editor_->openDocId() == docId && editor_->state().status == bloc::EditorStatus::ready) return;
   editor_->add(bloc::EditorOpenRequested(*docId, true, state.summary->cursor, state.summary->lastScroll));
   // The project comes back as the author left it: dictating or typing.
   dictation_->add(

@@ -42,6 +42,10 @@ std::string DocumentRepository::projectId() const {
   return session_.current()->id();
 }
 
+void DocumentRepository::endSession(const std::string& id) {
+  if (session_.current()) snapshotted_.erase({session_.current()->id(), id});
+}
+
 std::string DocumentRepository::today() const { return localDate(session_.repository().clock().wallNow()); }
 
 // ---- Resolving ids ----------------------------------------------------------------
@@ -144,7 +148,7 @@ Task<LoadedDocument> DocumentRepository::loadResolved(std::string id, Handle han
   format::StorageBackend& backend = handle.folder->backend();
   Task<std::int64_t> counting =
       format::computed(backend, [document] { return static_cast<std::int64_t>(document->wordCount()); });
-  wordCounts_[id] = co_await counting;
+  wordCounts_[{handle.project, id}] = co_await counting;
 
   Task<std::vector<Unsaved>> finding = unsavedTexts(handle.project, handle.path);
   std::vector<Unsaved> unsaved = co_await finding;
@@ -216,7 +220,7 @@ Task<void> DocumentRepository::save(std::string id, format::DocumentText documen
     }
   }
 
-  if (snapshotted_.insert(id).second) {
+  if (snapshotted_.insert({project, id}).second) {
     Task<format::SnapshotManifest> snapshot = folder.snapshots().create(format::SnapshotReason::session, handle.title);
     co_await snapshot;
   }
@@ -424,15 +428,16 @@ std::vector<Condition> DocumentRepository::unheldEntriesOf(const std::string& pr
 // ---- Words per day ------------------------------------------------------------------
 
 Task<void> DocumentRepository::countWords(std::string project, std::string id, std::int64_t count) {
-  auto known = wordCounts_.find(id);
+  const DocumentKey key{std::move(project), std::move(id)};
+  auto known = wordCounts_.find(key);
   const std::int64_t previous = known == wordCounts_.end() ? count : known->second;
-  wordCounts_[id] = count;
+  wordCounts_[key] = count;
   const std::int64_t added = count - previous;
   if (added <= 0) co_return;
   Task<void> adding = database_.custom(
       "INSERT INTO writing_days (project_id, day, words_added) VALUES (?, ?, ?) ON CONFLICT(project_id, day) DO "
       "UPDATE SET words_added = words_added + excluded.words_added",
-      {std::move(project), today(), added});
+      {key.first, today(), added});
   co_await adding;
 }
 

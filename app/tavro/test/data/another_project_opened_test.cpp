@@ -25,6 +25,8 @@
 #include <functional>
 #include <future>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 
 namespace tavro::data {
@@ -212,6 +214,55 @@ TEST_F(AnotherProjectOpenedTest, ASaveThatMustKeepAnotherDevicesVersionStopsOnce
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries.front().projectId, novel.id);
   EXPECT_FALSE(entries.front().flushed);
+}
+
+// Changes that wait for the change turn while Novel closes and its
+// duplicate opens, which holds the same file names: the save that must keep
+// another device's version beside the scene, and an import's last step,
+// which puts its documents in the binder. Each is refused once it has the
+// turn, in a project that is not its own: neither binder gets an "(other
+// device)" node or the import's folder, and the duplicate's files stay as
+// they were.
+TEST_F(AnotherProjectOpenedTest, ChangesWaitingForTheTurnStopOnceAnotherProjectOpens) {
+  const ProjectSummary copy = await(start.projects.duplicate(novel.id));
+  await(start.session.open(copy));  // its first opening writes what an opening writes once
+  await(start.session.open(novel));
+  const fs::path file = fs::path(novel.path) / sceneFile();
+  std::ofstream(file, std::ios::binary | std::ios::trunc)
+      << format::ProjectFolder::encodeText(sceneFile(), saidAs("From another device"));
+  const std::map<std::string, std::string> copyAsItWas = filesOf(copy.path);
+  const std::set<std::string> novelTexts = [&] {
+    std::set<std::string> texts;
+    for (const auto& entry : fs::directory_iterator(fs::path(novel.path) / "text")) texts.insert(entry.path());
+    return texts;
+  }();
+
+  std::optional<ProjectSession::ChangeTurn> held = await(start.session.takeTurn());
+  ImportService imports(start.session, start.projects);
+  platform::Task<ImportResult> importing = imports.importIntoCurrent("Rain.md", {'R', 'a', 'i', 'n', '.', '\n'});
+  platform::Task<void> saving = start.documents.save(scene, saidAs("Typed in Novel"));
+  // The import is past its own look at the project once its document is in Novel.
+  ASSERT_TRUE(platform::testing::waitUntil(
+      [&] {
+        for (const auto& entry : fs::directory_iterator(fs::path(novel.path) / "text")) {
+          if (!novelTexts.contains(entry.path())) return true;
+        }
+        return false;
+      },
+      std::chrono::seconds(30)));
+  start.session.close();
+  await(start.session.open(copy));
+  held.reset();
+
+  EXPECT_THROW(await(std::move(saving)), NoProjectOpen);
+  EXPECT_THROW(await(std::move(importing)), NoProjectOpen);
+  EXPECT_TRUE(holdsAsItDid(copy.path, copyAsItWas));
+  for (const ProjectSummary& project : {novel, copy}) {
+    const std::string binder = contentOf(fs::path(project.path) / "structure.json");
+    EXPECT_EQ(binder.find("(other device)"), std::string::npos) << project.title;
+    EXPECT_EQ(binder.find("Imported"), std::string::npos) << project.title;
+  }
+  EXPECT_THAT(contentOf(file), HasSubstr("From another device"));
 }
 
 // An import into Novel whose file is still being read when Other opens

@@ -123,6 +123,24 @@ TEST_F(DocumentRepositoryTest, TheFirstSaveOfASessionTakesASnapshot) {
   EXPECT_EQ(await(session.folder().readText(scenePath())), words(4));
 }
 
+// A duplicate holds its original's document ids: the first save of the
+// scene in each project takes that project's session snapshot, and the
+// words added are counted from that project's own text.
+TEST_F(DocumentRepositoryTest, ADuplicatesScenesHaveSessionsAndCountsOfTheirOwn) {
+  const ProjectSummary copy = await(repository.duplicate(summary.id));
+  await(documents.save(scene, words(100)));
+  ASSERT_EQ(snapshots().size(), 1u);
+  await(session.open(copy));
+  await(documents.load(scene));  // the copy's scene: no words yet
+  await(session.open(summary));
+  await(documents.load(scene));
+
+  await(session.open(copy));
+  await(documents.save(scene, words(10)));
+  EXPECT_EQ(snapshots().size(), 1u) << "the copy's first save took no snapshot of its own";
+  EXPECT_EQ(await(documents.wordsToday()), 10);
+}
+
 TEST_F(DocumentRepositoryTest, OnlyGrowthCountsAsWordsAdded) {
   EXPECT_EQ(await(documents.wordsToday()), 0);
   await(documents.save(scene, words(100)));

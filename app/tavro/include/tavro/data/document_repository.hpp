@@ -87,8 +87,8 @@ class DocumentRepository {
   // The same for the editor's shared paragraphs, encoded block by block.
   Task<JournalSafety> journal(std::string id, format::SharedParagraphs paragraphs);
   Task<void> discardJournal(std::string id);
-  // The next save of the document takes a session snapshot again.
-  void endSession(const std::string& id) { snapshotted_.erase(id); }
+  // The next save of the open project's document takes a session snapshot again.
+  void endSession(const std::string& id);
   void endAllSessions() { snapshotted_.clear(); }
   // Words added today in the open project.
   Task<std::int64_t> wordsToday();
@@ -164,10 +164,13 @@ class DocumentRepository {
   // Per project and document path, the journal entries holding unsaved text
   // that could not be opened nor set aside: a later open finds them again.
   std::map<std::pair<std::string, std::string>, std::set<std::int64_t>> heldEntries_;
-  std::set<std::string> snapshotted_;
-  std::map<std::string, std::int64_t> wordCounts_;
+  // Per project and document id: two projects hold the same ids whenever
+  // one is a duplicate or a restored copy of the other.
+  using DocumentKey = std::pair<std::string, std::string>;
+  std::set<DocumentKey> snapshotted_;
+  std::map<DocumentKey, std::int64_t> wordCounts_;
   // Per project and codex id, the entry as last read from its file.
-  std::map<std::pair<std::string, std::string>, format::CodexEntry> codexRead_;
+  std::map<DocumentKey, format::CodexEntry> codexRead_;
   // The blocks last journalled or saved, shared with the encodings running.
   std::shared_ptr<format::BlockEncoder> encoder_ = std::make_shared<format::BlockEncoder>();
 };

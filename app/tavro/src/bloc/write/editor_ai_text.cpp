@@ -84,8 +84,9 @@ void EditorBloc::markAi(const std::vector<std::string>& ids, std::optional<std::
 
 platform::Task<> EditorBloc::onAiAccepted(std::vector<std::string> paragraphIds, std::optional<std::u16string> replaced,
                                           std::vector<std::u16string> lines) {
-  if (!state().docId) co_return;
-  const std::string docId = *state().docId;
+  const std::optional<std::string> open = openDocId();
+  if (!open) co_return;
+  const std::string docId = *open;
   for (std::size_t i = 0; i < paragraphIds.size(); ++i) {
     sessionMarks_[paragraphIds[i]] = SessionMark{i == 0 ? replaced : std::nullopt, i < lines.size() ? lines[i] : u""};
   }
@@ -95,7 +96,8 @@ platform::Task<> EditorBloc::onAiAccepted(std::vector<std::string> paragraphIds,
 }
 
 void EditorBloc::followSessionMarks() {
-  if (!state().docId || !live_) return;
+  const std::optional<std::string> open = openDocId();
+  if (!open || !live_) return;
   std::set<std::string> marks = state().aiMarks;
   std::set<std::string> added;
   std::set<std::string> removed;
@@ -109,31 +111,33 @@ void EditorBloc::followSessionMarks() {
     }
   }
   if (added.empty() && removed.empty()) return;
-  const std::string docId = *state().docId;
-  if (!removed.empty()) platform::detach(aiMarks_.remove({{docId, removed}}));
-  if (!added.empty()) platform::detach(aiMarks_.add({{docId, added}}));
+  if (!removed.empty()) platform::detach(aiMarks_.remove({{*open, removed}}));
+  if (!added.empty()) platform::detach(aiMarks_.add({{*open, added}}));
   update([&](EditorState& s) { s.aiMarks = marks; });
 }
 
 platform::Task<> EditorBloc::onAiMarkRemoved(std::string paragraphId) {
-  if (!state().docId || state().aiMarks.count(paragraphId) == 0) co_return;
+  const std::optional<std::string> open = openDocId();
+  if (!open || state().aiMarks.count(paragraphId) == 0) co_return;
   sessionMarks_.erase(paragraphId);
-  auto stored = aiMarks_.remove({{*state().docId, {paragraphId}}});
+  auto stored = aiMarks_.remove({{*open, {paragraphId}}});
   update([&](EditorState& s) { s.aiMarks.erase(paragraphId); });
   co_await stored;
 }
 
 platform::Task<> EditorBloc::onAiMarksReloaded() {
-  if (!state().docId) co_return;
-  auto marks = co_await loadMarks(*state().docId);
+  const std::optional<std::string> open = openDocId();
+  if (!open) co_return;
+  auto marks = co_await loadMarks(*open);
+  if (openDocId() != open) co_return;  // another document, or project, opened meanwhile
   update([&](EditorState& s) { s.aiMarks = std::move(marks); });
 }
 
 platform::Task<> EditorBloc::onAiMarksCleared(bool wholeProject) {
   if (wholeProject) {
     co_await aiMarks_.clear();
-  } else if (state().docId) {
-    co_await aiMarks_.clear(*state().docId);
+  } else if (const std::optional<std::string> open = openDocId()) {
+    co_await aiMarks_.clear(*open);
   }
   sessionMarks_.clear();
   update([](EditorState& s) { s.aiMarks.clear(); });

@@ -121,7 +121,12 @@ EditorBloc::~EditorBloc() { detach(); }
 
 platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool reload) {
   const std::uint64_t generation = ++generation_;
-  auto superseded = [this, generation] { return generation != generation_ || closed_; };
+  // The project the document is opened in; another one opened meanwhile
+  // opens a document of its own, and this one is not shown in it.
+  std::optional<std::string> openedIn;
+  auto superseded = [this, generation, &openedIn] {
+    return generation != generation_ || closed_ || (openedIn && !isOpen(*openedIn));
+  };
   const auto& open = session_.current();
   const bool sameProject = openProjectId_ && open && open->id() == *openProjectId_;
   const std::optional<std::string> previous = sameProject ? state().docId : std::nullopt;
@@ -145,6 +150,7 @@ platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool reload) {
     });
   }
   openProjectId_ = session_.current() ? std::optional(session_.current()->id()) : std::nullopt;
+  openedIn = openProjectId_;
   detach();
   update([](EditorState& s) {
     s.status = EditorStatus::loading;
@@ -160,6 +166,7 @@ platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool reload) {
       update([&](EditorState& s) {
         s.status = EditorStatus::missing;
         s.docId = event.docId;
+        s.projectId = openedIn;
         s.title = title;
         s.ops.reset();
       });
@@ -174,6 +181,7 @@ platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool reload) {
         s.status = EditorStatus::failed;
         s.failure = std::string("This document cannot be opened. ") + error.what();
         s.docId = event.docId;
+        s.projectId = openedIn;
         s.title = title;
         s.ops.reset();
       });
@@ -245,7 +253,7 @@ platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool reload) {
   sessionMarks_.clear();
   journalWritten_ = false;
   scroll_ = event.restore ? event.scroll : 0.0;
-  attach(Live{event.docId, ops, mapping, tracker});
+  attach(Live{*openedIn, event.docId, ops, mapping, tracker});
 
   const std::int64_t words = converted->words;
   const std::int64_t pages = isScript ? editor::ScriptOps::pagesFor(tracker->scriptLines()) : 0;
@@ -253,6 +261,7 @@ platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool reload) {
     s.status = EditorStatus::ready;
     if (previous && *previous != event.docId) s.previousDocId = previous;
     s.docId = event.docId;
+    s.projectId = openedIn;
     s.title = loaded.title;
     s.ops = ops;
     s.mapping = mapping;
@@ -275,7 +284,7 @@ platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool reload) {
     update([&](EditorState& s) { s.notice = loaded.notice; });
     update([](EditorState& s) { s.notice.reset(); });
   }
-  if (openProjectId_) co_await session_.repository().saveResume(*openProjectId_, event.docId);
+  co_await session_.repository().saveResume(*openedIn, event.docId);
 }
 
 platform::Task<EditorBloc::Colors> EditorBloc::codexColors() {
@@ -301,32 +310,72 @@ platform::Task<> EditorBloc::recolourIfNeeded() {
     co_return;
   }
   const auto before = state().docId;
+  const auto project = state().projectId;
   co_await flushNow();
-  if (!closed_ && state().docId == before) add(EditorOpenRequested(*before));
+  if (!closed_ && state().docId == before && state().projectId == project) add(EditorOpenRequested(*before));
 }
 
 void EditorBloc::reopen(const std::string& docId) { add(detail::ReloadRequested(docId)); }
 
 void EditorBloc::onProjectChanged() {
   const auto& open = session_.current();
-  if (!state().docId || !open) return;
-  if (openProjectId_ && open->id() == *openProjectId_) {
-    if (open->meta.sessionTarget != state().sessionTarget) {
-      update([&](EditorState& s) { s.sessionTarget = open->meta.sessionTarget; });
-    }
-    if (!data::DocumentRepository::isBinderId(*state().docId)) return;
-    const format::BinderNode* node = open->structure.find(*state().docId);
-    if (node == nullptr || open->structure.isInTrash(node->id)) {
-      if (state().status == EditorStatus::ready) update([](EditorState& s) { s.status = EditorStatus::missing; });
-    } else if (state().status == EditorStatus::missing) {
-      // Put back from the trash (or undone): it opens again as it was saved.
-      add(EditorOpenRequested(*state().docId));
-    } else if (node->title != state().title) {
-      update([&](EditorState& s) { s.title = node->title; });
-    }
-  } else if (state().previousDocId) {
-    update([](EditorState& s) { s.previousDocId.reset(); });
+  // With none open the document waits, saved in nothing, for its project to
+  // open again. Another project's opening drops it, unless an open of that
+  // project's own document is under way, which puts it in place of this one.
+  if (!open) return;
+  if (open->id() != openProjectId_) {
+    dropDocumentOfClosedProject();
+    return;
   }
+  if (!state().docId || state().projectId != open->id()) return;
+  if (open->meta.sessionTarget != state().sessionTarget) {
+    update([&](EditorState& s) { s.sessionTarget = open->meta.sessionTarget; });
+  }
+  if (!data::DocumentRepository::isBinderId(*state().docId)) return;
+  const format::BinderNode* node = open->structure.find(*state().docId);
+  if (node == nullptr || open->structure.isInTrash(node->id)) {
+    if (state().status == EditorStatus::ready) update([](EditorState& s) { s.status = EditorStatus::missing; });
+  } else if (state().status == EditorStatus::missing) {
+    // Put back from the trash (or undone): it opens again as it was saved.
+    add(EditorOpenRequested(*state().docId));
+  } else if (node->title != state().title) {
+    update([&](EditorState& s) { s.title = node->title; });
+  }
+}
+
+void EditorBloc::dropDocumentOfClosedProject() {
+  openProjectId_.reset();
+  if (!live_ && !state().docId && !state().previousDocId) return;
+  // A novel's tracker holds the main loop for a while as it goes: the worker frees it.
+  std::shared_ptr<editor::DocumentTracker> tracker = live_ ? live_->tracker : nullptr;
+  detach();
+  resumeTimer_.reset();
+  sessionMarks_.clear();
+  journalWritten_ = false;
+  if (tracker) {
+    platform::detach(converter_.run(
+        [tracker = std::move(tracker)](const platform::CancellationToken&) mutable { tracker.reset(); }));
+  }
+  update([](EditorState& s) {
+    // The views count opens and edits on: a new view follows.
+    EditorState dropped;
+    dropped.docRevision = s.docRevision;
+    dropped.editRevision = s.editRevision;
+    s = std::move(dropped);
+  });
+}
+
+bool EditorBloc::isOpen(const std::string& project) const {
+  return session_.current() && session_.current()->id() == project;
+}
+
+void EditorBloc::requireOpen(const std::string& project) const {
+  if (!isOpen(project)) throw data::NoProjectOpen();
+}
+
+std::optional<std::string> EditorBloc::openDocId() const {
+  if (!state().projectId || !isOpen(*state().projectId)) return std::nullopt;
+  return state().docId;
 }
 
 void EditorBloc::onPrevious() {
@@ -359,6 +408,7 @@ platform::Task<> EditorBloc::onSplit() {
   std::optional<Halves> halves = co_await cutting;
   if (!halves) co_return;
   co_await save();
+  if (!isOpen(live.project)) co_return;  // its binder is no longer the open one
   const std::string newId = co_await binder_.split(live.docId, std::move(halves->first), std::move(halves->second));
   detach();
   update([](EditorState& s) {

@@ -58,7 +58,7 @@ void EditorBloc::detach() {
 }
 
 platform::Task<std::optional<format::DocumentText>> EditorBloc::current(std::string docId) {
-  if (!live_ || state().docId != docId) co_return std::nullopt;
+  if (!live_ || live_->docId != docId || !isOpen(live_->project)) co_return std::nullopt;
   platform::Task<format::DocumentText> building = trackedTextOnWorker(converter_, *live_->tracker);
   co_return co_await building;
 }
@@ -120,7 +120,7 @@ void EditorBloc::onChanged() {
     autosaveTimer_.reset();
     unsavedSince_.reset();
     // The journal may hold text to recover that the author has not decided on.
-    if (journalWritten_ && !recoveryPending()) {
+    if (journalWritten_ && !recoveryPending() && isOpen(live.project)) {
       journalWritten_ = false;
       platform::detach(documents_.discardJournal(live.docId));
     }
@@ -128,13 +128,14 @@ void EditorBloc::onChanged() {
   }
 }
 
-platform::Task<data::JournalSafety> EditorBloc::writeJournal(std::string docId,
+platform::Task<data::JournalSafety> EditorBloc::writeJournal(Live live,
                                                              editor::DocumentTracker::TextSnapshot snapshot) {
   if (!recoveryPending()) {
     // Encoded block by block: only the paragraphs edited since the last
     // journal or save are encoded again.
+    requireOpen(live.project);
     platform::Task<data::JournalSafety> writing =
-        documents_.journal(std::move(docId), editor::DocumentTracker::sharedTextOf(std::move(snapshot)));
+        documents_.journal(live.docId, editor::DocumentTracker::sharedTextOf(std::move(snapshot)));
     co_return co_await writing;
   }
   platform::Task<format::DocumentText> merging =
@@ -144,21 +145,29 @@ platform::Task<data::JournalSafety> EditorBloc::writeJournal(std::string docId,
         return editor::mergeRecovery(opened ? *opened : format::DocumentText(), *recovery, typed);
       });
   format::DocumentText merged = co_await merging;
-  platform::Task<data::JournalSafety> writing = documents_.journal(std::move(docId), std::move(merged));
+  requireOpen(live.project);
+  platform::Task<data::JournalSafety> writing = documents_.journal(live.docId, std::move(merged));
   co_return co_await writing;
 }
 
 platform::Task<> EditorBloc::onJournal() {
-  if (!live_) co_return;
-  const std::string docId = live_->docId;
-  if (!live_->tracker->textDiffers()) co_return;
-  platform::Task<data::JournalSafety> writing = writeJournal(docId, live_->tracker->snapshot());
-  const data::JournalSafety safety = co_await writing;
-  if (live_ && live_->docId == docId && !live_->tracker->textDiffers() && !recoveryPending()) {
+  if (!live_ || !isOpen(live_->project)) co_return;
+  const Live live = *live_;
+  if (!live.tracker->textDiffers()) co_return;
+  data::JournalSafety safety = data::JournalSafety::none;
+  try {
+    platform::Task<data::JournalSafety> writing = writeJournal(live, live.tracker->snapshot());
+    safety = co_await writing;
+  } catch (const data::NoProjectOpen&) {
+    co_return;  // its project closed while the text was merged: no other project's journal takes it
+  }
+  // What the entry says is of the document it was written for alone.
+  if (!stillLive(live)) co_return;
+  if (!live.tracker->textDiffers() && !recoveryPending() && isOpen(live.project)) {
     // Back at the saved text while the entry was written: the edit handler
     // found no entry to discard yet, so it goes now, behind the write.
     journalWritten_ = false;
-    platform::detach(documents_.discardJournal(docId));
+    platform::detach(documents_.discardJournal(live.docId));
   } else {
     journalWritten_ = safety != data::JournalSafety::none;
   }
@@ -203,14 +212,15 @@ platform::Task<void> EditorBloc::saveNow() {
       auto text = std::make_shared<const format::DocumentText>(std::move(built));
       {
         safety = data::JournalSafety::none;  // unless the journal says otherwise
-        platform::Task<data::JournalSafety> journalling = writeJournal(live.docId, snapshot);
+        platform::Task<data::JournalSafety> journalling = writeJournal(live, snapshot);
         safety = co_await journalling;
       }
       platform::Task<format::DocumentText> copying =
           converter_.run([text](const platform::CancellationToken&) { return format::DocumentText(*text); });
       format::DocumentText saved = co_await copying;
       // With the paragraphs as well: the file takes the bytes the journal
-      // encoded for them.
+      // encoded for them, in the document's own project or nowhere.
+      requireOpen(live.project);
       co_await documents_.save(live.docId, std::move(saved),
                                keepRecovery ? data::JournalAfterSave::keepUnsaved : data::JournalAfterSave::markSaved,
                                editor::DocumentTracker::sharedTextOf(std::move(snapshot)));
@@ -240,7 +250,8 @@ platform::Task<void> EditorBloc::saveNow() {
         [[maybe_unused]] const auto freed = std::move(replaced);
       }));
       journalWritten_ = false;
-      if (std::any_of(marks.begin(), marks.end(), [&](const std::string& id) { return ids.count(id) == 0; })) {
+      if (isOpen(live.project) &&
+          std::any_of(marks.begin(), marks.end(), [&](const std::string& id) { return ids.count(id) == 0; })) {
         // The text is saved; marks that cannot be pruned are only reported.
         try {
           co_await aiMarks_.prune(live.docId, ids);
@@ -262,18 +273,24 @@ platform::Task<void> EditorBloc::saveNow() {
             return Marks{editor::DocumentTracker::speakersOf(taken), editor::DocumentTracker::spokenOf(taken)};
           });
       Marks marks = co_await listing;
+      requireOpen(live.project);
       if (speakersChanged) {
         platform::Task<void> writing = speakers_.save(live.docId, marks.speakers);
         co_await writing;
         tracker.markSpeakersSaved(std::move(marks.speakers));
       }
       if (spokenChanged) {
+        requireOpen(live.project);
         platform::Task<void> writing = spoken_.save(live.docId, marks.spoken);
         co_await writing;
         tracker.markSpokenSaved(std::move(marks.spoken));
       }
     }
+    // The state says how far the document shown is saved: a pass of one no
+    // longer shown says nothing of it.
+    if (!stillLive(live)) co_return;
     const std::int64_t wordsToday = co_await documents_.wordsToday();
+    if (!stillLive(live)) co_return;
     const bool upToDate = !tracker.textDiffers();
     update([&](EditorState& s) {
       s.saveStatus = upToDate ? SaveStatus::saved : SaveStatus::dirty;
@@ -289,6 +306,7 @@ platform::Task<void> EditorBloc::saveNow() {
       reason = inTheWay.what();
     } catch (...) {
     }
+    if (!stillLive(live)) co_return;
     update([&](EditorState& s) {
       s.saveStatus = SaveStatus::failed;
       s.journalSafety = safety;
@@ -302,12 +320,12 @@ platform::Task<void> EditorBloc::saveNow() {
 }
 
 platform::Task<void> EditorBloc::persistResume() {
-  if (!live_ || !openProjectId_ || !session_.current() || session_.current()->id() != *openProjectId_) co_return;
+  if (!live_ || !isOpen(live_->project)) co_return;
   const auto [nodeId, offset] = live_->ops->caretForResume();
   data::ProjectRepository::Resume resume;
   resume.cursor = data::CursorPosition{live_->mapping->paragraphIdFor(nodeId, {}), offset};
   resume.scroll = scroll_;
-  co_await session_.repository().saveResume(*openProjectId_, live_->docId, resume);
+  co_await session_.repository().saveResume(live_->project, live_->docId, resume);
 }
 
 platform::Task<> EditorBloc::persistResumeLogged() {
@@ -341,7 +359,8 @@ platform::Task<> EditorBloc::onFlush(bool endSessions) {
 platform::Task<> EditorBloc::onRecovery(bool recover) {
   // No save pass may write the typed text over the recovered one.
   auto turn = co_await saveChain_.acquire();
-  if (!state().recovery || !state().docId || !live_) co_return;
+  if (!state().recovery || !state().docId || !live_ || !isOpen(live_->project)) co_return;
+  const std::string project = live_->project;
   const std::string docId = *state().docId;
   const std::shared_ptr<const format::DocumentText> recovery = state().recovery;
   if (!recover) {
@@ -366,6 +385,7 @@ platform::Task<> EditorBloc::onRecovery(bool recover) {
         return editor::mergeRecovery(opened ? *opened : format::DocumentText(), *recovery, typed);
       });
   format::DocumentText merged = co_await merging;
+  requireOpen(project);
   co_await documents_.recover(docId, std::move(merged));
   detach();  // the editor's text is in the file now, within the merged text
   update([](EditorState& s) {

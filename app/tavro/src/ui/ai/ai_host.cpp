@@ -175,7 +175,7 @@ Task<void> AiHost::openAnswer() {
 
 void AiHost::toWrite() {
   const AiRequestState& state = links_.requests.state();
-  if (state.docId && links_.editor.state().docId != state.docId) {
+  if (state.docId && links_.editor.openDocId() != state.docId) {
     links_.editor.add(bloc::EditorOpenRequested(*state.docId, false, std::nullopt, 0.0));
   }
   if (!onPath("/write")) links_.router.go("/write");

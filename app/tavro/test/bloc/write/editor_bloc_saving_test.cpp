@@ -178,6 +178,77 @@ TEST_F(EditorBlocHeldWorkTest, undoingBackToTheSavedTextWhileTheJournalIsWritten
   await(next.database.close());
 }
 
+// A duplicate of the open project, with a text of its own in the scene it
+// holds under the same id and file name, opens while a save of the scene
+// waits for the disk: the editor then holds nothing of the project left,
+// and the save writes nothing into the duplicate; the text typed stays in
+// its own project's journal, to be offered there.
+class EditorBlocSwitchTest : public EditorBlocTest {
+ protected:
+  struct HeldFolder {
+    std::string root;  // the folder whose work is held, once set
+    std::shared_ptr<HoldableBackend::Hold> hold = std::make_shared<HoldableBackend::Hold>();
+  };
+  EditorBlocSwitchTest() : EditorBlocSwitchTest(std::make_shared<HeldFolder>()) {}
+  void TearDown() override {
+    held->hold->release();
+    EditorBlocTest::TearDown();
+  }
+
+  std::shared_ptr<HeldFolder> held;
+
+ private:
+  explicit EditorBlocSwitchTest(std::shared_ptr<HeldFolder> shared)
+      : EditorBlocTest([shared](const std::string& root) {
+          return std::make_shared<HoldableBackend>(
+              root, root == shared->root ? shared->hold : std::make_shared<HoldableBackend::Hold>());
+        }),
+        held(std::move(shared)) {}
+};
+
+TEST_F(EditorBlocSwitchTest, aSaveUnderWayWhenADuplicateOpensWritesNothingIntoIt) {
+  const data::ProjectSummary copy = await(projects.duplicate(summary.id));
+  const std::string file = path(scene);
+  std::ofstream(copy.path + "/" + file, std::ios::binary | std::ios::trunc) << "Other first.\n\nOther second.\n";
+  held->root = summary.path;
+  await(session.open(summary));  // its folder's work can be held from here on
+  openScene(scene);
+  const std::string novelBefore = fileText(file);
+  const std::string copyBefore = [&] {
+    std::ifstream in(copy.path + "/" + file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }();
+
+  type(u"Typed in Novel");
+  held->hold->on = true;
+  advance(1200ms);
+  ASSERT_FALSE(held->hold->waiting.empty()) << "nothing of the save is under way";
+  const std::shared_ptr<editor::EditorOps> left = bloc.state().ops;
+  await(session.open(copy));
+  platform::testing::runUntilIdle();
+  EXPECT_FALSE(bloc.state().docId);
+  EXPECT_FALSE(bloc.state().ops) << "the editor still holds the project left";
+  held->hold->release();
+  settle();
+  // Keys reaching the editor left are followed no more.
+  left->editor().execute(std::make_shared<kit::InsertTextRequest>(left->caret(), u"Late "));
+  advance(2000ms);
+
+  std::ifstream in(copy.path + "/" + file, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), copyBefore);
+  EXPECT_EQ(fileText(file), novelBefore);
+  std::vector<data::JournalEntry> rows;
+  ASSERT_TRUE(eventually([&] {
+    rows = journalRows();
+    return rows.size() == 1 && rows.front().content.find("Typed in Novel") != std::string::npos;
+  }));
+  EXPECT_EQ(rows.front().projectId, summary.id);
+  EXPECT_FALSE(rows.front().flushed);
+
+  openScene(scene);  // as the root state opens the project's last document
+  EXPECT_EQ(ops().flatten().text, u"Other first.\nOther second.");
+}
+
 // Read-aloud moves the reading mark through the open editor; the author's
 // history, the saved state and the file never see it.
 TEST_F(EditorBlocTest, theReadingMarkMovesOutsideTheHistoryAndIsNeverSaved) {

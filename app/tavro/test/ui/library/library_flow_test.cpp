@@ -645,5 +645,61 @@ TEST_F(LibraryFlow, StyleReferenceClearAiMarksAndWhatYouCanSayDoWhatTheyName) {
   EXPECT_EQ(state.editor().state().ops->flatten().text, u"The keeper climbed.");
 }
 
+// Two projects holding one file name with different text, as a duplicate
+// and a backup restored beside its original do: each switch shows the text
+// read from the open project's file, and what is typed is journalled and
+// saved there alone, with a save of the other under way at the switch too.
+TEST_F(LibraryFlow, ProjectsHoldingOneFileNameEachKeepTheirOwnTextThroughSwitches) {
+  TavroApp& app = start();
+  auto& state = app.state();
+  typeIntoNewProject(state, "My Novel", u"Novel words. ");
+  services::testing::await(state.editor().flushNow());
+  const data::ProjectSummary novel = *state.shell().state().summary;
+  const std::string scene = *state.editor().state().docId;
+  const std::string file = *state.services().session->current()->structure.find(scene)->file;
+  const data::ProjectSummary other = services::testing::await(state.services().projects->duplicate(novel.id));
+  services::testing::writeFile(other.path + "/" + file, "Other first.\n\nOther second.\n");
+
+  const auto shown = [&] {
+    const auto& editor = state.editor().state();
+    return editor.status == bloc::EditorStatus::ready && editor.ops ? platform::toUtf8(editor.ops->flatten().text) : "";
+  };
+  const auto typeAtCaret = [&](const std::u16string& text) {
+    auto& ops = *state.editor().state().ops;
+    ops.editor().execute(std::make_shared<editor_kit::InsertTextRequest>(ops.caret(), text));
+    waitUntil([&] { return state.editor().state().saveStatus == bloc::SaveStatus::dirty; });
+  };
+
+  services::testing::await(state.shell().switchTo(other.id));
+  const auto holds = [](const std::string& text, std::initializer_list<const char*> words, const char* never) {
+    return std::all_of(words.begin(), words.end(), [&](const char* w) { return text.find(w) != std::string::npos; }) &&
+           text.find(never) == std::string::npos;
+  };
+  waitUntil([&] { return holds(shown(), {"Other first.", "Other second."}, "Novel"); });
+  typeAtCaret(u"WrittenInOther ");
+  services::testing::await(state.editor().flushNow());
+
+  // Back, while the last words typed in Other are being saved.
+  typeAtCaret(u"InFlight ");
+  platform::Task<void> saving = state.editor().flushNow();
+  platform::Task<void> switching = state.shell().switchTo(novel.id);
+  services::testing::await(std::move(saving));
+  services::testing::await(std::move(switching));
+  waitUntil([&] { return holds(shown(), {"Novel words."}, "Other"); });
+  typeAtCaret(u"BackInNovel ");
+  services::testing::await(state.editor().flushNow());
+
+  const std::string novelText = services::testing::readFile(novel.path + "/" + file);
+  const std::string otherText = services::testing::readFile(other.path + "/" + file);
+  EXPECT_TRUE(holds(novelText, {"Novel words.", "BackInNovel"}, "Other")) << novelText;
+  EXPECT_EQ(novelText.find("InFlight"), std::string::npos) << novelText;
+  EXPECT_TRUE(holds(otherText, {"Other first.", "Other second.", "WrittenInOther", "InFlight"}, "Novel")) << otherText;
+  for (const data::JournalEntry& entry :
+       services::testing::await(state.services().database->journalEntries().select())) {
+    EXPECT_THAT(entry.content, ::testing::Not(::testing::HasSubstr(entry.projectId == novel.id ? "Other" : "Novel")))
+        << entry.projectId;
+  }
+}
+
 }  // namespace
 }  // namespace tavro::app

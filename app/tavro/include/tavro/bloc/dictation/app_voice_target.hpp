@@ -61,7 +61,7 @@ class AppVoiceTarget final : public DictationVoiceTarget {
   std::optional<std::string> pendingTitleDocId;
 
  private:
-  std::optional<std::string> openDocId() const { return links_.editor.state().docId; }
+  std::optional<std::string> openDocId() const { return links_.editor.openDocId(); }
   // The open document when it is a binder document.
   std::optional<std::string> openBinderDocId() const;
 

@@ -12,9 +12,9 @@ class EditorBlocDocumentPort : public EditorDocumentPort {
   explicit EditorBlocDocumentPort(EditorBloc& editor) : editor_(editor) {}
 
   platform::Task<void> flush() override { return editor_.flushNow(); }
-  std::optional<std::string> openDocId() const override { return editor_.state().docId; }
+  std::optional<std::string> openDocId() const override { return editor_.openDocId(); }
   void reload(const std::string& docId) override {
-    if (editor_.state().docId == docId) editor_.add(EditorOpenRequested(docId, false, std::nullopt, 0.0));
+    if (editor_.openDocId() == docId) editor_.add(EditorOpenRequested(docId, false, std::nullopt, 0.0));
   }
 
  private:

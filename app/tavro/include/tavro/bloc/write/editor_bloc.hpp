@@ -70,8 +70,12 @@ class EditorBloc : public platform::Bloc<EditorEvent, EditorState> {
                     bool force, bool mark);
   bool insertAiTextAtCaret(const std::u16string& text, bool mark);
   // The document's current, maybe unsaved, text; none unless it is the one
-  // loaded. The paragraphs are taken at the call and a worker builds the text.
+  // loaded, in the project open. The paragraphs are taken at the call and a
+  // worker builds the text.
   platform::Task<std::optional<format::DocumentText>> current(std::string docId);
+  // The open document's id while its project is the one open; none once
+  // another project opened, until a document of that one opens.
+  std::optional<std::string> openDocId() const;
 
  private:
   struct SessionMark {
@@ -81,6 +85,7 @@ class EditorBloc : public platform::Bloc<EditorEvent, EditorState> {
   // The editor whose edits the bloc follows and saves; none once detached,
   // so a detached editor is never saved over its document.
   struct Live {
+    std::string project;
     std::string docId;
     std::shared_ptr<editor::EditorOps> ops;
     std::shared_ptr<editor::DocumentMapping> mapping;
@@ -109,6 +114,15 @@ class EditorBloc : public platform::Bloc<EditorEvent, EditorState> {
   platform::Task<Colors> codexColors();
   platform::Task<> recolourIfNeeded();
   void reopen(const std::string& docId);
+  // Whether that project is the one open now.
+  bool isOpen(const std::string& project) const;
+  // Throws NoProjectOpen unless that project is the one open: the
+  // repositories resolve a document in the project open at the call, so the
+  // text of a project closed since would land in the one opened.
+  void requireOpen(const std::string& project) const;
+  // Forgets the document of a project no longer open: nothing of it is
+  // shown, journalled or saved in the project opened.
+  void dropDocumentOfClosedProject();
 
   // What each edit brings up to date: the tracked text and, in scripts, the
   // elements and capitals of the paragraphs it touched.
@@ -120,7 +134,9 @@ class EditorBloc : public platform::Bloc<EditorEvent, EditorState> {
   platform::Task<> onJournal();
   // Journals the text of the snapshot: while journal text waits for the
   // author's choice, that text merged with this one, as recovering would.
-  platform::Task<data::JournalSafety> writeJournal(std::string docId, editor::DocumentTracker::TextSnapshot snapshot);
+  platform::Task<data::JournalSafety> writeJournal(Live live, editor::DocumentTracker::TextSnapshot snapshot);
+  // Whether the editor still shows the document a pass or a write began on.
+  bool stillLive(const Live& live) const { return live_ && live_->tracker == live.tracker; }
   platform::Task<> onFlush(bool endSessions);
   platform::Task<> onRecovery(bool recover);
   platform::Task<void> save();

@@ -27,6 +27,9 @@ struct EditorState {
   EditorStatus status = EditorStatus::initial;
   // During a load still the previous document; a missing document's id stays.
   std::optional<std::string> docId;
+  // The project the document is of: two projects hold the same document ids
+  // whenever one is a duplicate or a restored copy of the other.
+  std::optional<std::string> projectId;
   std::string title;
   // The open editor; neither takes part in equality.
   std::shared_ptr<editor::EditorOps> ops;
