@@ -7,6 +7,7 @@
 #include <tavro_platform/async/completer.hpp>
 #include <tavro_platform/async/event_loop.hpp>
 #include <tavro_platform/async/worker.hpp>
+#include <tavro_platform/text/paragraph_length.hpp>
 #include <tavro_platform/text/text_case.hpp>
 #include <tavro_platform/text/utf16.hpp>
 
@@ -52,30 +53,9 @@ std::string titleOf(const ScrivItem& item, const DocumentText& text) {
   return title.empty() ? "Untitled" : title;
 }
 
-// The UTF-16 code units of UTF-8 text, as the bounds count them.
-std::size_t utf16Length(std::string_view text) {
-  std::size_t units = 0;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if ((byte & 0xC0) != 0x80) ++units;  // ASCII or the first byte of a character
-    if (byte >= 0xF0) ++units;           // four bytes make a surrogate pair
-  }
-  return units;
-}
-
 }  // namespace
 
-std::string quotedTitle(const std::string& title) {
-  constexpr std::size_t kLongestShown = 60;  // characters
-  std::size_t end = 0;
-  std::size_t shown = 0;
-  while (end < title.size() && shown < kLongestShown) {
-    ++end;
-    while (end < title.size() && (static_cast<unsigned char>(title[end]) & 0xC0) == 0x80) ++end;
-    ++shown;
-  }
-  return "“" + title.substr(0, end) + (end < title.size() ? "…" : "") + "”";
-}
+std::string quotedTitle(const std::string& title) { return "“" + platform::shownInSentence(title) + "”"; }
 
 DocumentText freshDocument(const std::vector<Paragraph>& paragraphs) {
   std::vector<Paragraph> out;
@@ -146,7 +126,7 @@ void ImportRun::addCharacters(std::size_t count) {
 }
 
 void ImportRun::countText(const std::string& what, std::string_view text) {
-  const std::size_t length = utf16Length(text);
+  const std::size_t length = platform::utf16Length(text);
   if (length > bounds_.textLength) refuseLongText(what);
   addCharacters(length);
 }
@@ -170,7 +150,7 @@ void ImportRun::countRecord(const std::string& owner, const nlohmann::ordered_js
 
 std::string ImportRun::synopsisOf(const ScrivItem& item, const std::string& title) const {
   std::string synopsis = trimmedUtf8(item.synopsis);
-  if (item.synopsisTooLong || utf16Length(synopsis) > bounds_.textLength)
+  if (item.synopsisTooLong || platform::utf16Length(synopsis) > bounds_.textLength)
     refuseLongText("The synopsis of " + quotedTitle(title));
   return synopsis;
 }
