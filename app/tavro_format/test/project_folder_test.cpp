@@ -693,11 +693,13 @@ TEST_F(ProjectFolderTest, NodeTextsPastTheBoundAreLeftOutWhenReadAndNeverWritten
        node("Scene", "", {})},
       // Four bytes of UTF-8 make two UTF-16 units: 20,001 of them pass the bound.
       {"a synopsis of characters past the plane",
-       {{"title", "Scene"}, {"synopsis", [] {
-          std::string text;
-          for (int i = 0; i < 20'001; ++i) text += "\U0001F600";
-          return text;
-        }()}},
+       {{"title", "Scene"},
+        {"synopsis",
+         [] {
+           std::string text;
+           for (int i = 0; i < 20'001; ++i) text += "\U0001F600";
+           return text;
+         }()}},
        {{"n", "Scene", "text/n.md", "synopsis"}},
        node("Scene", "", {})},
       {"a title", {{"title", past}}, {{"n", std::string(60, 'w') + "…", "text/n.md", "title"}}, node("", "", {})},

@@ -142,7 +142,8 @@ void ImportRun::countRecord(const std::string& owner, const nlohmann::ordered_js
   };
   for (const auto& [key, value] : entry.items()) {
     if (key == "tavroId") continue;
-    const std::string what = (key == "customMetadata" ? "A value of the custom metadata of " : "A Scrivener attribute of ") + owner;
+    const std::string what =
+        (key == "customMetadata" ? "A value of the custom metadata of " : "A Scrivener attribute of ") + owner;
     if (value.is_string()) countText(what, value.get_ref<const std::string&>());
     if (value.is_object()) countValues(what, value, true);
   }

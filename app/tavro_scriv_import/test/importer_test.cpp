@@ -543,7 +543,8 @@ TEST_F(Importing, EveryTextOfTheBinderIsBoundedAndCountedWithTheTexts) {
       {.what = "a label's name",
        .bounds = shortTexts,
        .extra = "<LabelSettings><Labels><Label ID=\"1\">" + past + "</Label></Labels></LabelSettings>",
-       .refusal = "The label “" + past + "” is longer than 24 characters, more than Tavro keeps as one, so nothing "
+       .refusal = "The label “" + past +
+                  "” is longer than 24 characters, more than Tavro keeps as one, so nothing "
                   "was imported."},
       {.what = "a value of custom metadata",
        .bounds = shortTexts,

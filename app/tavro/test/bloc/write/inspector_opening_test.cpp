@@ -113,8 +113,9 @@ TEST_F(InspectorOpeningTest, ASynopsisPastTheBoundIsToldAndNotSaved) {
   opening->cubit().setSynopsis(std::string(4 << 20, 's'));
   awaitTask(opening->finish());
   ASSERT_EQ(reported.size(), 1u);
-  EXPECT_EQ(reported[0].sentence, "Couldn't save the changes to “" + title +
-                                      "”: its synopsis is longer than 40,000 characters, more than Tavro keeps as one.");
+  EXPECT_EQ(reported[0].sentence,
+            "Couldn't save the changes to “" + title +
+                "”: its synopsis is longer than 40,000 characters, more than Tavro keeps as one.");
   EXPECT_EQ(stored(scene).synopsis, before);
 
   auto again = open(scene);
