@@ -26,6 +26,23 @@ WriteVerificationException::WriteVerificationException(std::string path, std::st
 StructureException::StructureException(const std::string& message)
     : std::runtime_error("StructureException: " + message), message_(message) {}
 
+namespace {
+std::string tooLongClause() {
+  return " is longer than " + std::to_string(platform::kMaxParagraphLength / 1000) +
+         ",000 characters, more than Tavro keeps as one";
+}
+std::string partOf(const std::string& part, const std::string& title) {
+  const std::string named = "“" + platform::shownInSentence(title.empty() ? "Untitled" : title) + "”";
+  if (part == "title") return "The title " + named;
+  if (part == "keyword") return "A keyword of " + named;
+  return "The " + part + " of " + named;
+}
+}  // namespace
+
+NodeTextTooLongException::NodeTextTooLongException(const std::string& part, const std::string& title)
+    : StructureException(partOf(part, title) + tooLongClause() + "."),
+      reason_((part == "keyword" ? "a keyword" : "its " + part) + tooLongClause()) {}
+
 SymbolicLinkException::SymbolicLinkException(const std::string& path, const std::string& link)
     : std::runtime_error(path == link ? "The project's " + path +
                                             " is a symbolic link, and links inside a project folder are not followed."

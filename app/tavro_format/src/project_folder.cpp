@@ -394,6 +394,7 @@ Task<void> ProjectFolder::writeStructure(Structure structure) {
   using Prepared = std::pair<std::shared_ptr<const Structure>, json>;
   auto given = std::make_shared<const Structure>(std::move(structure));
   Task<Prepared> preparing = computed(*backend_, [given] {
+    for (const BinderNode& root : given->roots()) requireTextsWithinBound(root);
     auto withMatter = std::make_shared<const Structure>(Structure::withMatter(given->roots()));
     return Prepared{withMatter, withMatter->toJson()};
   });

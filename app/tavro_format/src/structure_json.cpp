@@ -1,8 +1,12 @@
 #include "tavro_format/structure.hpp"
 
 #include "json_fields.hpp"
+#include "tavro_format/errors.hpp"
 #include "tavro_format/paths.hpp"
 
+#include <tavro_platform/text/paragraph_length.hpp>
+
+#include <algorithm>
 #include <array>
 
 namespace tavro::format {
@@ -15,6 +19,28 @@ constexpr std::array<std::string_view, 7> kindWires = {"draft", "front", "back",
 
 // Nodes sit at most this deep; a deeper file is not a binder.
 constexpr int maxDepth = 200;
+
+bool pastBound(std::string_view text) { return platform::utf16Length(text) > platform::kMaxParagraphLength; }
+
+// A title, synopsis or keyword that no view lays out in time, as a project
+// once held from an import without bounds: left out of the node, which
+// opens without it, and named.
+void leaveOutLongTexts(BinderNode& node, std::vector<BinderNodeLeftOut>& leftOut) {
+  const auto leave = [&](const char* part) {
+    leftOut.push_back({node.id, platform::shownInSentence(node.title), node.file.value_or(""), part});
+  };
+  if (pastBound(node.synopsis)) {
+    leave("synopsis");
+    node.synopsis.clear();
+  }
+  const auto kept = std::ranges::remove_if(node.keywords, pastBound);
+  if (!kept.empty()) leave("keyword");
+  node.keywords.erase(kept.begin(), kept.end());
+  if (pastBound(node.title)) {
+    leave("title");
+    node.title.clear();
+  }
+}
 
 // A node naming a file outside the document folders is refused, or, with
 // leftOut, left out with what is below it and named there.
@@ -39,6 +65,7 @@ std::optional<BinderNode> nodeFromJson(const json& object, int depth, std::vecto
   node.role = fields::optionalString(object, "role");
   node.trashedFrom = fields::optionalString(object, "trashedFrom");
   node.keywords = fields::stringList(object, "keywords");
+  if (leftOut) leaveOutLongTexts(node, *leftOut);
   node.templateId = fields::optionalString(object, "template");
   node.narratedBy = fields::optionalString(object, "narratedBy");
   if (const json* flags = fields::find(object, "flags")) {
@@ -106,6 +133,13 @@ json BinderNode::toJson() const {
     object["children"] = std::move(list);
   }
   return object;
+}
+
+void requireTextsWithinBound(const BinderNode& node) {
+  if (pastBound(node.title)) throw NodeTextTooLongException("title", node.title);
+  if (pastBound(node.synopsis)) throw NodeTextTooLongException("synopsis", node.title);
+  if (std::ranges::any_of(node.keywords, pastBound)) throw NodeTextTooLongException("keyword", node.title);
+  for (const BinderNode& child : node.children) requireTextsWithinBound(child);
 }
 
 std::string toString(const BinderNode& node) {

@@ -7,6 +7,7 @@
 #include "test_support.hpp"
 
 #include <tavro_platform/async/completer.hpp>
+#include <tavro_platform/text/paragraph_length.hpp>
 
 #include <gtest/gtest.h>
 
@@ -659,6 +660,79 @@ TEST_F(ProjectFolderTest, PathsFromFilesMustStayAmongTheDocuments) {
   }
   EXPECT_THROW(waitUntilDone(folder.writeText("project.json", DocumentText())), std::invalid_argument);
   EXPECT_THROW(waitUntilDone(folder.readMetaJson("../project")), std::invalid_argument);
+}
+
+// A synopsis of 60 MB, one word, once made a project that the program died
+// opening at every start: a title, synopsis or keyword longer than a
+// paragraph may be is left out of its node, which opens, and named; none is
+// ever written, whichever road it came by, and the file stays as it was.
+TEST_F(ProjectFolderTest, NodeTextsPastTheBoundAreLeftOutWhenReadAndNeverWritten) {
+  const std::string past(platform::kMaxParagraphLength + 1, 'w');
+  const std::string atBound(platform::kMaxParagraphLength, 'w');
+  struct Case {
+    const char* what;
+    json node;  // the fields beside id, kind and file
+    std::vector<BinderNodeLeftOut> leftOut;
+    BinderNode read;  // title, synopsis and keywords as read
+  };
+  const auto node = [](std::string title, std::string synopsis, std::vector<std::string> keywords) {
+    BinderNode made = BinderNode::make("n", NodeKind::text, std::move(title));
+    made.file = "text/n.md";
+    made.synopsis = std::move(synopsis);
+    made.keywords = std::move(keywords);
+    return made;
+  };
+  const Case cases[] = {
+      {"a synopsis of 4 MB",
+       {{"title", "Scene"}, {"synopsis", std::string(4 << 20, 'w')}},
+       {{"n", "Scene", "text/n.md", "synopsis"}},
+       node("Scene", "", {})},
+      {"a synopsis one past the bound",
+       {{"title", "Scene"}, {"synopsis", past}},
+       {{"n", "Scene", "text/n.md", "synopsis"}},
+       node("Scene", "", {})},
+      // Four bytes of UTF-8 make two UTF-16 units: 20,001 of them pass the bound.
+      {"a synopsis of characters past the plane",
+       {{"title", "Scene"},
+        {"synopsis",
+         [] {
+           std::string text;
+           for (int i = 0; i < 20'001; ++i) text += "\U0001F600";
+           return text;
+         }()}},
+       {{"n", "Scene", "text/n.md", "synopsis"}},
+       node("Scene", "", {})},
+      {"a title", {{"title", past}}, {{"n", std::string(60, 'w') + "…", "text/n.md", "title"}}, node("", "", {})},
+      {"a keyword",
+       {{"title", "Scene"}, {"keywords", {"short", past}}},
+       {{"n", "Scene", "text/n.md", "keyword"}},
+       node("Scene", "", {"short"})},
+      {"texts at the bound", {{"title", atBound}, {"synopsis", atBound}}, {}, node(atBound, atBound, {})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    json stored = c.node;
+    stored["id"] = "n";
+    stored["kind"] = "text";
+    stored["file"] = "text/n.md";
+    const std::string written = json{{"roots", {{{"id", "d"}, {"kind", "draft"}, {"children", {stored}}}}}}.dump();
+    writeFile(temp.file("structure.json"), written);
+    const ProjectFolder::StructureRead read = waitUntilDone(folder.readStructureSkipping());
+    EXPECT_EQ(read.skipped, c.leftOut);
+    ASSERT_EQ(read.structure.draft().children.size(), 1u);
+    const BinderNode& got = read.structure.draft().children[0];
+    EXPECT_EQ(got.title, c.read.title);
+    EXPECT_EQ(got.synopsis, c.read.synopsis);
+    EXPECT_EQ(got.keywords, c.read.keywords);
+    if (c.leftOut.empty()) continue;
+
+    // Written back as stored, the text is refused and the file left alone.
+    const BinderNode whole = BinderNode::fromJson(stored);
+    BinderNode root = BinderNode::make("d", NodeKind::draftRoot, "Draft");
+    root.children = {whole};
+    EXPECT_THROW(waitUntilDone(folder.writeStructure(Structure({root}))), NodeTextTooLongException);
+    EXPECT_EQ(readFile(temp.file("structure.json")), written);
+  }
 }
 
 TEST_F(ProjectFolderTest, SideFilesAndCodexRoundTrip) {

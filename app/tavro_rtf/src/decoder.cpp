@@ -92,8 +92,8 @@ constexpr std::size_t kMarkerListWords = 32;
 
 class Decoder {
  public:
-  Decoder(std::span<const std::uint8_t> bytes, const RtfTokens& tokens)
-      : bytes_(bytes), tokens_(tokens), size_(static_cast<std::int64_t>(bytes.size())) {}
+  Decoder(std::span<const std::uint8_t> bytes, const RtfTokens& tokens, const RtfReadLimits& limits)
+      : bytes_(bytes), tokens_(tokens), size_(static_cast<std::int64_t>(bytes.size())), limits_(limits) {}
 
   DecodedBody run() {
     const std::size_t first = firstTokenAt(findRtfStart(bytes_));
@@ -108,7 +108,16 @@ class Decoder {
     // that growing would make of a long text.
     body_.units.reserve(bytes_.size());
     std::size_t i = first + 1;
-    while (i < tokens_.size() && !walkEnded_) i = step(i);
+    while (i < tokens_.size() && !walkEnded_) {
+      i = step(i);
+      endPastLongest();
+    }
+    if (paragraphTooLong_) {
+      return unreadableBody(RefusalCode::paragraphTooLong,
+                            "The document has a paragraph of more than " + std::to_string(limits_.longestParagraph) +
+                                " characters, more than Tavro reads as one paragraph.",
+                            size_);
+    }
     if (tooManyParagraphs_) {
       return unreadableBody(RefusalCode::tooManyParagraphs,
                             "The document has more than " + std::to_string(kMaxParagraphs / 1000) +
@@ -622,14 +631,34 @@ class Decoder {
         while (q < token.end && byteAt(q) < 0x80) ++q;
         if (q > p) {
           markParagraph(p);
+          // No further than one unit past the longest paragraph.
+          q = p + std::min(q - p, roomInParagraph());
           body_.units.appendAscii(textOf(p, q), styleOf(top()), p);
           p = q;
+          if (endPastLongest()) return;
           continue;
         }
       }
       decodeByte(byteAt(p), p, p + 1);
       ++p;
+      if (endPastLongest()) return;
     }
+  }
+
+  // The units the paragraph being read may still take, one past its limit
+  // included.
+  std::int64_t roomInParagraph() const {
+    const auto held = static_cast<std::size_t>(unitCount() - current_.firstUnit);
+    const std::size_t room = held > limits_.longestParagraph ? 1 : limits_.longestParagraph - held;
+    return static_cast<std::int64_t>(std::min<std::size_t>(room, INT64_MAX - 1)) + 1;
+  }
+
+  // Ends the walk once the paragraph being read is past its limit.
+  bool endPastLongest() {
+    if (static_cast<std::size_t>(unitCount() - current_.firstUnit) <= limits_.longestParagraph) return false;
+    paragraphTooLong_ = true;
+    walkEnded_ = true;
+    return true;
   }
 
   std::string_view textOf(std::int64_t from, std::int64_t to) const {
@@ -1168,6 +1197,7 @@ class Decoder {
   std::span<const std::uint8_t> bytes_;
   const RtfTokens& tokens_;
   std::int64_t size_;
+  RtfReadLimits limits_;
   std::vector<std::uint32_t> partner_;  // each group brace's other brace
   DecodedBody body_;
   std::vector<Frame> frames_;
@@ -1176,6 +1206,7 @@ class Decoder {
   bool closed_ = false;
   bool walkEnded_ = false;
   bool tooManyParagraphs_ = false;
+  bool paragraphTooLong_ = false;
   ParagraphRecord current_;
   std::int64_t pendingSkip_ = 0;
   std::optional<std::int64_t> skipUnit_;
@@ -1212,18 +1243,18 @@ DecodedBody unreadableBody(RefusalCode code, std::string message, std::int64_t s
   return body;
 }
 
-DecodedBody decodeDocument(std::span<const std::uint8_t> bytes) {
+DecodedBody decodeDocument(std::span<const std::uint8_t> bytes, const RtfReadLimits& limits) {
   if (bytes.size() > kMaxTokenizedBytes) {
     return unreadableBody(RefusalCode::tooLarge,
                           "The file is larger than " + std::to_string((kMaxTokenizedBytes + 1) >> 20) +
                               " MB, more than Tavro reads as RTF.",
                           static_cast<std::int64_t>(bytes.size()));
   }
-  return decodeBody(bytes, tokenize(bytes));
+  return decodeBody(bytes, tokenize(bytes), limits);
 }
 
-DecodedBody decodeBody(std::span<const std::uint8_t> bytes, const RtfTokens& tokens) {
-  return Decoder(bytes, tokens).run();
+DecodedBody decodeBody(std::span<const std::uint8_t> bytes, const RtfTokens& tokens, const RtfReadLimits& limits) {
+  return Decoder(bytes, tokens, limits).run();
 }
 
 }  // namespace tavro::rtf

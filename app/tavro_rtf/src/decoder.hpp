@@ -36,11 +36,12 @@ struct DecodedBody {
 };
 
 // Walks the tokens once. The property maps in the result view into bytes,
-// which must outlive it.
-DecodedBody decodeBody(std::span<const std::uint8_t> bytes, const RtfTokens& tokens);
+// which must outlive it. A paragraph longer than the limits allow ends the
+// walk there, and the body is refused whole.
+DecodedBody decodeBody(std::span<const std::uint8_t> bytes, const RtfTokens& tokens, const RtfReadLimits& limits = {});
 
 // Tokenises and decodes; an input too long to tokenise is refused whole.
-DecodedBody decodeDocument(std::span<const std::uint8_t> bytes);
+DecodedBody decodeDocument(std::span<const std::uint8_t> bytes, const RtfReadLimits& limits = {});
 
 // A body of one empty paragraph over the whole input, refused.
 DecodedBody unreadableBody(RefusalCode code, std::string message, std::int64_t size);

@@ -11,16 +11,16 @@ namespace tavro::rtf {
 
 struct RtfDocument::Body : DecodedBody {};
 
-RtfDocument::RtfDocument(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {
-  body_ = std::make_unique<Body>(Body{decodeDocument(bytes_)});
+RtfDocument::RtfDocument(std::vector<std::uint8_t> bytes, const RtfReadLimits& limits) : bytes_(std::move(bytes)) {
+  body_ = std::make_unique<Body>(Body{decodeDocument(bytes_, limits)});
   const auto spans = scanDialect(*body_, atoms_);
   paragraphs_ = ParagraphAssembler(*this, *body_, atoms_).assemble(spans);
 }
 
 RtfDocument::~RtfDocument() = default;
 
-std::unique_ptr<const RtfDocument> RtfDocument::parse(std::vector<std::uint8_t> bytes) {
-  return std::unique_ptr<const RtfDocument>(new RtfDocument(std::move(bytes)));
+std::unique_ptr<const RtfDocument> RtfDocument::parse(std::vector<std::uint8_t> bytes, const RtfReadLimits& limits) {
+  return std::unique_ptr<const RtfDocument>(new RtfDocument(std::move(bytes), limits));
 }
 
 std::unique_ptr<const RtfDocument> RtfDocument::parse(std::string_view bytes) {

@@ -139,6 +139,7 @@ const char* toString(RefusalCode code) {
     case RefusalCode::documentRefused: return "documentRefused";
     case RefusalCode::tooLarge: return "tooLarge";
     case RefusalCode::tooManyParagraphs: return "tooManyParagraphs";
+    case RefusalCode::paragraphTooLong: return "paragraphTooLong";
   }
   return "?";
 }

@@ -18,9 +18,9 @@ std::string repeated(std::string_view piece, std::size_t times) {
   return out;
 }
 
-DecodedBody decode(const std::string& rtf) {
+DecodedBody decode(const std::string& rtf, const RtfReadLimits& limits = {}) {
   const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(rtf.data()), rtf.size());
-  return decodeBody(bytes, tokenize(bytes));
+  return decodeBody(bytes, tokenize(bytes), limits);
 }
 
 TEST(GroupDepth, DeepBracesKeepTheirTextWithBoundedState) {
@@ -141,6 +141,42 @@ TEST(ParagraphLimit, AFloodOfParagraphBreaksIsRefusedWhole) {
     EXPECT_EQ(body.records.size(), 1u);
     EXPECT_TRUE(body.units.empty());
   }
+}
+
+// A text of one paragraph of 60 MB once took a gigabyte to refuse: a
+// paragraph longer than the reader asks is read no further than one unit
+// past it, whatever its characters are made of, and the text is refused
+// whole. Paragraphs are counted each on its own.
+TEST(ParagraphLimit, AParagraphPastTheLongestAskedEndsTheReading) {
+  constexpr std::size_t kLongest = 50;
+  struct Case {
+    const char* label;
+    std::string rtf;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"ASCII at the limit", "{\\rtf1 " + repeated("a", kLongest) + "}", false},
+      {"ASCII one past", "{\\rtf1 " + repeated("a", kLongest + 1) + "}", true},
+      {"two paragraphs at the limit", "{\\rtf1 " + repeated("a", kLongest) + "\\par " + repeated("b", kLongest) + "}",
+       false},
+      {"the limit split over groups", "{\\rtf1 " + repeated("{a}", kLongest) + "}", false},
+      {"split over groups one past", "{\\rtf1 " + repeated("{a}", kLongest + 1) + "}", true},
+      {"code page bytes one past", "{\\rtf1\\ansi " + repeated("\\'e9", kLongest + 1) + "}", true},
+      {"escaped characters one past", "{\\rtf1\\uc0 " + repeated("\\u233 ", kLongest + 1) + "}", true},
+      {"bytes of UTF-8 one past", "{\\rtf1 " + repeated("\xc3\xa9", kLongest + 1) + "}", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const DecodedBody body = decode(c.rtf, RtfReadLimits{kLongest});
+    EXPECT_EQ(body.refusal.has_value() && body.refusal->code == RefusalCode::paragraphTooLong, c.refused);
+    if (c.refused) {
+      EXPECT_EQ(body.refusal->message,
+                "The document has a paragraph of more than 50 characters, more than Tavro reads as one paragraph.");
+      EXPECT_TRUE(body.units.empty());
+    }
+  }
+  // A text without a limit is read whole, however long its paragraph.
+  EXPECT_FALSE(decode("{\\rtf1 " + repeated("a", 1'000'000) + "}").refusal.has_value());
 }
 
 }  // namespace

@@ -123,8 +123,15 @@ class PackageOpener {
       co_return false;
     }
     scrivxPath_ = candidates.front();
-    const auto bytes = co_await storage_->read(scrivxPath_);
+    const auto bytes = co_await storage_->readAtMost(scrivxPath_, kMaxBinderFileBytes);
     if (!bytes) throw std::runtime_error("The binder file \"" + scrivxPath_ + "\" could not be read.");
+    if (static_cast<std::int64_t>(bytes->size()) > kMaxBinderFileBytes) {
+      issues_.add(PreflightCode::beyondBounds,
+                  "This Scrivener project’s binder file is larger than " + std::to_string(kMaxBinderFileBytes >> 20) +
+                      " MB, more than Tavro reads, so nothing was imported.",
+                  {scrivxPath_});
+      co_return false;
+    }
     const DecodedText decoded = decodeText(*bytes);
     if (decoded.usedLatin1Fallback) {
       issues_.add(PreflightCode::encodingFallback,
@@ -267,12 +274,18 @@ class PackageOpener {
     for (const ScrivItemPtr& item : items) {
       std::optional<ScrivItemFiles> files = resolver.resolve(*item);
       std::optional<std::string> synopsis;
+      bool synopsisTooLong = false;
       if (files && files->synopsis.exists) {
-        if (const auto bytes = co_await storage_->read(files->synopsis.path)) synopsis = decodeText(*bytes).text;
+        // One byte past the longest synopsis read tells a longer one, which is never held.
+        if (const auto bytes = co_await storage_->readAtMost(files->synopsis.path, kMaxSynopsisFileBytes)) {
+          synopsisTooLong = static_cast<std::int64_t>(bytes->size()) > kMaxSynopsisFileBytes;
+          if (!synopsisTooLong) synopsis = decodeText(*bytes).text;
+        }
       }
       std::vector<ScrivItemPtr> children = co_await attachFiles(item->children, resolver);
-      attached.push_back(std::make_shared<const ScrivItem>(
-          item->withFiles(std::move(files), std::move(synopsis), std::move(children))));
+      ScrivItem withFiles = item->withFiles(std::move(files), std::move(synopsis), std::move(children));
+      withFiles.synopsisTooLong = synopsisTooLong;
+      attached.push_back(std::make_shared<const ScrivItem>(std::move(withFiles)));
     }
     co_return attached;
   }

@@ -151,6 +151,7 @@ class Conversion {
   ConvertedText run() {
     const auto& refusal = document_.refusal();
     out_.tooManyParagraphs = refusal && refusal->code == rtf::RefusalCode::tooManyParagraphs;
+    out_.paragraphTooLong = refusal && refusal->code == rtf::RefusalCode::paragraphTooLong;
     for (const rtf::RtfParagraph& paragraph : document_.paragraphs()) {
       convertParagraph(paragraph);
       if (out_.paragraphs.size() > options_.mostParagraphs) {
@@ -413,7 +414,7 @@ format::DocumentText ConvertedText::toDocument() const {
 }
 
 ConvertedText ScrivRtfConverter::convert(const Bytes& rtf, const ConvertOptions& options) {
-  const auto document = rtf::RtfDocument::parse(rtf);
+  const auto document = rtf::RtfDocument::parse(rtf, rtf::RtfReadLimits{options.longestParagraph});
   return Conversion(*document, options).run();
 }
 

@@ -7,6 +7,7 @@
 #include <tavro_platform/async/completer.hpp>
 #include <tavro_platform/async/event_loop.hpp>
 #include <tavro_platform/async/worker.hpp>
+#include <tavro_platform/text/paragraph_length.hpp>
 #include <tavro_platform/text/text_case.hpp>
 #include <tavro_platform/text/utf16.hpp>
 
@@ -54,6 +55,8 @@ std::string titleOf(const ScrivItem& item, const DocumentText& text) {
 
 }  // namespace
 
+std::string quotedTitle(const std::string& title) { return "“" + platform::shownInSentence(title) + "”"; }
+
 DocumentText freshDocument(const std::vector<Paragraph>& paragraphs) {
   std::vector<Paragraph> out;
   std::set<std::string> taken;
@@ -97,28 +100,73 @@ std::string ImportRun::newNodeId() {
 }
 
 void ImportRun::refuseLongDocument(const std::string& title) const {
-  throw ScrivImportTooLarge("“" + title + "” would be a document of more than " +
+  throw ScrivImportTooLarge(quotedTitle(title) + " would be a document of more than " +
                             exporting::groupedCount(bounds_.documentParagraphs) +
                             " paragraphs, more than Tavro imports as one document, so nothing was imported.");
+}
+
+void ImportRun::refuseLongParagraph(const std::string& title) const {
+  throw ScrivImportTooLarge(quotedTitle(title) + " holds a paragraph of more than " +
+                            exporting::groupedCount(bounds_.paragraphLength) +
+                            " characters, more than Tavro lays out as one paragraph, so nothing was imported.");
+}
+
+void ImportRun::refuseLongText(const std::string& what) const {
+  throw ScrivImportTooLarge(what + " is longer than " + exporting::groupedCount(bounds_.textLength) +
+                            " characters, more than Tavro keeps as one, so nothing was imported.");
+}
+
+// At the bound the import goes ahead; one character past it, it stops.
+void ImportRun::addCharacters(std::size_t count) {
+  characters_ += count;
+  if (characters_ > bounds_.characters) {
+    throw ScrivImportTooLarge(exporting::tooMuchTextRefusal("Scrivener project", "project", bounds_.characters) +
+                              ", so nothing was imported.");
+  }
+}
+
+void ImportRun::countText(const std::string& what, std::string_view text) {
+  const std::size_t length = platform::utf16Length(text);
+  if (length > bounds_.textLength) refuseLongText(what);
+  addCharacters(length);
+}
+
+void ImportRun::countRecord(const std::string& owner, const nlohmann::ordered_json& entry) {
+  // The keys of the entry are the import's own; those of its metadata and
+  // target come from the package.
+  const auto countValues = [&](const std::string& what, const nlohmann::ordered_json& values, bool withKeys) {
+    for (const auto& [key, value] : values.items()) {
+      if (withKeys) countText(what, key);
+      if (value.is_string()) countText(what, value.get_ref<const std::string&>());
+    }
+  };
+  for (const auto& [key, value] : entry.items()) {
+    if (key == "tavroId") continue;
+    const std::string what =
+        (key == "customMetadata" ? "A value of the custom metadata of " : "A Scrivener attribute of ") + owner;
+    if (value.is_string()) countText(what, value.get_ref<const std::string&>());
+    if (value.is_object()) countValues(what, value, true);
+  }
+}
+
+std::string ImportRun::synopsisOf(const ScrivItem& item, const std::string& title) const {
+  std::string synopsis = trimmedUtf8(item.synopsis);
+  if (item.synopsisTooLong || platform::utf16Length(synopsis) > bounds_.textLength)
+    refuseLongText("The synopsis of " + quotedTitle(title));
+  return synopsis;
 }
 
 void ImportRun::count(const std::string& title, const DocumentText& text, bool isDocument) {
   using exporting::groupedCount;
   const std::size_t paragraphs = text.paragraphs().size();
   if (paragraphs > bounds_.documentParagraphs) refuseLongDocument(title);
+  std::size_t characters = 0;
   for (const format::Paragraph& paragraph : text.paragraphs()) {
     const std::size_t length = paragraph.length();
-    if (length > bounds_.paragraphLength) {
-      throw ScrivImportTooLarge("“" + title + "” holds a paragraph of more than " +
-                                groupedCount(bounds_.paragraphLength) +
-                                " characters, more than Tavro lays out as one paragraph, so nothing was imported.");
-    }
-    characters_ += length;
+    if (length > bounds_.paragraphLength) refuseLongParagraph(title);
+    characters += length;
   }
-  if (characters_ > bounds_.characters) {
-    throw ScrivImportTooLarge(exporting::tooMuchTextRefusal("Scrivener project", "project", bounds_.characters) +
-                              ", so nothing was imported.");
-  }
+  addCharacters(characters);
   paragraphs_ += paragraphs;
   if (paragraphs_ > bounds_.paragraphs) {
     throw ScrivImportTooLarge("This Scrivener project would make more than " + groupedCount(bounds_.paragraphs) +
@@ -145,6 +193,7 @@ platform::Task<std::vector<BinderNode>> ImportRun::children(const ScrivItem& fol
   if (own && !own->converted.isEmpty()) {
     BinderNode first = BinderNode::make(newNodeId(), NodeKind::text, folder.title.value_or("Untitled"));
     first.file = format::ProjectTemplate::textPath(first.id, type_);
+    countText("The title " + quotedTitle(first.title), first.title);
     count(first.title, own->document);
     texts.emplace_back(*first.file, std::move(own->document));
     report.moved.push_back(ImportNote{
@@ -189,7 +238,10 @@ platform::Task<BinderNode> ImportRun::node(const ScrivItem& item, ImportArea are
   if (item.labelId && labelIds.contains(*item.labelId)) result.label = labelIds.at(*item.labelId);
   if (item.statusId && statusIds.contains(*item.statusId)) result.status = statusIds.at(*item.statusId);
   result.keywords = package_.project().keywordTitlesOf(item);
-  result.synopsis = trimmedUtf8(item.synopsis);
+  result.synopsis = synopsisOf(item, title);
+  countText("The title " + quotedTitle(title), title);
+  countText("The synopsis of " + quotedTitle(title), result.synopsis);
+  for (const std::string& keyword : result.keywords) countText("A keyword of " + quotedTitle(title), keyword);
 
   const bool hasContent = item.files && item.files->content.exists;
   const bool isPlaceholder = item.type.isAttachment() || (!item.type.isKnown() && !hasContent);
@@ -219,7 +271,10 @@ platform::Task<BinderNode> ImportRun::node(const ScrivItem& item, ImportArea are
     std::optional<DocumentText> document;
     if (itemText) document = std::move(itemText->document);
     if (untitled && document) {
-      if (auto first = firstLineTitle(*document)) result.title = platform::toUtf8(*first);
+      if (auto first = firstLineTitle(*document)) {
+        result.title = platform::toUtf8(*first);
+        countText("The title " + quotedTitle(result.title), result.title);
+      }
     }
     result.kind = isFolderType(item.type) || !children.empty() ? NodeKind::folder : NodeKind::text;
     if (reading) {
@@ -264,6 +319,7 @@ platform::Task<std::optional<ImportRun::ReadText>> ImportRun::read(const ScrivIt
   ConvertOptions options;
   // One past the bound is enough to refuse the text: the rest is never held.
   options.mostParagraphs = bounds_.documentParagraphs;
+  options.longestParagraph = bounds_.paragraphLength;
   if (item.isScript() && type_ == format::ProjectType::stagePlay) options.script = ScriptStyle::stagePlay;
   if (item.isScript() && type_ == format::ProjectType::screenplay) options.script = ScriptStyle::screenplay;
   std::optional<ReadText> converted;
@@ -278,6 +334,7 @@ platform::Task<std::optional<ImportRun::ReadText>> ImportRun::read(const ScrivIt
   // Past the bound, however far: a text too long for the reader to hold any
   // of is refused as one just past it is.
   if (converted->converted.tooManyParagraphs) refuseLongDocument(titleOf(item, converted->document));
+  if (converted->converted.paragraphTooLong) refuseLongParagraph(titleOf(item, converted->document));
   co_return converted;
 }
 
@@ -288,18 +345,22 @@ platform::Task<std::optional<DocumentText>> ImportRun::notes(const ScrivItem& it
   if (bytes && !bytes->empty()) {
     bool empty = true;
     bool tooLong = false;
+    bool paragraphTooLong = false;
     platform::Task<void> converting = offLoop([&] {
       ConvertOptions options;
       options.notesInline = true;
       options.mostParagraphs = bounds_.documentParagraphs;
+      options.longestParagraph = bounds_.paragraphLength;
       const ConvertedText converted = ScrivRtfConverter::convert(*bytes, options);
       empty = converted.isEmpty();
       tooLong = converted.tooManyParagraphs;
+      paragraphTooLong = converted.paragraphTooLong;
       if (!empty) paragraphs = converted.toDocument().paragraphs();
     });
     co_await converting;
     turnStarted_ = std::chrono::steady_clock::now();
     if (tooLong) refuseLongDocument(titleOf(item, DocumentText()));
+    if (paragraphTooLong) refuseLongParagraph(titleOf(item, DocumentText()));
     if (!empty) ++report.documentNotes;
   }
   if (!carried.empty()) {
@@ -351,6 +412,8 @@ void ImportRun::recordItem(const ScrivItem& item, const std::string& nodeId) {
   }
   if (item.created) entry["created"] = *item.created;
   if (item.modified) entry["modified"] = *item.modified;
+  countText("The Scrivener id of " + quotedTitle(item.title.value_or("Untitled")), item.id());
+  countRecord(quotedTitle(item.title.value_or("Untitled")), entry);
   items[item.id()] = std::move(entry);
 }
 
@@ -385,6 +448,7 @@ platform::Task<void> ImportRun::walkRoleFolder(const ScrivItem& folder, const st
   }
   if (kept.empty()) co_return;
   BinderNode files = BinderNode::make(newNodeId(), NodeKind::folder, folder.title.value_or(keptTitle));
+  countText("The title " + quotedTitle(files.title), files.title);
   files.children = std::move(kept);
   report.moved.push_back(ImportNote{files.title, "pictures and files from here stay in Research", std::nullopt});
   extraFolders.push_back(std::move(files));
@@ -422,8 +486,10 @@ platform::Task<void> ImportRun::makeCodexEntry(const ScrivItem& item, std::strin
       paragraphs.erase(paragraphs.begin());
     }
   }
+  countText("The title " + quotedTitle(name), name);
   std::vector<Paragraph> body;
-  const std::string synopsis = trimmedUtf8(item.synopsis);
+  // The synopsis opens the body, and is counted with it.
+  const std::string synopsis = synopsisOf(item, name);
   if (!synopsis.empty()) body.emplace_back("", std::vector<Run>{Run{platform::toUtf16(synopsis)}});
   for (const Paragraph& paragraph : paragraphs) body.push_back(paragraph.withRuns(plainLabel(paragraph.runs())));
   platform::Task<std::optional<DocumentText>> noting = notes(item, converted.notes);
@@ -449,6 +515,7 @@ platform::Task<void> ImportRun::makeCodexEntry(const ScrivItem& item, std::strin
 platform::Task<void> ImportRun::makePlanNote(const ScrivItem& item, DocumentText text, ConvertedText converted) {
   const std::string id = newNodeId();
   format::PlanNoteRef ref{id, titleOf(item, text), "plan/notes/" + id + ".md", false};
+  countText("The title " + quotedTitle(ref.title), ref.title);
   std::vector<Paragraph> paragraphs = text.paragraphs();
   platform::Task<std::optional<DocumentText>> noting = notes(item, converted.notes);
   if (std::optional<DocumentText> itemNotes = co_await noting) {

@@ -18,6 +18,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -60,6 +61,14 @@ class ImportRun {
   platform::Task<void> notesFrom(const ScrivItem& folder, std::vector<format::BinderNode>& extraFolders);
   // Eight hexadecimal digits not yet used in this run.
   std::string newNodeId();
+  // Counts a text the import writes beside the documents (a title, a
+  // synopsis, a keyword, a label's name), refusing it past the length of
+  // one such text and the import past its characters. what names it in
+  // the refusal: "The synopsis of “Scene 1”".
+  void countText(const std::string& what, std::string_view text);
+  // Every text of an entry of the import record, keys and values, the ids
+  // the import drew apart.
+  void countRecord(const std::string& owner, const nlohmann::ordered_json& entry);
 
   std::map<std::int64_t, std::string> labelIds;
   std::map<std::int64_t, std::string> statusIds;
@@ -78,6 +87,11 @@ class ImportRun {
   // import once it would pass the bounds of one.
   void count(const std::string& title, const format::DocumentText& text, bool isDocument = true);
   [[noreturn]] void refuseLongDocument(const std::string& title) const;
+  [[noreturn]] void refuseLongParagraph(const std::string& title) const;
+  [[noreturn]] void refuseLongText(const std::string& what) const;
+  void addCharacters(std::size_t count);
+  // The synopsis of an item, refused when it is past the length of one.
+  std::string synopsisOf(const ScrivItem& item, const std::string& title) const;
   // Lets the loop run once this turn has gone on for a while.
   platform::Task<void> pauseIfLong();
   // An item's text as converted, and as the document it becomes.
@@ -116,5 +130,9 @@ class ImportRun {
 
 // Paragraphs with fresh ids, unique within the document, and normalised runs.
 format::DocumentText freshDocument(const std::vector<format::Paragraph>& paragraphs);
+
+// A title in quotes as a refusal names it: a title of thousands of letters
+// is cut short.
+std::string quotedTitle(const std::string& title);
 
 }  // namespace tavro::scriv

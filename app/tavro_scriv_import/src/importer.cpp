@@ -107,6 +107,7 @@ ImportedTags importTags(const ScrivProject& project, ImportRun& run) {
     const std::string id = "l" + std::to_string(label.id);
     std::string name = trimmedUtf8(label.title);
     if (name.empty()) name = "Label " + std::to_string(label.id);
+    run.countText("The label " + quotedTitle(name), name);
     tags.labels.push_back(format::LabelDef{id, name, labelColour(label.color)});
     run.labelIds[label.id] = id;
     tags.labelRecord[std::to_string(label.id)] = id;
@@ -116,6 +117,7 @@ ImportedTags importTags(const ScrivProject& project, ImportRun& run) {
     if (status.id == -1) continue;
     std::string name = trimmedUtf8(status.title);
     if (name.empty()) name = "Status " + std::to_string(status.id);
+    run.countText("The status " + quotedTitle(name), name);
     std::string id = toDo.hasMatch(platform::toUtf16(name)) ? "todo" : "s" + std::to_string(status.id);
     if (std::ranges::any_of(tags.statuses, [&](const format::StatusDef& made) { return made.id == id; })) {
       id = "s" + std::to_string(status.id);
@@ -272,6 +274,26 @@ void countInto(ScrivImportReport& report, const ImportRun& run, const format::St
       report.draftWords += words;
       if (node.kind == NodeKind::text) ++report.draftDocuments;
     }
+  }
+}
+
+// The texts of the project's meta and of its root folders, in the structure
+// and in the import record.
+void countProjectTexts(ImportRun& run, const ScrivProject& project, const std::vector<ScrivItemPtr>& roots) {
+  const std::optional<std::string> author = project.document().root->attr("Author");
+  run.countText("The author’s name", trimmedUtf8(author));
+  for (const auto& value : {project.identifier(), project.fileFormatVersion(), project.creator(), project.modified()}) {
+    run.countText("An attribute of the binder", value.value_or(""));
+  }
+  for (const ScrivItemPtr& folder : roots) {
+    if (!folder) continue;
+    const std::string title = folder->title.value_or("");
+    const std::string what = "The title " + quotedTitle(title);
+    run.countText(what, trimmedUtf8(folder->title));
+    run.countText(what, title);
+    if (folder == roots.front()) run.countText(what, title);  // the record's "draftTitle"
+    run.countText("The Scrivener id of " + quotedTitle(title), folder->id());
+    run.countText("A Scrivener attribute of " + quotedTitle(title), folder->type.name);
   }
 }
 
@@ -629,6 +651,10 @@ platform::Task<ScrivImportResult> ScrivImporter::importPackage(std::shared_ptr<c
   const ScrivItemPtr research = project.researchFolder();
   const ScrivItemPtr trash = project.trashFolder();
   const ItemRoles found = itemRoles(project, draft, research, trash);
+
+  // What the project's meta, the root folders and the record take from the
+  // binder file, counted as the items' texts are.
+  countProjectTexts(run, project, {draft, research, trash});
 
   // 6. to 9. Converting the binder.
   const std::string templateFolder = trimmedUtf8(project.templateFolderUuid());

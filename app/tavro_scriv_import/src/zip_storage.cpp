@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <set>
 #include <vector>
 
@@ -174,13 +175,15 @@ platform::Task<std::optional<ScrivFileStat>> ZipScrivStorage::stat(std::string p
 
 namespace {
 
-// The entry's bytes, inflated; refused when it inflates past its declared size.
-Bytes inflate(const ZipScrivStorage::Archive& archive, const ZipScrivStorage::Entry& entry) {
+// The entry's bytes, inflated, no more than most + 1 of them; refused when
+// it inflates past its declared size.
+Bytes inflate(const ZipScrivStorage::Archive& archive, const ZipScrivStorage::Entry& entry,
+              std::int64_t most = INT64_MAX - 1) {
   zip_file_t* file = zip_fopen_index(archive.zip, entry.index, 0);
   if (!file) throw ScrivZipException(unreadable(archive.zipName));
   // Room for one byte past the declared size tells an entry that inflates
   // beyond what the directory promised; reading stops there.
-  Bytes bytes(static_cast<std::size_t>(entry.stat.size) + 1);
+  Bytes bytes(static_cast<std::size_t>(std::min(entry.stat.size, std::max<std::int64_t>(most, 0))) + 1);
   std::size_t filled = 0;
   while (filled < bytes.size()) {
     const zip_int64_t n = zip_fread(file, bytes.data() + filled, bytes.size() - filled);
@@ -204,6 +207,14 @@ platform::Task<std::optional<Bytes>> ZipScrivStorage::read(std::string path) {
   if (found == files_.end()) co_return std::nullopt;
   auto inflating =
       onWorkerIfAny(worker_, [archive = archive_, entry = found->second] { return inflate(*archive, entry); });
+  co_return co_await inflating;
+}
+
+platform::Task<std::optional<Bytes>> ZipScrivStorage::readAtMost(std::string path, std::int64_t limit) {
+  const auto found = files_.find(path);
+  if (found == files_.end()) co_return std::nullopt;
+  auto inflating = onWorkerIfAny(
+      worker_, [archive = archive_, entry = found->second, limit] { return inflate(*archive, entry, limit); });
   co_return co_await inflating;
 }
 

@@ -228,6 +228,33 @@ TEST_F(Importing, AZippedBackupImportsLikeItsFolder) {
   EXPECT_EQ(result.report.draftDocuments, 1);
 }
 
+// A zip of 62 KB whose one text has a synopsis of 60 MB, one word, once
+// imported a structure file of 62 MB that the program died opening: the
+// synopsis is inflated no further than one byte past the longest there is,
+// and refused.
+TEST_F(Importing, AZippedSynopsisOfSixtyMegabytesIsRefusedUnread) {
+  const Bytes zip = test::ZipMaker()
+                        .add("Novel.scriv/Novel.scrivx", test::binderXml(test::standardItems()))
+                        .add("Novel.scriv/Files/Data/A/content.rtf", "{\\rtf1 One line}")
+                        .add("Novel.scriv/Files/Data/A/synopsis.txt", std::string(60 << 20, 'w'))
+                        .bytes();
+  ASSERT_LT(zip.size(), 200'000u);
+  const auto storage = platform::testing::runUntilDone(ZipScrivStorage::open(zip, "Novel.zip"));
+  const ScrivOpenResult opened = platform::testing::runUntilDone(ScrivPackage::open(storage, storage->name()));
+  ASSERT_NE(opened.package, nullptr);
+  ScrivImportRequest request{storage->name(), "Novel.zip", "Novel", opened.report, {}, {}};
+  try {
+    waitUntilDone(ScrivImporter::importPackage(
+        opened.package, std::make_shared<FreshFolderBackend>(destination.string()), std::move(request)));
+    ADD_FAILURE() << "the import went ahead";
+  } catch (const ScrivImportTooLarge& refusal) {
+    EXPECT_STREQ(refusal.what(),
+                 "The synopsis of “Chapter” is longer than 40,000 characters, more than Tavro keeps as one, so "
+                 "nothing was imported.");
+  }
+  EXPECT_TRUE(contentsOf(destination).empty());
+}
+
 TEST_F(Importing, MatterFoldersAndOtherTopLevelFoldersFindTheirPlaces) {
   const std::string included = "<MetaData><IncludeInCompile>Yes</IncludeInCompile></MetaData>";
   folder.write(
@@ -383,6 +410,23 @@ TEST_F(Importing, TooManyDocumentsOrParagraphsAreRefusedWithNothingWritten) {
        "This Scrivener project would make more than 17 characters of text, more than Tavro imports from one "
        "project, so nothing was imported.",
        1},
+      // At the bound the import goes ahead. Besides the 12 characters of the
+      // text it writes the title "Scene A" in the structure and the record
+      // (7 + 7), the record's type, id and content file (4 + 1 + 24), the
+      // binder's format version "2.0" (3), and the root folders' titles, ids
+      // and types: "Draft" three times, "D", "DraftFolder" (27), "Trash"
+      // twice, "T", "TrashFolder" (22).
+      {"characters at the bound",
+       {.documents = 10, .documentParagraphs = 20, .paragraphs = 100, .characters = 107},
+       {{"A", 2}},
+       false,
+       ""},
+      {"characters one past the bound",
+       {.documents = 10, .documentParagraphs = 20, .paragraphs = 100, .characters = 106},
+       {{"A", 2}},
+       false,
+       "This Scrivener project would make more than 106 characters of text, more than Tavro imports from one "
+       "project, so nothing was imported."},
       {"paragraphs of one at the real bound",
        {},
        {{"A", 100'001}},
@@ -419,6 +463,135 @@ TEST_F(Importing, TooManyDocumentsOrParagraphsAreRefusedWithNothingWritten) {
     const ScrivOpenResult opened = package.open();
     ASSERT_NE(opened.package, nullptr);
     ScrivImportRequest request{"Novel.scriv", package.root().string(), "The River", opened.report, {}, {}, c.bounds};
+    auto importing = ScrivImporter::importPackage(
+        opened.package, std::make_shared<FreshFolderBackend>(destination.string()), std::move(request));
+    if (c.refusal.empty()) {
+      waitUntilDone(std::move(importing));
+      EXPECT_TRUE(fs::exists(destination / "project.json"));
+      continue;
+    }
+    try {
+      waitUntilDone(std::move(importing));
+      ADD_FAILURE() << "the import went ahead";
+    } catch (const ScrivImportTooLarge& refusal) {
+      EXPECT_EQ(refusal.what(), c.refusal);
+    }
+    EXPECT_TRUE(contentsOf(destination).empty());
+  }
+}
+
+// A synopsis of 60 MB once imported into a structure file that the program
+// then died opening, and titles, keywords, labels and the values of custom
+// metadata of any length went into the project uncounted: each text of the
+// binder is bounded as a paragraph is, counted with the texts against the
+// characters an import makes, and past either refused with a sentence,
+// nothing written. Small bounds here, as the fixture's texts are, and the
+// real ones where a file is read no further than its bound.
+TEST_F(Importing, EveryTextOfTheBinderIsBoundedAndCountedWithTheTexts) {
+  ScrivImportBounds shortTexts;
+  shortTexts.textLength = 24;  // the path of the content file, the longest text of the fixture
+  ScrivImportBounds fewCharacters;
+  fewCharacters.characters = 200;  // the fixture's project writes 101 without the text under test
+  const std::string past(25, 'x');
+  const std::string hundred(100, 'x');
+  const auto custom = [](const std::string& value) {
+    return "<MetaData><CustomMetaData><MetaDataItem><FieldID>mood</FieldID><Value>" + value +
+           "</Value></MetaDataItem></CustomMetaData></MetaData>";
+  };
+  struct Case {
+    const char* what;
+    ScrivImportBounds bounds;
+    std::string title = "Scene A";
+    std::string inner = "";     // inside the item's BinderItem
+    std::string synopsis = "";  // its synopsis.txt, when there is one
+    std::string extra = "";     // after the binder
+    int items = 1;              // copies of the item in the draft
+    std::string content = "{\\rtf1 Line 0}";
+    std::string refusal = "";
+  };
+  const std::string tooMuch =
+      "This Scrivener project would make more than 200 characters of text, more than Tavro imports from one project, "
+      "so nothing was imported.";
+  const Case cases[] = {
+      {.what = "a synopsis",
+       .bounds = shortTexts,
+       .synopsis = past,
+       .refusal = "The synopsis of “Scene A” is longer than 24 characters, more than Tavro keeps as one, so nothing "
+                  "was imported."},
+      {.what = "a synopsis one past the real bound",
+       .bounds = {},
+       .synopsis = std::string(40'001, 's'),
+       .refusal = "The synopsis of “Scene A” is longer than 40,000 characters, more than Tavro keeps as one, so "
+                  "nothing was imported."},
+      // Read no further than one byte past the longest synopsis there is.
+      {.what = "a synopsis file of a megabyte",
+       .bounds = {},
+       .synopsis = std::string(1 << 20, 's'),
+       .refusal = "The synopsis of “Scene A” is longer than 40,000 characters, more than Tavro keeps as one, so "
+                  "nothing was imported."},
+      {.what = "a title one past the real bound",
+       .bounds = {},
+       .title = std::string(40'001, 't'),
+       .refusal = "The title “" + std::string(60, 't') +
+                  "…” is longer than 40,000 characters, more than Tavro keeps as one, so nothing was imported."},
+      {.what = "a keyword",
+       .bounds = shortTexts,
+       .inner = "<Keywords><KeywordID>1</KeywordID></Keywords>",
+       .extra = "<Keywords><Keyword ID=\"1\"><Title>" + past + "</Title></Keyword></Keywords>",
+       .refusal = "A keyword of “Scene A” is longer than 24 characters, more than Tavro keeps as one, so nothing was "
+                  "imported."},
+      {.what = "a label's name",
+       .bounds = shortTexts,
+       .extra = "<LabelSettings><Labels><Label ID=\"1\">" + past + "</Label></Labels></LabelSettings>",
+       .refusal = "The label “" + past +
+                  "” is longer than 24 characters, more than Tavro keeps as one, so nothing "
+                  "was imported."},
+      {.what = "a value of custom metadata",
+       .bounds = shortTexts,
+       .inner = custom(past),
+       .refusal = "A value of the custom metadata of “Scene A” is longer than 24 characters, more than Tavro keeps "
+                  "as one, so nothing was imported."},
+      {.what = "synopses with the texts", .bounds = fewCharacters, .synopsis = hundred, .refusal = tooMuch},
+      {.what = "titles with the texts", .bounds = fewCharacters, .title = "Scene " + hundred, .refusal = tooMuch},
+      {.what = "keywords with the texts",
+       .bounds = fewCharacters,
+       .inner = "<Keywords><KeywordID>1</KeywordID></Keywords>",
+       .extra = "<Keywords><Keyword ID=\"1\"><Title>" + hundred + "</Title></Keyword></Keywords>",
+       .refusal = tooMuch},
+      {.what = "custom metadata with the texts", .bounds = fewCharacters, .inner = custom(hundred), .refusal = tooMuch},
+      // Read no further than one character past the longest paragraph.
+      {.what = "a text of one paragraph of 60 MB",
+       .bounds = {},
+       .content = "{\\rtf1 " + std::string(60 << 20, 'w') + "}",
+       .refusal = "“Scene A” holds a paragraph of more than 40,000 characters, more than Tavro lays out as one "
+                  "paragraph, so nothing was imported."},
+      // 420 synopses of 40,000 characters pass the 16,777,216 of a project.
+      {.what = "synopses at the real bounds",
+       .bounds = {},
+       .synopsis = std::string(40'000, 's'),
+       .items = 420,
+       .refusal = "This Scrivener project would make more than 16,777,216 characters of text, more than Tavro imports "
+                  "from one project, so nothing was imported."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::PackageFolder package;
+    fs::remove_all(destination);
+    fs::create_directories(destination);
+    std::string children;
+    for (int i = 0; i < c.items; ++i) {
+      const std::string id = "A" + std::to_string(i);
+      children += item("Text", i == 0 ? "A" : id, c.title, c.inner);
+      if (!c.synopsis.empty()) package.write("Files/Data/" + (i == 0 ? "A" : id) + "/synopsis.txt", c.synopsis);
+    }
+    package.write("Files/Data/A/content.rtf", c.content)
+        .write("Novel.scrivx",
+               test::binderXml(item("DraftFolder", "D", "Draft", "<Children>" + children + "</Children>") +
+                                   item("TrashFolder", "T", "Trash"),
+                               "Version=\"2.0\"", c.extra));
+    const ScrivOpenResult opened = package.open();
+    ASSERT_NE(opened.package, nullptr) << opened.report.toString();
+    ScrivImportRequest request{"Novel.scriv", package.root().string(), "The River", opened.report, {}, {}, c.bounds};
     try {
       waitUntilDone(ScrivImporter::importPackage(
           opened.package, std::make_shared<FreshFolderBackend>(destination.string()), std::move(request)));
@@ -448,6 +621,7 @@ TEST(ImportPreflight, ABinderPastTheBoundsIsRefusedOnceRead) {
     ScrivImportBounds bounds;
     std::string draftChildren;
     std::string refusal;
+    std::size_t padding = 0;  // bytes of white space closing the binder file
   };
   ScrivImportBounds shallow;
   shallow.depth = 4;
@@ -465,13 +639,21 @@ TEST(ImportPreflight, ABinderPastTheBoundsIsRefusedOnceRead) {
        nested(300),
        "This Scrivener project has folders nested 302 levels deep, deeper than the 100 Tavro imports, so nothing "
        "was imported."},
+      // A binder file of 480 MB, its custom metadata of 4 MB a value, once
+      // took the import past 4 GB: one past 64 MB is never read.
+      {"a binder file past what is read",
+       {},
+       item("Text", "A", "A"),
+       "This Scrivener project’s binder file is larger than 64 MB, more than Tavro reads, so nothing was imported.",
+       64u << 20},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     test::PackageFolder package;
     package.write("Novel.scrivx",
                   test::binderXml(item("DraftFolder", "D", "Draft", "<Children>" + c.draftChildren + "</Children>") +
-                                  item("TrashFolder", "T", "Trash")));
+                                  item("TrashFolder", "T", "Trash")) +
+                      std::string(c.padding, ' '));
     const ScrivOpenResult opened = package.open("Novel.scriv", importPreflight(c.bounds));
     EXPECT_EQ(opened.package, nullptr);
     ASSERT_EQ(opened.report.issues.size(), 1u) << opened.report.toString();

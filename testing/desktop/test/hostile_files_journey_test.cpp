@@ -532,6 +532,42 @@ TEST(HostileFilesJourney, ABinderNodeNamingAFileOutsideIsLeftOutAndNamed) {
   EXPECT_EQ(program.close(), 0);
 }
 
+// A structure file holding a synopsis of 60 MB, one word, as an import
+// without bounds once wrote: the program died opening it at every start.
+// It opens at its scene, names the synopsis it leaves out, and Contents
+// shows the scene's row.
+TEST(HostileFilesJourney, ASynopsisOfSixtyMegabytesIsLeftOutAndNamedAndTheProjectOpens) {
+  ScratchHome home;
+  const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
+  const std::string scene = fillDraft(library, 1, 1).front();
+  std::ofstream(library.projectFolder + "/structure.json")
+      << R"({"roots":[{"id":"dr","kind":"draft","title":"Draft","children":[)"
+      << R"({"id":"ch","kind":"folder","title":"Chapter 1","children":[{"id":")" << scene
+      << R"(","kind":"text","title":"Scene 1.1","file":"text/)" << scene << R"(.md","synopsis":")"
+      << std::string(60 << 20, 'w') << R"("}]}]},)"
+      << R"({"id":"rs","kind":"research","title":"Research"},{"id":"tr","kind":"trash","title":"Trash"}]})";
+  resumeAt(library, scene);
+
+  Program program(home);
+  program.activate();
+  program.waitUntil(
+      [&] {
+        return program.waitFor(Query::byId("messenger.snackBar.text")).name() ==
+               "The synopsis of “Scene 1.1” is left out, as it is longer than 40,000 characters, more than Tavro "
+               "opens as one.";
+      },
+      "the notice naming the synopsis left out");
+  program.waitUntil(
+      [&] {
+        const std::optional<Element> focused = program.focus();
+        return focused && focused->id().starts_with("doc-") && focused->name() == "Scene 1.1";
+      },
+      "the scene open in Write");
+  input::press("alt+3");
+  program.waitFor(Query::byIdPrefix("row.title.").withName("Scene 1.1"));
+  EXPECT_EQ(program.close(), 0);
+}
+
 // The damaged copies beside the library database.
 std::vector<std::string> damagedCopies(const std::string& supportFolder) {
   std::vector<std::string> found;

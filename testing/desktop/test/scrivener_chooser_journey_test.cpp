@@ -205,4 +205,33 @@ TEST(ScrivenerThroughTheChooser, AZippedProjectThatInflatesPastTheBoundIsRefused
   EXPECT_EQ(program.close(), 0);
 }
 
+// A zip of 62 KB whose one text has a synopsis of 60 MB, one word, once
+// imported a project of 121 MB that the program then died opening, at every
+// start. It is refused in a sentence that names the synopsis, and no
+// project is left of it.
+TEST(ScrivenerThroughTheChooser, AZippedSynopsisOfSixtyMegabytesIsRefusedInASentence) {
+  ScratchHome home;
+  const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
+  const fs::path package = fs::path(home.path()) / "Backups/Voyage.scriv";
+  writePackage(package, binderItem(kArrival, "Text", "Arrival"));
+  writeFile(package / "Files/Data" / kArrival / "content.rtf", cocoaRtf("The ship came in at dawn."));
+  writeFile(package / "Files/Data" / kArrival / "synopsis.txt", std::string(60 << 20, 'w'));
+  const std::string zip = zipped(package, home.path() + "/Voyage backup.zip");
+  fs::remove_all(package.parent_path());
+  ASSERT_LT(fs::file_size(zip), 100'000u);
+
+  Program program(home);
+  program.activate();
+  program.waitFor(Query::byIdPrefix("doc-"));
+  chooseThroughTheChooser(program, "scriv.source.zip", zip, "Open");
+  const Element said = program.waitFor(Query::byId("scriv.error"));
+  EXPECT_EQ(said.name(),
+            "The synopsis of “Arrival” is longer than 40,000 characters, more than Tavro keeps as one, so nothing was "
+            "imported.");
+  EXPECT_EQ(voyageProjects(library), std::vector<fs::path>{});
+  program.click(Query::byId("scriv.close"));
+  program.waitUntilGone(Query::byId("scriv.error"));
+  EXPECT_EQ(program.close(), 0);
+}
+
 }  // namespace

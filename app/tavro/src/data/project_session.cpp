@@ -210,8 +210,10 @@ Task<format::Structure> ProjectSession::mutateStructure(const ChangeTurn& turn, 
                                                         bool snapshot) {
   const OpenProject project = current(turn);
   format::ProjectFolder& folder = turn.folder();
-  // A refused change throws here, before anything is written.
+  // A refused change throws here, before anything is written: a title or
+  // synopsis longer than a paragraph may be too, whichever road it came by.
   format::Structure structure = change(project.structure);
+  for (const format::BinderNode& root : structure.roots()) format::requireTextsWithinBound(root);
   if (snapshot) {
     Task<format::SnapshotManifest> taking = folder.snapshots().create(reason, note);
     co_await taking;

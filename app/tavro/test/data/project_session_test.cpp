@@ -5,6 +5,7 @@
 #include <tavro_format/errors.hpp>
 #include <tavro_format/ids.hpp>
 #include <tavro_platform/testing/fake_clock.hpp>
+#include <tavro_platform/text/paragraph_length.hpp>
 #include <tavro_text/utf.hpp>
 
 #include <gmock/gmock.h>
@@ -121,6 +122,51 @@ TEST_F(ProjectSessionTest, ABinderNodeNamingAFileOutsideIsLeftOutAndNamed) {
   await(session.mutateStructure(appendScene("scene2"), SnapshotReason::structure, "Add"));
   EXPECT_NE(session.current()->structure.find("scene2"), nullptr);
   EXPECT_EQ(session.current()->nodesLeftOut, opened.nodesLeftOut);
+}
+
+// A project holding a synopsis of 60 MB from an import without bounds died
+// at every start: it opens with the synopsis left out and named, and no
+// change, typed or proposed, writes a text past the bound into the binder.
+TEST_F(ProjectSessionTest, ASynopsisPastTheBoundIsLeftOutAtOpenAndNeverWritten) {
+  const std::string path = summary.path + "/structure.json";
+  nlohmann::json structure = nlohmann::json::parse(std::ifstream(path));
+  const std::function<void(nlohmann::json&)> giveSynopsis = [&](nlohmann::json& node) {
+    if (node.value("id", "") == *summary.lastDocId) node["synopsis"] = std::string(4 << 20, 'w');
+    for (nlohmann::json& child : node["children"]) giveSynopsis(child);
+  };
+  for (nlohmann::json& root : structure["roots"]) giveSynopsis(root);
+  std::ofstream(path) << structure.dump();
+
+  const OpenProject opened = await(session.open(summary));
+  const format::BinderNode* scene = opened.structure.find(*summary.lastDocId);
+  ASSERT_NE(scene, nullptr);
+  EXPECT_EQ(scene->synopsis, "");
+  ASSERT_EQ(opened.nodesLeftOut.size(), 1u);
+  EXPECT_EQ(opened.nodesLeftOut[0].id, scene->id);
+  EXPECT_EQ(opened.nodesLeftOut[0].part, "synopsis");
+
+  const auto readFile = [](const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string before = readFile(path);
+  const auto typed = [&](const std::string& synopsis) {
+    return [&, synopsis](const format::Structure& now) {
+      return now.updateNode(*summary.lastDocId, [&](const format::BinderNode& node) {
+        format::BinderNode changed = node;
+        changed.synopsis = synopsis;
+        return changed;
+      });
+    };
+  };
+  EXPECT_THROW(await(session.mutateStructure(typed(std::string(platform::kMaxParagraphLength + 1, 's')),
+                                             SnapshotReason::structure, "Info")),
+               format::NodeTextTooLongException);
+  EXPECT_EQ(readFile(path), before);
+  EXPECT_EQ(session.current()->structure.find(*summary.lastDocId)->synopsis, "");
+  await(session.mutateStructure(typed(std::string(platform::kMaxParagraphLength, 's')), SnapshotReason::structure,
+                                "Info"));
+  EXPECT_EQ(session.current()->structure.find(*summary.lastDocId)->synopsis.size(), platform::kMaxParagraphLength);
 }
 
 TEST_F(ProjectSessionTest, AFolderWithoutAWrittenRecordTakesNoSnapshot) {

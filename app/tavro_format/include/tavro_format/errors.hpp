@@ -42,6 +42,20 @@ class StructureException : public std::runtime_error {
   std::string message_;
 };
 
+// A title, synopsis or keyword of a binder node longer than one is kept;
+// the message names it: "The synopsis of “Scene 1” is longer than 40,000
+// characters, more than Tavro keeps as one."
+class NodeTextTooLongException : public StructureException {
+ public:
+  // part: "title", "synopsis" or "keyword".
+  NodeTextTooLongException(const std::string& part, const std::string& title);
+  // The same as a clause: "its synopsis is longer than …".
+  const std::string& reason() const { return reason_; }
+
+ private:
+  std::string reason_;
+};
+
 // An operation that cannot run in the current state of the folder
 // ("No snapshot <id>", "Snapshot object missing for <path>").
 class StateException : public std::runtime_error {

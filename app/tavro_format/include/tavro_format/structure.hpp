@@ -54,6 +54,11 @@ struct BinderNode {
 
 std::string toString(const BinderNode& node);
 
+// Refuses a node whose title, synopsis or a keyword is longer than a
+// paragraph may be (Pango would lay it on one line as it would such a
+// paragraph) with NodeTextTooLongException.
+void requireTextsWithinBound(const BinderNode& node);
+
 struct FlatNode {
   const BinderNode* node;
   std::size_t depth;
@@ -62,11 +67,14 @@ struct FlatNode {
 };
 
 // A node of structure.json left out as it names a file outside the
-// document folders (the file as written there).
+// document folders (the file as written there), or one of its texts left
+// out as it is longer than a paragraph may be (its part: "title",
+// "synopsis" or "keyword"; the title then as a sentence shows it).
 struct BinderNodeLeftOut {
   std::string id;
   std::string title;
   std::string file;
+  std::string part = "";
 
   bool operator==(const BinderNodeLeftOut&) const = default;
 };
@@ -79,7 +87,9 @@ class Structure {
   // Adds the front and back matter roots around the draft when missing.
   static Structure withMatter(std::vector<BinderNode> roots);
   // A node naming a file outside the document folders is refused, or, given
-  // leftOut, left out with the nodes below it and named there.
+  // leftOut, left out with the nodes below it and named there; given
+  // leftOut, a title, synopsis or keyword longer than a paragraph may be is
+  // left out of its node and named there too.
   static Structure fromJson(const nlohmann::json& json, std::vector<BinderNodeLeftOut>* leftOut = nullptr);
   nlohmann::json toJson() const;
 

@@ -58,7 +58,7 @@ class RtfParagraph {
 // weigh more than the text itself.
 class RtfDocument {
  public:
-  static std::unique_ptr<const RtfDocument> parse(std::vector<std::uint8_t> bytes);
+  static std::unique_ptr<const RtfDocument> parse(std::vector<std::uint8_t> bytes, const RtfReadLimits& limits = {});
   static std::unique_ptr<const RtfDocument> parse(std::string_view bytes);
 
   RtfDocument(const RtfDocument&) = delete;
@@ -76,7 +76,7 @@ class RtfDocument {
 
  private:
   struct Body;
-  explicit RtfDocument(std::vector<std::uint8_t> bytes);
+  RtfDocument(std::vector<std::uint8_t> bytes, const RtfReadLimits& limits);
 
   std::vector<std::uint8_t> bytes_;
   std::unique_ptr<Body> body_;

@@ -2,6 +2,7 @@
 
 #include "tavro_rtf/codepage.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -92,6 +93,15 @@ enum class RefusalCode : std::uint8_t {
   documentRefused,
   tooLarge,
   tooManyParagraphs,
+  paragraphTooLong,
+};
+
+// What a reader asks of a file before it is decoded further.
+struct RtfReadLimits {
+  // A paragraph of more UTF-16 code units ends the reading at one past
+  // this many, and the document is refused whole: the rest of a paragraph
+  // that long is never held.
+  std::size_t longestParagraph = SIZE_MAX;
 };
 
 const char* toString(RefusalCode code);

@@ -117,6 +117,8 @@ struct ScrivItem {
   std::vector<ScrivItemPtr> children;
   std::optional<ScrivItemFiles> files;
   std::optional<std::string> synopsis;
+  // The synopsis file is longer than a synopsis is read: it was left unread.
+  bool synopsisTooLong = false;
 
   // The UUID, else "ID:" and the numeric id ("ID:null" without either).
   std::string id() const;

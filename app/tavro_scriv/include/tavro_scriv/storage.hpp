@@ -2,6 +2,7 @@
 
 #include "tavro_platform/async/task.hpp"
 #include "tavro_platform/async/worker.hpp"
+#include "tavro_platform/text/paragraph_length.hpp"
 
 #include <chrono>
 #include <cstdint>
@@ -88,6 +89,16 @@ auto onWorkerIfAny(const std::shared_ptr<platform::Worker>& worker, Job job)
 // refused rather than read: no document an author writes comes near it, and
 // the RTF reader's memory grows with the file.
 inline constexpr std::int64_t kMaxDocumentFileBytes = std::int64_t{64} << 20;
+
+// A synopsis file is read no further than this: the longest synopsis an
+// import keeps, 40,000 UTF-16 code units, is at most three bytes each in
+// UTF-8, after a byte-order mark.
+inline constexpr std::int64_t kMaxSynopsisFileBytes = 3 * std::int64_t{platform::kMaxParagraphLength} + 3;
+
+// A binder file (.scrivx) larger than this is refused unread: a binder of
+// the most documents an import makes comes nowhere near it, and reading
+// one takes some times its size.
+inline constexpr std::int64_t kMaxBinderFileBytes = std::int64_t{64} << 20;
 
 // The whole document file at path, or absent when there is none; throws
 // std::runtime_error naming the file when it is larger than the bound.

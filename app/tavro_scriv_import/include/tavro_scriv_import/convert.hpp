@@ -58,6 +58,9 @@ struct ConvertedText {
   // conversion stopped there, or past the paragraphs the RTF reader holds
   // at all, and it read none.
   bool tooManyParagraphs = false;
+  // A paragraph went on past ConvertOptions::longestParagraph, and the
+  // reading stopped there: nothing of the text is kept.
+  bool paragraphTooLong = false;
 
   bool isEmpty() const { return paragraphs.empty(); }
   // The paragraphs with fresh ids that do not repeat within the document.
@@ -71,6 +74,8 @@ struct ConvertOptions {
   std::optional<ScriptStyle> script;
   // A text of more paragraphs is not converted further.
   std::size_t mostParagraphs = std::numeric_limits<std::size_t>::max();
+  // A paragraph of more UTF-16 code units is read no further.
+  std::size_t longestParagraph = std::numeric_limits<std::size_t>::max();
 };
 
 class ScrivRtfConverter {

@@ -40,7 +40,8 @@ struct ScrivImportResult {
 };
 
 // The most one import makes: documents, paragraphs of one document and of
-// all, characters of one paragraph and of all its texts and notes, as a
+// all, characters of one paragraph and of all it writes (texts and notes,
+// and every title, synopsis, keyword, label and value of the binder), as a
 // file's import does.
 struct ScrivImportBounds {
   std::size_t documents = exporting::kMaxImportedDocuments;
@@ -48,6 +49,9 @@ struct ScrivImportBounds {
   std::size_t paragraphs = exporting::kMaxImportedParagraphs;
   std::size_t paragraphLength = platform::kMaxParagraphLength;
   std::size_t characters = exporting::kMaxImportedCharacters;
+  // Characters of each text a binder item carries beside its documents: a
+  // title, a synopsis, a keyword, a value of its metadata.
+  std::size_t textLength = platform::kMaxParagraphLength;
   // Levels of the binder, its top folders the first: a project's structure
   // file reads back 127 levels, and an import may set a folder a level
   // further down than it was.

@@ -53,6 +53,8 @@ class ZipScrivStorage : public ScrivStorage {
   // A fresh copy of the entry's bytes; throws ScrivZipException when the
   // entry inflates past its declared size or its data is damaged.
   platform::Task<std::optional<Bytes>> read(std::string path) override;
+  // No more than limit + 1 bytes are inflated.
+  platform::Task<std::optional<Bytes>> readAtMost(std::string path, std::int64_t limit) override;
 
   struct Archive;
   struct Entry {

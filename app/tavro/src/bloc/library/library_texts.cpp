@@ -4,6 +4,9 @@
 
 #include <tavro_format/paths.hpp>
 
+#include <tavro_platform/text/paragraph_length.hpp>
+
+#include <cctype>
 #include <cstdio>
 #include <sstream>
 
@@ -103,7 +106,10 @@ std::string leftOutOfBackupNotice(const data::LeftOutFiles& files) {
   return notice;
 }
 
-std::string nodesLeftOutNotice(const std::vector<format::BinderNodeLeftOut>& nodes) {
+namespace {
+
+// Nodes left out whole, as they name files outside the document folders.
+std::string whereNodesLeftOut(const std::vector<format::BinderNodeLeftOut>& nodes) {
   constexpr std::size_t kMostNamed = 3;
   std::string named;
   for (std::size_t i = 0; i < nodes.size() && i < kMostNamed; ++i) {
@@ -116,6 +122,34 @@ std::string nodesLeftOutNotice(const std::vector<format::BinderNodeLeftOut>& nod
     return named + " is left out of the binder, as it names a file outside the project’s document folders.";
   }
   return named + " are left out of the binder, as they name files outside the project’s document folders.";
+}
+
+// Texts left out of their nodes, as longer than a view lays out in time.
+std::string textsLeftOutNotice(const std::vector<format::BinderNodeLeftOut>& texts) {
+  constexpr std::size_t kMostNamed = 3;
+  std::string named;
+  for (std::size_t i = 0; i < texts.size() && i < kMostNamed; ++i) {
+    const std::string title = "“" + format::escapedName(texts[i].title.empty() ? "Untitled" : texts[i].title) + "”";
+    const std::string part =
+        texts[i].part == "keyword" ? "a keyword of " + title : "the " + texts[i].part + " of " + title;
+    const bool last = i + 1 == texts.size() || i + 1 == kMostNamed;
+    named += (i == 0 ? "" : last && texts.size() <= kMostNamed ? " and " : ", ") + part;
+  }
+  if (texts.size() > kMostNamed) named += " and " + std::to_string(texts.size() - kMostNamed) + " more";
+  named[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(named[0])));
+  return named + (texts.size() == 1 ? " is left out, as it is" : " are left out, as they are") + " longer than " +
+         std::to_string(platform::kMaxParagraphLength / 1000) + ",000 characters, more than Tavro opens as one.";
+}
+
+}  // namespace
+
+std::string nodesLeftOutNotice(const std::vector<format::BinderNodeLeftOut>& all) {
+  std::vector<format::BinderNodeLeftOut> nodes;
+  std::vector<format::BinderNodeLeftOut> texts;
+  for (const format::BinderNodeLeftOut& left : all) (left.part.empty() ? nodes : texts).push_back(left);
+  std::string notice = nodes.empty() ? "" : whereNodesLeftOut(nodes);
+  if (!texts.empty()) notice += (notice.empty() ? "" : " ") + textsLeftOutNotice(texts);
+  return notice;
 }
 
 std::string sheetSummary(const format::ProjectMeta* meta, const std::string& kind) {

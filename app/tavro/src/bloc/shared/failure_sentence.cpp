@@ -51,6 +51,8 @@ std::string reasonOfFormatError(std::string message) {
 std::string failureReason(std::exception_ptr failure) {
   try {
     std::rethrow_exception(failure);
+  } catch (const format::NodeTextTooLongException& error) {
+    return error.reason();
   } catch (const format::WriteVerificationException&) {
     return "what was written could not be read back the same";
   } catch (const format::SymbolicLinkException&) {

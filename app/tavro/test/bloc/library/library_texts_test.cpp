@@ -104,5 +104,24 @@ TEST(LibraryTextsTest, BinderNodesLeftOutAreNamedByTitleAndFile) {
               StartsWith("“A” (/a), “B” (/b), “C” (/c) and 1 more are left out"));
 }
 
+// A synopsis, title or keyword left out of its node as longer than a node
+// opens with is named by its node's title, after any nodes left out whole.
+TEST(LibraryTextsTest, TextsLeftOutOfTheirNodesAreNamedByPartAndTitle) {
+  EXPECT_EQ(nodesLeftOutNotice({{"n", "Scene", "text/n.md", "synopsis"}}),
+            "The synopsis of “Scene” is left out, as it is longer than 40,000 characters, more than Tavro opens as "
+            "one.");
+  EXPECT_EQ(nodesLeftOutNotice({{"n", "", "text/n.md", "title"}, {"m", "Sc	ene", "text/m.md", "keyword"}}),
+            "The title of “Untitled” and a keyword of “Sc\\x09ene” are left out, as they are longer than 40,000 "
+            "characters, more than Tavro opens as one.");
+  EXPECT_EQ(nodesLeftOutNotice({{"a", "A", "../a.md"}, {"b", "B", "text/b.md", "synopsis"}}),
+            "“A” (../a.md) is left out of the binder, as it names a file outside the project’s document folders. The "
+            "synopsis of “B” is left out, as it is longer than 40,000 characters, more than Tavro opens as one.");
+  EXPECT_THAT(nodesLeftOutNotice({{"a", "A", "", "synopsis"},
+                                  {"b", "B", "", "synopsis"},
+                                  {"c", "C", "", "synopsis"},
+                                  {"d", "D", "", "synopsis"}}),
+              StartsWith("The synopsis of “A”, the synopsis of “B”, the synopsis of “C” and 1 more are left out"));
+}
+
 }  // namespace
 }  // namespace tavro::bloc

@@ -58,6 +58,11 @@ TEST(FailureSentence, NamesTheCauseInTheAuthorsTermsAndNothingOfTheSystemsText) 
        "Couldn't create “No Room”: one of its files is a pipe, a device or a socket rather than an ordinary file."},
       {std::make_exception_ptr(format::FileTooLargeException("text/huge.md")),
        "Couldn't create “No Room”: one of its files is larger than any project file can be."},
+      // The inspector's save of a synopsis pasted past the bound.
+      {std::make_exception_ptr(format::NodeTextTooLongException("synopsis", "No Room")),
+       "Couldn't create “No Room”: its synopsis is longer than 40,000 characters, more than Tavro keeps as one."},
+      {std::make_exception_ptr(format::NodeTextTooLongException("keyword", "No Room")),
+       "Couldn't create “No Room”: a keyword is longer than 40,000 characters, more than Tavro keeps as one."},
       {std::make_exception_ptr(platform::SqlError(13, "database or disk is full")),
        "Couldn't create “No Room”: the disk is full."},
       {std::make_exception_ptr(platform::SqlError(5, "database is locked")),

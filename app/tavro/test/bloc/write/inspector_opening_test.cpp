@@ -102,5 +102,28 @@ TEST_F(InspectorOpeningTest, AFailedTimerSaveIsToldAndItsRetrySavesTheKeptEdits)
   EXPECT_EQ(reported.size(), 1u);
 }
 
+// A synopsis pasted past the bound, 4 MB of one word, was once saved into
+// the binder as it stood: the save is refused in a sentence that says why,
+// and the binder keeps what it held; one at the bound is saved.
+TEST_F(InspectorOpeningTest, ASynopsisPastTheBoundIsToldAndNotSaved) {
+  const std::string scene = manuscript.sceneIds[0];
+  const std::string title = stored(scene).title;
+  const std::string before = stored(scene).synopsis;
+  auto opening = open(scene);
+  opening->cubit().setSynopsis(std::string(4 << 20, 's'));
+  awaitTask(opening->finish());
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_EQ(reported[0].sentence,
+            "Couldn't save the changes to “" + title +
+                "”: its synopsis is longer than 40,000 characters, more than Tavro keeps as one.");
+  EXPECT_EQ(stored(scene).synopsis, before);
+
+  auto again = open(scene);
+  again->cubit().setSynopsis(std::string(40'000, 's'));
+  awaitTask(again->finish());
+  EXPECT_EQ(reported.size(), 1u);
+  EXPECT_EQ(stored(scene).synopsis.size(), 40'000u);
+}
+
 }  // namespace
 }  // namespace tavro::bloc

@@ -40,8 +40,9 @@ std::string unlistedFilesNotice(const std::vector<std::string>& names);
 std::string leftOutOfBackupNotice(const data::LeftOutFiles& files);
 
 // What the author reads when a project opens with binder nodes left out as
-// they name files outside the document folders: which, at most three by
-// title and file (control characters escaped).
+// they name files outside the document folders, or with titles, synopses
+// or keywords left out as longer than a node opens with: which, at most
+// three of each by title (and file; control characters escaped).
 std::string nodesLeftOutNotice(const std::vector<format::BinderNodeLeftOut>& nodes);
 
 // The local calendar date and time of a moment (for tests that build times).
