@@ -1,4 +1,5 @@
 #include "tavro/editor/changeset_model.hpp"
+#include "tavro/editor/location_order.hpp"
 
 #include <tavro_platform/text/text_case.hpp>
 #include <tavro_platform/text/utf16.hpp>
@@ -61,15 +62,24 @@ std::string TextEditItem::newText() const {
   return platform::toUtf8(text);
 }
 
-ItemGroups groupByLocation(const std::vector<ChangesetItem>& items) {
-  ItemGroups groups;
+std::vector<std::size_t> locationOrder(const std::vector<ChangesetItem>& items) {
+  std::vector<std::size_t> order;
+  order.reserve(items.size());
   for (ChangeLocation location :
        {ChangeLocation::manuscript, ChangeLocation::notes, ChangeLocation::mindMap, ChangeLocation::codex}) {
-    std::vector<ChangesetItem> members;
-    for (const ChangesetItem& item : items) {
-      if (item.location == location) members.push_back(item);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      if (items[i].location == location) order.push_back(i);
     }
-    if (!members.empty()) groups.emplace_back(location, std::move(members));
+  }
+  return order;
+}
+
+ItemGroups groupByLocation(const std::vector<ChangesetItem>& items) {
+  ItemGroups groups;
+  for (std::size_t index : locationOrder(items)) {
+    const ChangesetItem& item = items[index];
+    if (groups.empty() || groups.back().first != item.location) groups.emplace_back(item.location, std::vector<ChangesetItem>{});
+    groups.back().second.push_back(item);
   }
   return groups;
 }

@@ -2,9 +2,12 @@
 
 #include "tavro/ui/changeset_review/review_comparisons.hpp"
 
+#include "tavro/editor/location_order.hpp"
+
 #include "tavro/ui/failure_text.hpp"
 #include "tavro/ui/find_review_styles.hpp"
 #include "tavro/ui/page_title_bar.hpp"
+#include "tavro/ui/shared/list_bound.hpp"
 
 #include <tavro_platform/ui/keyed.hpp>
 #include <tavro_platform/ui/long_words.hpp>
@@ -91,6 +94,15 @@ std::string acceptedCountText(const ChangesetReviewState& state) {
   return std::to_string(state.accepted.size()) + " of " + std::to_string(state.changeset.items.size()) + " accepted";
 }
 
+std::string unshownChangesText(std::size_t unshown) {
+  return plural(static_cast<int>(unshown), "more change", "more changes") + (unshown == 1 ? " is" : " are") +
+         " not shown; Accept all, Reject all and Apply take them all.";
+}
+
+std::string showMoreText(std::size_t next) {
+  return "Show the next " + plural(static_cast<int>(next), "change", "changes");
+}
+
 std::string appliedSnackText(int count) { return "Applied " + plural(count, "change", "changes"); }
 
 std::string incompleteText(const editor::Changeset& changeset) {
@@ -122,7 +134,7 @@ ChangesetScreen::ChangesetScreen(editor::Changeset changeset, ChangesetReviewSer
 }
 
 ChangesetScreen::~ChangesetScreen() {
-  comparisons_.reset();
+  comparisons_.clear();
   platform::detach(closeAndDrop(cubit_));
 }
 
@@ -173,27 +185,61 @@ Gtk::Widget* ChangesetScreen::body(const ChangesetReviewServices& services) {
   choices->pack_end(acceptedCount_, Gtk::PACK_SHRINK);
   list->pack_start(*choices, Gtk::PACK_SHRINK);
 
-  std::vector<editor::ChangesetItem> inCardOrder;
-  for (const auto& [location, items] : state.groups()) {
-    auto* heading = wrapped(editor::groupHeading(location), "group-heading");
-    heading->set_margin_top(8);
-    list->pack_start(*heading, Gtk::PACK_SHRINK);
-    for (const editor::ChangesetItem& item : items) {
-      auto* card = Gtk::make_managed<ChangesetItemCard>(item, state.describeContext,
-                                                        [this, id = item.id] { cubit_->toggle(id); });
-      cards_.push_back(card);
-      inCardOrder.push_back(item);
-      list->pack_start(*card, Gtk::PACK_SHRINK);
-    }
+  cardList_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 12);
+  list->pack_start(*cardList_, Gtk::PACK_SHRINK);
+  platform::ui::setKey(more_, "changeset.more");
+  more_.set_xalign(0);
+  more_.set_line_wrap(true);
+  more_.get_style_context()->add_class("muted");
+  platform::ui::setKey(showMore_, "changeset.showMore");
+  showMore_.get_style_context()->add_class("outlined");
+  showMore_.set_halign(Gtk::ALIGN_START);
+  showMore_.signal_clicked().connect([this] { showNextCards(); });
+  for (Gtk::Widget* widget : std::initializer_list<Gtk::Widget*>{&more_, &showMore_}) {
+    widget->set_no_show_all(true);
+    list->pack_start(*widget, Gtk::PACK_SHRINK);
   }
-  comparisons_ = std::make_unique<ReviewComparisons>(
-      std::move(inCardOrder),
-      [this](std::size_t index, ItemComparison comparison) { cards_[index]->showComparison(std::move(comparison)); });
+  cardOrder_ = editor::locationOrder(state.changeset.items);
+  showNextCards();
 
   auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
   scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   scroller->add(*list);
   return scroller;
+}
+
+void ChangesetScreen::showNextCards() {
+  const ChangesetReviewState& state = cubit_->state();
+  const std::vector<editor::ChangesetItem>& items = state.changeset.items;
+  const std::size_t first = cards_.size();
+  const std::size_t end = std::min(cardOrder_.size(), first + kMostListedAtOnce);
+  std::vector<editor::ChangesetItem> batch;
+  for (std::size_t shown = first; shown < end; ++shown) {
+    const editor::ChangesetItem& item = items[cardOrder_[shown]];
+    // A location's heading comes before its first card.
+    if (shown == 0 || items[cardOrder_[shown - 1]].location != item.location) {
+      auto* heading = wrapped(editor::groupHeading(item.location), "group-heading");
+      heading->set_margin_top(8);
+      cardList_->pack_start(*heading, Gtk::PACK_SHRINK);
+      heading->show();
+    }
+    auto* card =
+        Gtk::make_managed<ChangesetItemCard>(item, state.describeContext, [this, id = item.id] { cubit_->toggle(id); });
+    card->update(state);
+    cards_.push_back(card);
+    batch.push_back(item);
+    cardList_->pack_start(*card, Gtk::PACK_SHRINK);
+  }
+  comparisons_.push_back(std::make_unique<ReviewComparisons>(
+      std::move(batch), [this, first](std::size_t index, ItemComparison comparison) {
+        cards_[first + index]->showComparison(std::move(comparison));
+      }));
+
+  const std::size_t unshown = cardOrder_.size() - cards_.size();
+  more_.set_text(unshownChangesText(unshown));
+  showMore_.set_label(showMoreText(std::min(unshown, kMostListedAtOnce)));
+  more_.set_visible(unshown > 0);
+  showMore_.set_visible(unshown > 0);
 }
 
 Gtk::Widget* ChangesetScreen::bottomBar() {

@@ -281,7 +281,7 @@ Gtk::Widget* FindScreen::resultList(const FindReplaceState& state) {
   }
   std::size_t listed = 0;
   for (const std::string& docId : order) {
-    if (listed == kMostHitsListed) break;
+    if (listed == kMostListedAtOnce) break;
     const SearchHit& first = *byDocument[docId].front();
     auto* header = label(first.title, "doc-header");
     // On one line, cut short: a title may have no place to break.
@@ -292,7 +292,7 @@ Gtk::Widget* FindScreen::resultList(const FindReplaceState& state) {
     if (const char* subtitle = subtitleOf(first.kind))
       list->pack_start(*label(subtitle, "small-muted"), Gtk::PACK_SHRINK);
     for (const SearchHit* hit : byDocument[docId]) {
-      if (listed == kMostHitsListed) break;
+      if (listed == kMostListedAtOnce) break;
       ++listed;
       const FindSnippet snippet = findSnippet(hit->paragraph.plainText(), pattern);
       auto* text = label("");

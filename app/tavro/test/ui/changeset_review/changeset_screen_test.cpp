@@ -14,16 +14,18 @@ using editor::Changeset;
 using editor::ChangesetItem;
 using editor::DiffOp;
 using editor::DiffSegment;
+using testing::collect;
 
 ChangesetItem edit(const std::string& id, const std::string& sceneId, const std::string& title,
-                   const std::string& expected, const std::u16string& replacement) {
+                   const std::string& expected, const std::u16string& replacement,
+                   const std::string& para = "b00000") {
   return ChangesetItem{.id = id,
                        .location = editor::ChangeLocation::manuscript,
                        .title = title,
                        .reason = "1 match",
                        .detail = editor::TextEditItem{.docId = sceneId,
                                                       .path = "text/" + sceneId + ".md",
-                                                      .para = "b00000",
+                                                      .para = para,
                                                       .expected = expected,
                                                       .newRuns = {format::Run{replacement}}}};
 }
@@ -158,6 +160,108 @@ TEST_F(ChangesetScreenTest, EmptyChangeSetProposesNothing) {
   EXPECT_EQ(textOf("changeset.empty"), "No changes proposed");
   EXPECT_FALSE(shows("changeset.acceptAll"));
   EXPECT_FALSE(enabled("changeset.apply"));
+}
+
+// A scene of a matching paragraph more than twice over the cards shown at
+// once, and the change set replacing each match.
+class ManyItemsReviewTest : public ChangesetScreenTest {
+ protected:
+  static constexpr std::size_t kItems = 2 * kMostListedAtOnce + 50;
+  static constexpr const char* kMoons = "moons005";
+
+  ManyItemsReviewTest() {
+    std::vector<std::u16string> paragraphs;
+    for (std::size_t i = 0; i < kItems; ++i) paragraphs.push_back(platform::toUtf16(moon(i)));
+    addScene(kMoons, "Moons", paragraphs);
+    platform::testing::waitUntilDone(session->reload());
+  }
+  static std::string moon(std::size_t i) { return "A moon, " + std::to_string(i) + "."; }
+  static std::string sun(std::size_t i) { return "A sun, " + std::to_string(i) + "."; }
+  Changeset moonsToSuns() {
+    Changeset set{.id = "7b7b7b7b7b", .request = "Replace 'moon' with 'sun'", .scope = "draft"};
+    for (std::size_t i = 0; i < kItems; ++i) {
+      set.items.push_back(edit("i" + std::to_string(i), kMoons, "Moons", moon(i), platform::toUtf16(sun(i)),
+                               "b0000" + std::to_string(i)));
+    }
+    return set;
+  }
+  std::vector<std::string> cardKeys() {
+    std::vector<ChangesetItemCard*> cards;
+    collect(find<Gtk::Widget>("changeset.screen"), cards);
+    std::vector<std::string> keys;
+    for (ChangesetItemCard* card : cards) keys.push_back(platform::ui::keyOf(*card));
+    return keys;
+  }
+  static std::vector<std::string> keysOfItems(std::size_t from, std::size_t to) {
+    std::vector<std::string> keys;
+    for (std::size_t i = from; i < to; ++i) keys.push_back("changeset.item.i" + std::to_string(i));
+    return keys;
+  }
+};
+
+// The review shows the cards of its first items, says how many more it
+// holds, and shows them a batch at a time, in their order, each compared.
+TEST_F(ManyItemsReviewTest, ShowsTheFirstCardsAndTheRestABatchAtATime) {
+  openAt("/changeset", moonsToSuns());
+  EXPECT_EQ(textOf("changeset.acceptedCount"), "450 of 450 accepted");
+  EXPECT_EQ(find<Gtk::Button>("changeset.apply").get_label(), "Apply 450 changes");
+  struct Step {
+    std::size_t cards;
+    const char* more;
+    const char* button;
+  };
+  const Step steps[] = {
+      {200, "250 more changes are not shown; Accept all, Reject all and Apply take them all.", "Show the next 200 changes"},
+      {400, "50 more changes are not shown; Accept all, Reject all and Apply take them all.", "Show the next 50 changes"},
+      {450, nullptr, nullptr}};
+  for (const Step& step : steps) {
+    EXPECT_EQ(cardKeys(), keysOfItems(0, step.cards));
+    if (step.more) {
+      ASSERT_TRUE(shows("changeset.more"));
+      EXPECT_EQ(textOf("changeset.more"), step.more);
+      ASSERT_TRUE(shows("changeset.showMore"));
+      EXPECT_EQ(find<Gtk::Button>("changeset.showMore").get_label(), step.button);
+      press("changeset.showMore");
+      settle();
+    } else {
+      EXPECT_FALSE(shows("changeset.more"));
+      EXPECT_FALSE(shows("changeset.showMore"));
+    }
+  }
+  EXPECT_EQ(find<DiffText>("changeset.text.i449").segments(), itemDiff(moonsToSuns().items.back()));
+  EXPECT_TRUE(find<Gtk::Switch>("changeset.toggle.i449").get_active());
+  EXPECT_EQ(unshownChangesText(1), "1 more change is not shown; Accept all, Reject all and Apply take them all.");
+}
+
+// "Accept all", "Reject all", the count and Apply take every item, the
+// ones without a card as well.
+TEST_F(ManyItemsReviewTest, BulkChoicesAndApplyTakeTheItemsNotShown) {
+  Changeset set = moonsToSuns();
+  set.incomplete = true;  // starts with nothing accepted
+  openAt("/changeset", set);
+  ASSERT_EQ(platform::ui::findKeyed(window, "changeset.item.i449"), nullptr) << "the last item shows no card";
+  EXPECT_EQ(textOf("changeset.acceptedCount"), "0 of 450 accepted");
+  press("changeset.acceptAll");
+  settle();
+  EXPECT_EQ(textOf("changeset.acceptedCount"), "450 of 450 accepted");
+  press("changeset.rejectAll");
+  settle();
+  EXPECT_EQ(textOf("changeset.acceptedCount"), "0 of 450 accepted");
+  press("changeset.acceptAll");
+  settle();
+  toggle("i0").set_active(false);
+  settle();
+  EXPECT_EQ(find<Gtk::Button>("changeset.apply").get_label(), "Apply 449 changes");
+
+  press("changeset.apply");
+  settleUntil([&] { return router->location() == "/write"; });
+  EXPECT_EQ(messenger.showing(), "Applied 449 changes");
+  const std::string text = scene(kMoons);
+  EXPECT_NE(text.find(moon(0)), std::string::npos) << "left out";
+  for (std::size_t i = 1; i < kItems; ++i) {
+    EXPECT_EQ(text.find(moon(i)), std::string::npos) << i;
+    EXPECT_NE(text.find(sun(i)), std::string::npos) << i;
+  }
 }
 
 // One word of 40,000 letters to a paragraph, "moon" at its end replaced.

@@ -161,23 +161,23 @@ TEST_F(FindScreenTest, ResultsListDocumentsInOrderWithTheirSnippets) {
 // and the review hold every one.
 TEST_F(FindScreenTest, AListOfManyMatchingParagraphsStopsAtItsBoundAndSaysHowManyMore) {
   std::vector<std::u16string> paragraphs;
-  for (std::size_t i = 0; i < kMostHitsListed + 37; ++i)
+  for (std::size_t i = 0; i < kMostListedAtOnce + 37; ++i)
     paragraphs.push_back(u"A moon, " + platform::toUtf16(std::to_string(i)) + u".");
   addScene("moons005", "Moons", paragraphs);
   platform::testing::waitUntilDone(session->reload());
   openAt("/find");
   searchFor("moon");
-  EXPECT_EQ(textOf("find.count"), matchCountText(kMostHitsListed + 37, 1));
+  EXPECT_EQ(textOf("find.count"), matchCountText(kMostListedAtOnce + 37, 1));
   std::vector<Gtk::Button*> rows;
   collect(find<Gtk::Widget>("find.results"), rows);
-  ASSERT_EQ(rows.size(), kMostHitsListed);
+  ASSERT_EQ(rows.size(), kMostListedAtOnce);
   std::vector<Gtk::Label*> last;
   collect(*rows.back(), last);
   ASSERT_EQ(last.size(), 1u);
-  EXPECT_EQ(last.front()->get_text(), "A moon, " + std::to_string(kMostHitsListed - 1) + ".");
+  EXPECT_EQ(last.front()->get_text(), "A moon, " + std::to_string(kMostListedAtOnce - 1) + ".");
   EXPECT_EQ(textOf("find.more"), "37 more paragraphs with matches are not listed; the review holds them all.");
   EXPECT_EQ(unlistedHitsText(1), "1 more paragraph with matches is not listed; the review holds them all.");
-  EXPECT_EQ(find<FindScreen>("find.screen").cubit().buildChangeset().items.size(), kMostHitsListed + 37);
+  EXPECT_EQ(find<FindScreen>("find.screen").cubit().buildChangeset().items.size(), kMostListedAtOnce + 37);
 }
 
 TEST_F(FindScreenTest, ScopesOfferTheDraftByItsTitleAndSayWhereNothingWasFound) {

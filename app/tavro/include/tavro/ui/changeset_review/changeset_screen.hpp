@@ -12,19 +12,24 @@
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 // The review of a change set ("/changeset", the change set as the route's
-// object): every item as a card with its switch and what it changes, then
-// "Apply <n> changes". Once applied the screen closes and a snack bar offers
-// to undo (or says why it cannot).
+// object): the items as cards with their switches and what they change,
+// then "Apply <n> changes". The first kMostListedAtOnce items show as cards;
+// a line below says how many more the review holds and a button shows the
+// next as many. "Accept all", "Reject all" and Apply act on every item,
+// shown or not. Once applied the screen closes and a snack bar offers to
+// undo (or says why it cannot).
 //
 // Keys: "changeset.screen", "changeset.empty", "changeset.incomplete",
 // "changeset.error", "changeset.undone", "changeset.acceptAll",
-// "changeset.rejectAll", "changeset.acceptedCount", "changeset.apply", "changeset.undo",
+// "changeset.rejectAll", "changeset.acceptedCount", "changeset.more",
+// "changeset.showMore", "changeset.apply", "changeset.undo",
 // "changeset.done", and those of the item cards.
 namespace tavro::ui {
 
@@ -53,6 +58,11 @@ editor::DescribeContext describeContextOf(const data::ProjectSession& session);
 std::string applyButtonText(const bloc::ChangesetReviewState& state);
 std::string acceptedCountText(const bloc::ChangesetReviewState& state);
 std::string appliedSnackText(int count);
+// The line under the cards while some items show none: "12 more changes are
+// not shown; Accept all, Reject all and Apply take them all."
+std::string unshownChangesText(std::size_t unshown);
+// The button under that line: "Show the next 200 changes".
+std::string showMoreText(std::size_t next);
 // The amber banner of an incomplete or cut-off change set; empty otherwise.
 std::string incompleteText(const editor::Changeset& changeset);
 
@@ -72,6 +82,9 @@ class ChangesetScreen : public Gtk::Box {
  private:
   Gtk::Widget* body(const ChangesetReviewServices& services);
   Gtk::Widget* bottomBar();
+  // Makes the cards of the next kMostListedAtOnce items not shown yet, sets
+  // their comparisons going, and tells how many are left.
+  void showNextCards();
   void onState(const bloc::ChangesetReviewState& state);
   void showState(const bloc::ChangesetReviewState& state);
   // The snack bars after applying: "Applied <n> changes" with Undo when the
@@ -84,10 +97,15 @@ class ChangesetScreen : public Gtk::Box {
   platform::ui::Messenger* messenger_;
   platform::ui::Router* router_;
   bloc::ReviewStatus shownStatus_ = bloc::ReviewStatus::reviewing;
+  // The change set's item indices in the order the cards show them.
+  std::vector<std::size_t> cardOrder_;
   std::vector<ChangesetItemCard*> cards_;
-  // Made away from the window, each item's comparison comes to its card;
-  // the work stops when the screen goes.
-  std::unique_ptr<ReviewComparisons> comparisons_;
+  Gtk::Box* cardList_ = nullptr;
+  // Made away from the window, each shown item's comparison comes to its
+  // card, one run for each batch of cards; the work stops when the screen goes.
+  std::vector<std::unique_ptr<ReviewComparisons>> comparisons_;
+  Gtk::Label more_;
+  Gtk::Button showMore_;
   Gtk::Label error_;
   Gtk::Label undone_{kUndoneBanner};
   Gtk::Label acceptedCount_;

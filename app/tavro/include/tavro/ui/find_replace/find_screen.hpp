@@ -2,6 +2,7 @@
 
 #include "tavro/bloc/find_replace/find_replace_cubit.hpp"
 #include "tavro/data/project_session.hpp"
+#include "tavro/ui/shared/list_bound.hpp"
 
 #include <tavro_platform/async/subscription.hpp>
 #include <tavro_platform/ui/router.hpp>
@@ -49,10 +50,8 @@ std::string matchCountText(std::size_t total, std::size_t documents);
 std::string noMatchesText(data::SearchScope scope);
 std::string reviewButtonText(const bloc::FindReplaceState& state);
 
-// The result list shows the first this many matching paragraphs: a
-// paragraph's row is a widget, and a scene of 150,000 matching paragraphs
-// listed whole held the window for minutes. The review holds them all.
-inline constexpr std::size_t kMostHitsListed = 200;
+// The result list shows the first kMostListedAtOnce matching paragraphs;
+// the review holds them all.
 // The line under a list cut short: "12 more paragraphs with matches are not
 // listed; the review holds them all."
 std::string unlistedHitsText(std::size_t unlisted);
