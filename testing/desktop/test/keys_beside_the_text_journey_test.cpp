@@ -6,6 +6,7 @@
 
 #include "tavro_desktop/desktop_driver.hpp"
 #include "tavro_desktop/library.hpp"
+#include "one_program_suite.hpp"
 #include "write_steps.hpp"
 
 #include <filesystem>
@@ -54,23 +55,8 @@ class KeysBesideTheText : public ::testing::TestWithParam<KeyClicked> {
     home.reset();
   }
 
-  void SetUp() override {
-    editor = program->waitFor(Query::byIdPrefix("doc-"));
-    input::click(editor);
-    program->waitForFocus(Query::byIdPrefix("doc-"));
-    input::press("ctrl+a");
-    input::press("Delete");
-    program->waitForText(editor, "");
-  }
-
-  // A case that failed may leave the keyboard anywhere: the next one starts
-  // on the program started afresh.
-  void TearDown() override {
-    if (!HasFailure()) return;
-    if (program->running()) program->kill();
-    program = std::make_unique<Program>(*home);
-    program->activate();
-  }
+  void SetUp() override { editor = emptiedEditor(*program); }
+  void TearDown() override { startAfreshAfterAFailure(program, *home); }
 
   static std::string sceneFiles() {
     std::string all;

@@ -30,4 +30,13 @@ class OneProgramSuite : public ::testing::Test {
   static inline std::unique_ptr<Program> program;
 };
 
+// A case that failed may leave a menu, a sheet or the keyboard anywhere:
+// the next one starts on the program started afresh.
+inline void startAfreshAfterAFailure(std::unique_ptr<Program>& program, ScratchHome& home) {
+  if (!::testing::Test::HasFailure()) return;
+  if (program->running()) program->kill();
+  program = std::make_unique<Program>(home);
+  program->activate();
+}
+
 }  // namespace tavro::desktop

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "one_program_suite.hpp"
+#include "write_steps.hpp"
 #include "tavro_desktop/desktop_driver.hpp"
 #include "tavro_desktop/library.hpp"
 
@@ -26,23 +27,8 @@ bool aSceneFileHolds(const std::string& home, const std::string& text) {
 // the scene with every menu and sheet it opened closed again.
 class WriteJourney : public OneProgramSuite<WriteJourney> {
  protected:
-  void SetUp() override {
-    editor = program->waitFor(Query::byIdPrefix("doc-"));
-    input::click(editor);
-    program->waitForFocus(Query::byIdPrefix("doc-"));
-    input::press("ctrl+a");
-    input::press("Delete");
-    program->waitForText(editor, "");
-  }
-
-  // A test that failed may leave a menu or a sheet open: the next one
-  // starts on the program started afresh.
-  void TearDown() override {
-    if (!HasFailure()) return;
-    if (program->running()) program->kill();
-    program = std::make_unique<Program>(*home);
-    program->activate();
-  }
+  void SetUp() override { editor = emptiedEditor(*program); }
+  void TearDown() override { startAfreshAfterAFailure(program, *home); }
 
   Element editor;
 };

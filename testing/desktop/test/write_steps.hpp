@@ -14,4 +14,14 @@ inline Element focusedEditor(Program& program) {
   return editor;
 }
 
+// The open scene emptied, with the keyboard in it: where each case of a
+// suite that shares one program starts.
+inline Element emptiedEditor(Program& program) {
+  Element editor = focusedEditor(program);
+  input::press("ctrl+a");
+  input::press("Delete");
+  program.waitForText(editor, "");
+  return editor;
+}
+
 }  // namespace tavro::desktop
