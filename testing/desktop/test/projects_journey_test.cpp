@@ -126,12 +126,18 @@ TEST(ProjectsSwitch, ADuplicateAndItsOriginalEachKeepTheWordsWrittenInThem) {
   program.click(Query::byId("project.menu." + novel.id));
   program.click(Query::byId("project.duplicate." + novel.id));
   program.waitUntil([&] { return readFile(copyFolder + file).has_value(); }, "the copy's scene file");
+  // The list shows the copy once the library has it, which is after its files are written.
   std::string copy;
-  for (const Element& row : program.waitFor(Query::byId("projects.screen")).findAll(Query::byIdPrefix("project."))) {
-    const std::string id = row.id().substr(std::string("project.").size());
-    if (row.role() == "push button" && !id.starts_with("menu.") && id != novel.id) copy = id;
-  }
-  ASSERT_FALSE(copy.empty()) << "no row for the copy";
+  program.waitUntil(
+      [&] {
+        for (const Element& row :
+             program.waitFor(Query::byId("projects.screen")).findAll(Query::byIdPrefix("project."))) {
+          const std::string id = row.id().substr(std::string("project.").size());
+          if (row.role() == "push button" && !id.starts_with("menu.") && id != novel.id) copy = id;
+        }
+        return !copy.empty();
+      },
+      "a row for the copy");
 
   const Element inCopy = openedInWrite(program, copy, original.id());
   EXPECT_EQ(inCopy.text(), words);

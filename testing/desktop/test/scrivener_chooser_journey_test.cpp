@@ -130,6 +130,22 @@ void importThroughTheChooser(Program& program, const std::string& sourceRow, con
 }
 
 // The imported project's files hold the folder, both texts and the note.
+// The sentence the program, started on the home, refuses the zip in when
+// it is chosen through the chooser; no project is left of it, and the sheet
+// closes.
+std::string refusalThroughTheChooser(ScratchHome& home, const LibraryProject& library, const std::string& zip) {
+  Program program(home);
+  program.activate();
+  program.waitFor(Query::byIdPrefix("doc-"));
+  chooseThroughTheChooser(program, "scriv.source.zip", zip, "Open");
+  const std::string said = program.waitFor(Query::byId("scriv.error")).name();
+  EXPECT_EQ(voyageProjects(library), std::vector<fs::path>{});
+  program.click(Query::byId("scriv.close"));
+  program.waitUntilGone(Query::byId("scriv.error"));
+  EXPECT_EQ(program.close(), 0);
+  return said;
+}
+
 void expectTheVoyageIn(const LibraryProject& library) {
   const std::vector<fs::path> made = voyageProjects(library);
   ASSERT_EQ(made.size(), 1u);
@@ -191,18 +207,9 @@ TEST(ScrivenerThroughTheChooser, AZippedProjectThatInflatesPastTheBoundIsRefused
   fs::remove_all(package.parent_path());
   ASSERT_LT(fs::file_size(zip), 1'000'000u);
 
-  Program program(home);
-  program.activate();
-  program.waitFor(Query::byIdPrefix("doc-"));
-  chooseThroughTheChooser(program, "scriv.source.zip", zip, "Open");
-  const Element said = program.waitFor(Query::byId("scriv.error"));
-  EXPECT_EQ(said.name(),
+  EXPECT_EQ(refusalThroughTheChooser(home, library, zip),
             "This Scrivener project would make more than 16,777,216 characters of text, more than Tavro imports "
             "from one project, so nothing was imported.");
-  EXPECT_EQ(voyageProjects(library), std::vector<fs::path>{});
-  program.click(Query::byId("scriv.close"));
-  program.waitUntilGone(Query::byId("scriv.error"));
-  EXPECT_EQ(program.close(), 0);
 }
 
 // A zip of 62 KB whose one text has a synopsis of 60 MB, one word, once
@@ -220,18 +227,9 @@ TEST(ScrivenerThroughTheChooser, AZippedSynopsisOfSixtyMegabytesIsRefusedInASent
   fs::remove_all(package.parent_path());
   ASSERT_LT(fs::file_size(zip), 100'000u);
 
-  Program program(home);
-  program.activate();
-  program.waitFor(Query::byIdPrefix("doc-"));
-  chooseThroughTheChooser(program, "scriv.source.zip", zip, "Open");
-  const Element said = program.waitFor(Query::byId("scriv.error"));
-  EXPECT_EQ(said.name(),
+  EXPECT_EQ(refusalThroughTheChooser(home, library, zip),
             "The synopsis of “Arrival” is longer than 40,000 characters, more than Tavro keeps as one, so nothing was "
             "imported.");
-  EXPECT_EQ(voyageProjects(library), std::vector<fs::path>{});
-  program.click(Query::byId("scriv.close"));
-  program.waitUntilGone(Query::byId("scriv.error"));
-  EXPECT_EQ(program.close(), 0);
 }
 
 }  // namespace
