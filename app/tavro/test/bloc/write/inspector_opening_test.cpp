@@ -102,10 +102,10 @@ TEST_F(InspectorOpeningTest, AFailedTimerSaveIsToldAndItsRetrySavesTheKeptEdits)
   EXPECT_EQ(reported.size(), 1u);
 }
 
-// A synopsis pasted past the bound, 4 MB of one word, was once saved into
-// the binder as it stood: the save is refused in a sentence that says why,
-// and the binder keeps what it held; one at the bound is saved.
-TEST_F(InspectorOpeningTest, ASynopsisPastTheBoundIsToldAndNotSaved) {
+// Four megabytes of one word typed into the synopsis were once written to
+// the binder whole. Now the save is refused with a sentence that says why,
+// the binder keeps what it held, and a synopsis of 40,000 characters saves.
+TEST_F(InspectorOpeningTest, ASynopsisLongerThanTavroKeepsIsRefusedWithItsReason) {
   const std::string scene = manuscript.sceneIds[0];
   const std::string title = stored(scene).title;
   const std::string before = stored(scene).synopsis;
