@@ -5,6 +5,7 @@
 #include "tavro_format/paths.hpp"
 
 #include <tavro_platform/text/paragraph_length.hpp>
+#include <tavro_text/offsets.hpp>
 
 #include <algorithm>
 #include <array>
@@ -20,7 +21,7 @@ constexpr std::array<std::string_view, 7> kindWires = {"draft", "front", "back",
 // Nodes sit at most this deep; a deeper file is not a binder.
 constexpr int maxDepth = 200;
 
-bool pastBound(std::string_view text) { return platform::utf16Length(text) > platform::kMaxParagraphLength; }
+bool pastBound(std::string_view text) { return text::utf16Length(text) > platform::kMaxParagraphLength; }
 
 // A title, synopsis or keyword that no view lays out in time, as a project
 // once held from an import without bounds: left out of the node, which

@@ -8,6 +8,7 @@
 #include <tavro_platform/async/event_loop.hpp>
 #include <tavro_platform/async/worker.hpp>
 #include <tavro_platform/text/paragraph_length.hpp>
+#include <tavro_text/offsets.hpp>
 #include <tavro_platform/text/text_case.hpp>
 #include <tavro_platform/text/utf16.hpp>
 
@@ -126,7 +127,7 @@ void ImportRun::addCharacters(std::size_t count) {
 }
 
 void ImportRun::countText(const std::string& what, std::string_view text) {
-  const std::size_t length = platform::utf16Length(text);
+  const std::size_t length = text::utf16Length(text);
   if (length > bounds_.textLength) refuseLongText(what);
   addCharacters(length);
 }
@@ -151,7 +152,7 @@ void ImportRun::countRecord(const std::string& owner, const nlohmann::ordered_js
 
 std::string ImportRun::synopsisOf(const ScrivItem& item, const std::string& title) const {
   std::string synopsis = trimmedUtf8(item.synopsis);
-  if (item.synopsisTooLong || platform::utf16Length(synopsis) > bounds_.textLength)
+  if (item.synopsisTooLong || text::utf16Length(synopsis) > bounds_.textLength)
     refuseLongText("The synopsis of " + quotedTitle(title));
   return synopsis;
 }

@@ -17,18 +17,6 @@ namespace tavro::platform {
 // in every script at every size.
 inline constexpr std::size_t kMaxParagraphLength = 40'000;
 
-// The UTF-16 code units of UTF-8 text, as the bound counts them, without
-// converting it.
-inline std::size_t utf16Length(std::string_view utf8) {
-  std::size_t units = 0;
-  for (const char c : utf8) {
-    const auto byte = static_cast<unsigned char>(c);
-    if ((byte & 0xC0) != 0x80) ++units;  // ASCII or the first byte of a character
-    if (byte >= 0xF0) ++units;           // four bytes make a surrogate pair
-  }
-  return units;
-}
-
 // A text as a sentence names it: past most characters, cut there and "…"
 // put in place of the rest, so that a title of thousands of letters makes
 // a sentence one can read.
