@@ -298,6 +298,12 @@ platform::Task<void> EditorBloc::saveNow() {
       s.saveFailureReason.reset();
       s.wordsToday = wordsToday;
     });
+    // An edit during the pass that came back to the text saved before it
+    // scheduled nothing, yet differs from the text saved now.
+    if (!upToDate && !(autosaveTimer_ && autosaveTimer_->isActive())) {
+      scheduleJournal();
+      restartAutosaveTimer();
+    }
   } catch (...) {
     std::optional<std::string> reason;
     try {

@@ -178,6 +178,31 @@ TEST_F(EditorBlocHeldWorkTest, undoingBackToTheSavedTextWhileTheJournalIsWritten
   await(next.database.close());
 }
 
+// The undo lands while a save of the text before it is under way, taking
+// the scene back to the text the file held until then: once the pass has
+// written the undone text, the scene differs from its file again and is
+// saved in its turn.
+TEST_F(EditorBlocHeldWorkTest, undoingWhileTheTextBeforeItIsSavedSavesTheUndoneTextAfter) {
+  openScene(scene);
+  const std::string file = path(scene);
+  const std::string before = fileText(file);
+  type(u"Rain");
+  advance(300ms);
+  ASSERT_TRUE(eventually([&] { return journalRows().size() == 1; }));
+  hold->on = true;
+  advance(900ms);
+  ASSERT_EQ(bloc.state().saveStatus, SaveStatus::saving);
+  bloc.add(EditorUndoRequested{});
+  platform::testing::runUntilIdle();
+  hold->release();
+  ASSERT_TRUE(eventually([&] { return bloc.state().saveStatus != SaveStatus::saving; }));
+  ASSERT_NE(fileText(file).find("Rain"), std::string::npos) << "the pass under way wrote what it took";
+
+  advance(2000ms);
+  EXPECT_TRUE(eventually([&] { return bloc.state().saveStatus == SaveStatus::saved; }));
+  EXPECT_EQ(fileText(file), before);
+}
+
 // A duplicate of the open project, with a text of its own in the scene it
 // holds under the same id and file name, opens while a save of the scene
 // waits for the disk: the editor then holds nothing of the project left,
