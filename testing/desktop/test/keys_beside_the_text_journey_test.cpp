@@ -26,6 +26,7 @@ using namespace tavro::desktop;
 struct KeyClicked {
   const char* name;
   const char* before;  // typed first
+  const char* chord;   // pressed before the clicks, if any, leaving `before` undone
   std::vector<std::pair<const char*, const char*>> clicks;  // a key, and the words typed straight after it
   const char* shown;                                        // the text then
   const char* kept;                                         // in the scene's file then
@@ -71,6 +72,10 @@ class KeysBesideTheText : public ::testing::TestWithParam<KeyClicked> {
     const KeyClicked& step = GetParam();
     input::type(step.before);
     program->waitForText(editor, step.before);
+    if (step.chord) {
+      input::press(step.chord);
+      program->waitForText(editor, "");
+    }
     if (step.element) chooseElement(step.element);
     if (HasFatalFailure()) return;
     for (const auto& [key, typed] : step.clicks) {
@@ -122,14 +127,15 @@ TEST_P(KeyboardRowKey, ActsAndLeavesTheTextTheKeyboard) { clickTheKeysAndType();
 
 // Italic and bold at a bare caret hold for the words typed next.
 const KeyClicked kKeyboardRowKeys[] = {
-    {"Italic", "Rain ", {{"kb.italic", "on glass"}, {"kb.italic", " and sun"}}, "Rain on glass and sun",
+    {"Italic", "Rain ", nullptr, {{"kb.italic", "on glass"}, {"kb.italic", " and sun"}}, "Rain on glass and sun",
      "Rain *on glass* and sun", "style", "italic"},
-    {"Bold", "Rain ", {{"kb.bold", "on glass"}, {"kb.bold", " and sun"}}, "Rain on glass and sun",
+    {"Bold", "Rain ", nullptr, {{"kb.bold", "on glass"}, {"kb.bold", " and sun"}}, "Rain on glass and sun",
      "Rain **on glass** and sun", "weight", "700"},
     // Return typed next starts a paragraph rather than a second break.
-    {"SceneBreak", "Rain", {{"kb.sceneBreak", "Next scene starts\n"}}, "Rain\n⁂\nNext scene starts\n",
+    {"SceneBreak", "Rain", nullptr, {{"kb.sceneBreak", "Next scene starts\n"}}, "Rain\n⁂\nNext scene starts\n",
      "Next scene starts"},
-    {"Undo", "Rain", {{"kb.undo", "Sun and wind"}}, "Sun and wind", "Sun and wind"},
+    {"Undo", "Rain", nullptr, {{"kb.undo", "Sun and wind"}}, "Sun and wind", "Sun and wind"},
+    {"Redo", "Rain", "ctrl+z", {{"kb.redo", " and wind"}}, "Rain and wind", "Rain and wind"},
 };
 
 INSTANTIATE_TEST_SUITE_P(KeysBesideTheText, KeyboardRowKey, ::testing::ValuesIn(kKeyboardRowKeys), caseName);
@@ -144,9 +150,9 @@ TEST_P(ScriptBarKey, ActsAndLeavesTheTextTheKeyboard) { clickTheKeysAndType(); }
 // The element chip makes the caret's line a character's cue; the cue's
 // suggestion names the character in full.
 const KeyClicked kScriptBarKeys[] = {
-    {"ElementChip", "ANNA", {{"script.element", " LEE\nHello there"}}, "ANNA LEE\nHello there", "ANNA LEE",
+    {"ElementChip", "ANNA", nullptr, {{"script.element", " LEE\nHello there"}}, "ANNA LEE\nHello there", "ANNA LEE",
      nullptr, nullptr, "Action"},
-    {"CharacterSuggestion", "MA", {{"script.character.MARA", "\nHello there"}}, "MARA\nHello there", "MARA",
+    {"CharacterSuggestion", "MA", nullptr, {{"script.character.MARA", "\nHello there"}}, "MARA\nHello there", "MARA",
      nullptr, nullptr, "Character"},
 };
 

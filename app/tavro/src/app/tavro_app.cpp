@@ -94,6 +94,7 @@ TavroApp::TavroApp(TavroView* view, std::unique_ptr<services::AppServices> servi
     deleteHandler_ = g_signal_connect(window_, "delete-event", G_CALLBACK(onDelete), this);
     stateHandler_ = g_signal_connect(window_, "window-state-event", G_CALLBACK(onWindowState), this);
   }
+  state_->editor().confirmLosingText = [this](bloc::Leaving leaving) { return confirmLosingText(leaving); };
 }
 
 void TavroApp::release() {
@@ -126,8 +127,7 @@ gboolean TavroApp::onDelete(GtkWidget*, GdkEvent*, gpointer self) {
 
 platform::Task<void> TavroApp::askThenClose() {
   asking_ = true;
-  platform::Task<bool> asking =
-      ui::write::mayLoseTextOnlyHere(*Glib::wrap(GTK_WINDOW(window_)), state_->editor());
+  platform::Task<bool> asking = state_->editor().mayLeave(bloc::Leaving::byClosing);
   const bool closing = co_await asking;
   asking_ = false;
   // The window may have gone another way meanwhile.
@@ -136,6 +136,12 @@ platform::Task<void> TavroApp::askThenClose() {
   // Gone for the author at once; the process waits for the text.
   gtk_widget_hide(window_);
   co_await close(window_);
+}
+
+platform::Task<bool> TavroApp::confirmLosingText(bloc::Leaving leaving) {
+  if (!window_) co_return false;
+  platform::Task<bool> asking = ui::write::confirmLosingTextOnlyHere(*Glib::wrap(GTK_WINDOW(window_)), leaving);
+  co_return co_await asking;
 }
 
 gboolean TavroApp::onWindowState(GtkWidget*, GdkEventWindowState* event, gpointer self) {

@@ -930,7 +930,15 @@ void TavroAppState::openVoiceModels() {
   platform::detach(router_->push(kEngines));
 }
 
-platform::Task<void> TavroAppState::leaveProject() {
+platform::Task<bool> TavroAppState::leaveProject() {
+  // Asked first, so that the author who stays finds the project's work as
+  // it was.
+  {
+    platform::Task<void> saving = editor_->flushNow();
+    co_await saving;
+    platform::Task<bool> leaving = editor_->mayLeave(bloc::Leaving::forAnotherProject);
+    if (!co_await leaving) co_return false;
+  }
   // A suggestion waits for its project; a request reading the whole
   // project through its tools ends here.
   aiRequests_->projectChanged(std::nullopt);
@@ -951,8 +959,10 @@ platform::Task<void> TavroAppState::leaveProject() {
     platform::Task<void> rendering = audiobook_->stopForClosing();
     co_await rendering;
   }
+  // Dictation may have typed into the text as it stopped.
   platform::Task<void> saving = editor_->flushNow();
   co_await saving;
+  co_return true;
 }
 
 void TavroAppState::onShell(const bloc::AppShellState& state) {

@@ -46,7 +46,10 @@ Task<void> AppShellCubit::openLastOrNone() {
 
 Task<void> AppShellCubit::openProject(ProjectSummary summary) {
   const auto& open = session_.current();
-  if (open && open->id() != summary.id && beforeSwitch) co_await beforeSwitch();
+  if (open && open->id() != summary.id && beforeSwitch) {
+    Task<bool> leaving = beforeSwitch();
+    if (!co_await leaving) co_return;
+  }
   std::optional<OpenProject> opened;
   std::string failure;
   try {

@@ -63,19 +63,23 @@ TEST_F(AppShellCubitTest, LaterStartOpensTheLastProjectOrNone) {
   await(again.close());
 }
 
-TEST_F(AppShellCubitTest, HookRunsOnlyBeforeSwitchingToAnotherProject) {
+TEST_F(AppShellCubitTest, HookRunsOnlyBeforeSwitchingToAnotherProjectAndMayKeepTheOpenOne) {
   auto first = create("First");
   auto second = create("Second");
   std::vector<std::string> hookSawOpen;
-  shell.beforeSwitch = [this, &hookSawOpen]() -> platform::Task<void> {
+  shell.beforeSwitch = [this, &hookSawOpen]() -> platform::Task<bool> {
     hookSawOpen.push_back(session.current() ? session.current()->meta.title : "(none)");
-    co_return;
+    co_return hookSawOpen.size() > 1;  // the author stays the first time
   };
   await(shell.openProject(first));  // nothing open yet
   await(shell.openProject(first));  // the same project again
   EXPECT_TRUE(hookSawOpen.empty());
   await(shell.openProject(second));
   EXPECT_THAT(hookSawOpen, ElementsAre("First"));
+  EXPECT_EQ(shell.state().summary->id, first.id) << "the hook kept the open project";
+  EXPECT_EQ(session.current()->meta.title, "First");
+  await(shell.openProject(second));
+  EXPECT_THAT(hookSawOpen, ElementsAre("First", "First"));
   EXPECT_EQ(shell.state().summary->id, second.id);
 }
 

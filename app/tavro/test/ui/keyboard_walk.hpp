@@ -20,8 +20,8 @@ namespace tavro::ui::testing {
 
 // A key press through the window's own handling, with the hardware code
 // that key bindings (Tab, the arrows) are looked up by, stamped with the
-// time as the display stamps its events.
-inline void pressKeyIn(Gtk::Widget& window, guint keyval, GdkModifierType modifiers = GdkModifierType(0)) {
+// time as the display stamps its events; what it queued has not run yet.
+inline void deliverKeyIn(Gtk::Widget& window, guint keyval, GdkModifierType modifiers = GdkModifierType(0)) {
   GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
   event->key.window = GDK_WINDOW(g_object_ref(window.get_window()->gobj()));
   event->key.time = static_cast<guint32>(g_get_monotonic_time() / 1000);
@@ -39,6 +39,11 @@ inline void pressKeyIn(Gtk::Widget& window, guint keyval, GdkModifierType modifi
   gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
   gtk_main_do_event(event);
   gdk_event_free(event);
+}
+
+// The key press, and what it queued run.
+inline void pressKeyIn(Gtk::Widget& window, guint keyval, GdkModifierType modifiers = GdkModifierType(0)) {
+  deliverKeyIn(window, keyval, modifiers);
   platform::testing::runUntilIdle();
 }
 

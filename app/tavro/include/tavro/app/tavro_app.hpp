@@ -44,6 +44,9 @@ class TavroApp {
   static void onViewDestroyed(GtkWidget* view, gpointer self);
   // Closes the window, asking first when the newest text is only in it.
   platform::Task<void> askThenClose();
+  // Asks over the window whether to lose the newest text; with no window
+  // left to ask in, the text stays.
+  platform::Task<bool> confirmLosingText(bloc::Leaving leaving);
   platform::Task<void> close(GtkWidget* window);
   // Lets go of the view and the window, which are going.
   void release();

@@ -205,8 +205,9 @@ class TavroAppState {
   void makeReader();
   void openCreditsSheet(Gtk::Window& parent);
   // Ends, or leaves waiting unseen, what runs for the open project, then
-  // saves the editor: another project opens next.
-  platform::Task<void> leaveProject();
+  // saves the editor: another project opens next. False when the author
+  // keeps the project, whose newest text could be kept nowhere else.
+  platform::Task<bool> leaveProject();
   void onShell(const bloc::AppShellState& state);
   void onSettings(const services::AppSettings& settings);
   void onEditorSaved(const bloc::EditorState& state);

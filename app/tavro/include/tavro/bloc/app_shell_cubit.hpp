@@ -31,8 +31,9 @@ class AppShellCubit : public platform::Cubit<AppShellState> {
  public:
   AppShellCubit(data::ProjectRepository& projects, data::ProjectSession& session);
 
-  // Runs before another project replaces the open one (the editor's flush).
-  std::function<platform::Task<void>()> beforeSwitch;
+  // Runs before another project replaces the open one (the editor's flush);
+  // false keeps the open one.
+  std::function<platform::Task<bool>()> beforeSwitch;
 
   platform::Task<void> start(bool onboardingDone);
   platform::Task<void> openProject(data::ProjectSummary summary);

@@ -75,8 +75,8 @@ Task<void> ProjectLibraryCubit::deleteProject(std::string id) {
   // The work of the open project ends or waits, as on a switch, before its
   // folder goes and another opens.
   if (wasOpen && shell_.beforeSwitch) {
-    Task<void> leaving = shell_.beforeSwitch();
-    co_await leaving;
+    Task<bool> leaving = shell_.beforeSwitch();
+    if (!co_await leaving) co_return;
   }
   {
     Task<std::optional<data::ProjectSession::ChangeTurn>> quieting = quietOpenProject(id);

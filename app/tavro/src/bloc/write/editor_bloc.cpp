@@ -90,8 +90,8 @@ EditorBloc::EditorBloc(editor::AiMarksRepository& aiMarks, EditorBinderPort& bin
   on<EditorContentChanged>([this](const EditorContentChanged&) { onChanged(); });
   on<EditorFlushRequested>([this](const EditorFlushRequested& event) { return onFlush(event.endSessions); });
   on<EditorRecoveryResolved>([this](const EditorRecoveryResolved& event) { return onRecovery(event.recover); });
-  on<EditorUndoRequested>([this](const EditorUndoRequested&) { onUndoRedo(true); });
-  on<EditorRedoRequested>([this](const EditorRedoRequested&) { onUndoRedo(false); });
+  on<EditorUndoRequested>([this](const EditorUndoRequested&) { undoOrRedo(true); });
+  on<EditorRedoRequested>([this](const EditorRedoRequested&) { undoOrRedo(false); });
   on<EditorPreviousDocRequested>([this](const EditorPreviousDocRequested&) { onPrevious(); });
   on<EditorScrolled>([this](const EditorScrolled& event) {
     scroll_ = event.offset;
@@ -133,9 +133,15 @@ platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool reload) {
 
   if (previous && *previous != event.docId) {
     co_await save();
+    // Words the save and the journal could not take stay unless the author
+    // lets them go.
+    platform::Task<bool> leaving = mayLeave(Leaving::forAnotherDocument);
+    if (!co_await leaving || superseded()) co_return;
     documents_.endSession(*previous);
   } else if (previous && !reload) {
     co_await save();  // reopening the open document must not drop its unsaved edits
+    // Nor the words no save or journal could take: it stays open as it is.
+    if (textOnlyHere()) co_return;
   }
   if (superseded()) co_return;
   // The document left behind is freed by the worker with the next one's
@@ -284,7 +290,9 @@ platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool reload) {
     update([&](EditorState& s) { s.notice = loaded.notice; });
     update([](EditorState& s) { s.notice.reset(); });
   }
-  co_await session_.repository().saveResume(*openedIn, event.docId);
+  platform::Task<> remembering =
+      storeAside(session_.repository().saveResume(*openedIn, event.docId), "The document opened last");
+  co_await remembering;
 }
 
 platform::Task<EditorBloc::Colors> EditorBloc::codexColors() {
@@ -382,7 +390,7 @@ void EditorBloc::onPrevious() {
   if (state().previousDocId) add(EditorOpenRequested(*state().previousDocId));
 }
 
-void EditorBloc::onUndoRedo(bool undo) {
+void EditorBloc::undoOrRedo(bool undo) {
   if (!live_) return;
   live_->ops->clearPartial();
   if (undo) {

@@ -70,6 +70,13 @@ bool EditorBloc::textOnlyHere() const {
          live_->tracker->textDiffers();
 }
 
+platform::Task<bool> EditorBloc::mayLeave(Leaving leaving) {
+  if (!textOnlyHere()) co_return true;
+  if (!confirmLosingText) co_return false;
+  platform::Task<bool> asking = confirmLosingText(leaving);
+  co_return co_await asking;
+}
+
 void EditorBloc::scheduleJournal() {
   if (state().readOnly) return;
   if (journalTimer_ && journalTimer_->isActive()) return;
@@ -335,16 +342,21 @@ platform::Task<void> EditorBloc::persistResume() {
 }
 
 platform::Task<> EditorBloc::persistResumeLogged() {
-  // The text is safe either way: a lost caret position is only reported,
-  // and on a full disk only logged, as the save's banner says the disk is
-  // full already.
+  platform::Task<> storing = storeAside(persistResume(), "The caret's place in the open document");
+  co_await storing;
+}
+
+platform::Task<> EditorBloc::storeAside(platform::Task<void> storing, const char* what) {
+  // The text is safe either way: a lost place is only reported, and on a
+  // full disk only logged, as the save's banner says the disk is full
+  // already.
   try {
-    co_await persistResume();
+    co_await storing;
   } catch (const platform::SqlError& failure) {
     if (failure.code() != kSqliteFull) {
       platform::reportUnhandledError(std::current_exception());
     } else {
-      g_message("The caret's place in the open document was not kept: %s", failure.what());
+      g_message("%s was not kept: %s", what, failure.what());
     }
   } catch (...) {
     platform::reportUnhandledError(std::current_exception());

@@ -188,7 +188,7 @@ void AiHost::snack(const std::string& text, bool undo) {
   if (undo) {
     bar.actionLabel = "Undo";
     bar.actionKey = "ai.snack.undo";
-    bar.onAction = [editor = &links_.editor] { editor->add(bloc::EditorUndoRequested()); };
+    bar.onAction = [editor = &links_.editor] { editor->undo(); };
   }
   links_.messenger.show(std::move(bar));
 }

@@ -199,8 +199,8 @@ KeyboardRow::KeyboardRow(bloc::EditorBloc& editor) : Gtk::Box(Gtk::ORIENTATION_H
   static_cast<Gtk::Button*>(get_children()[2])->signal_clicked().connect(withOps([](editor::EditorOps& ops) {
     ops.insertSceneBreak();
   }));
-  undo_->signal_clicked().connect([this] { editor_.add(bloc::EditorUndoRequested()); });
-  redo_->signal_clicked().connect([this] { editor_.add(bloc::EditorRedoRequested()); });
+  undo_->signal_clicked().connect([this] { editor_.undo(); });
+  redo_->signal_clicked().connect([this] { editor_.redo(); });
   // The screen's controls line up at the row's end in the order added.
   end_.set_halign(Gtk::ALIGN_END);
   pack_start(end_, Gtk::PACK_EXPAND_WIDGET);

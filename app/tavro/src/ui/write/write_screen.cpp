@@ -526,8 +526,7 @@ void WriteScreen::showDocument(const bloc::EditorState& state) {
   look.bodyColor = markColorOf(colors.ink);
   look.partialColor = markColorOf(colors.inkMuted);
   look.readingColor = markColorOf(colors.amber, 0.22);
-  editor_kit::view::KeyRoutes routes{[this] { links_.editor.add(bloc::EditorUndoRequested()); },
-                                     [this] { links_.editor.add(bloc::EditorRedoRequested()); }};
+  editor_kit::view::KeyRoutes routes{[this] { links_.editor.undo(); }, [this] { links_.editor.redo(); }};
   viewOps_ = state.ops;
   view_ = std::make_unique<editor_kit::view::DocumentView>(viewOps_->editor(), editorStyleSheet(look), routes);
   viewRevision_ = state.docRevision;

@@ -106,10 +106,10 @@ TEST_F(ProjectLibraryCubitTest, DuplicatingTheOpenProjectSavesTheEditorFirst) {
 TEST_F(ProjectLibraryCubitTest, DeletingTheOpenProjectOpensTheNextThenNone) {
   // Its work is left as a switch leaves it, while it is still there.
   std::vector<std::string> leftWhileOpen;
-  shell.beforeSwitch = [&]() -> platform::Task<void> {
+  shell.beforeSwitch = [&]() -> platform::Task<bool> {
     const ProjectSummary& open = *shell.state().summary;
     leftWhileOpen.push_back(open.title + (fs::exists(open.path) ? "" : " (its folder gone)"));
-    co_return;
+    co_return true;
   };
   awaitTask(cubit.deleteProject(newer.id));
   EXPECT_THAT(leftWhileOpen, ElementsAre("Newer"));
@@ -130,11 +130,21 @@ TEST_F(ProjectLibraryCubitTest, DeletingTheOpenProjectOpensTheNextThenNone) {
   EXPECT_EQ(cubit.state().deleted.size(), 2u);
 }
 
+TEST_F(ProjectLibraryCubitTest, AnOpenProjectWhoseAuthorStaysInItIsNotDeleted) {
+  shell.beforeSwitch = []() -> platform::Task<bool> { co_return false; };
+  awaitTask(cubit.deleteProject(newer.id));
+  EXPECT_EQ(shell.state().summary->id, newer.id);
+  EXPECT_TRUE(fs::exists(newer.path));
+  awaitTask(cubit.load());
+  EXPECT_THAT(titles(cubit.state().projects), ElementsAre("Newer", "Older"));
+  EXPECT_TRUE(cubit.state().deleted.empty());
+}
+
 TEST_F(ProjectLibraryCubitTest, DeletingAnotherProjectKeepsTheOpenOne) {
   bool left = false;
-  shell.beforeSwitch = [&]() -> platform::Task<void> {
+  shell.beforeSwitch = [&]() -> platform::Task<bool> {
     left = true;
-    co_return;
+    co_return true;
   };
   awaitTask(cubit.deleteProject(older.id));
   EXPECT_FALSE(left) << "the open project's work was ended for another's deletion";

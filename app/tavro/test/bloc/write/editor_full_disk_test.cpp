@@ -5,6 +5,8 @@
 
 #include "../../data/full_disk.hpp"
 
+#include <tavro/data/binder_repository.hpp>
+
 #include <tavro_platform/testing/collected_errors.hpp>
 
 #include <sys/wait.h>
@@ -164,6 +166,52 @@ TEST_P(EditorFullDiskTest, aKillWhileTheDiskIsFullLeavesTheTextToRecover) {
   ASSERT_TRUE(eventually([&] { return process.state().docRevision == revision + 1; }));
   EXPECT_EQ(process.state().ops->flatten().text, u"Saved before. Typed on a full disk");
   EXPECT_FALSE(await(process.library->documents.load(*summary->lastDocId)).recovery);
+}
+
+// With the text kept nowhere but in the editor, nothing opened in its place
+// drops it unless the author lets it go, and opening the same document
+// again (as a change of the codex's colours does) keeps it as it is.
+TEST_F(EditorFullDiskTest, theTextKeptNowhereElseStaysUntilTheAuthorLetsItGo) {
+  FullDiskProcess process(temp.path(), diskCases[2]);
+  EditorBloc& bloc = process.library->bloc;
+  auto summary = await(process.library->projects.create("Novel", format::ProjectType::novel));
+  await(process.library->session.open(summary));
+  const std::string scene = *summary.lastDocId;
+  const std::string other = await(data::BinderRepository(process.library->session)
+                                      .createDocument(std::nullopt, scene, std::string("Second")));
+  process.open(scene);
+  process.disk.fill();
+  process.type(u"Typed on a full disk");
+  process.advance(EditorBloc::kJournalDelay);
+  process.advance(EditorBloc::kAutosaveDelay);
+  ASSERT_TRUE(eventually([&] { return process.state().saveStatus == SaveStatus::failed; }));
+  ASSERT_TRUE(bloc.textOnlyHere());
+  // Once the open asked has passed its save, which a worker writes, and its question.
+  const auto stillHere = [&] {
+    platform::testing::runUntilIdle();
+    await(bloc.flushNow());
+    platform::testing::runUntilIdle();
+    return process.state().docId == scene && process.state().status == EditorStatus::ready &&
+           process.state().ops->flatten().text == u"Typed on a full disk";
+  };
+
+  bloc.add(EditorOpenRequested(scene));
+  EXPECT_TRUE(stillHere()) << "opened again from the file";
+  bloc.add(EditorOpenRequested(other));
+  EXPECT_TRUE(stillHere()) << "left with no one to ask";
+
+  std::vector<Leaving> asked;
+  bool lose = false;
+  bloc.confirmLosingText = [&](Leaving leaving) -> platform::Task<bool> {
+    asked.push_back(leaving);
+    co_return lose;
+  };
+  bloc.add(EditorOpenRequested(other));
+  EXPECT_TRUE(stillHere()) << "the author stayed";
+  lose = true;
+  bloc.add(EditorOpenRequested(other));
+  EXPECT_TRUE(eventually([&] { return process.state().docId == other && process.state().status == EditorStatus::ready; }));
+  EXPECT_EQ(asked, std::vector<Leaving>(2, Leaving::forAnotherDocument));
 }
 
 INSTANTIATE_TEST_SUITE_P(Journal, EditorFullDiskTest, ::testing::ValuesIn(diskCases),

@@ -1,8 +1,11 @@
-// Closing the window of the running application while its newest text is
-// held nowhere but there: a save that failed, and a recovery journal whose
-// disk is full with no reserve and no crash copy to take the text.
+// Closing the window of the running application, opening another document
+// or another project, while its newest text is held nowhere but there: a
+// save that failed, and a recovery journal whose disk is full with no
+// reserve and no crash copy to take the text.
 #include "../../data/full_disk.hpp"
 #include "write_tab_fixture.hpp"
+
+#include <tavro/data/project_repository.hpp>
 
 #include <gtkmm/window.h>
 
@@ -25,12 +28,12 @@ const CloseCase closeCases[] = {
     {"OnlyInTheWindow", true, true, data::JournalSafety::none, true},
 };
 
-class WriteClose : public WriteTab, public ::testing::WithParamInterface<CloseCase> {
+// The database's disk, made full by the test; the journal's reserve cannot
+// be made, and with no runtime folder there is no crash copy either.
+class TextOnlyInTheWindow : public WriteTab {
  protected:
   void SetUp() override {
     WriteTab::SetUp();
-    // The database's disk; the journal's reserve cannot be made, and with
-    // no runtime folder there is no crash copy either.
     disk_.emplace(home());
     fs::create_directories(support() + "/journal-reserve");
   }
@@ -42,6 +45,8 @@ class WriteClose : public WriteTab, public ::testing::WithParamInterface<CloseCa
 
   std::optional<data::testing::FullDisk> disk_;
 };
+
+class WriteClose : public TextOnlyInTheWindow, public ::testing::WithParamInterface<CloseCase> {};
 
 constexpr const char* kQuestion = "app.textOnlyHere";
 
@@ -107,8 +112,81 @@ TEST_P(WriteClose, TheWindowClosesAtOnceUnlessItHoldsTheOnlyCopyOfTheText) {
   ASSERT_TRUE(platform::testing::waitUntil([&] { return windowGone_; }, kLimit));
 }
 
+// Leaving the text for another document or project asks the same, in its
+// own words; staying keeps the text and the project as they were.
+struct LeaveCase {
+  const char* name;
+  bool forAnotherProject;
+  const char* stay;
+  const char* lose;
+};
+
+const LeaveCase leaveCases[] = {
+    {"ForTheNextDocument", false, "Stay with this document", "Open it and lose the words"},
+    {"ForAnotherProject", true, "Stay in this project", "Leave it and lose the words"},
+};
+
+class WriteLeave : public TextOnlyInTheWindow, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(WriteLeave, AsksBeforeTheOnlyCopyOfTheTextGoesAndStayingKeepsIt) {
+  const LeaveCase& c = GetParam();
+  TavroApp& app = start();
+  TavroAppState& state = app.state();
+  auto& view = openNewProject(state);
+  const std::string first = *state.editor().state().docId;
+  const std::string project = state.services().session->current()->id();
+  // Made while the disk still has room.
+  data::BinderRepository binder(*state.services().session);
+  const std::string next = services::testing::await(
+      binder.createDocument(state.services().session->current()->structure.parentOf(first), first, std::string("B")));
+  const data::ProjectSummary other =
+      services::testing::await(state.services().projects->create("Other Shore", format::ProjectType::novel));
+  const fs::path scene = fs::path(state.shell().state().summary->path) /
+                         *state.services().session->current()->structure.find(first)->file;
+  ASSERT_TRUE(fs::exists(scene));
+  fs::remove(scene);
+  fs::create_directories(scene / "blocker");
+  disk_->fill();
+  type(view, "Gulls over the harbour.");
+  services::testing::await(state.editor().flushNow());
+  ASSERT_TRUE(state.editor().textOnlyHere());
+
+  const auto leave = [&] {
+    if (c.forAnotherProject) {
+      platform::detach(state.shell().switchTo(other.id));
+    } else {
+      click("write.nextScene");
+    }
+    waitFor(kQuestion);
+  };
+  leave();
+  EXPECT_EQ(dynamic_cast<Gtk::Button*>(findInAnyWindow(std::string(kQuestion) + ".cancel"))->get_label(), c.stay);
+  EXPECT_EQ(dynamic_cast<Gtk::Button*>(findInAnyWindow(std::string(kQuestion) + ".leave"))->get_label(), c.lose);
+  EXPECT_TRUE(findInAnyWindow(std::string(kQuestion) + ".cancel")->is_focus()) << "staying is the default";
+  click(std::string(kQuestion) + ".cancel");
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return !shows(kQuestion); }, kLimit));
+  platform::testing::runUntilIdle();
+  EXPECT_TRUE(opened(state, first));
+  EXPECT_EQ(state.services().session->current()->id(), project);
+  EXPECT_EQ(state.shell().state().summary->id, project);
+  EXPECT_EQ(view.textView().get_buffer()->get_text(), "Gulls over the harbour.");
+  EXPECT_TRUE(state.editor().textOnlyHere());
+
+  leave();
+  click(std::string(kQuestion) + ".leave");
+  if (c.forAnotherProject) {
+    EXPECT_TRUE(platform::testing::waitUntil(
+        [&] { return state.services().session->current() && state.services().session->current()->id() == other.id; },
+        kLimit));
+  } else {
+    EXPECT_TRUE(platform::testing::waitUntil([&] { return opened(state, next); }, kLimit));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, WriteClose, ::testing::ValuesIn(closeCases),
                          [](const ::testing::TestParamInfo<CloseCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, WriteLeave, ::testing::ValuesIn(leaveCases),
+                         [](const ::testing::TestParamInfo<LeaveCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace tavro::app

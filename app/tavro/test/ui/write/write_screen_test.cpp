@@ -52,6 +52,46 @@ TEST_F(WriteTab, TextTypedIntoTheViewIsShownInLiterataCountedAndSavedWhenTheWind
   EXPECT_TRUE(savedOnDisk("Rain on the glass."));
 }
 
+// Undo and redo, by key or by the keyboard row, act before the keys typed
+// straight after them, as the author pressed them: nothing the loop queued
+// runs in between.
+TEST_F(WriteTab, UndoAndRedoActBeforeTheKeysTypedStraightAfter) {
+  struct Step {
+    const char* name;
+    std::vector<const char*> actions;  // "ctrl+z", "ctrl+shift+z", or a key of the keyboard row
+    const char* typed;
+    const char* shown;
+  };
+  const Step steps[] = {
+      {"Ctrl+Z", {"ctrl+z"}, "Sun", "Sun"},
+      {"Ctrl+Shift+Z", {"ctrl+z", "ctrl+shift+z"}, " and wind", "Rain and wind"},
+      {"Undo key", {"kb.undo"}, "Sun", "Sun"},
+      {"Redo key", {"ctrl+z", "kb.redo"}, " and wind", "Rain and wind"},
+  };
+  TavroApp& app = start();
+  auto& view = openNewProject(app.state());
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    ui::testing::pressKeyIn(*window_, GDK_KEY_a, GDK_CONTROL_MASK);
+    ui::testing::pressKeyIn(*window_, GDK_KEY_Delete);
+    ASSERT_EQ(view.textView().get_buffer()->get_text(), "");
+    type(view, "Rain");
+    for (const std::string action : step.actions) {
+      if (action == "ctrl+z") {
+        ui::testing::deliverKeyIn(*window_, GDK_KEY_z, GDK_CONTROL_MASK);
+      } else if (action == "ctrl+shift+z") {
+        ui::testing::deliverKeyIn(*window_, GDK_KEY_Z, GdkModifierType(GDK_CONTROL_MASK | GDK_SHIFT_MASK));
+      } else {
+        // Made clickable by the undo just before, as the author sees it.
+        platform::testing::runUntilIdle();
+        dynamic_cast<Gtk::Button&>(*findInAnyWindow(action)).clicked();
+      }
+    }
+    type(view, step.typed);
+    EXPECT_EQ(std::string(view.textView().get_buffer()->get_text()), step.shown);
+  }
+}
+
 TEST_F(WriteTab, ADocumentThatIsGoneSaysSoAndLeadsToTheContents) {
   TavroApp& app = start();
   TavroAppState& state = app.state();

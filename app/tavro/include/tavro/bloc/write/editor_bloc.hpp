@@ -19,6 +19,7 @@
 #include <tavro_platform/state/bloc.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -35,6 +36,9 @@ namespace kit = editor_kit;
 
 // The state of a paragraph an AI request was about.
 enum class AiTarget { same, changed, gone };
+
+// What would take the open document's place, or end it.
+enum class Leaving { forAnotherDocument, forAnotherProject, byClosing };
 
 class EditorBloc : public platform::Bloc<EditorEvent, EditorState> {
  public:
@@ -57,6 +61,17 @@ class EditorBloc : public platform::Bloc<EditorEvent, EditorState> {
   // could take it nowhere, and the text differs from the file's. A crash copy
   // outlives the program, so it does not count; closing now would lose it.
   bool textOnlyHere() const;
+  // Asks, while the newest text is only here, whether to lose it; false
+  // when none is set. The author keeps it unless choosing otherwise.
+  std::function<platform::Task<bool>(Leaving)> confirmLosingText;
+  // True at once unless the newest text is only here; then whether the
+  // author chose to lose it.
+  platform::Task<bool> mayLeave(Leaving leaving);
+  // Undo and redo for the author's keys and clicks act at once, in the order
+  // of the input: queued as events, they came after the keys typed next,
+  // undoing those or finding the redo gone.
+  void undo() { undoOrRedo(true); }
+  void redo() { undoOrRedo(false); }
   // Stops the timers and listeners and waits for a running save; saves
   // nothing new (owners flush first).
   platform::Task<> close() override;
@@ -106,7 +121,7 @@ class EditorBloc : public platform::Bloc<EditorEvent, EditorState> {
   platform::Task<> onOpen(EditorOpenRequested event, bool reload);
   void onProjectChanged();
   void onPrevious();
-  void onUndoRedo(bool undo);
+  void undoOrRedo(bool undo);
   platform::Task<> onSplit();
   platform::Task<> onSpeakerTagged(std::optional<std::string> characterId);
   platform::Task<> onSpeakersGuessed();
@@ -143,6 +158,9 @@ class EditorBloc : public platform::Bloc<EditorEvent, EditorState> {
   platform::Task<void> saveNow();
   platform::Task<void> persistResume();
   platform::Task<> persistResumeLogged();
+  // Stores what only eases the next start, such as the caret's place:
+  // failing, it is reported, and on a full disk only logged.
+  platform::Task<> storeAside(platform::Task<void> storing, const char* what);
   void attach(Live live);
   void detach();
   bool marksDiffer() const;
