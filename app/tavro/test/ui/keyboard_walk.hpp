@@ -67,6 +67,22 @@ inline std::set<std::string> focusableKeys(Gtk::Widget& root) {
   return keys;
 }
 
+// The keys of the controls that count presses of Tab reach from start, in
+// order, an empty key for a stop that is no control of ours (an unnamed
+// cell of a list or a flow, say).
+inline std::vector<std::string> tabStopsFrom(Gtk::Window& window, Gtk::Widget& start, int count) {
+  activate(window);
+  start.grab_focus();
+  std::vector<std::string> stops;
+  for (int i = 0; i < count; ++i) {
+    layOutNow(window);
+    pressKeyIn(window, GDK_KEY_Tab);
+    Gtk::Widget* to = window.get_focus();
+    stops.push_back(to ? platform::ui::keyOf(*to) : std::string());
+  }
+  return stops;
+}
+
 struct WalkKey {
   guint keyval;
   GdkModifierType modifiers = GdkModifierType(0);

@@ -1,6 +1,7 @@
 #include "tavro/ui/inspector/inspector_content.hpp"
 
 #include "tavro/ui/safe_text_field.hpp"
+#include "tavro/ui/shared/flow_of_controls.hpp"
 
 #include <tavro/bloc/write/narrator_row.hpp>
 #include <tavro_platform/ui/keyed.hpp>
@@ -141,7 +142,7 @@ Gtk::Widget* InspectorContent::buildForm(const bloc::InspectorState& state) {
     }
   }
   for (const Chip& each : labelChips_) {
-    labels->add(*each.button);
+    addToFlow(*labels, *each.button);
     each.button->signal_clicked().connect([this, value = each.value] {
       if (syncing_) return;
       links_.cubit.setLabel(value);
@@ -158,7 +159,7 @@ Gtk::Widget* InspectorContent::buildForm(const bloc::InspectorState& state) {
     }
   }
   for (const Chip& each : statusChips_) {
-    statuses->add(*each.button);
+    addToFlow(*statuses, *each.button);
     each.button->signal_clicked().connect([this, value = each.value] {
       if (syncing_) return;
       links_.cubit.setStatus(value);

@@ -2,6 +2,7 @@
 
 #include "tavro/ui/library/library_rows.hpp"
 #include "tavro/ui/shared/modal_sheet.hpp"
+#include "tavro/ui/shared/flow_of_controls.hpp"
 
 #include <tavro_platform/ui/keyed.hpp>
 
@@ -88,9 +89,7 @@ class ExportSheet : public Gtk::Box {
         refresh();
       });
       chips_.emplace_back(format, chip);
-      chips->add(*chip);
-      // The chip is the one stop of its format; its cell in the flow takes none.
-      if (auto* cell = chip->get_parent()) cell->set_can_focus(false);
+      addToFlow(*chips, *chip);
     }
     pack_start(*chips, Gtk::PACK_SHRINK);
 

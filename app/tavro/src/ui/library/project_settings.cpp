@@ -3,6 +3,7 @@
 #include "tavro/ui/library/library_rows.hpp"
 #include "tavro/ui/prompt_text.hpp"
 #include "tavro/ui/shared/modal_sheet.hpp"
+#include "tavro/ui/shared/flow_of_controls.hpp"
 
 #include <tavro/bloc/library/library_texts.hpp>
 #include <tavro/bloc/write/editor_bloc.hpp>
@@ -125,7 +126,7 @@ class NamesSheet {
         remove->signal_clicked().connect([this, name] { platform::detach(removeName(name)); });
         chip->pack_start(*remove, Gtk::PACK_SHRINK);
       }
-      chips_->add(*chip);
+      addToFlow(*chips_, *chip);
     }
     chips_->show_all();
   }

@@ -12,6 +12,7 @@
 #include "tavro/ui/shared/modal_sheet.hpp"
 #include "tavro/ui/tavro_theme.hpp"
 #include "tavro/ui/write/dictation_actions.hpp"
+#include "tavro/ui/shared/flow_of_controls.hpp"
 
 #include <tavro/data/type_profile.hpp>
 #include <tavro_platform/ui/keyed.hpp>
@@ -687,7 +688,7 @@ Task<void> PlanScreen::pickCharacterColour(std::string id) {
       button->get_style_context()->add_class("flat");
       button->add(*swatch(colour, 36, present == colour));
       button->signal_clicked().connect([closer, colour] { closer.close(Choice(colour)); });
-      grid->add(*button);
+      addToFlow(*grid, *button);
     }
     column->pack_start(*grid, Gtk::PACK_SHRINK);
     auto* spread = keyed(Gtk::make_managed<Gtk::Button>("Give every character its own colour"), "colour.spread");

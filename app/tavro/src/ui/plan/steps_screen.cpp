@@ -2,6 +2,7 @@
 
 #include "tavro/ui/page_title_bar.hpp"
 #include "tavro/ui/shared/modal_sheet.hpp"
+#include "tavro/ui/shared/flow_of_controls.hpp"
 
 #include <tavro_platform/ui/keyed.hpp>
 #include <tavro_platform/ui/long_words.hpp>
@@ -180,7 +181,7 @@ void StepsScreen::addActions(Gtk::Box& into, const bloc::StepStatus& status, con
   row->set_homogeneous(false);
   auto add = [row](Gtk::Widget* widget, bool sensitive) {
     widget->set_sensitive(sensitive);
-    row->add(*widget);
+    addToFlow(*row, *widget);
   };
   const StoryStep step = status.step;
   const std::string name(data::storyStepName(step));
@@ -271,10 +272,7 @@ Task<void> StepsScreen::showStyleSheet() {
                            "steps.style." + key + "." + std::to_string(i));
         chip->set_active(picked == static_cast<int>(i));
         buttons.push_back(chip);
-        row->add(*chip);
-        // The chip is the one stop of its choice; its cell in the flow,
-        // an unnamed list item, takes none.
-        if (auto* cell = chip->get_parent()) cell->set_can_focus(false);
+        addToFlow(*row, *chip);
       }
       for (std::size_t i = 0; i < buttons.size(); ++i) {
         buttons[i]->signal_toggled().connect([working, buttons, key, i] {

@@ -4,6 +4,7 @@
 #include "tavro/ui/safe_text_field.hpp"
 #include "tavro/ui/shared/hear_it_button.hpp"
 #include "tavro/ui/speech/engine_picker.hpp"
+#include "tavro/ui/shared/flow_of_controls.hpp"
 
 #include <tavro/bloc/speech/speech_here.hpp>
 #include <tavro/bloc/write/pronunciation_edits.hpp>
@@ -217,7 +218,7 @@ platform::Task<void> showSayItAs(Gtk::Widget& from, PronunciationLinks links) {
     chip->signal_clicked().connect([field, tag = sound.tag] {
       if (auto* entry = dynamic_cast<Gtk::Entry*>(&field->input())) insertSoundInto(*entry, tag);
     });
-    sounds->add(*chip);
+    addToFlow(*sounds, *chip);
   }
   dialog->get_content_area()->pack_start(*sounds, Gtk::PACK_SHRINK);
   auto* emotion = keyed(Gtk::make_managed<Gtk::ComboBoxText>(), "sayAs.emotion");

@@ -69,6 +69,14 @@ struct FullDiskProcess {
     platform::testing::runUntilIdle();
   }
   const EditorState& state() { return library->bloc.state(); }
+  // Fills the disk, types and lets the journal and the save fail on it.
+  bool typeOnTheFullDisk(const std::u16string& text) {
+    disk.fill();
+    type(text);
+    advance(EditorBloc::kJournalDelay);
+    advance(EditorBloc::kAutosaveDelay);
+    return eventually([&] { return state().saveStatus == SaveStatus::failed; });
+  }
 
   data::testing::FullDisk disk;
   std::unique_ptr<data::JournalRescue> rescue;
@@ -91,11 +99,7 @@ TEST_P(EditorFullDiskTest, saysWhereTheTextIsAndSavesOnceThereIsRoom) {
   const std::string scene = *summary.lastDocId;
   process.open(scene);
 
-  process.disk.fill();
-  process.type(u"Typed on a full disk");
-  process.advance(EditorBloc::kJournalDelay);
-  process.advance(EditorBloc::kAutosaveDelay);
-  ASSERT_TRUE(eventually([&] { return process.state().saveStatus == SaveStatus::failed; }));
+  ASSERT_TRUE(process.typeOnTheFullDisk(u"Typed on a full disk"));
   EXPECT_EQ(process.state().journalSafety, c.safety);
   // A crash copy outlives the program; only text kept nowhere is held only here.
   EXPECT_EQ(process.library->bloc.textOnlyHere(), c.safety == data::JournalSafety::none);
@@ -134,11 +138,7 @@ TEST_P(EditorFullDiskTest, aKillWhileTheDiskIsFullLeavesTheTextToRecover) {
     process.type(u"Saved before.");
     await(process.library->bloc.flushNow());
     if (process.state().saveStatus != SaveStatus::saved) _exit(2);
-    process.disk.fill();
-    process.type(u" Typed on a full disk");
-    process.advance(EditorBloc::kJournalDelay);
-    process.advance(EditorBloc::kAutosaveDelay);
-    if (!eventually([&] { return process.state().saveStatus == SaveStatus::failed; })) _exit(3);
+    if (!process.typeOnTheFullDisk(u" Typed on a full disk")) _exit(3);
     if (process.state().journalSafety != c.safety) _exit(4);
     raise(SIGKILL);
     _exit(5);
@@ -180,11 +180,7 @@ TEST_F(EditorFullDiskTest, theTextKeptNowhereElseStaysUntilTheAuthorLetsItGo) {
   const std::string other = await(data::BinderRepository(process.library->session)
                                       .createDocument(std::nullopt, scene, std::string("Second")));
   process.open(scene);
-  process.disk.fill();
-  process.type(u"Typed on a full disk");
-  process.advance(EditorBloc::kJournalDelay);
-  process.advance(EditorBloc::kAutosaveDelay);
-  ASSERT_TRUE(eventually([&] { return process.state().saveStatus == SaveStatus::failed; }));
+  ASSERT_TRUE(process.typeOnTheFullDisk(u"Typed on a full disk"));
   ASSERT_TRUE(bloc.textOnlyHere());
   // Once the open asked has passed its save, which a worker writes, and its question.
   const auto stillHere = [&] {

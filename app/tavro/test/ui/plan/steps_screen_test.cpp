@@ -67,6 +67,9 @@ TEST_F(StepsPage, TabAndTheArrowsReachEveryControlOfThePage) {
   const std::set<std::string> reached =
       ui::testing::keysReachedByKeyboard(*window_, *findInAnyWindow("steps.style.choose"));
   for (const std::string& key : focusable) EXPECT_TRUE(reached.count(key)) << key << " is out of the keyboard's reach";
+  // From card to card, Tab stops on the cards' buttons alone.
+  EXPECT_EQ(ui::testing::tabStopsFrom(*window_, *findInAnyWindow("steps.style.choose"), 1),
+            std::vector<std::string>{"steps.synopsis.write"});
 }
 
 // The style sheet is walked by the keyboard alone, its options, its save
