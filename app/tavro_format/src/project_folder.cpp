@@ -28,7 +28,6 @@ namespace fields = json_fields;
 // Arguments of a co_await are named values, never temporaries made in the
 // expression: g++ 12 may destroy such temporaries twice.
 const std::string metaPath = "project.json";
-const std::string structurePath = "structure.json";
 const std::string notesIndexPath = "plan/notes.json";
 const std::string mindMapPath = "plan/mindmap.json";
 const std::string writtenPath = ProjectFolder::writtenRecordPath;

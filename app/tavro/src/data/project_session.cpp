@@ -5,6 +5,8 @@
 #include <tavro_format/errors.hpp>
 #include <tavro_format/local_fs_backend.hpp>
 
+#include <glib.h>
+
 #include <filesystem>
 
 // Every Task is bound to a named local before co_await: g++ 12 mishandles
@@ -38,6 +40,28 @@ std::shared_ptr<format::StorageBackend> localBackend(const std::string& path) {
     throw format::FormatException("The project in " + folder + " cannot be opened: " + error.what());
   } catch (const std::out_of_range& error) {
     throw format::FormatException("The project in " + folder + " cannot be opened: " + error.what());
+  }
+}
+
+// The binder as read, with what it left out, is written over at the next
+// change of the binder: a snapshot keeps it, unless one holds it already.
+Task<void> keepTheBinderAsRead(format::ProjectFolder& folder) {
+  format::SnapshotStore& snapshots = folder.snapshots();
+  const std::string path = format::ProjectFolder::structurePath;
+  try {
+    Task<format::FileHashes> hashing = snapshots.currentHashes({path});
+    const format::FileHashes now = co_await hashing;
+    Task<std::vector<format::SnapshotManifest>> listing = snapshots.list();
+    for (const format::SnapshotManifest& manifest : co_await listing) {
+      const auto held = manifest.files.find(path);
+      if (held != manifest.files.end() && now.count(path) != 0 && held->second == now.at(path)) co_return;
+    }
+    Task<format::SnapshotManifest> taking =
+        snapshots.create(format::SnapshotReason::externalChange, "Before parts of the binder Tavro cannot open were left out");
+    co_await taking;
+  } catch (const std::runtime_error& error) {
+    // The project opens all the same; the notice names what is left out.
+    g_warning("The binder as read was not kept in a snapshot: %s", error.what());
   }
 }
 
@@ -110,6 +134,10 @@ Task<OpenProject> ProjectSession::open(ProjectSummary summary) {
     structure = std::move(read.structure);
     nodesLeftOut = std::move(read.skipped);
     structure.draft();  // a binder without a draft is damaged
+    if (!readOnly && !nodesLeftOut.empty()) {
+      Task<void> keeping = keepTheBinderAsRead(*folder);
+      co_await keeping;
+    }
   } catch (...) {
     rethrowNamingFolder(summary.path);
   }

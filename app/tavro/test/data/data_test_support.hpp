@@ -62,6 +62,12 @@ inline std::map<std::string, std::string> hashesOf(const fs::path& root) {
   return files;
 }
 
+// The file's bytes, none when it cannot be read.
+inline std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 // A document of one paragraph of these words.
 inline format::DocumentText saidAs(const std::string& words) {
   return format::DocumentText({format::Paragraph("a00001", {format::Run{platform::toUtf16(words)}})});

@@ -42,10 +42,7 @@ DocumentText words(std::size_t count, const std::string& word = "word") {
   return DocumentText({Paragraph("a00001", {Run{platform::toUtf16(text)}})});
 }
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testing::readFile;
 
 class DocumentRepositoryTest : public ::testing::Test {
  protected:

@@ -27,6 +27,8 @@ using ::testing::HasSubstr;
 using testing::TempFolder;
 namespace fs = std::filesystem;
 
+using testing::readFile;
+
 class ProjectSessionTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -35,6 +37,18 @@ class ProjectSessionTest : public ::testing::Test {
   }
 
   std::vector<format::SnapshotManifest> snapshots() { return await(session.folder().snapshots().list()); }
+  // Gives the project's first scene a synopsis of that many letters in its
+  // structure.json, as another program would.
+  void giveTheSceneASynopsis(std::size_t letters) {
+    const std::string path = summary.path + "/structure.json";
+    nlohmann::json structure = nlohmann::json::parse(std::ifstream(path));
+    const std::function<void(nlohmann::json&)> give = [&](nlohmann::json& node) {
+      if (node.value("id", "") == *summary.lastDocId) node["synopsis"] = std::string(letters, 'w');
+      for (nlohmann::json& child : node["children"]) give(child);
+    };
+    for (nlohmann::json& root : structure["roots"]) give(root);
+    std::ofstream(path) << structure.dump();
+  }
   ProjectSession::StructureChange appendScene(std::string id) {
     return [id](const Structure& s) { return s.insert(BinderNode::make(id, NodeKind::text, id), s.draft().id); };
   }
@@ -129,13 +143,7 @@ TEST_F(ProjectSessionTest, ABinderNodeNamingAFileOutsideIsLeftOutAndNamed) {
 // change, typed or proposed, writes a text past the bound into the binder.
 TEST_F(ProjectSessionTest, ASynopsisPastTheBoundIsLeftOutAtOpenAndNeverWritten) {
   const std::string path = summary.path + "/structure.json";
-  nlohmann::json structure = nlohmann::json::parse(std::ifstream(path));
-  const std::function<void(nlohmann::json&)> giveSynopsis = [&](nlohmann::json& node) {
-    if (node.value("id", "") == *summary.lastDocId) node["synopsis"] = std::string(4 << 20, 'w');
-    for (nlohmann::json& child : node["children"]) giveSynopsis(child);
-  };
-  for (nlohmann::json& root : structure["roots"]) giveSynopsis(root);
-  std::ofstream(path) << structure.dump();
+  giveTheSceneASynopsis(4 << 20);
 
   const OpenProject opened = await(session.open(summary));
   const format::BinderNode* scene = opened.structure.find(*summary.lastDocId);
@@ -145,10 +153,6 @@ TEST_F(ProjectSessionTest, ASynopsisPastTheBoundIsLeftOutAtOpenAndNeverWritten) 
   EXPECT_EQ(opened.nodesLeftOut[0].id, scene->id);
   EXPECT_EQ(opened.nodesLeftOut[0].part, "synopsis");
 
-  const auto readFile = [](const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  };
   const std::string before = readFile(path);
   const auto typed = [&](const std::string& synopsis) {
     return [&, synopsis](const format::Structure& now) {
@@ -167,6 +171,41 @@ TEST_F(ProjectSessionTest, ASynopsisPastTheBoundIsLeftOutAtOpenAndNeverWritten) 
   await(session.mutateStructure(typed(std::string(platform::kMaxParagraphLength, 's')), SnapshotReason::structure,
                                 "Info"));
   EXPECT_EQ(session.current()->structure.find(*summary.lastDocId)->synopsis.size(), platform::kMaxParagraphLength);
+}
+
+// The binder's next change writes structure.json without what was left
+// out: a snapshot keeps the file as it was read, once, in a folder with no
+// written record to tell an outside change too.
+TEST_F(ProjectSessionTest, ABinderWithPartsLeftOutIsKeptInASnapshotOnce) {
+  struct Case {
+    const char* name;
+    bool writtenRecord;
+    std::vector<std::string> notes;  // of the snapshots, newest first
+  };
+  const Case cases[] = {
+      {"NoWrittenRecord", false, {"Before parts of the binder Tavro cannot open were left out"}},
+      {"ChangedOutside", true, {"1 file changed outside Tavro"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    summary = await(repository.create(c.name, format::ProjectType::novel));
+    if (!c.writtenRecord) fs::remove(summary.path + "/" + format::ProjectFolder::writtenRecordPath);
+    giveTheSceneASynopsis(platform::kMaxParagraphLength + 1);
+    const std::string asRead = readFile(summary.path + "/structure.json");
+    for (int open = 0; open < 2; ++open) {
+      ASSERT_EQ(await(session.open(summary)).nodesLeftOut.size(), 1u);
+      const auto taken = snapshots();
+      std::vector<std::string> notes;
+      for (const auto& manifest : taken) notes.push_back(manifest.note.value_or(""));
+      EXPECT_EQ(notes, c.notes) << "opened " << open + 1 << " times";
+      ASSERT_FALSE(taken.empty());
+      const auto kept = await(session.folder().snapshots().fileAt(taken.front(), "structure.json"));
+      ASSERT_TRUE(kept);
+      EXPECT_EQ(std::string(kept->begin(), kept->end()), asRead);
+    }
+    await(session.mutateStructure(appendScene("scene2"), SnapshotReason::structure, "Add", false));
+    EXPECT_NE(readFile(summary.path + "/structure.json"), asRead) << "written without it";
+  }
 }
 
 TEST_F(ProjectSessionTest, AFolderWithoutAWrittenRecordTakesNoSnapshot) {

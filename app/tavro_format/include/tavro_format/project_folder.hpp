@@ -145,6 +145,7 @@ class ProjectFolder {
   static std::string metaJsonPath(const std::string& name);
 
   static constexpr const char* writtenRecordPath = ".tavro/local/written.json";
+  static constexpr const char* structurePath = "structure.json";
 
  private:
   // Throws WriteVerificationException when the text read back fails.
