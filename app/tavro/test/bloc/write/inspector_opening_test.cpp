@@ -102,9 +102,9 @@ TEST_F(InspectorOpeningTest, AFailedTimerSaveIsToldAndItsRetrySavesTheKeptEdits)
   EXPECT_EQ(reported.size(), 1u);
 }
 
-// Four megabytes of one word typed into the synopsis were once written to
-// the binder whole. Now the save is refused with a sentence that says why,
-// the binder keeps what it held, and a synopsis of 40,000 characters saves.
+// A synopsis longer than the longest text Tavro keeps is not saved: the
+// sentence says why and the binder keeps what it held. One of exactly
+// 40,000 characters saves.
 TEST_F(InspectorOpeningTest, ASynopsisLongerThanTavroKeepsIsRefusedWithItsReason) {
   const std::string scene = manuscript.sceneIds[0];
   const std::string title = stored(scene).title;
