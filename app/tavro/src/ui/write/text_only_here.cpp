@@ -2,6 +2,8 @@
 
 #include "tavro/ui/shared/confirm_dialog.hpp"
 
+#include <tavro/bloc/write/editor_bloc.hpp>
+
 namespace tavro::ui::write {
 
 namespace {

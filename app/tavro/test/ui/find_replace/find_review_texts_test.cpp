@@ -24,6 +24,21 @@ std::vector<Gtk::Label*> piecesOf(DiffText& text) {
   return labels;
 }
 
+// The comparison of a word of 1,000 such letters followed by "moon", which
+// becomes "moons": too long for any line.
+DiffText* longWordComparison(char letter) {
+  const std::string word(1'000, letter);
+  return Gtk::make_managed<DiffText>(editor::diffWords(word + " moon", word + " moons"));
+}
+
+// Two widgets one under the other in the window, laid out at 400 by 300.
+void layOutOneUnderTheOther(Gtk::Window& window, Gtk::Box& column, Gtk::Widget& top, Gtk::Widget& bottom) {
+  column.pack_start(top);
+  column.pack_start(bottom);
+  window.add(column);
+  testing::settleAt(window, 400, 300);
+}
+
 TEST(DiffTextTest, SpansCarryTheirColoursAndScreenReadersHearTheChanges) {
   const std::vector<DiffSegment> segments = editor::diffWords("the cat <sat>", "the dog <sat>");
   const std::string markup = DiffText::markup(segments, kPaperColors);
@@ -61,15 +76,11 @@ TEST(DiffTextTest, SpansCarryTheirColoursAndScreenReadersHearTheChanges) {
 // letters took minutes to show.
 TEST(DiffTextTest, ALongWordWrapsBetweenCharactersAndTheLabelKeepsSomeWordsWide) {
   testing::ensureGtk();
-  const std::string word(1'000, 'x');
   Gtk::Window window;
   Gtk::Box column(Gtk::ORIENTATION_VERTICAL);
-  auto* longWord = Gtk::make_managed<DiffText>(editor::diffWords(word + " moon", word + " moons"));
+  DiffText* longWord = longWordComparison('x');
   auto* prose = Gtk::make_managed<DiffText>(editor::diffWords("the cat sat", "the dog sat"));
-  column.pack_start(*longWord);
-  column.pack_start(*prose);
-  window.add(column);
-  testing::settleAt(window, 400, 300);
+  layOutOneUnderTheOther(window, column, *longWord, *prose);
   ASSERT_FALSE(piecesOf(*longWord).empty());
   EXPECT_EQ(piecesOf(*longWord).front()->get_line_wrap_mode(), Pango::WRAP_CHAR);
   EXPECT_EQ(piecesOf(*prose).front()->get_line_wrap_mode(), Pango::WRAP_WORD_CHAR);
@@ -87,17 +98,13 @@ TEST(DiffTextTest, ALongWordWrapsBetweenCharactersAndTheLabelKeepsSomeWordsWide)
 // in a hyphen the text does not hold ("qqqq-"), as the PDF has none.
 TEST(DiffTextTest, AWordBrokenBetweenLinesDrawsNoHyphenItDoesNotHold) {
   testing::ensureGtk();
-  const std::string word(1'000, 'q');
   Gtk::Window window;
   Gtk::Box column(Gtk::ORIENTATION_VERTICAL);
-  auto* comparison = Gtk::make_managed<DiffText>(editor::diffWords(word + " moon", word + " moons"));
+  DiffText* comparison = longWordComparison('q');
   // A word of letters long enough to break, in a paragraph that wraps at words.
   auto* proposal = Gtk::make_managed<Gtk::Label>("A harbour " + std::string(200, 'q') + " lights");
   platform::ui::wrapParagraphLabel(*proposal, proposal->get_text().raw());
-  column.pack_start(*comparison);
-  column.pack_start(*proposal);
-  window.add(column);
-  testing::settleAt(window, 400, 300);
+  layOutOneUnderTheOther(window, column, *comparison, *proposal);
   const std::vector<Gtk::Label*> pieces = piecesOf(*comparison);
   ASSERT_FALSE(pieces.empty());
   const std::vector<std::pair<const char*, Gtk::Label*>> cases = {{"the comparison", pieces.front()},

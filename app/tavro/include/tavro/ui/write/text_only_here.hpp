@@ -1,11 +1,14 @@
 #pragma once
 
-#include <tavro/bloc/write/editor_bloc.hpp>
 #include <tavro_platform/async/task.hpp>
 
 namespace Gtk {
 class Window;
 }  // namespace Gtk
+
+namespace tavro::bloc {
+enum class Leaving;
+}  // namespace tavro::bloc
 
 // Before the open document's text goes, with the window, another document
 // or another project, while its newest words are held nowhere but there (a
