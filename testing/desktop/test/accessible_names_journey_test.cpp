@@ -140,6 +140,33 @@ TEST(AccessibleNamesJourney, TheStyleSheetsChoicesAreOneNamedTabStopEach) {
   EXPECT_EQ(program.close(), 0);
 }
 
+// Tab goes from a Steps card's button to the next card's, stopping on no
+// unnamed cell of the row that holds them.
+TEST(AccessibleNamesJourney, TheStepsCardsButtonsAreOneNamedTabStopEach) {
+  FullAiProgram started;
+  Program& program = started.program;
+  input::press("alt+2");
+  program.click(Query::byId("plan.steps"));
+  program.waitUntilClickable(Query::byId("steps.synopsis.write"), "Write it");
+  std::optional<Element> at = program.focus();
+  const auto tab = [&] {
+    input::press("Tab");
+    program.waitUntil(
+        [&] {
+          const std::optional<Element> now = program.focus();
+          return now && now != at;
+        },
+        "Tab to move the keyboard on");
+    at = program.focus();
+  };
+  for (int stop = 0; stop < 40 && at->id() != "steps.style.choose"; ++stop) tab();
+  ASSERT_EQ(at->id(), "steps.style.choose") << "Tab never reached the first card's button";
+  tab();
+  EXPECT_EQ(at->id(), "steps.synopsis.write") << "Tab stopped on " << at->role() << " '" << at->name() << "'";
+  EXPECT_EQ(at->name(), "Write it");
+  EXPECT_EQ(program.close(), 0);
+}
+
 // A new pronunciation's "Hear it" is a button of its own, after the field
 // it speaks, which Tab comes to and names.
 TEST(AccessibleNamesJourney, APronunciationsHearItIsAButtonTabComesTo) {

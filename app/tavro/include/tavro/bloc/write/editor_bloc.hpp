@@ -61,11 +61,11 @@ class EditorBloc : public platform::Bloc<EditorEvent, EditorState> {
   // could take it nowhere, and the text differs from the file's. A crash copy
   // outlives the program, so it does not count; closing now would lose it.
   bool textOnlyHere() const;
-  // Asks, while the newest text is only here, whether to lose it; false
-  // when none is set. The author keeps it unless choosing otherwise.
+  // Asks the author whether to lose the newest text, held only here; set by
+  // the window's owner. Keeping it is the default.
   std::function<platform::Task<bool>(Leaving)> confirmLosingText;
   // True at once unless the newest text is only here; then whether the
-  // author chose to lose it.
+  // author chose to lose it, false with no one to ask.
   platform::Task<bool> mayLeave(Leaving leaving);
   // Undo and redo for the author's keys and clicks act at once, in the order
   // of the input: queued as events, they came after the keys typed next,
