@@ -180,7 +180,10 @@ std::optional<CodePoints> rewrite_section_numbers(std::span<const char32_t> char
         const std::size_t end = groups.back().end;
         const bool thousands = groups.size() == 2 && groups.back().end - groups.back().start == 3;
         const Lead lead = lead_before(chars, i, words);
-        if ((words.dot_separates_thousands && thousands) || !ends_number(chars, end) ||
+        // A number written against a letter is part of its word ("v2.0.1"
+        // where the language reads such a "v" itself).
+        const bool in_word = i > 0 && is_alphabetic(chars[i - 1]) && lead != Lead::glued_v;
+        if (in_word || (words.dot_separates_thousands && thousands) || !ends_number(chars, end) ||
             (lead == Lead::none && !word_after(chars, end, words))) {
             i = end;
             continue;
