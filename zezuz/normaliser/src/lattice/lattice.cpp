@@ -159,19 +159,34 @@ void collect(const Tagger& proposer, std::uint16_t proposer_index, std::int64_t 
     }
 }
 
-// A word read as other words whose full stop is the sentence's too ("usw."
-// at the text's end is "und so weiter" and the stop): its reading, a name
-// without a stop of its own, is followed by the sentence's stop.
-bool takes_sentence_stop(std::span<const char32_t> chars, std::size_t start, const SpanCandidate& candidate)
+// Whether the span ending at end takes the text's last full stop: only white
+// space follows it.
+bool ends_text_with_full_stop(std::span<const char32_t> chars, std::size_t end)
+{
+    if (end == 0 || end > chars.size() || chars[end - 1] != '.')
+        return false;
+    return std::all_of(chars.begin() + static_cast<std::ptrdiff_t>(end), chars.end(),
+                       [](char32_t c) { return is_span_white(c); });
+}
+
+// A reading whose full stop is the sentence's too is followed by the
+// sentence's stop: a word read as other words, a name without a stop of its
+// own, where the abbreviation ends its sentence ("usw." at the text's end or
+// before the next sentence is "und so weiter" and the stop); a clock time
+// whose marker ends the text ("at 5 p.m." is "at five PM" and the stop).
+bool takes_sentence_stop(std::span<const char32_t> chars, std::size_t start, const SpanCandidate& candidate,
+                         std::string_view code)
 {
     constexpr std::string_view name = "name: \"";
     const std::string_view text = candidate.text;
+    if (text.starts_with("time {"))
+        return text.find(".\"") == std::string_view::npos && ends_text_with_full_stop(chars, candidate.end);
     if (!text.starts_with(name) || text.size() < name.size() + 2 || !text.ends_with('"'))
         return false;
     const std::string_view words = text.substr(name.size(), text.size() - name.size() - 1);
     if (words.find('"') != std::string_view::npos || words.ends_with('.'))
         return false;
-    return abbreviation_ends_sentence(chars, start, candidate.end);
+    return abbreviation_ends_sentence(chars, start, candidate.end, code);
 }
 
 } // namespace
@@ -290,7 +305,7 @@ std::optional<std::string> run_lattice(const Language& language, std::span<const
         out += candidate.text;
         out += " }";
         if (s.chosen[it->candidate].proposer != span_matcher_proposer &&
-            takes_sentence_stop(chars, it->start, candidate))
+            takes_sentence_stop(chars, it->start, candidate, language.code()))
             out += " tokens { name: \".\" }";
     }
     if (debug_tags_enabled()) {

@@ -2,8 +2,11 @@
 
 #include "built_once.h"
 #include "tables/embedded_shared_rows.h"
+#include "text/split.h"
 #include "text/word_table.h"
 
+#include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace tavro::normaliser {
@@ -42,9 +45,23 @@ const SharedRows& domain_rows()
     return rows.get();
 }
 
-const SharedRows& closing_rows()
+// Each closing abbreviation with the codes of the languages it closes a list
+// in, none for every language.
+using ClosingRows = std::unordered_map<std::string, std::vector<std::string>>;
+
+const ClosingRows& closing_rows()
 {
-    static const BuiltOnce<SharedRows> rows(+[] { return read_rows(shared_rows::closing_abbreviations_tsv()); });
+    static const BuiltOnce<ClosingRows> rows(+[] {
+        ClosingRows out;
+        for (TsvRow& row : read_tsv_rows(shared_rows::closing_abbreviations_tsv())) {
+            std::vector<std::string>& codes = out[row[0]];
+            // A row without a second column reads as written: every language.
+            if (row.size() > 1 && row[1] != row[0])
+                for (std::string_view code : split_all(row[1], ','))
+                    codes.emplace_back(code);
+        }
+        return out;
+    });
     return rows.get();
 }
 
@@ -94,9 +111,11 @@ bool is_file_extension(std::string_view text)
     return extension_rows().set.contains(text);
 }
 
-bool is_closing_abbreviation(std::string_view text)
+bool is_closing_abbreviation(std::string_view text, std::string_view code)
 {
-    return closing_rows().set.contains(text);
+    const auto row = closing_rows().find(std::string(text));
+    return row != closing_rows().end() &&
+           (row->second.empty() || std::find(row->second.begin(), row->second.end(), code) != row->second.end());
 }
 
 } // namespace tavro::normaliser

@@ -31,7 +31,8 @@ struct UrlPrefix {
 // In the order they are tried.
 const std::vector<UrlPrefix>& url_prefixes();
 
-// Abbreviations after which a capitalised word begins a new sentence.
-bool is_closing_abbreviation(std::string_view text);
+// Abbreviations after which a capitalised word begins a new sentence, in
+// the language of the code.
+bool is_closing_abbreviation(std::string_view text, std::string_view code);
 
 } // namespace tavro::normaliser

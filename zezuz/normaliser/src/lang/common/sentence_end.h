@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <span>
+#include <string_view>
 
 namespace tavro::normaliser {
 
@@ -27,17 +28,19 @@ inline bool full_stop_ends_sentence(std::span<const char32_t> chars, std::size_t
 }
 
 // The abbreviation from start to e, ending in a full stop, ends its sentence:
-// the text ends there, or it closes a list ("Äpfel, Birnen usw. Dann Brot.")
-// and a capitalised word follows. After a title a capitalised word is the
-// name it stands before ("Dr. Müller"), and the sentence goes on.
-inline bool abbreviation_ends_sentence(std::span<const char32_t> chars, std::size_t start, std::size_t e)
+// the text ends there, or it closes a list in the language of the code
+// ("Äpfel, Birnen usw. Dann Brot.") and a capitalised word follows. After a
+// title a capitalised word is the name it stands before ("Dr. Müller"), and
+// the sentence goes on.
+inline bool abbreviation_ends_sentence(std::span<const char32_t> chars, std::size_t start, std::size_t e,
+                                       std::string_view code)
 {
     if (e <= start || e > chars.size() || chars[e - 1] != '.' || !full_stop_ends_sentence(chars, e))
         return false;
     std::size_t next = e;
     while (next < chars.size() && is_span_white(chars[next]))
         ++next;
-    return next == chars.size() || is_closing_abbreviation(to_utf8(chars.subspan(start, e - start)));
+    return next == chars.size() || is_closing_abbreviation(to_utf8(chars.subspan(start, e - start)), code);
 }
 
 } // namespace tavro::normaliser

@@ -229,8 +229,9 @@ std::optional<std::string> cs_code_reading(std::string_view token)
 {
     if (const std::string* spoken = find_pair(cs_code_words(), token))
         return *spoken;
+    // "v2.1" and a product's "v1.2.3" alike.
     if ((token.starts_with('v') || token.starts_with('V')))
-        if (const auto words = cs_version_reading(token.substr(1), 2, 2))
+        if (const auto words = cs_version_reading(token.substr(1), 2, 4))
             return "verze " + *words;
     if (const std::size_t space = token.find(' '); space != std::string_view::npos &&
                                                     cs_is_product_name(token.substr(0, space)))

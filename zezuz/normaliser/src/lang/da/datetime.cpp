@@ -145,6 +145,11 @@ void numeric_date_readings(std::string_view text, WeightedList& out)
         out.push_back({*day + " " + std::string(*month), 0});
         return;
     }
+    // After full stops a year has two digits or four: "1.2.3" is a version
+    // or a section.
+    const bool dotted = text[pieces[0].size()] == '.' && text[pieces[0].size() + 1 + pieces[1].size()] == '.';
+    if (dotted && pieces[2].size() != 2 && pieces[2].size() != 4)
+        return;
     if (day && month)
         add_with_years(out, *day + " " + std::string(*month), pieces[2]);
     if (pieces[1].size() == 2 && pieces[2].size() == 2) {

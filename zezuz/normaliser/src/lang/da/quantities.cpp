@@ -289,6 +289,10 @@ std::optional<WeightedWords> da_number_with_unit_words(std::string_view text)
             row.key.size() == text.size() ? std::string_view() : before_suffix(text, row.key.size());
         if (number == "1")
             return WeightedWords{(row.gender == "c" ? "en " : "et ") + row.singular, 0};
+        // "5.600 km" is thousands, as "5.600 personer" is; "3.5 km" a decimal.
+        if (number.find('.') != std::string_view::npos)
+            if (const auto words = da_cardinal_from_digits(number, Gender::common))
+                return WeightedWords{*words + " " + row.plural, 0};
         if (const auto decimal = da_decimal_words(number))
             return WeightedWords{decimal->words + " " + row.plural, decimal->weight};
         if (!all_ascii_digits(number))

@@ -1,7 +1,9 @@
 #include "lang/de/german.h"
 
 #include "lang/common/digit_groups.h"
+#include "lang/common/rewrites_in_turn.h"
 #include "lang/common/roman_context.h"
+#include "lang/common/section_numbers.h"
 #include "lang/common/span_matcher.h"
 #include "lang/common/span_white.h"
 #include "lang/de/crossing.h"
@@ -108,9 +110,16 @@ std::optional<CodePoints> space_after_number_sign(std::span<const char32_t> char
     return out;
 }
 
-} // namespace
+constexpr auto section_words = std::to_array<std::u32string_view>(
+    {U"version", U"release", U"ausgabe", U"auflage", U"abschnitt", U"abschn.", U"unterabschnitt", U"kapitel",
+     U"kap.", U"klausel", U"artikel", U"art.", U"absatz", U"abs.", U"paragraph", U"paragraf", U"ziffer", U"§"});
+// Each group whole, "eins" too: a one before a noun would read "ein"
+// ("Abs. 2.1 GG").
+std::optional<std::string> section_group_words(std::string_view digits) { return de_number_words(digits); }
 
-std::optional<CodePoints> GermanLanguage::preprocess(std::span<const char32_t> source) const
+const SectionNumberWords section_numbers{section_words, {}, {}, U"punkt", U"Version", true, section_group_words};
+
+std::optional<CodePoints> prepare_numbers(std::span<const char32_t> source)
 {
     const std::optional<CodePoints> spaced = space_after_number_sign(source);
     const std::span<const char32_t> chars = spaced ? std::span<const char32_t>(*spaced) : source;
@@ -125,6 +134,17 @@ std::optional<CodePoints> GermanLanguage::preprocess(std::span<const char32_t> s
         joined = spaced;
     std::optional<CodePoints> scored = de_join_scores_and_ranges(joined ? *joined : chars);
     return scored ? scored : joined;
+}
+
+} // namespace
+
+// A version or section number ("Kapitel 3.2") is read group by group before
+// any reader takes it for a date or a thousand.
+std::optional<CodePoints> GermanLanguage::preprocess(std::span<const char32_t> source) const
+{
+    return rewrite_in_turn(
+        source, [](std::span<const char32_t> chars) { return rewrite_section_numbers(chars, section_numbers); },
+        prepare_numbers);
 }
 
 const Language& de_language() { return built_language_object<GermanLanguage>(); }

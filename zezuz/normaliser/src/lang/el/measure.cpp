@@ -79,7 +79,8 @@ Words unit_words(std::string_view number, const ElUnit& unit, bool ranges_allowe
             const std::string one = unit.feminine ? "μία" : unit.masculine ? "ένας" : "ένα";
             return one + " " + unit.singular;
         });
-    if (const Words words = el_number_words(number))
+    // Thousands apart by "." as before a noun ("5.600 χλμ").
+    if (const Words words = el_integer_words(number))
         return accepted([&] { return unit_gender_words(*words, unit) + " " + unit.plural; });
     if (const Words words = el_plain_decimal_words(number))
         return accepted([&] { return *words + " " + unit.plural; });

@@ -1,6 +1,8 @@
 #include "lang/en/english.h"
 
+#include "lang/common/rewrites_in_turn.h"
 #include "lang/common/scores_ranges.h"
+#include "lang/common/section_numbers.h"
 #include "lang/common/span_matcher.h"
 #include "lang/common/telephone_shapes.h"
 #include "lang/en/postprocess.h"
@@ -19,6 +21,8 @@
 #include "lang/en/verbalize/verbalizers.h"
 #include "make_language.h"
 #include "text/ascii_chars.h"
+
+#include <array>
 
 namespace tavro::normaliser::en {
 namespace {
@@ -205,12 +209,15 @@ const ScoreAndRangeWords en_range_words{en_score_words, {}, en_time_words_before
 constexpr std::array<RangeOpener, 1> en_clock_openers = {{{U"between", U" and "}}};
 const ClockRangeWords en_clock_words{en_clock_openers, U"", U" to "};
 
-} // namespace
+constexpr auto en_section_words = std::to_array<std::u32string_view>(
+    {U"version", U"ver.", U"release", U"edition", U"section", U"subsection", U"sec.", U"chapter", U"ch.",
+     U"clause", U"article", U"art.", U"paragraph", U"para.", U"§"});
+const SectionNumberWords en_section_numbers{en_section_words, {}, {}, U"point", U"version"};
 
 // A range after what it counts or before it ("pages 12-20", "2-3 weeks")
 // is read with "to"; feet and inches written together ("6′2″", "5'10\"")
 // are read as the two measures they are, apart by a space.
-std::optional<CodePoints> EnglishLanguage::preprocess(std::span<const char32_t> input) const
+std::optional<CodePoints> ranges_and_inches(std::span<const char32_t> input)
 {
     const std::optional<CodePoints> clocks = join_clock_ranges(input, en_clock_words);
     const std::span<const char32_t> given = clocks ? std::span<const char32_t>(*clocks) : input;
@@ -235,6 +242,17 @@ std::optional<CodePoints> EnglishLanguage::preprocess(std::span<const char32_t> 
         return ranged;
     out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied), chars.end());
     return out;
+}
+
+} // namespace
+
+// A version or section number ("release 10.2.3") is read group by group
+// before anything reads it as a date.
+std::optional<CodePoints> EnglishLanguage::preprocess(std::span<const char32_t> input) const
+{
+    return rewrite_in_turn(
+        input, [](std::span<const char32_t> chars) { return rewrite_section_numbers(chars, en_section_numbers); },
+        ranges_and_inches);
 }
 
 std::optional<std::string> EnglishLanguage::verbalize_sentence(const TokenItems& items) const

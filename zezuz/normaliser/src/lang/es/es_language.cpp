@@ -2,9 +2,13 @@
 
 #include "built_once.h"
 #include "lang/common/forwarding_tagger.h"
+#include "lang/common/rewrites_in_turn.h"
+#include "lang/common/section_numbers.h"
 #include "lang/common/span_matcher.h"
 #include "lang/common/telephone_shapes.h"
 #include "lang/es/agreement.h"
+#include "lang/es/number_forms.h"
+#include "lang/es/number_words.h"
 #include "lang/es/reading_cache.h"
 #include "lang/es/scores_ranges.h"
 #include "lang/es/tables.h"
@@ -12,6 +16,7 @@
 #include "lang/es/verbalizers/verbalizers.h"
 #include "make_language.h"
 
+#include <array>
 #include <string_view>
 
 namespace tavro::normaliser::es {
@@ -83,13 +88,37 @@ private:
     }
 };
 
+// A version or section number is read group by group ("versión 2.1" is
+// "versión dos punto uno"), each group whole: "uno punto dos", not the "un"
+// a number takes before the noun it counts.
+constexpr auto section_words = std::to_array<std::u32string_view>(
+    {U"versión", U"version", U"edición", U"sección", U"apartado", U"capítulo", U"cap.", U"cláusula", U"artículo",
+     U"art.", U"párrafo", U"§"});
+
+std::optional<std::string> section_group_words(std::string_view digits)
+{
+    const std::optional<EsNumberWords> words = es_cardinal_words(digits);
+    if (!words)
+        return std::nullopt;
+    return es_full_uno(words->words);
+}
+
+const SectionNumberWords section_numbers{section_words, {}, {}, U"punto", U"versión", true, section_group_words};
+
+std::optional<CodePoints> es_prepare(std::span<const char32_t> chars)
+{
+    return rewrite_in_turn(
+        chars, [](std::span<const char32_t> text) { return rewrite_section_numbers(text, section_numbers); },
+        es_join_scores_and_ranges);
+}
+
 LanguageDescription describe_es()
 {
     LanguageDescription es("es", {0, 0}, es_verbalize_token);
     // The group itself is shared with es_tagger().
     es.taggers.push_back(std::make_unique<ForwardingTagger<es_tagger>>());
     es.span_matcher = std::make_unique<SpanMatcher>(span_matcher_new(es_span_matcher_weight));
-    es.preprocess = es_join_scores_and_ranges;
+    es.preprocess = es_prepare;
     es.verbalize_sentence = es_verbalize_sentence;
     es.taggers.push_back(std::make_unique<TelephoneShapeTagger>(telephone_words));
     return es;

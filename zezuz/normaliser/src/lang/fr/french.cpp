@@ -2,7 +2,9 @@
 
 #include "lang/common/feminine_agreement.h"
 #include "lang/common/letters.h"
+#include "lang/common/rewrites_in_turn.h"
 #include "lang/common/roman_context.h"
+#include "lang/common/section_numbers.h"
 #include "lang/fr/number_words.h"
 #include "lang/fr/scores_ranges.h"
 #include "lang/fr/taggers/taggers.h"
@@ -422,9 +424,12 @@ std::optional<CodePoints> half_after_articles(std::span<const char32_t> chars)
     return out;
 }
 
-} // namespace
+constexpr auto section_words = std::to_array<std::u32string_view>(
+    {U"version", U"édition", U"section", U"chapitre", U"chap.", U"clause", U"article", U"art.", U"paragraphe",
+     U"alinéa", U"§"});
+const SectionNumberWords section_numbers{section_words, {}, {}, U"point", U"version"};
 
-std::optional<CodePoints> FrenchLanguage::preprocess(std::span<const char32_t> given) const
+std::optional<CodePoints> prepare_numbers(std::span<const char32_t> given)
 {
     const std::optional<CodePoints> clocks = fr_join_clock_ranges(given);
     const std::span<const char32_t> input = clocks ? std::span<const char32_t>(*clocks) : given;
@@ -441,6 +446,17 @@ std::optional<CodePoints> FrenchLanguage::preprocess(std::span<const char32_t> g
     if (scored)
         return scored;
     return roman ? roman : spaced;
+}
+
+} // namespace
+
+// A version or section number ("article 7.3") is read group by group before
+// the clock, date and decimal readers see it.
+std::optional<CodePoints> FrenchLanguage::preprocess(std::span<const char32_t> given) const
+{
+    return rewrite_in_turn(
+        given, [](std::span<const char32_t> chars) { return rewrite_section_numbers(chars, section_numbers); },
+        prepare_numbers);
 }
 
 std::optional<std::string> FrenchLanguage::verbalize_token(const FieldList& fields) const

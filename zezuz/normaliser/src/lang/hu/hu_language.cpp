@@ -1,6 +1,7 @@
 #include "lang/hu/hu_language.h"
 
 #include "built_once.h"
+#include "lang/common/section_numbers.h"
 #include "lang/common/span_matcher.h"
 #include "lang/common/span_white.h"
 #include "lang/hu/numbers.h"
@@ -121,10 +122,35 @@ private:
 
 SpanMatcher build_span_matcher() { return span_matcher_new(hu_span_matcher_weight); }
 
+// A version or section number before or after its word is read group by
+// group ("verzió 12.10", "a 12.10 verzió"), where it was read as a clock
+// time; each group whole ("tizenkettő", not the "tizenkét" before a noun).
+// Its own readers read a "v" written against the number.
+constexpr auto section_words = std::to_array<std::u32string_view>({U"§"});
+constexpr auto section_stems = std::to_array<std::u32string_view>(
+    {U"verzió", U"kiadás", U"fejezet", U"szakasz", U"bekezdés", U"cikk", U"paragrafus"});
+
+std::optional<std::string> section_group_words(std::string_view digits)
+{
+    Value value = 0;
+    for (const char digit : digits)
+        value = value * 10 + static_cast<Value>(digit - '0');
+    return number_words(value);
+}
+
+const SectionNumberWords section_numbers{section_words, section_stems, section_stems, U"pont", {}, true,
+                                         section_group_words};
+
+std::optional<CodePoints> section_numbers_read(std::span<const char32_t> chars)
+{
+    return rewrite_section_numbers(chars, section_numbers);
+}
+
 LanguageDescription describe_hu()
 {
     LanguageDescription hu("hu", {0, 0}, hu_verbalize_token);
     hu.taggers.push_back(std::make_unique<HuTagger>());
+    hu.preprocess = section_numbers_read;
     hu.span_matcher = std::make_unique<SpanMatcher>(hu_span_matcher());
     hu.verbalize_sentence = hu_verbalize_sentence;
     return hu;

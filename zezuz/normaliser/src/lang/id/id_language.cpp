@@ -1,7 +1,9 @@
 #include "lang/id/id_language.h"
 
 #include "lang/common/reading_sink.h"
+#include "lang/common/rewrites_in_turn.h"
 #include "lang/common/scores_ranges.h"
+#include "lang/common/section_numbers.h"
 #include "lang/common/span_matcher.h"
 #include "lang/common/span_white.h"
 #include "lang/id/dispatch.h"
@@ -16,6 +18,7 @@
 #include "text/utf8.h"
 #include "text_scratch.h"
 
+#include <array>
 #include <stdexcept>
 
 namespace tavro::normaliser::id {
@@ -99,11 +102,24 @@ std::optional<CodePoints> join_scores(std::span<const char32_t> chars)
     return join_scores_and_ranges(chars, words);
 }
 
+// A version or section number is read group by group ("bab 12.10" is "bab
+// dua belas titik sepuluh"), where it was read as a clock time.
+constexpr auto section_words = std::to_array<std::u32string_view>(
+    {U"versi", U"rilis", U"edisi", U"bab", U"pasal", U"ayat", U"bagian", U"seksi", U"§"});
+const SectionNumberWords section_numbers{section_words, {}, {}, U"titik", U"versi", true};
+
+std::optional<CodePoints> prepare_numbers(std::span<const char32_t> chars)
+{
+    return rewrite_in_turn(
+        chars, [](std::span<const char32_t> text) { return rewrite_section_numbers(text, section_numbers); },
+        join_scores);
+}
+
 LanguageDescription describe_id_with(IdSpanLimits limits)
 {
     LanguageDescription description("id", {2, 0}, id_verbalize_token);
     description.taggers.push_back(std::make_unique<IdTagger>(limits));
-    description.preprocess = join_scores;
+    description.preprocess = prepare_numbers;
     description.span_matcher = std::make_unique<SpanMatcher>(span_matcher_new(span_matcher_weight));
     description.verbalize_sentence = id_verbalize_sentence;
     return description;

@@ -65,8 +65,11 @@ const NbUnitRows* nb_units_ending_with(char32_t c)
 Readings nb_quantity_readings(std::string_view number, bool neuter)
 {
     Readings out;
-    for (std::string& text : nb_decimal_readings(number))
-        out.push_back({std::move(text), 0.0});
+    // "5.600 km" is thousands, as "5.600 personer" is, not a decimal.
+    const bool dotted_thousands = number.find('.') != std::string_view::npos && nb_parse_grouped_digits(number);
+    if (!dotted_thousands)
+        for (std::string& text : nb_decimal_readings(number))
+            out.push_back({std::move(text), 0.0});
     if (auto words = nb_spell_cardinal(number, neuter))
         out.push_back({std::move(*words), 0.0});
     if (neuter)

@@ -2,15 +2,20 @@
 
 #include "built_once.h"
 #include "lang/common/digit_groups.h"
+#include "lang/common/rewrites_in_turn.h"
 #include "lang/common/roman_context.h"
+#include "lang/common/section_numbers.h"
 #include "lang/common/span_matcher.h"
 #include "lang/common/telephone_shapes.h"
 #include "lang/pt/address_marks.h"
 #include "lang/pt/agreement.h"
 #include "lang/pt/scores_ranges.h"
+#include "lang/pt/taggers/cardinal.h"
 #include "lang/pt/taggers/taggers.h"
 #include "lang/pt/verbalizers/verbalizers.h"
 #include "make_language.h"
+
+#include <array>
 
 namespace tavro::normaliser::pt {
 namespace {
@@ -43,12 +48,31 @@ std::optional<CodePoints> prepare_numbers(std::span<const char32_t> input)
     return scored ? scored : joined;
 }
 
-// An address's marks set off from it, then its numbers prepared.
+// A version or section number is read group by group ("capítulo 12.10" is
+// "capítulo doze ponto dez"), where it was read as a clock time.
+constexpr auto section_words = std::to_array<std::u32string_view>(
+    {U"versão", U"edição", U"seção", U"secção", U"capítulo", U"cap.", U"cláusula", U"artigo", U"art.", U"parágrafo",
+     U"§"});
+// Each group whole, "um" too: a number before a feminine noun would agree
+// with it ("Versão 3.1 lançada").
+std::optional<std::string> section_group_words(std::string_view digits)
+{
+    const CodePoints chars = to_code_points(digits);
+    const std::optional<PtReading> reading = pt_spell_plain_digits(chars);
+    if (!reading)
+        return std::nullopt;
+    return reading->words;
+}
+
+const SectionNumberWords section_numbers{section_words, {}, {}, U"ponto", U"versão", true, section_group_words};
+
+// A version's or section's number read group by group, an address's marks
+// set off from it, then its numbers prepared.
 std::optional<CodePoints> prepare(std::span<const char32_t> input)
 {
-    const std::optional<CodePoints> set_off = pt_set_off_address_marks(input);
-    std::optional<CodePoints> numbers = prepare_numbers(set_off ? std::span<const char32_t>(*set_off) : input);
-    return numbers ? numbers : set_off;
+    return rewrite_in_turn(
+        input, [](std::span<const char32_t> chars) { return rewrite_section_numbers(chars, section_numbers); },
+        pt_set_off_address_marks, prepare_numbers);
 }
 
 // Brazilian free and shared-cost numbers ("0800 123 4567", "0300-789-0000"),

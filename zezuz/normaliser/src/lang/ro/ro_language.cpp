@@ -2,6 +2,7 @@
 
 #include "lang/common/holds_span_white.h"
 #include "lang/common/letters.h"
+#include "lang/common/section_numbers.h"
 #include "lang/common/span_matcher.h"
 #include "lang/common/span_white.h"
 #include "lang/common/verbalizers.h"
@@ -16,6 +17,7 @@
 #include "text_scratch.h"
 
 #include <algorithm>
+#include <array>
 
 namespace tavro::normaliser::ro {
 namespace {
@@ -272,10 +274,25 @@ std::optional<std::string> token_text(std::string_view s, std::int32_t rank)
     return std::nullopt;
 }
 
+// A version or section number is read group by group, in whatever form its
+// word stands ("capitolul 3.2.1" is "capitolul trei punct doi punct unu"),
+// where it was read as a date.
+constexpr auto section_words = std::to_array<std::u32string_view>({U"art.", U"cap.", U"alin.", U"§"});
+constexpr auto section_stems = std::to_array<std::u32string_view>(
+    {U"versiun", U"ediți", U"capitol", U"secțiun", U"articol", U"alineat", U"paragraf"});
+// Its own readers read a "v" written against the number ("V2.0").
+const SectionNumberWords section_numbers{section_words, section_stems, {}, U"punct", {}, true};
+
+std::optional<CodePoints> section_numbers_read(std::span<const char32_t> chars)
+{
+    return rewrite_section_numbers(chars, section_numbers);
+}
+
 LanguageDescription describe_ro()
 {
     LanguageDescription ro("ro", {4, 0}, basic_verbalize_token);
     ro.taggers.push_back(std::make_unique<RoTagger>());
+    ro.preprocess = section_numbers_read;
     ro.span_matcher = std::make_unique<SpanMatcher>(ro_punctuation_set(), punctuation_weight);
     return ro;
 }

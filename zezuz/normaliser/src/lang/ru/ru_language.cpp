@@ -2,6 +2,8 @@
 
 #include "lang/common/digit_groups.h"
 #include "lang/common/letters.h"
+#include "lang/common/rewrites_in_turn.h"
+#include "lang/common/section_numbers.h"
 #include "lang/common/span_matcher.h"
 #include "lang/ru/chars.h"
 #include "lang/ru/classes.h"
@@ -21,11 +23,36 @@ namespace tavro::normaliser::ru {
 namespace {
 
 // Grouped numbers joined into one run of digits, then scores and ranges.
-std::optional<CodePoints> prepare_numbers(std::span<const char32_t> chars)
+// A version or section number is read group by group, in whatever case
+// its word stands ("в главе 12.10" is "в главе двенадцать точка десять"),
+// where it was read as a date or a decimal; each group whole, "один" too,
+// not the "одна" a number takes before "точка".
+constexpr auto section_words = std::to_array<std::u32string_view>({U"гл.", U"п.", U"ст.", U"разд.", U"§"});
+constexpr auto section_stems = std::to_array<std::u32string_view>(
+    {U"верси", U"глав", U"раздел", U"подраздел", U"пункт", U"стать", U"параграф"});
+
+std::optional<std::string> section_group_words(std::string_view digits)
+{
+    std::uint64_t value = 0;
+    for (const char digit : digits)
+        value = value * 10 + static_cast<std::uint64_t>(digit - '0');
+    return ru_cardinal_words(value, false, false);
+}
+
+const SectionNumberWords section_numbers{section_words, section_stems, {}, U"точка", {}, false, section_group_words};
+
+std::optional<CodePoints> grouped_numbers(std::span<const char32_t> chars)
 {
     const std::optional<CodePoints> joined = join_digit_groups(chars, U" \u00A0\u202F");
     std::optional<CodePoints> scored = ru_join_scores_and_ranges(joined ? *joined : chars);
     return scored ? scored : joined;
+}
+
+std::optional<CodePoints> prepare_numbers(std::span<const char32_t> chars)
+{
+    return rewrite_in_turn(
+        chars, [](std::span<const char32_t> text) { return rewrite_section_numbers(text, section_numbers); },
+        grouped_numbers);
 }
 
 constexpr std::array<ClassReader, ru_class_count> class_readers{

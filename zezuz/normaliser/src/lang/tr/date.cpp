@@ -108,7 +108,9 @@ void tr_date_readings(std::string_view text, Readings& out)
     }
     if (const std::size_t dot = bare.find('.'); dot != std::string_view::npos) {
         const std::string_view day = bare.substr(0, dot), month = bare.substr(dot + 1);
-        const auto number = month_number(month);
+        // A day and month alone write the month with two digits ("04.02");
+        // "4.2" is a version or a section.
+        const auto number = month.size() == 2 ? month_number(month) : std::nullopt;
         if (is_day(day) && number)
             out.add([&] { return day_words(day) + " " + std::string(month_of(*number)); });
     }

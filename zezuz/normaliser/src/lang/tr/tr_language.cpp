@@ -1,7 +1,9 @@
 #include "lang/tr/tr_language.h"
 
 #include "lang/common/letters.h"
+#include "lang/common/rewrites_in_turn.h"
 #include "lang/common/scores_ranges.h"
+#include "lang/common/section_numbers.h"
 #include "lang/common/span_matcher.h"
 #include "lang/common/span_white.h"
 #include "lang/common/verbalizers.h"
@@ -147,11 +149,25 @@ std::optional<CodePoints> join_scores(std::span<const char32_t> chars)
     return join_scores_and_ranges(chars, words);
 }
 
+// A version or section number, before or after its word ("sürüm 4.2",
+// "4.2 sürümü"), is read group by group.
+constexpr auto section_words = std::to_array<std::u32string_view>({U"§"});
+constexpr auto section_stems =
+    std::to_array<std::u32string_view>({U"sürüm", U"versiyon", U"bölüm", U"madde", U"kısım", U"fıkra", U"baskı"});
+const SectionNumberWords section_numbers{section_words, section_stems, section_stems, U"nokta", U"sürüm", true};
+
+std::optional<CodePoints> prepare_numbers(std::span<const char32_t> chars)
+{
+    return rewrite_in_turn(
+        chars, [](std::span<const char32_t> text) { return rewrite_section_numbers(text, section_numbers); },
+        join_scores);
+}
+
 LanguageDescription describe_tr()
 {
     LanguageDescription tr("tr", {2, 0}, basic_verbalize_token);
     tr.taggers.push_back(std::make_unique<TrTagger>());
-    tr.preprocess = join_scores;
+    tr.preprocess = prepare_numbers;
     tr.span_matcher = std::make_unique<SpanMatcher>(punctuation_matcher());
     return tr;
 }

@@ -238,7 +238,8 @@ TEST(CzechCodes, ReadCodesVersionsPowersAndTelephoneNumbers)
 {
     expect_cases([](std::string_view t) { return cs_code_reading(t); },
                  {{"COVID-19", "COVID devatenáct"}, {"Covid-19", std::nullopt}, {"v2.1", "verze dva tečka jedna"},
-                  {"v1.2.3", std::nullopt}, {"V2.0", "verze dva tečka nula"},
+                  {"v1.2.3", "verze jedna tečka dva tečka tři"}, {"v1.2.3.4.5", std::nullopt},
+                  {"V2.0", "verze dva tečka nula"},
                   {"iOS 17.2.1", "iOS sedmnáct tečka dva tečka jedna"}, {"iOS 17", std::nullopt},
                   {"Python 3.11", "Python tři tečka jedenáct"},
                   {"Python 3.11.2.1", std::nullopt}, {"v2.1b", std::nullopt}, {"1000.0.1", std::nullopt}, {"1.000.000", std::nullopt},

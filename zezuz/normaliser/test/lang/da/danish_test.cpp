@@ -403,7 +403,10 @@ TEST(DanishMoneyMeasuresAndFractions, ReadAmountsUnitsSignsRatesAndRanges)
                            {"-5 km", "minus fem kilometer"},
                            {"~3 kg", "cirka tre kilogram"},
                            {"5-10 km", "fem til ti kilometer"},
-                           {"1.000 km", std::nullopt},
+                           {"1.000 km", "tusind kilometer"},
+                           {"5.600 km", "fem tusind sekshundrede kilometer"},
+                           {"3.5 km", "tre komma fem kilometer"},
+                           {"5.60 km", "fem komma seks nul kilometer"},
                            {"km", std::nullopt},
                            {"-", std::nullopt},
                            {"~", std::nullopt}});

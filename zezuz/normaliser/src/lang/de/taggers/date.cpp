@@ -107,6 +107,18 @@ std::string day_month_token(const std::string& day, const std::string& month, co
     return out;
 }
 
+// Whether the month's full stop stands at e, or the sentence's, which
+// preparation sets apart from the digits before it ("am 3.4." as "am 3.4 .").
+bool month_stop_at(Text text, std::size_t e)
+{
+    if (e < text.size() && text[e] == '.')
+        return true;
+    if (e + 1 >= text.size() || text[e] != ' ' || text[e + 1] != '.')
+        return false;
+    return std::none_of(text.begin() + static_cast<std::ptrdiff_t>(e + 2), text.end(),
+                        [](char32_t c) { return de_is_alphanumeric(c); });
+}
+
 void day_first(Text text, std::size_t pos, ReadingSink& sink)
 {
     for (const Numbered& day : numbers_at(text, pos, 31)) {
@@ -138,15 +150,17 @@ void day_first(Text text, std::size_t pos, ReadingSink& sink)
         for (const Numbered& month : numbers_at(text, r + 1, 12)) {
             const std::string& name = de_month_names()[month.value - 1];
             const std::size_t e = month.end;
+            // A day and month alone are written with the month's full stop
+            // ("am 3.4."): "Kapitel 3.2" is no date.
+            if (!month_stop_at(text, e))
+                continue;
             sink.emit(e, date_weight, [&] { return day_month_token(day_words(), name, nullptr); });
-            if (e < text.size() && text[e] == '.') {
-                const DeYearClass year = de_classify_year(text, e + 1);
-                if (year.reading != DeYearReading::none)
-                    sink.emit(e + 5, date_weight + year.weight, [&] {
-                        const std::string words = de_year_words(text, e + 1, year.reading);
-                        return day_month_token(day_words(), name, &words);
-                    });
-            }
+            const DeYearClass year = de_classify_year(text, e + 1);
+            if (year.reading != DeYearReading::none)
+                sink.emit(e + 5, date_weight + year.weight, [&] {
+                    const std::string words = de_year_words(text, e + 1, year.reading);
+                    return day_month_token(day_words(), name, &words);
+                });
         }
     }
 }

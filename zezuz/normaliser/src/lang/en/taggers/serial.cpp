@@ -197,7 +197,11 @@ std::optional<SerialReading> en_serial_read(Chars chars)
         std::all_of(chars.begin(), chars.end(), [&](char32_t c) { return c == '/' ? true : is_ascii_letter(c); }) &&
         std::count(chars.begin(), chars.end(), U'/') == 1)
         return std::nullopt;
-    if (n > 2 && chars[n - 2] == '^' && (chars[n - 1] == '2' || chars[n - 1] == '3'))
+    // A power's base is written as it stands, so it must be one a name can
+    // quote with the word after it ("a.b\"" would end the quote).
+    const Chars base = chars.first(n > 2 ? n - 2 : 0);
+    if (n > 2 && chars[n - 2] == '^' && (chars[n - 1] == '2' || chars[n - 1] == '3') && quotable(base) &&
+        base.back() != '"')
         return SerialReading{text ? utf8_text(chars, 0, n - 2) + (chars[n - 1] == '2' ? " squared" : " cubed")
                                   : std::string(),
                              0};

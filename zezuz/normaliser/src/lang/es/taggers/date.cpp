@@ -215,11 +215,15 @@ void day_first(Chars chars, std::size_t start, std::vector<DateReading>& days, s
                 continue;
             for (const Number& month : date_number(chars, day.end + 1, 12)) {
                 const WordTableEntry& name = es_months().entries.at(month.value - 1);
-                out.push_back(day.with("month", name.spoken, month.end, name.weight));
+                // A day and month alone with a full stop have a month of two
+                // digits ("25.12"); "2.1" and "9.5" are a version and a decimal.
+                const DateReading with_month = day.with("month", name.spoken, month.end, name.weight);
+                if (separator != U'.' || month.end == day.end + 3)
+                    out.push_back(with_month);
                 if (!at(chars, month.end, separator))
                     continue;
                 if (const auto year = year_at(chars, month.end + 1))
-                    out.push_back(out.back().with("year", year->words->words, year->end, year->words->adjustment));
+                    out.push_back(with_month.with("year", year->words->words, year->end, year->words->adjustment));
             }
         }
 }

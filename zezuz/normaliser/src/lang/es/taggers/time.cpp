@@ -140,13 +140,20 @@ std::vector<Hour> hours_at(Chars chars, std::size_t start)
     return out;
 }
 
-// Hours, then ":" or "." and minutes, then seconds the same way.
+// Hours, then ":" or "." and minutes, then seconds the same way. After a
+// full stop a clock writes its minutes and seconds with two digits: "2.1.4"
+// is a section's number and "versión 2.1" a version's, not a time.
 std::vector<TimeReading> clock_readings(Chars chars, const Hour& hour)
 {
     std::vector<TimeReading> out;
     if (hour.end >= chars.size() || (chars[hour.end] != ':' && chars[hour.end] != '.'))
         return out;
+    const auto two_digits = [&](const Part& part, std::size_t start) {
+        return chars[start - 1] != '.' || part.end == start + 2;
+    };
     for (const Part& minutes : minute_parts(chars, hour.end + 1)) {
+        if (!two_digits(minutes, hour.end + 1))
+            continue;
         if (out.size() >= most_clock_readings)
             break;
         TimeReading reading{minutes.end, hour_words()[hour.value], minutes.words, {}, {}, {}};
@@ -154,6 +161,8 @@ std::vector<TimeReading> clock_readings(Chars chars, const Hour& hour)
         if (minutes.end >= chars.size() || (chars[minutes.end] != ':' && chars[minutes.end] != '.'))
             continue;
         for (const Part& seconds : minute_parts(chars, minutes.end + 1)) {
+            if (!two_digits(seconds, minutes.end + 1))
+                continue;
             if (out.size() >= most_clock_readings)
                 break;
             TimeReading with_seconds = reading;

@@ -129,20 +129,20 @@ void ItMeasureTagger::read(std::span<const char32_t> chars, std::size_t pos, Rea
             });
         });
 
-    std::string digits;
-    for (std::size_t i = start; i < chars.size() && is_ascii_digit(chars[i]) && digits.size() < it_longest_number; ++i) {
-        digits += static_cast<char>(chars[i]);
+    // The number before a unit as a cardinal reads it, its thousands apart
+    // by "." or a space ("5.600 km") too.
+    it_walk_integer(chars, start, [&](std::size_t at, std::string_view digits) {
         const bool singular = digits == "1";
         const auto number_weight = it_cardinal_weight(digits);
         if (!number_weight)
-            continue;
-        m.units_after(i + 1, !singular, [&](std::size_t end, const std::string& words, std::int64_t weight) {
+            return;
+        m.units_after(at, !singular, [&](std::size_t end, const std::string& words, std::int64_t weight) {
             m.push(end, *number_weight + weight, [&](std::string& out) {
                 MeasureReader::write_cardinal(out, digits, negative, true);
                 out += " units: \"" + words + '"';
             });
         });
-    }
+    });
 
     if (negative)
         return;
