@@ -95,9 +95,10 @@ inline constexpr std::int64_t kMaxDocumentFileBytes = std::int64_t{64} << 20;
 // UTF-8, after a byte-order mark.
 inline constexpr std::int64_t kMaxSynopsisFileBytes = 3 * std::int64_t{platform::kMaxParagraphLength} + 3;
 
-// A binder file (.scrivx) larger than this is refused unread: a binder of
-// the most documents an import makes comes nowhere near it, and reading
-// one takes some times its size.
+// A binder file (the .scrivx, or Mobile/binder.mob of a project made on a
+// phone) larger than this is refused unread: a binder of the most
+// documents an import makes comes nowhere near it, and reading one takes
+// some times its size.
 inline constexpr std::int64_t kMaxBinderFileBytes = std::int64_t{64} << 20;
 
 // The whole document file at path, or absent when there is none; throws
