@@ -536,8 +536,7 @@ TEST(PackageOpening, FilesOfTheBinderAreReadNoFurtherThanOnePastTheirBounds) {
        kMaxBinderFileBytes + 1, binderTooLarge},
       {"a phone's binder past its bound", mobileStub, "Mobile/binder.mob", kMaxBinderFileBytes + (1 << 20),
        kMaxBinderFileBytes + 1, binderTooLarge},
-      {"a phone's binder at its bound", mobileStub, "Mobile/binder.mob", kMaxBinderFileBytes, kMaxBinderFileBytes,
-       ""},
+      {"a phone's binder at its bound", mobileStub, "Mobile/binder.mob", kMaxBinderFileBytes, kMaxBinderFileBytes, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
