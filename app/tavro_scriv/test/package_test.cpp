@@ -512,15 +512,18 @@ class ReadRecording : public LocalScrivStorage {
   }
 };
 
-// A synopsis file and a binder file, the .scrivx or a phone's binder.mob,
-// are read no further than one byte past their bounds, so that one of a
-// gigabyte of white space costs no more than one just past the bound; past
-// it, the synopsis is left for the import to refuse and the binder stops
-// the opening with a sentence.
-TEST(PackageOpening, FilesOfTheBinderAreReadNoFurtherThanOnePastTheirBounds) {
+// Every file of a package but a document's is read no further than one
+// byte past its bound, so that one of a gigabyte of white space costs no
+// more than one just past the bound: past it, the binder (the .scrivx, or a
+// phone's binder.mob) stops the opening with a sentence, a synopsis is left
+// for the import to refuse, and the lock, the version, the search index and
+// the settings count as read as nothing.
+TEST(PackageOpening, FilesOfThePackageAreReadNoFurtherThanOnePastTheirBounds) {
   const std::string binderTooLarge =
       "This Scrivener project’s binder file is larger than 64 MB, more than Tavro reads, so nothing was imported.";
   const std::string mobileStub = "<ScrivenerProject MobileStub=\"Yes\"/>";
+  const std::string scrivx = binderXml(standardItems());
+  const std::int64_t pastBinderBound = kMaxBinderFileBytes + (1 << 20);
   struct Case {
     const char* what;
     std::string scrivx;  // the .scrivx as written, before its padding
@@ -530,40 +533,46 @@ TEST(PackageOpening, FilesOfTheBinderAreReadNoFurtherThanOnePastTheirBounds) {
     std::string refusal;  // the blocker, none when it opens
   };
   const Case cases[] = {
-      {"a synopsis file of eight times its bound", binderXml(standardItems()), "Files/Data/A/synopsis.txt",
-       8 * kMaxSynopsisFileBytes, kMaxSynopsisFileBytes + 1, ""},
-      {"a .scrivx past its bound", binderXml(standardItems()), "Novel.scrivx", kMaxBinderFileBytes + (1 << 20),
-       kMaxBinderFileBytes + 1, binderTooLarge},
-      {"a phone's binder past its bound", mobileStub, "Mobile/binder.mob", kMaxBinderFileBytes + (1 << 20),
-       kMaxBinderFileBytes + 1, binderTooLarge},
+      {"a synopsis file of eight times its bound", scrivx, "Files/Data/A/synopsis.txt", 8 * kMaxSynopsisFileBytes,
+       kMaxSynopsisFileBytes + 1, ""},
+      {"a .scrivx past its bound", scrivx, "Novel.scrivx", pastBinderBound, kMaxBinderFileBytes + 1, binderTooLarge},
+      {"a phone's binder past its bound", mobileStub, "Mobile/binder.mob", pastBinderBound, kMaxBinderFileBytes + 1,
+       binderTooLarge},
       {"a phone's binder at its bound", mobileStub, "Mobile/binder.mob", kMaxBinderFileBytes, kMaxBinderFileBytes, ""},
+      {"a version file", scrivx, "Files/version.txt", pastBinderBound, kMaxBinderFileBytes + 1, ""},
+      {"a lock", scrivx, "Files/user.lock", pastBinderBound, kMaxBinderFileBytes + 1, ""},
+      {"a search index", scrivx, "Files/search.indexes", pastBinderBound, kMaxBinderFileBytes + 1, ""},
+      {"a template's settings", scrivx, "Settings/templateinfo.xml", pastBinderBound, kMaxBinderFileBytes + 1, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    const std::string padded = c.padded;
     PackageFolder folder;
     folder.write("Novel.scrivx", c.scrivx).write("Files/Data/A/content.rtf", "{\\rtf1 Hello}");
     folder.write("Mobile/Data/A/content.rtf", "{\\rtf1 Hello}").write("Files/Data/A/synopsis.txt", "s");
     // The phone's binder is whole XML, its padding white space; the
     // others' padding is never parsed.
-    if (std::string(c.padded) == "Mobile/binder.mob") {
-      const std::string xml = binderXml(standardItems());
-      folder.write(c.padded, xml + std::string(static_cast<std::size_t>(c.size) - xml.size(), ' '));
+    if (padded == "Mobile/binder.mob") {
+      folder.write(padded, scrivx + std::string(static_cast<std::size_t>(c.size) - scrivx.size(), ' '));
     } else {
-      std::filesystem::resize_file(folder.root() / c.padded, static_cast<std::uintmax_t>(c.size));
+      folder.write(padded, "2");
+      std::filesystem::resize_file(folder.root() / padded, static_cast<std::uintmax_t>(c.size));
     }
     const auto storage = std::make_shared<ReadRecording>(folder.root());
     const ScrivOpenResult result = runUntilDone(ScrivPackage::open(storage, "Novel.scriv", {}));
-    EXPECT_EQ(storage->mostRead[c.padded], c.mostRead);
     if (c.refusal.empty()) {
       ASSERT_NE(result.package, nullptr) << result.report.toString();
+      EXPECT_FALSE(runUntilDone(result.package->templateInfo()).has_value());
       const ScrivItemPtr chapter = result.package->project().itemById("A");
-      EXPECT_EQ(chapter->synopsisTooLong, std::string(c.padded).ends_with("synopsis.txt"));
-      continue;
+      EXPECT_EQ(chapter->synopsisTooLong, padded.ends_with("synopsis.txt"));
+      EXPECT_FALSE(result.package->project().versionText().has_value());
+    } else {
+      EXPECT_EQ(result.package, nullptr);
+      ASSERT_EQ(test::codesOf(result.report), Codes{C::beyondBounds}) << result.report.toString();
+      EXPECT_EQ(result.report.issues[0].message, c.refusal);
+      EXPECT_EQ(result.report.issues[0].paths, std::vector<std::string>{padded});
     }
-    EXPECT_EQ(result.package, nullptr);
-    ASSERT_EQ(test::codesOf(result.report), Codes{C::beyondBounds}) << result.report.toString();
-    EXPECT_EQ(result.report.issues[0].message, c.refusal);
-    EXPECT_EQ(result.report.issues[0].paths, std::vector<std::string>{c.padded});
+    EXPECT_EQ(storage->mostRead[padded], c.mostRead);
   }
 }
 

@@ -105,6 +105,12 @@ inline constexpr std::int64_t kMaxBinderFileBytes = std::int64_t{64} << 20;
 // std::runtime_error naming the file when it is larger than the bound.
 platform::Task<std::optional<Bytes>> readDocumentFile(ScrivStorage& storage, std::string path);
 
+// A package file that is neither a document's nor the binder (the lock,
+// the version, the search index, the settings), read no further than one
+// byte past the binder file's bound; none when it is absent or longer, as
+// when it cannot be read.
+platform::Task<std::optional<Bytes>> readBoundedFile(ScrivStorage& storage, std::string path);
+
 // Sorted by UTF-16 code units (UTF-8 byte order differs only above U+FFFF).
 void sortByCodeUnits(std::vector<std::string>& paths);
 
