@@ -249,7 +249,14 @@ Task<format::Structure> ProjectSession::mutateStructure(const ChangeTurn& turn, 
   if (project.binderNotKept) {
     // Refused, nothing written, while the text left out has no other copy.
     Task<void> keeping = keepTheBinderAsRead(folder.snapshots());
-    co_await keeping;
+    try {
+      co_await keeping;
+    } catch (const std::runtime_error& error) {
+      g_warning("The binder was not changed, as no snapshot could keep it as read: %s", error.what());
+      throw format::StructureException(
+          "The binder stays as it is: Tavro could not keep it in a snapshot as it was read, and a change now would "
+          "lose what was left out of it. Try again once there is room for the snapshot.");
+    }
     if (stillOpen(turn.folder_)) current_->binderNotKept = nullptr;
   }
   if (snapshot) {

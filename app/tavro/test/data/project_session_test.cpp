@@ -241,8 +241,14 @@ TEST_F(ProjectSessionTest, ABinderNoSnapshotCouldKeepIsNotWrittenOverUntilOneDoe
   for (const bool snapshot : {false, true}) {
     SCOPED_TRACE(snapshot ? "with a snapshot" : "without one");
     disk.leave(room);
-    EXPECT_THROW(await(full.mutateStructure(appendScene("scene2"), SnapshotReason::structure, "Add", snapshot)),
-                 std::system_error);
+    try {
+      await(full.mutateStructure(appendScene("scene2"), SnapshotReason::structure, "Add", snapshot));
+      ADD_FAILURE() << "changed";
+    } catch (const format::StructureException& refused) {
+      EXPECT_EQ(refused.message(),
+                "The binder stays as it is: Tavro could not keep it in a snapshot as it was read, and a change now "
+                "would lose what was left out of it. Try again once there is room for the snapshot.");
+    }
     EXPECT_TRUE(readFile(path) == asRead) << "written without what was left out";
     EXPECT_EQ(full.current()->structure.find("scene2"), nullptr);
   }
