@@ -585,8 +585,8 @@ TEST(HostileFilesJourney, ABinderNoSnapshotCanKeepStaysAsItIsAndSaysSo) {
   const std::string structure = library.projectFolder + "/structure.json";
   std::ofstream(structure) << R"({"roots":[{"id":"dr","kind":"draft","title":"Draft","children":[)"
                            << R"({"id":"ch","kind":"folder","title":"Chapter 1","children":[{"id":")" << scene
-                           << R"(","kind":"text","title":"Scene 1.1","file":"text/)" << scene
-                           << R"(.md","synopsis":")" << std::string(1 << 20, 'w') << R"("}]}]},)"
+                           << R"(","kind":"text","title":"Scene 1.1","file":"text/)" << scene << R"(.md","synopsis":")"
+                           << std::string(1 << 20, 'w') << R"("}]}]},)"
                            << R"({"id":"rs","kind":"research","title":"Research"},)"
                            << R"({"id":"tr","kind":"trash","title":"Trash"}]})";
   // No record of what Tavro wrote, so no snapshot of an outside change is taken first.
