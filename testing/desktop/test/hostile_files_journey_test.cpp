@@ -537,6 +537,20 @@ TEST(HostileFilesJourney, ABinderNodeNamingAFileOutsideIsLeftOutAndNamed) {
   EXPECT_EQ(program.close(), 0);
 }
 
+// Writes the structure file of a draft of one chapter holding the scene,
+// titled "Scene 1.1", with a synopsis of one word of that many letters;
+// gives the file's path.
+std::string giveTheSceneASynopsis(const LibraryProject& library, const std::string& scene, std::size_t letters) {
+  const std::string path = library.projectFolder + "/structure.json";
+  std::ofstream(path) << R"({"roots":[{"id":"dr","kind":"draft","title":"Draft","children":[)"
+                      << R"({"id":"ch","kind":"folder","title":"Chapter 1","children":[{"id":")" << scene
+                      << R"(","kind":"text","title":"Scene 1.1","file":"text/)" << scene << R"(.md","synopsis":")"
+                      << std::string(letters, 'w') << R"("}]}]},)"
+                      << R"({"id":"rs","kind":"research","title":"Research"},)"
+                      << R"({"id":"tr","kind":"trash","title":"Trash"}]})";
+  return path;
+}
+
 // A structure file holding a synopsis of 60 MB, one word, as an import
 // without bounds once wrote: the program died opening it at every start.
 // It opens at its scene, names the synopsis it leaves out, and Contents
@@ -545,12 +559,7 @@ TEST(HostileFilesJourney, ASynopsisOfSixtyMegabytesIsLeftOutAndNamedAndTheProjec
   ScratchHome home;
   const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
   const std::string scene = fillDraft(library, 1, 1).front();
-  std::ofstream(library.projectFolder + "/structure.json")
-      << R"({"roots":[{"id":"dr","kind":"draft","title":"Draft","children":[)"
-      << R"({"id":"ch","kind":"folder","title":"Chapter 1","children":[{"id":")" << scene
-      << R"(","kind":"text","title":"Scene 1.1","file":"text/)" << scene << R"(.md","synopsis":")"
-      << std::string(60 << 20, 'w') << R"("}]}]},)"
-      << R"({"id":"rs","kind":"research","title":"Research"},{"id":"tr","kind":"trash","title":"Trash"}]})";
+  giveTheSceneASynopsis(library, scene, 60 << 20);
   resumeAt(library, scene);
 
   Program program(home);
@@ -582,13 +591,7 @@ TEST(HostileFilesJourney, ABinderNoSnapshotCanKeepStaysAsItIsAndSaysSo) {
   ScratchHome home;
   const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
   const std::string scene = fillDraft(library, 1, 1).front();
-  const std::string structure = library.projectFolder + "/structure.json";
-  std::ofstream(structure) << R"({"roots":[{"id":"dr","kind":"draft","title":"Draft","children":[)"
-                           << R"({"id":"ch","kind":"folder","title":"Chapter 1","children":[{"id":")" << scene
-                           << R"(","kind":"text","title":"Scene 1.1","file":"text/)" << scene << R"(.md","synopsis":")"
-                           << std::string(1 << 20, 'w') << R"("}]}]},)"
-                           << R"({"id":"rs","kind":"research","title":"Research"},)"
-                           << R"({"id":"tr","kind":"trash","title":"Trash"}]})";
+  const std::string structure = giveTheSceneASynopsis(library, scene, 1 << 20);
   // No record of what Tavro wrote, so no snapshot of an outside change is taken first.
   fs::remove(library.projectFolder + "/.tavro/local/written.json");
   const std::optional<std::string> asWritten = readFile(structure);
