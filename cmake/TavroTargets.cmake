@@ -546,7 +546,9 @@ endfunction()
 # runs inputs once each, and the test suite replays the corpus through it
 # there, under AddressSanitizer and UndefinedBehaviorSanitizer. RUN holds
 # the options both pass (a dictionary, say). Without CORPUS, tests of its
-# own replay their inputs through it (tavro_fuzz_replay).
+# own replay their inputs through it (tavro_fuzz_replay). The fuzz-syntax
+# preset, which ./tavro test builds, is the fuzz preset with clang reading
+# every source (-fsyntax-only) and no object or program made.
 function(tavro_fuzzer name)
   cmake_parse_arguments(F "" "CORPUS" "SOURCES;LIBS;RUN" ${ARGN})
   if(TAVRO_FUZZERS)

@@ -34,9 +34,7 @@ void leaveOutLongTexts(BinderNode& node, std::vector<BinderNodeLeftOut>& leftOut
     leave("synopsis");
     node.synopsis.clear();
   }
-  const auto kept = std::ranges::remove_if(node.keywords, pastBound);
-  if (!kept.empty()) leave("keyword");
-  node.keywords.erase(kept.begin(), kept.end());
+  if (std::erase_if(node.keywords, pastBound) > 0) leave("keyword");
   if (pastBound(node.title)) {
     leave("title");
     node.title.clear();

@@ -125,13 +125,7 @@ class PackageOpener {
     scrivxPath_ = candidates.front();
     const auto bytes = co_await storage_->readAtMost(scrivxPath_, kMaxBinderFileBytes);
     if (!bytes) throw std::runtime_error("The binder file \"" + scrivxPath_ + "\" could not be read.");
-    if (static_cast<std::int64_t>(bytes->size()) > kMaxBinderFileBytes) {
-      issues_.add(PreflightCode::beyondBounds,
-                  "This Scrivener project’s binder file is larger than " + std::to_string(kMaxBinderFileBytes >> 20) +
-                      " MB, more than Tavro reads, so nothing was imported.",
-                  {scrivxPath_});
-      co_return false;
-    }
+    if (refusedAsTooLarge(*bytes, scrivxPath_)) co_return false;
     const DecodedText decoded = decodeText(*bytes);
     if (decoded.usedLatin1Fallback) {
       issues_.add(PreflightCode::encodingFallback,
@@ -154,6 +148,17 @@ class PackageOpener {
     }
     if (ScrivxParser::isMobileStub(*scrivx_)) co_return co_await readMobileBinder();
     co_return settleLayout();
+  }
+
+  // A binder file is read no further than one byte past its bound: past
+  // it, the opening stops with a blocker.
+  bool refusedAsTooLarge(const Bytes& bytes, const std::string& path) {
+    if (static_cast<std::int64_t>(bytes.size()) <= kMaxBinderFileBytes) return false;
+    issues_.add(PreflightCode::beyondBounds,
+                "This Scrivener project’s binder file is larger than " + std::to_string(kMaxBinderFileBytes >> 20) +
+                    " MB, more than Tavro reads, so nothing was imported.",
+                {path});
+    return true;
   }
 
   void reportNoBinderFile() {
@@ -187,7 +192,8 @@ class PackageOpener {
 
   Task<bool> readMobileBinder() {
     binderPath_ = resolvedOrAsWritten("Mobile/binder.mob");
-    const auto bytes = co_await storage_->read(binderPath_);
+    const auto bytes = co_await storage_->readAtMost(binderPath_, kMaxBinderFileBytes);
+    if (bytes && refusedAsTooLarge(*bytes, binderPath_)) co_return false;
     std::optional<SpanDocument> mobile;
     if (bytes) {
       try {
@@ -253,7 +259,7 @@ class PackageOpener {
 
   Task<bool> readProject() {
     std::optional<std::string> versionText;
-    if (const auto bytes = co_await storage_->read(resolvedOrAsWritten("Files/version.txt"))) {
+    if (const auto bytes = co_await readBoundedFile(*storage_, resolvedOrAsWritten("Files/version.txt"))) {
       versionText = trim(decodeText(*bytes).text);
     }
     try {
@@ -333,7 +339,7 @@ Task<std::optional<Bytes>> ScrivPackage::commentsBytes(const ScrivItem& item) co
 
 Task<std::optional<SpanDocument>> ScrivPackage::settingsDocument(std::string path) const {
   try {
-    const auto bytes = co_await storage_->read(path);
+    const auto bytes = co_await readBoundedFile(*storage_, path);
     if (!bytes) co_return std::nullopt;
     co_return SpanDocument::parse(decodeUtf8Lossy(*bytes));
   } catch (const std::exception&) {

@@ -49,7 +49,7 @@ Task<bool> isNewer(ScrivStorage& storage, std::string path, std::string than) {
 Task<> checkLock(CheckContext c) {
   const auto path = c.index.resolve("Files/user.lock");
   if (!path) co_return;
-  const auto bytes = co_await c.storage.read(*path);
+  const auto bytes = co_await readBoundedFile(c.storage, *path);
   const ScrivLockInfo lock = ScrivLockInfo::parse(bytes ? decodeText(*bytes).text : std::string());
   const std::string host = lock.host().value_or("another computer");
   const auto lockedName = lock.projectName();
@@ -230,7 +230,7 @@ bool looksLikeRtf(const Bytes& bytes) { return rtf::findRtfStart(bytes).has_valu
 Task<> runSearchIndexChecks(CheckContext c) {
   const auto path = c.index.resolve(c.layout == ScrivLayout::mobile ? "Mobile/search.indexes" : "Files/search.indexes");
   if (!path) co_return;
-  const auto bytes = co_await c.storage.read(*path);
+  const auto bytes = co_await readBoundedFile(c.storage, *path);
   if (!bytes) co_return;
   std::optional<SpanDocument> document;
   try {

@@ -177,6 +177,13 @@ platform::Task<std::optional<Bytes>> readDocumentFile(ScrivStorage& storage, std
   co_return bytes;
 }
 
+platform::Task<std::optional<Bytes>> readBoundedFile(ScrivStorage& storage, std::string path) {
+  auto reading = storage.readAtMost(std::move(path), kMaxBinderFileBytes);
+  std::optional<Bytes> bytes = co_await reading;
+  if (bytes && static_cast<std::int64_t>(bytes->size()) > kMaxBinderFileBytes) co_return std::nullopt;
+  co_return bytes;
+}
+
 platform::Task<PackageIndex> PackageIndex::build(ScrivStorage& storage) {
   auto listing = storage.list();
   std::vector<std::string> paths = co_await listing;

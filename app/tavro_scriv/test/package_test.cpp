@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 
 namespace tavro::scriv {
 namespace {
@@ -486,6 +488,91 @@ TEST(PackageOpening, DocumentFilesPastTheSizeBoundAreRefusedByName) {
                                   "document.")
           << c.label;
     }
+  }
+}
+
+// A storage that keeps the most bytes any read of each file gave.
+class ReadRecording : public LocalScrivStorage {
+ public:
+  using LocalScrivStorage::LocalScrivStorage;
+  platform::Task<std::optional<Bytes>> read(std::string path) override {
+    auto reading = LocalScrivStorage::read(path);
+    co_return kept(path, co_await reading);
+  }
+  platform::Task<std::optional<Bytes>> readAtMost(std::string path, std::int64_t limit) override {
+    auto reading = LocalScrivStorage::readAtMost(path, limit);
+    co_return kept(path, co_await reading);
+  }
+  std::map<std::string, std::int64_t> mostRead;
+
+ private:
+  std::optional<Bytes> kept(const std::string& path, std::optional<Bytes> bytes) {
+    if (bytes) mostRead[path] = std::max(mostRead[path], static_cast<std::int64_t>(bytes->size()));
+    return bytes;
+  }
+};
+
+// Every file of a package but a document's is read no further than one
+// byte past its bound, so that one of a gigabyte of white space costs no
+// more than one just past the bound: past it, the binder (the .scrivx, or a
+// phone's binder.mob) stops the opening with a sentence, a synopsis is left
+// for the import to refuse, and the lock, the version, the search index and
+// the settings count as read as nothing.
+TEST(PackageOpening, FilesOfThePackageAreReadNoFurtherThanOnePastTheirBounds) {
+  const std::string binderTooLarge =
+      "This Scrivener project’s binder file is larger than 64 MB, more than Tavro reads, so nothing was imported.";
+  const std::string mobileStub = "<ScrivenerProject MobileStub=\"Yes\"/>";
+  const std::string scrivx = binderXml(standardItems());
+  const std::int64_t pastBinderBound = kMaxBinderFileBytes + (1 << 20);
+  struct Case {
+    const char* what;
+    std::string scrivx;  // the .scrivx as written, before its padding
+    const char* padded;  // the file made longer, sparse, to size
+    std::int64_t size;
+    std::int64_t mostRead;
+    std::string refusal;  // the blocker, none when it opens
+  };
+  const Case cases[] = {
+      {"a synopsis file of eight times its bound", scrivx, "Files/Data/A/synopsis.txt", 8 * kMaxSynopsisFileBytes,
+       kMaxSynopsisFileBytes + 1, ""},
+      {"a .scrivx past its bound", scrivx, "Novel.scrivx", pastBinderBound, kMaxBinderFileBytes + 1, binderTooLarge},
+      {"a phone's binder past its bound", mobileStub, "Mobile/binder.mob", pastBinderBound, kMaxBinderFileBytes + 1,
+       binderTooLarge},
+      {"a phone's binder at its bound", mobileStub, "Mobile/binder.mob", kMaxBinderFileBytes, kMaxBinderFileBytes, ""},
+      {"a version file", scrivx, "Files/version.txt", pastBinderBound, kMaxBinderFileBytes + 1, ""},
+      {"a lock", scrivx, "Files/user.lock", pastBinderBound, kMaxBinderFileBytes + 1, ""},
+      {"a search index", scrivx, "Files/search.indexes", pastBinderBound, kMaxBinderFileBytes + 1, ""},
+      {"a template's settings", scrivx, "Settings/templateinfo.xml", pastBinderBound, kMaxBinderFileBytes + 1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string padded = c.padded;
+    PackageFolder folder;
+    folder.write("Novel.scrivx", c.scrivx).write("Files/Data/A/content.rtf", "{\\rtf1 Hello}");
+    folder.write("Mobile/Data/A/content.rtf", "{\\rtf1 Hello}").write("Files/Data/A/synopsis.txt", "s");
+    // The phone's binder is whole XML, its padding white space; the
+    // others' padding is never parsed.
+    if (padded == "Mobile/binder.mob") {
+      folder.write(padded, scrivx + std::string(static_cast<std::size_t>(c.size) - scrivx.size(), ' '));
+    } else {
+      folder.write(padded, "2");
+      std::filesystem::resize_file(folder.root() / padded, static_cast<std::uintmax_t>(c.size));
+    }
+    const auto storage = std::make_shared<ReadRecording>(folder.root());
+    const ScrivOpenResult result = runUntilDone(ScrivPackage::open(storage, "Novel.scriv", {}));
+    if (c.refusal.empty()) {
+      ASSERT_NE(result.package, nullptr) << result.report.toString();
+      EXPECT_FALSE(runUntilDone(result.package->templateInfo()).has_value());
+      const ScrivItemPtr chapter = result.package->project().itemById("A");
+      EXPECT_EQ(chapter->synopsisTooLong, padded.ends_with("synopsis.txt"));
+      EXPECT_FALSE(result.package->project().versionText().has_value());
+    } else {
+      EXPECT_EQ(result.package, nullptr);
+      ASSERT_EQ(test::codesOf(result.report), Codes{C::beyondBounds}) << result.report.toString();
+      EXPECT_EQ(result.report.issues[0].message, c.refusal);
+      EXPECT_EQ(result.report.issues[0].paths, std::vector<std::string>{padded});
+    }
+    EXPECT_EQ(storage->mostRead[padded], c.mostRead);
   }
 }
 

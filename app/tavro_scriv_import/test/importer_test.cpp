@@ -494,8 +494,8 @@ TEST_F(Importing, EveryTextOfTheBinderIsBoundedAndCountedWithTheTexts) {
   fewCharacters.characters = 200;  // the fixture's project writes 101 without the text under test
   const std::string past(25, 'x');
   const std::string hundred(100, 'x');
-  const auto custom = [](const std::string& value) {
-    return "<MetaData><CustomMetaData><MetaDataItem><FieldID>mood</FieldID><Value>" + value +
+  const auto custom = [](const std::string& value, const std::string& field = "mood") {
+    return "<MetaData><CustomMetaData><MetaDataItem><FieldID>" + field + "</FieldID><Value>" + value +
            "</Value></MetaDataItem></CustomMetaData></MetaData>";
   };
   struct Case {
@@ -559,6 +559,10 @@ TEST_F(Importing, EveryTextOfTheBinderIsBoundedAndCountedWithTheTexts) {
        .extra = "<Keywords><Keyword ID=\"1\"><Title>" + hundred + "</Title></Keyword></Keywords>",
        .refusal = tooMuch},
       {.what = "custom metadata with the texts", .bounds = fewCharacters, .inner = custom(hundred), .refusal = tooMuch},
+      {.what = "the keys of custom metadata with the texts",
+       .bounds = fewCharacters,
+       .inner = custom("calm", hundred),
+       .refusal = tooMuch},
       // Read no further than one character past the longest paragraph.
       {.what = "a text of one paragraph of 60 MB",
        .bounds = {},

@@ -359,6 +359,11 @@ class SmallDisk {
     std::fclose(filler);
   }
   void empty() { fs::remove(folder_ + "/filler"); }
+  // Gives back that many bytes of the filled disk.
+  void leave(std::uintmax_t bytes) {
+    const std::string filler = folder_ + "/filler";
+    fs::resize_file(filler, fs::file_size(filler) - bytes);
+  }
 
  private:
   std::string folder_;
@@ -532,6 +537,20 @@ TEST(HostileFilesJourney, ABinderNodeNamingAFileOutsideIsLeftOutAndNamed) {
   EXPECT_EQ(program.close(), 0);
 }
 
+// Writes the structure file of a draft of one chapter holding the scene,
+// titled "Scene 1.1", with a synopsis of one word of that many letters;
+// gives the file's path.
+std::string giveTheSceneASynopsis(const LibraryProject& library, const std::string& scene, std::size_t letters) {
+  const std::string path = library.projectFolder + "/structure.json";
+  std::ofstream(path) << R"({"roots":[{"id":"dr","kind":"draft","title":"Draft","children":[)"
+                      << R"({"id":"ch","kind":"folder","title":"Chapter 1","children":[{"id":")" << scene
+                      << R"(","kind":"text","title":"Scene 1.1","file":"text/)" << scene << R"(.md","synopsis":")"
+                      << std::string(letters, 'w') << R"("}]}]},)"
+                      << R"({"id":"rs","kind":"research","title":"Research"},)"
+                      << R"({"id":"tr","kind":"trash","title":"Trash"}]})";
+  return path;
+}
+
 // A structure file holding a synopsis of 60 MB, one word, as an import
 // without bounds once wrote: the program died opening it at every start.
 // It opens at its scene, names the synopsis it leaves out, and Contents
@@ -540,12 +559,7 @@ TEST(HostileFilesJourney, ASynopsisOfSixtyMegabytesIsLeftOutAndNamedAndTheProjec
   ScratchHome home;
   const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
   const std::string scene = fillDraft(library, 1, 1).front();
-  std::ofstream(library.projectFolder + "/structure.json")
-      << R"({"roots":[{"id":"dr","kind":"draft","title":"Draft","children":[)"
-      << R"({"id":"ch","kind":"folder","title":"Chapter 1","children":[{"id":")" << scene
-      << R"(","kind":"text","title":"Scene 1.1","file":"text/)" << scene << R"(.md","synopsis":")"
-      << std::string(60 << 20, 'w') << R"("}]}]},)"
-      << R"({"id":"rs","kind":"research","title":"Research"},{"id":"tr","kind":"trash","title":"Trash"}]})";
+  giveTheSceneASynopsis(library, scene, 60 << 20);
   resumeAt(library, scene);
 
   Program program(home);
@@ -565,6 +579,51 @@ TEST(HostileFilesJourney, ASynopsisOfSixtyMegabytesIsLeftOutAndNamedAndTheProjec
       "the scene open in Write");
   input::press("alt+3");
   program.waitFor(Query::byIdPrefix("row.title.").withName("Scene 1.1"));
+  EXPECT_EQ(program.close(), 0);
+}
+
+// The same synopsis, of a megabyte, in a project on a nearly full disk: no
+// snapshot can keep the binder as read, so its next change would have
+// written the synopsis's only copy away. The notice says the binder stays
+// as it is, and a new scene from Contents is refused with a sentence, the
+// structure file as it was.
+TEST(HostileFilesJourney, ABinderNoSnapshotCanKeepStaysAsItIsAndSaysSo) {
+  ScratchHome home;
+  const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
+  const std::string scene = fillDraft(library, 1, 1).front();
+  const std::string structure = giveTheSceneASynopsis(library, scene, 1 << 20);
+  // No record of what Tavro wrote, so no snapshot of an outside change is taken first.
+  fs::remove(library.projectFolder + "/.tavro/local/written.json");
+  const std::optional<std::string> asWritten = readFile(structure);
+  resumeAt(library, scene);
+  SmallDisk disk(library.projectFolder);
+  if (!disk.mounted()) GTEST_SKIP() << "no disk of its own can be mounted here";
+  disk.fill();
+  disk.leave(256 << 10);
+
+  Program program(home);
+  program.activate();
+  program.waitUntil(
+      [&] {
+        return program.waitFor(Query::byId("messenger.snackBar.text")).name() ==
+               "The synopsis of “Scene 1.1” is left out, as it is longer than 40,000 characters, more than Tavro "
+               "opens as one. Tavro could not keep the binder as it was read in a snapshot (the disk is full), so "
+               "it changes nothing in the binder until it can, and what was left out stays in its file.";
+      },
+      "the notice naming the synopsis left out and the binder kept as it is");
+  program.click(Query::byId("tab.contents"));
+  program.click(Query::byId("contents.new"));
+  const Element newScene = program.waitFor(Query::byId("contents.newScene"));
+  input::click(program.waitUntilSettled(newScene, "the dial's New scene").centre());
+  program.waitUntil(
+      [&] {
+        return program.waitFor(Query::byId("contents.snack.text")).name() ==
+               "The binder stays as it is: Tavro could not keep it in a snapshot as it was read, and a change now "
+               "would lose what was left out of it. Try again once there is room for the snapshot.";
+      },
+      "the sentence refusing the new scene");
+  EXPECT_TRUE(readFile(structure) == asWritten) << "the structure file written without the synopsis";
+  disk.empty();
   EXPECT_EQ(program.close(), 0);
 }
 

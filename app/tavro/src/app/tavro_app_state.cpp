@@ -973,8 +973,8 @@ void TavroAppState::onShell(const bloc::AppShellState& state) {
         platform::ui::SnackBar(bloc::unlistedFilesNotice(state.project->unlisted), std::chrono::seconds(12)));
   }
   if (state.project && state.project->revision == 0 && !state.project->nodesLeftOut.empty()) {
-    messenger_.show(
-        platform::ui::SnackBar(bloc::nodesLeftOutNotice(state.project->nodesLeftOut), std::chrono::seconds(12)));
+    messenger_.show(platform::ui::SnackBar(
+        bloc::nodesLeftOutNotice(state.project->nodesLeftOut, state.project->binderNotKept), std::chrono::seconds(12)));
   }
   const auto& open = services_.session->current();
   // An out-of-date state never opens a document of another project.

@@ -21,7 +21,8 @@ OpenProject OpenProject::copyWith(std::optional<ProjectSummary> newSummary, std:
                      revision + 1,
                      readOnly,
                      unlisted,
-                     nodesLeftOut};
+                     nodesLeftOut,
+                     binderNotKept};
 }
 
 namespace {
@@ -45,24 +46,19 @@ std::shared_ptr<format::StorageBackend> localBackend(const std::string& path) {
 
 // The binder as read, with what it left out, is written over at the next
 // change of the binder: a snapshot keeps it, unless one holds it already.
-Task<void> keepTheBinderAsRead(format::ProjectFolder& folder) {
-  format::SnapshotStore& snapshots = folder.snapshots();
+// Throws what kept the snapshot from being taken.
+Task<void> keepTheBinderAsRead(format::SnapshotStore& snapshots) {
   const std::string path = format::ProjectFolder::structurePath;
-  try {
-    Task<format::FileHashes> hashing = snapshots.currentHashes({path});
-    const format::FileHashes now = co_await hashing;
-    Task<std::vector<format::SnapshotManifest>> listing = snapshots.list();
-    for (const format::SnapshotManifest& manifest : co_await listing) {
-      const auto held = manifest.files.find(path);
-      if (held != manifest.files.end() && now.count(path) != 0 && held->second == now.at(path)) co_return;
-    }
-    Task<format::SnapshotManifest> taking =
-        snapshots.create(format::SnapshotReason::externalChange, "Before parts of the binder Tavro cannot open were left out");
-    co_await taking;
-  } catch (const std::runtime_error& error) {
-    // The project opens all the same; the notice names what is left out.
-    g_warning("The binder as read was not kept in a snapshot: %s", error.what());
+  Task<format::FileHashes> hashing = snapshots.currentHashes({path});
+  const format::FileHashes now = co_await hashing;
+  Task<std::vector<format::SnapshotManifest>> listing = snapshots.list();
+  for (const format::SnapshotManifest& manifest : co_await listing) {
+    const auto held = manifest.files.find(path);
+    if (held != manifest.files.end() && now.count(path) != 0 && held->second == now.at(path)) co_return;
   }
+  Task<format::SnapshotManifest> taking = snapshots.create(
+      format::SnapshotReason::externalChange, "Before parts of the binder Tavro cannot open were left out");
+  co_await taking;
 }
 
 }  // namespace
@@ -111,6 +107,7 @@ Task<OpenProject> ProjectSession::open(ProjectSummary summary) {
   format::ProjectMeta meta;
   format::Structure structure;
   std::vector<format::BinderNodeLeftOut> nodesLeftOut;
+  std::exception_ptr binderNotKept;
   std::vector<std::string> unlisted;
   try {
     Task<std::vector<std::string>> unlisting = backend->unlisted();
@@ -135,8 +132,15 @@ Task<OpenProject> ProjectSession::open(ProjectSummary summary) {
     nodesLeftOut = std::move(read.skipped);
     structure.draft();  // a binder without a draft is damaged
     if (!readOnly && !nodesLeftOut.empty()) {
-      Task<void> keeping = keepTheBinderAsRead(*folder);
-      co_await keeping;
+      // The project opens all the same; the notice that names what is left
+      // out says why its binder stays as it is.
+      Task<void> keeping = keepTheBinderAsRead(folder->snapshots());
+      try {
+        co_await keeping;
+      } catch (const std::runtime_error& error) {
+        g_warning("The binder as read was not kept in a snapshot: %s", error.what());
+        binderNotKept = std::current_exception();
+      }
     }
   } catch (...) {
     rethrowNamingFolder(summary.path);
@@ -146,8 +150,8 @@ Task<OpenProject> ProjectSession::open(ProjectSummary summary) {
     lock_ = std::move(lock);
     lockedRoot_ = lock_ ? root : std::nullopt;
   }
-  current_ = OpenProject{summary,  std::move(meta),     std::move(structure),   0,
-                         readOnly, std::move(unlisted), std::move(nodesLeftOut)};
+  current_ = OpenProject{summary,  std::move(meta),     std::move(structure),    0,
+                         readOnly, std::move(unlisted), std::move(nodesLeftOut), binderNotKept};
   Task<void> marking = repository_.markOpened(summary.id);
   co_await marking;
   changes_.add(current_);
@@ -242,6 +246,19 @@ Task<format::Structure> ProjectSession::mutateStructure(const ChangeTurn& turn, 
   // synopsis longer than a paragraph may be too, whichever road it came by.
   format::Structure structure = change(project.structure);
   for (const format::BinderNode& root : structure.roots()) format::requireTextsWithinBound(root);
+  if (project.binderNotKept) {
+    // Refused, nothing written, while the text left out has no other copy.
+    Task<void> keeping = keepTheBinderAsRead(folder.snapshots());
+    try {
+      co_await keeping;
+    } catch (const std::runtime_error& error) {
+      g_warning("The binder was not changed, as no snapshot could keep it as read: %s", error.what());
+      throw format::StructureException(
+          "The binder stays as it is: Tavro could not keep it in a snapshot as it was read, and a change now would "
+          "lose what was left out of it. Try again once there is room for the snapshot.");
+    }
+    if (stillOpen(turn.folder_)) current_->binderNotKept = nullptr;
+  }
   if (snapshot) {
     Task<format::SnapshotManifest> taking = folder.snapshots().create(reason, note);
     co_await taking;

@@ -1,6 +1,7 @@
 #include "tavro/data/project_session.hpp"
 
 #include "data_test_support.hpp"
+#include "full_disk.hpp"
 
 #include <tavro_format/errors.hpp>
 #include <tavro_format/ids.hpp>
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <system_error>
 
 #include <sys/stat.h>
 
@@ -175,20 +177,29 @@ TEST_F(ProjectSessionTest, ASynopsisPastTheBoundIsLeftOutAtOpenAndNeverWritten) 
 
 // The binder's next change writes structure.json without what was left
 // out: a snapshot keeps the file as it was read, once, in a folder with no
-// written record to tell an outside change too.
+// written record to tell an outside change too, and one whose older
+// snapshots hold other binders (as a project restored from a backup has
+// them, with no written record).
 TEST_F(ProjectSessionTest, ABinderWithPartsLeftOutIsKeptInASnapshotOnce) {
   struct Case {
     const char* name;
     bool writtenRecord;
+    bool olderSnapshot;
     std::vector<std::string> notes;  // of the snapshots, newest first
   };
+  const std::string kept = "Before parts of the binder Tavro cannot open were left out";
   const Case cases[] = {
-      {"NoWrittenRecord", false, {"Before parts of the binder Tavro cannot open were left out"}},
-      {"ChangedOutside", true, {"1 file changed outside Tavro"}},
+      {"NoWrittenRecord", false, false, {kept}},
+      {"ChangedOutside", true, false, {"1 file changed outside Tavro"}},
+      {"OlderSnapshotsNoWrittenRecord", false, true, {kept, "Older"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     summary = await(repository.create(c.name, format::ProjectType::novel));
+    if (c.olderSnapshot) {
+      await(session.open(summary));
+      await(session.folder().snapshots().create(SnapshotReason::manual, "Older"));
+    }
     if (!c.writtenRecord) fs::remove(summary.path + "/" + format::ProjectFolder::writtenRecordPath);
     giveTheSceneASynopsis(platform::kMaxParagraphLength + 1);
     const std::string asRead = readFile(summary.path + "/structure.json");
@@ -206,6 +217,51 @@ TEST_F(ProjectSessionTest, ABinderWithPartsLeftOutIsKeptInASnapshotOnce) {
     await(session.mutateStructure(appendScene("scene2"), SnapshotReason::structure, "Add", false));
     EXPECT_NE(readFile(summary.path + "/structure.json"), asRead) << "written without it";
   }
+}
+
+// On a nearly full disk, with room for the binder without what was left
+// out but not for a snapshot of it as read, no snapshot keeps the binder as
+// read: the project opens saying why, and no change of the binder, with a
+// snapshot or without one, writes structure.json without what was left out
+// until one does.
+TEST_F(ProjectSessionTest, ABinderNoSnapshotCouldKeepIsNotWrittenOverUntilOneDoes) {
+  fs::remove(summary.path + "/" + format::ProjectFolder::writtenRecordPath);
+  giveTheSceneASynopsis(platform::kMaxParagraphLength + 1);
+  const std::string path = summary.path + "/structure.json";
+  const std::string asRead = readFile(path);
+  testing::FullDisk disk{summary.path};
+  ProjectSession full{repository, [&](const std::string& folder) { return disk.backend(folder); }};
+  const auto room = static_cast<std::int64_t>(asRead.size() / 2);
+  disk.leave(room);
+
+  const OpenProject opened = await(full.open(summary));
+  ASSERT_EQ(opened.nodesLeftOut.size(), 1u);
+  ASSERT_TRUE(opened.binderNotKept);
+  EXPECT_THROW(std::rethrow_exception(opened.binderNotKept), std::system_error);
+  for (const bool snapshot : {false, true}) {
+    SCOPED_TRACE(snapshot ? "with a snapshot" : "without one");
+    disk.leave(room);
+    try {
+      await(full.mutateStructure(appendScene("scene2"), SnapshotReason::structure, "Add", snapshot));
+      ADD_FAILURE() << "changed";
+    } catch (const format::StructureException& refused) {
+      EXPECT_EQ(refused.message(),
+                "The binder stays as it is: Tavro could not keep it in a snapshot as it was read, and a change now "
+                "would lose what was left out of it. Try again once there is room for the snapshot.");
+    }
+    EXPECT_TRUE(readFile(path) == asRead) << "written without what was left out";
+    EXPECT_EQ(full.current()->structure.find("scene2"), nullptr);
+  }
+
+  disk.free();
+  await(full.mutateStructure(appendScene("scene2"), SnapshotReason::structure, "Add", false));
+  EXPECT_FALSE(readFile(path) == asRead) << "not written once a snapshot holds it";
+  EXPECT_FALSE(full.current()->binderNotKept);
+  const auto taken = await(full.folder().snapshots().list());
+  ASSERT_EQ(taken.size(), 1u);
+  EXPECT_EQ(taken[0].note, "Before parts of the binder Tavro cannot open were left out");
+  const auto kept = await(full.folder().snapshots().fileAt(taken[0], "structure.json"));
+  EXPECT_TRUE(kept && std::string(kept->begin(), kept->end()) == asRead) << "the snapshot holds the binder as read";
 }
 
 TEST_F(ProjectSessionTest, AFolderWithoutAWrittenRecordTakesNoSnapshot) {

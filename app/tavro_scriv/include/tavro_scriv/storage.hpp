@@ -95,14 +95,21 @@ inline constexpr std::int64_t kMaxDocumentFileBytes = std::int64_t{64} << 20;
 // UTF-8, after a byte-order mark.
 inline constexpr std::int64_t kMaxSynopsisFileBytes = 3 * std::int64_t{platform::kMaxParagraphLength} + 3;
 
-// A binder file (.scrivx) larger than this is refused unread: a binder of
-// the most documents an import makes comes nowhere near it, and reading
-// one takes some times its size.
+// A binder file (the .scrivx, or Mobile/binder.mob of a project made on a
+// phone) larger than this is refused unread: a binder of the most
+// documents an import makes comes nowhere near it, and reading one takes
+// some times its size.
 inline constexpr std::int64_t kMaxBinderFileBytes = std::int64_t{64} << 20;
 
 // The whole document file at path, or absent when there is none; throws
 // std::runtime_error naming the file when it is larger than the bound.
 platform::Task<std::optional<Bytes>> readDocumentFile(ScrivStorage& storage, std::string path);
+
+// A package file that is neither a document's nor the binder (the lock,
+// the version, the search index, the settings), read no further than one
+// byte past the binder file's bound; none when it is absent or longer, as
+// when it cannot be read.
+platform::Task<std::optional<Bytes>> readBoundedFile(ScrivStorage& storage, std::string path);
 
 // Sorted by UTF-16 code units (UTF-8 byte order differs only above U+FFFF).
 void sortByCodeUnits(std::vector<std::string>& paths);

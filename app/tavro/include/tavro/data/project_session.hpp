@@ -9,6 +9,7 @@
 #include <tavro_platform/async/stream.hpp>
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -41,6 +42,11 @@ struct OpenProject {
   // Nodes of the binder left out as they name files outside the document
   // folders, with the nodes below them.
   std::vector<format::BinderNodeLeftOut> nodesLeftOut;
+  // With parts left out, structure.json as read holds text that the
+  // binder's next change writes over. When no snapshot could keep it, what
+  // kept it from being taken: until one does, no change of the binder is
+  // written (each tries the snapshot again first).
+  std::exception_ptr binderNotKept;
 
   const std::string& id() const { return summary.id; }
   // Always one revision later, so two successive states never compare equal.

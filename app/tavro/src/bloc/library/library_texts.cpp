@@ -1,6 +1,7 @@
 #include "tavro/bloc/library/library_texts.hpp"
 
 #include "../shared/trimmed_text.hpp"
+#include "tavro/bloc/shared/failure_sentence.hpp"
 
 #include <tavro_format/paths.hpp>
 
@@ -143,12 +144,16 @@ std::string textsLeftOutNotice(const std::vector<format::BinderNodeLeftOut>& tex
 
 }  // namespace
 
-std::string nodesLeftOutNotice(const std::vector<format::BinderNodeLeftOut>& all) {
+std::string nodesLeftOutNotice(const std::vector<format::BinderNodeLeftOut>& all, std::exception_ptr notKept) {
   std::vector<format::BinderNodeLeftOut> nodes;
   std::vector<format::BinderNodeLeftOut> texts;
   for (const format::BinderNodeLeftOut& left : all) (left.part.empty() ? nodes : texts).push_back(left);
   std::string notice = nodes.empty() ? "" : whereNodesLeftOut(nodes);
   if (!texts.empty()) notice += (notice.empty() ? "" : " ") + textsLeftOutNotice(texts);
+  if (notKept) {
+    notice += " Tavro could not keep the binder as it was read in a snapshot (" + failureReason(notKept) +
+              "), so it changes nothing in the binder until it can, and what was left out stays in its file.";
+  }
   return notice;
 }
 

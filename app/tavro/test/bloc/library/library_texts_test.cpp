@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <system_error>
+
 namespace tavro::bloc {
 namespace {
 
@@ -121,6 +124,16 @@ TEST(LibraryTextsTest, TextsLeftOutOfTheirNodesAreNamedByPartAndTitle) {
                                   {"c", "C", "", "synopsis"},
                                   {"d", "D", "", "synopsis"}}),
               StartsWith("The synopsis of “A”, the synopsis of “B”, the synopsis of “C” and 1 more are left out"));
+}
+
+// What was left out has no other copy while no snapshot could keep the
+// binder as read: the notice says why, and that the binder stays as it is.
+TEST(LibraryTextsTest, ABinderNoSnapshotCouldKeepIsSaidToStayUnchanged) {
+  const auto full = std::make_exception_ptr(std::system_error(ENOSPC, std::generic_category(), "Cannot write"));
+  EXPECT_EQ(nodesLeftOutNotice({{"n", "Scene", "text/n.md", "synopsis"}}, full),
+            "The synopsis of “Scene” is left out, as it is longer than 40,000 characters, more than Tavro opens as "
+            "one. Tavro could not keep the binder as it was read in a snapshot (the disk is full), so it changes "
+            "nothing in the binder until it can, and what was left out stays in its file.");
 }
 
 }  // namespace

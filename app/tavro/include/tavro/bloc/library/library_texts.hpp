@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <ctime>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -42,8 +43,11 @@ std::string leftOutOfBackupNotice(const data::LeftOutFiles& files);
 // What the author reads when a project opens with binder nodes left out as
 // they name files outside the document folders, or with titles, synopses
 // or keywords left out as longer than a node opens with: which, at most
-// three of each by title (and file; control characters escaped).
-std::string nodesLeftOutNotice(const std::vector<format::BinderNodeLeftOut>& nodes);
+// three of each by title (and file; control characters escaped); and,
+// when no snapshot could keep the binder as it was read (notKept: why), that
+// the binder is not changed until one can.
+std::string nodesLeftOutNotice(const std::vector<format::BinderNodeLeftOut>& nodes,
+                               std::exception_ptr notKept = nullptr);
 
 // The local calendar date and time of a moment (for tests that build times).
 std::tm localTime(std::chrono::system_clock::time_point when);
