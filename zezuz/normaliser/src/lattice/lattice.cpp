@@ -6,6 +6,7 @@
 #include "shared_tables.h"
 #include "text/unicode_classes.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 
