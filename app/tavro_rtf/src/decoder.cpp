@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace tavro::rtf {
 namespace {
@@ -286,6 +287,7 @@ class Decoder {
       if (token.isWord("f")) {
         named();
         font = token.param();
+        if (font) tableFonts_.insert(*font);
       } else if (token.isWord("fcharset") && font) {
         body_.codePages.fontCharsets[*font] = token.param().value_or(0);
       } else if (token.isWord("cpg") && font && token.param()) {
@@ -379,7 +381,10 @@ class Decoder {
   // Word's bullets: the font its list level names draws it, Wingdings or
   // Symbol. Symbol draws it where the level names no font, or OpenSymbol,
   // whose private-use codes are Symbol's; another font keeps its code.
-  text::SymbolFont markerFont(std::size_t open) const {
+  // LibreOffice names the level's font by a number its font table lacks:
+  // none is known, and the font the code's bullet is usually set in draws
+  // it (none returned).
+  std::optional<text::SymbolFont> markerFont(std::size_t open) const {
     std::int64_t override = frames_.back().listOverride;
     std::int64_t level = frames_.back().listLevel;
     // LibreOffice names the paragraph's list just after the marker.
@@ -394,13 +399,15 @@ class Decoder {
     }
     const std::optional<std::int64_t> font = listFonts_.fontOf(override, level);
     if (!font) return text::SymbolFont::symbol;
+    if (!tableFonts_.contains(*font)) return std::nullopt;
     const auto known = symbolFonts_.find(*font);
     if (known == symbolFonts_.end()) return text::SymbolFont::none;
     return known->second == text::SymbolFont::openSymbol ? text::SymbolFont::symbol : known->second;
   }
 
   char16_t markerCode(char16_t code) const {
-    return code >= 0xF020 && code <= 0xF0FE ? text::fromSymbolFont(markerFont_, code) : code;
+    if (code < 0xF020 || code > 0xF0FE) return code;
+    return text::fromSymbolFont(markerFont_.value_or(text::usualBulletFont(code)), code);
   }
 
   void startBody(std::int64_t at) {
@@ -1227,9 +1234,12 @@ class Decoder {
   std::vector<std::string_view> valueTexts_;
   std::unordered_map<std::string, std::int32_t> styleIds_;
   std::unordered_map<std::int64_t, text::SymbolFont> symbolFonts_;
+  // Every font the font tables define.
+  std::unordered_set<std::int64_t> tableFonts_;
   ListFonts listFonts_;
-  // The font that draws the symbol codes of the list item's marker being read.
-  text::SymbolFont markerFont_ = text::SymbolFont::symbol;
+  // The font that draws the symbol codes of the list item's marker being
+  // read; none for the font each code's bullet is usually set in.
+  std::optional<text::SymbolFont> markerFont_ = text::SymbolFont::symbol;
 };
 
 }  // namespace
