@@ -234,35 +234,59 @@ class ParagraphReader {
 
   std::vector<ExportRun> runs(pugi::xml_node paragraph) {
     std::vector<ExportRun> out;
-    walk(paragraph, out, 0);
+    walk(paragraph, out);
     return normalizeRuns(out);
   }
 
  private:
-  // Wrappers nested deeper than any word processor writes are passed over,
-  // so that a hostile file cannot exhaust the stack.
-  static constexpr int kMaxWrapperDepth = 64;
-
-  void walk(pugi::xml_node element, std::vector<ExportRun>& out, int depth) {
-    if (depth > kMaxWrapperDepth) return;
-    // A direction embedding or override ("dir", "bdo") holds runs of
-    // right-to-left words and numbers.
+  // The runs inside the element and inside the wrappers it holds, in order.
+  // A direction embedding or override ("dir", "bdo") holds runs of
+  // right-to-left words and numbers. Where each element stands is kept on
+  // a stack of the walk's own, not of the program's calls, so that wrappers
+  // nested as deep as a file holds them keep their words, as do ruby bases
+  // inside ruby bases; a hostile file cannot exhaust the program's stack.
+  void walk(pugi::xml_node element, std::vector<ExportRun>& out) {
     static constexpr std::string_view kWalkedInto[] = {"hyperlink", "ins",       "smartTag", "sdt", "sdtContent",
                                                        "fldSimple", "customXml", "moveTo",   "dir", "bdo"};
-    for (pugi::xml_node node : element.children()) {
+    // The next child to read of each element entered, and whether it is a
+    // run's, whose text it reads on to the run's end or to a ruby.
+    struct Place {
+      pugi::xml_node next;
+      bool inRun;
+    };
+    std::vector<Place> places{{element.first_child(), false}};
+    while (!places.empty()) {
+      const Place place = places.back();
+      if (!place.next) {
+        places.pop_back();
+        continue;
+      }
+      if (place.inRun) {
+        // A ruby's base is read before the rest of its run.
+        const pugi::xml_node ruby = readRun(place.next, out);
+        places.back().next = ruby ? ruby.next_sibling() : pugi::xml_node();
+        if (ruby) places.push_back({wChild(ruby, "rubyBase").first_child(), false});
+        continue;
+      }
+      const pugi::xml_node node = place.next;
+      places.back().next = node.next_sibling();
       pace_.step();
       if (node.type() != pugi::node_element || xml::namespaceOf(node) != W) continue;
       const std::string_view local = xml::localName(node.name());
       if (local == "r") {
-        readRun(node, out, depth);
+        places.push_back({node.first_child(), true});
       } else if (std::find(std::begin(kWalkedInto), std::end(kWalkedInto), local) != std::end(kWalkedInto)) {
-        walk(node, out, depth + 1);
+        places.push_back({node.first_child(), false});
       }
     }
   }
 
-  void readRun(pugi::xml_node run, std::vector<ExportRun>& out, int depth) {
-    pugi::xml_node rPr = wChild(run, "rPr");
+  // The text of a run's children from the first given on, up to the run's
+  // end or to a ruby, which it returns. Ruby is a base text with its reading
+  // set small above it: the base is the text, as a reader without the
+  // reading reads it.
+  pugi::xml_node readRun(pugi::xml_node first, std::vector<ExportRun>& out) {
+    pugi::xml_node rPr = wChild(first.parent(), "rPr");
     bool styleItalic = false;
     bool styleBold = false;
     if (std::optional<std::string> runStyle = wVal(wChild(rPr, "rStyle"))) {
@@ -276,7 +300,8 @@ class ParagraphReader {
     const text::SymbolFont font = runSymbolFont(rPr);
     std::u16string text;
     std::u16string afterRun;
-    for (pugi::xml_node node : run.children()) {
+    pugi::xml_node ruby;
+    for (pugi::xml_node node = first; node && !ruby; node = node.next_sibling()) {
       pace_.step();
       if (node.type() != pugi::node_element || xml::namespaceOf(node) != W) continue;
       const std::string_view local = xml::localName(node.name());
@@ -310,15 +335,12 @@ class ParagraphReader {
           out.push_back({std::move(note->text), false, false});
         }
       } else if (local == "ruby") {
-        // Ruby is a base text with its reading set small above it: the base
-        // is the text, as a reader without the reading reads it.
-        if (!text.empty()) out.push_back({std::move(text), italic, bold});
-        text.clear();
-        walk(wChild(node, "rubyBase"), out, depth + 1);
+        ruby = node;
       }
     }
     if (!text.empty()) out.push_back({std::move(text), italic, bold});
     if (!afterRun.empty()) out.push_back({std::move(afterRun), false, false});
+    return ruby;
   }
 
   struct Note {
