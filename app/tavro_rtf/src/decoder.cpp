@@ -534,7 +534,7 @@ class Decoder {
       if (endsMarker && markerLength_ > 0 && !markerEndsInSpace_) emit(u' ', token.start, token.start);
       frames_.pop_back();
     }
-    current_.lowestDepth = std::min(current_.lowestDepth, token.depth - 1);
+    floorSinceText_ = std::min(floorSinceText_, token.depth - 1);
     if (field_ && field_->closeToken == i) finishField();
     if (note_ && note_->closeToken == i) finishNote();
   }
@@ -637,6 +637,7 @@ class Decoder {
         std::int64_t q = p;
         while (q < token.end && byteAt(q) < 0x80) ++q;
         if (q > p) {
+          textAt(token.depth);
           markParagraph(p);
           // No further than one unit past the longest paragraph.
           q = p + std::min(q - p, roomInParagraph());
@@ -705,8 +706,6 @@ class Decoder {
     body_.records.push_back(current_);
     current_ = ParagraphRecord{};
     current_.startByte = token.end;
-    current_.startDepth = token.depth;
-    current_.lowestDepth = token.depth;
     current_.firstUnit = unitCount();
     markerGiven_ = false;
   }
@@ -839,6 +838,21 @@ class Decoder {
 
   // ---- characters ----
 
+  // Text read at this depth. A group open at every depth from the text
+  // before it to this one holds both, and so runs over each paragraph break
+  // between them: the paragraphs on both sides are marked. A group that
+  // holds a paragraph's text and its break alone, as Word 97 writes every
+  // paragraph, runs over none.
+  void textAt(std::int64_t depth) {
+    const std::size_t closed = body_.records.size();
+    if (floorSinceText_ > 1 && closed > recordsAtText_) {
+      for (std::size_t i = recordsAtText_; i < closed; ++i) body_.records[i].crossesGroups = true;
+      current_.crossesGroups = true;
+    }
+    floorSinceText_ = depth;
+    recordsAtText_ = closed;
+  }
+
   // Appends a character where the top frame sends it; gives the unit index
   // when it became body text.
   std::optional<std::int64_t> emit(char16_t c, std::int64_t start, std::int64_t end) {
@@ -853,11 +867,13 @@ class Decoder {
     }
     switch (frame.kind) {
       case FrameKind::body:
+        textAt(tokens_[at_].depth);
         if (!frame.listMarker) markParagraph(start);
         body_.units.append(c, styleOf(frame), start, end);
         return unitCount() - 1;
       case FrameKind::fieldResult:
       case FrameKind::note:
+        textAt(tokens_[at_].depth);
         if (std::u16string* text = collectedText(frame.kind)) *text += c;
         return std::nullopt;
       case FrameKind::fieldInstruction:
@@ -1215,6 +1231,10 @@ class Decoder {
   bool tooManyParagraphs_ = false;
   bool paragraphTooLong_ = false;
   ParagraphRecord current_;
+  // The lowest group depth since the last text read (the document's, 1,
+  // before any), and the paragraphs closed before it.
+  std::int64_t floorSinceText_ = 1;
+  std::size_t recordsAtText_ = 0;
   std::int64_t pendingSkip_ = 0;
   std::optional<std::int64_t> skipUnit_;
   std::optional<Lead> lead_;
