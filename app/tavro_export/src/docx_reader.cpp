@@ -154,11 +154,21 @@ std::optional<std::pair<std::string, int>> listItem(const std::optional<std::str
   return std::pair{*numId, level.value_or(0)};
 }
 
-// The language a paragraph's text is marked in: its own mark's, else its
-// style's or that of the style it is based on, else the document's.
-std::string paragraphLanguage(const std::optional<std::string>& styleId, pugi::xml_node pPr, const Styles& styles,
+// The language a paragraph's text is marked in: its own mark's, else that
+// of the first of its runs that marks one (as a text typed in a language
+// is marked), else its style's or that of the
+// style it is based on, else the document's.
+std::string paragraphLanguage(pugi::xml_node p, const std::optional<std::string>& styleId, const Styles& styles,
                               const std::string& document) {
-  if (std::optional<std::string> own = languageOf(wChild(pPr, "rPr"))) return *own;
+  if (std::optional<std::string> own = languageOf(wChild(wChild(p, "pPr"), "rPr"))) return *own;
+  std::optional<std::string> runs;
+  xml::forEachElement(p, [&](pugi::xml_node node) {
+    if (runs) return false;
+    if (isW(node, "r")) runs = languageOf(wChild(node, "rPr"));
+    // Text taken away by tracked changes is no text of the paragraph.
+    return !isW(node, "r") && !isW(node, "pPr") && !isW(node, "del") && !isW(node, "moveFrom");
+  });
+  if (runs) return *runs;
   std::optional<std::string> id = styleId;
   for (int step = 0; id && step < 8; ++step) {
     auto found = styles.find(*id);
@@ -619,9 +629,13 @@ class DocumentReader {
     for (ExportRun& run : paragraphs_.runs(p)) runs.push_back(std::move(run));
     runs = normalizeRuns(runs);
     // A drop cap is a frame of its own before the paragraph it starts, and
-    // a paragraph whose mark is a tracked deletion runs on into the next.
+    // a paragraph whose mark is a tracked deletion, or was moved away with
+    // its text, runs on into the next: neither is a paragraph, nor a list
+    // item counted, of the text as its changes are accepted.
     const pugi::xml_attribute dropCap = xml::attribute(wChild(pPr, "framePr"), W, "dropCap");
-    if ((dropCap && std::string_view(dropCap.value()) != "none") || wChild(wChild(pPr, "rPr"), "del")) {
+    const pugi::xml_node markChanges = wChild(pPr, "rPr");
+    if ((dropCap && std::string_view(dropCap.value()) != "none") || wChild(markChanges, "del") ||
+        wChild(markChanges, "moveFrom")) {
       carried_ = std::move(runs);
       return;
     }
@@ -629,7 +643,7 @@ class DocumentReader {
     // Word counts it, and kept as text at the item's start.
     std::u16string marker;
     if (std::optional<std::pair<std::string, int>> item = listItem(styleId, pPr, styles_)) {
-      marker = lists_.next(item->first, item->second, paragraphLanguage(styleId, pPr, styles_, language_));
+      marker = lists_.next(item->first, item->second, paragraphLanguage(p, styleId, styles_, language_));
     }
     std::u16string text;
     for (const ExportRun& run : runs) text += run.text;

@@ -743,6 +743,9 @@ TEST(ImportDocx, ListNumbersAndBulletsStayAsText) {
       // An item deeper than any before it counts one item of each level
       // above it that has had none.
       {"lists/skipped-level", {u"1.1. Apple", u"2. Banana", u"2.1. Cherry"}},
+      // An item moved away with tracked changes, or deleted with its mark,
+      // is no item of the text as its changes are accepted, and counts none.
+      {"lists/tracked-changes", {u"1. First", u"2. Second", u"3. Third runs on", u"4. Moved"}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(paragraphTexts(importDocx(packageOf(c.folder), u"f")), c.texts) << c.folder;
@@ -797,6 +800,7 @@ TEST(ImportDocx, ListCountsAreInTheParagraphsLanguage) {
     std::string mark;  // the paragraph mark's properties
     std::string list;  // 1 counts in ordinal words, 2 in words
     std::u16string text;
+    std::string runs = "";  // the runs' properties
   };
   const Case cases[] = {
       {"its own mark", "", marked("it-IT"), "1", u"Primo. a"},
@@ -809,12 +813,17 @@ TEST(ImportDocx, ListCountsAreInTheParagraphsLanguage) {
       {"the style it is based on", "Citazione", "", "1", u"Primo. a"},
       {"its mark before its style", "Italiano", marked("nl-NL"), "1", u"Eerste. a"},
       {"a style that marks none", "Plain", "", "1", u"First. a"},
+      {"its runs", "", "", "1", u"Primo. a", marked("it-IT")},
+      {"its runs before its style", "Italiano", "", "1", u"Eerste. a", marked("nl-NL")},
+      {"its mark before its runs", "", marked("nl-NL"), "1", u"Eerste. a", marked("it-IT")},
       {"none", "", "", "1", u"First. a"},
   };
   for (const Case& c : cases) {
     std::map<std::string, std::string> parts = partsOf("lists/counts-by-language");
     const std::string numbered = "<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"" + c.list + "\"/></w:numPr>";
-    parts["word/document.xml"] = documentXml(p("a", c.style, numbered + c.mark));
+    std::string paragraph = p("a", c.style, numbered + c.mark);
+    paragraph.insert(paragraph.find("<w:r>") + 5, c.runs);
+    parts["word/document.xml"] = documentXml(paragraph);
     parts["word/styles.xml"] = styles;
     EXPECT_EQ(paragraphTexts(importDocx(zipOf(parts), u"f")), std::vector<std::u16string>{c.text}) << c.name;
   }
