@@ -113,6 +113,8 @@ TEST(ImportMarkdown, HtmlCommentsAreNoText) {
       {"InALongerCodeSpan",
        u"Use `` `<!--` `` to open, ``-->`` to close.\n",
        {testing::para(u"Use `<!--` to open, --> to close.")}},
+      // A longer run of backticks does not close a code span.
+      {"InACodeSpanPastALongerRun", u"Type `a``<!-- b -->` to see.\n", {testing::para(u"Type a``<!-- b --> to see.")}},
       {"AfterABackslash",
        u"Tom said \\<!-- this is text --> to Ann.\n",
        {testing::para(u"Tom said <!-- this is text --> to Ann.")}},
@@ -176,6 +178,10 @@ TEST(ImportMarkdown, ACommentNeverClosedTellsWhatItLeftOut) {
        u"Kept.\n\n<!-- a note\nLost one.\n\n  Lost two.\n\n",
        {testing::para(u"Kept.")},
        {u"A comment (\"<!--\") opened on line 3 never closes, so the 2 lines of text after it were not imported."}},
+      {"NeverClosedBeforeOneLine",
+       u"Kept.\n<!-- a note\n\nLost.\n",
+       {testing::para(u"Kept.")},
+       {u"A comment (\"<!--\") opened on line 2 never closes, so the line of text after it was not imported."}},
       {"Closed", u"Kept.\n<!-- a note\n-->\nAlso kept.\n", {testing::para(u"Kept."), testing::para(u"Also kept.")}, {}},
       {"OnTheLastLine", u"Kept.\n<!-- a note\n\n", {testing::para(u"Kept.")}, {}},
   };
