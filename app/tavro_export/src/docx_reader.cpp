@@ -671,7 +671,7 @@ class DocumentReader {
       if (*level >= 3) {
         builder_.add(HeadingBlock{std::clamp(*level - 2, 1, 3), trimmed});
       } else {
-        builder_.startDocument(trimmed, *level);
+        builder_.startDocumentAtHeading(trimmed, *level);
       }
       return;
     }

@@ -472,7 +472,7 @@ class MarkdownReader {
     std::u16string title;
     for (const ExportRun& run : parseEmphasis(trim(withoutComments(text)))) title += run.text;
     if (level <= 2) {
-      builder_.startDocument(title, level);
+      builder_.startDocumentAtHeading(title, level);
     } else {
       builder_.add(HeadingBlock{std::clamp(level - 2, 1, 3), title});
     }

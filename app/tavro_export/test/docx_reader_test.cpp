@@ -61,13 +61,15 @@ TEST(ImportDocx, ReadsWhatTheWriterWrites) {
   m.documents[2].blocks.push_back(kSceneBreak);
   const std::vector<ImportedDocument> docs = importDocx(exportDocx(m, kEpoch), u"file");
   ASSERT_EQ(docs.size(), 3u);
-  EXPECT_EQ(docs[0], (ImportedDocument{u"Part One", {}, 1}));
+  EXPECT_EQ(docs[0], (ImportedDocument{u"Part One", {}, 1, true}));
   EXPECT_EQ(docs[1], (ImportedDocument{u"Chapter One",
                                        {ParagraphBlock{{plain(u"It was "), italic(u"late"), plain(u".")}}, kSceneBreak,
                                         ParagraphBlock{{bold(u"Morning"), plain(u" came.")}}},
-                                       2}));
-  EXPECT_EQ(docs[2], (ImportedDocument{
-                         u"Chapter Two", {para(u"The end."), ParagraphBlock{{plain(u"a\tb\nc "), italic(u"d")}}}, 1}));
+                                       2,
+                                       true}));
+  EXPECT_EQ(docs[2],
+            (ImportedDocument{
+                u"Chapter Two", {para(u"The end."), ParagraphBlock{{plain(u"a\tb\nc "), italic(u"d")}}}, 1, true}));
 }
 
 TEST(ImportDocx, ReadsScriptParagraphsByStyle) {
@@ -122,7 +124,7 @@ TEST(ImportDocx, HeadingsThatStartAtLevelZero) {
             (std::vector<std::pair<std::u16string, int>>{{u"Part", 1}, {u"Chapter", 2}}));
   const std::string named = "<w:style w:type=\"paragraph\" w:styleId=\"H0\"><w:name w:val=\"Heading 0\"/></w:style>";
   const std::vector<ImportedDocument> docs = importDocx(docxOf(p("Part", "H0") + p("Text."), named), u"f");
-  EXPECT_EQ(docs, (std::vector<ImportedDocument>{{u"Part", {para(u"Text.")}, 1}}));
+  EXPECT_EQ(docs, (std::vector<ImportedDocument>{{u"Part", {para(u"Text.")}, 1, true}}));
 }
 
 TEST(ImportDocx, SceneBreakParagraphs) {
@@ -520,7 +522,9 @@ TEST(ImportDocx, AShortFileReferringToALongNoteHundredsOfTimesImportsWhatItHolds
 // Stop at checkpoint stopAt when one is given.
 struct CountingSink final : ImportSink {
   struct Stop {};
-  void begin(std::u16string title, int level) override { documents.push_back({std::move(title), {}, level}); }
+  void begin(std::u16string title, int level, bool headed) override {
+    documents.push_back({std::move(title), {}, level, headed});
+  }
   void add(ExportBlock block) override { documents.back().blocks.push_back(std::move(block)); }
   void checkpoint() override {
     if (++checkpoints == stopAt) throw Stop{};
@@ -1023,7 +1027,7 @@ TEST(ImportDocx, DropCapsDeletedParagraphMarksAndOutlinedListItems) {
          {ParagraphBlock{{plain(u"1. "), bold(u"Bold item")}},
           ParagraphBlock{{plain(u"2. Plain item, "), bold(u"bold end")}}},
          1},
-        {u"A heading", {}, 1}}},
+        {u"A heading", {}, 1, true}}},
   };
   for (const Case& c : cases) EXPECT_EQ(importDocx(packageOf(c.folder), u"f"), c.documents) << c.folder;
 }
@@ -1049,7 +1053,8 @@ TEST(ImportDocx, TextWrittenInWordsOwnShapesReads) {
        {{u"Soup",
          {para(u"\u2022 Salt"), para(u"\u2022 Pepper"), para(u"1. Boil"), para(u"2. Serve"), para(u"North"),
           para(u"South"), para(u"East"), para(u"West"), ParagraphBlock{{italic(u"Ends here.")}}},
-         1}}},
+         1,
+         true}}},
   };
   for (const Case& c : cases) EXPECT_EQ(importDocx(packageOf(c.folder), u"f"), c.documents) << c.folder;
 }
@@ -1059,16 +1064,17 @@ TEST(ImportDocx, TextWrittenInWordsOwnShapesReads) {
 // asks for them; a heading taken out of its list has none.
 TEST(ImportDocx, NumberedHeadingsKeepTheirNumbers) {
   const std::vector<ImportedDocument> expected{
-      {u"Article I. Definitions", {}, 1},
+      {u"Article I. Definitions", {}, 1, true},
       {u"Section 1.01 Terms",
        {HeadingBlock{1, u"(a) Scope"}, para(u"Words mean what they say."), HeadingBlock{1, u"(b) Limits"}},
-       2},
-      {u"Section 1.02 More", {}, 2},
-      {u"Article II. Duties", {}, 1},
-      {u"1. Introduction", {}, 1},
-      {u"2. Background", {}, 1},
-      {u"\u7b2c1\u6761 \u7dcf\u5247", {para(u"Text.")}, 1},
-      {u"Plain again", {}, 1},
+       2,
+       true},
+      {u"Section 1.02 More", {}, 2, true},
+      {u"Article II. Duties", {}, 1, true},
+      {u"1. Introduction", {}, 1, true},
+      {u"2. Background", {}, 1, true},
+      {u"\u7b2c1\u6761 \u7dcf\u5247", {para(u"Text.")}, 1, true},
+      {u"Plain again", {}, 1, true},
   };
   EXPECT_EQ(importDocx(packageOf("lists/numbered-headings"), u"f"), expected);
 }
