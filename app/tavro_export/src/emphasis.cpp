@@ -257,15 +257,6 @@ std::vector<ExportRun> resolve(std::vector<Token>& tokens) {
 
 }  // namespace
 
-std::size_t codeSpanClose(std::u16string_view text, std::size_t from, std::size_t length) {
-  for (std::size_t close = text.find(u'`', from); close != std::u16string_view::npos;) {
-    const std::size_t end = std::min(text.find_first_not_of(u'`', close), text.size());
-    if (end - close == length) return close;
-    close = text.find(u'`', end);
-  }
-  return std::u16string_view::npos;
-}
-
 std::vector<ExportRun> parseEmphasis(std::u16string_view text, EmphasisSyntax syntax) {
   // Text without a mark, most paragraphs of a long file, is one plain run.
   const std::u16string_view marks = syntax.codeAndLinks ? std::u16string_view(u"\\*_`[!") : u"\\*_";
@@ -296,8 +287,7 @@ std::vector<ExportRun> parseEmphasis(std::u16string_view text, EmphasisSyntax sy
       std::size_t runEnd = i;
       while (runEnd < text.size() && text[runEnd] == u'`') ++runEnd;
       const std::u16string fence(runEnd - i, u'`');
-      std::size_t close =
-          unclosedFences.contains(fence.size()) ? std::u16string_view::npos : codeSpanClose(text, runEnd, fence.size());
+      std::size_t close = unclosedFences.contains(fence.size()) ? std::u16string_view::npos : text.find(fence, runEnd);
       if (close == std::u16string_view::npos) {
         unclosedFences.insert(fence.size());
         buffer += fence;

@@ -237,8 +237,15 @@ std::u16string withoutComments(std::u16string_view text) {
       // A code span closes at the next run of as many backticks; a run
       // that none closes is text.
       const std::size_t run = std::min(text.find_first_not_of(u'`', at), text.size()) - at;
-      const std::size_t close = codeSpanClose(text, at + run, run);
-      const std::size_t end = (close == std::u16string_view::npos ? at : close) + run;
+      std::size_t end = at + run;
+      for (std::size_t close = text.find(u'`', end); close != std::u16string_view::npos;) {
+        const std::size_t closing = std::min(text.find_first_not_of(u'`', close), text.size()) - close;
+        if (closing == run) {
+          end = close + closing;
+          break;
+        }
+        close = text.find(u'`', close + closing);
+      }
       kept.append(text.substr(at, end - at));
       at = end;
     } else if (text.substr(at).starts_with(u"<!--") && lastClose != std::u16string_view::npos && lastClose >= at + 4) {

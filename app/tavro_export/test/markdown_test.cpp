@@ -113,8 +113,10 @@ TEST(ImportMarkdown, HtmlCommentsAreNoText) {
       {"InALongerCodeSpan",
        u"Use `` `<!--` `` to open, ``-->`` to close.\n",
        {testing::para(u"Use `<!--` to open, --> to close.")}},
-      // A longer run of backticks does not close a code span.
-      {"InACodeSpanPastALongerRun", u"Type `a``<!-- b -->` to see.\n", {testing::para(u"Type a``<!-- b --> to see.")}},
+      // A longer run of backticks does not close a code span: the comment
+      // after it is still the span's text (whose emphasis closes at the
+      // first of the run's backticks).
+      {"InACodeSpanPastALongerRun", u"Type `a`` <!-- b --> c` d.\n", {testing::para(u"Type a<!-- b --> c d.")}},
       {"AfterABackslash",
        u"Tom said \\<!-- this is text --> to Ann.\n",
        {testing::para(u"Tom said <!-- this is text --> to Ann.")}},

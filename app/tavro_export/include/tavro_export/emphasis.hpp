@@ -37,11 +37,6 @@ struct EmphasisSyntax {
 };
 std::vector<ExportRun> parseEmphasis(std::u16string_view text, EmphasisSyntax syntax = {});
 
-// Where a code span whose opening run of `length` backticks ends at `from`
-// closes: the start of the next run of exactly as many, a longer or a
-// shorter one being the span's text; npos when none follows.
-std::size_t codeSpanClose(std::u16string_view text, std::size_t from, std::size_t length);
-
 // The runs in a form that parseEmphasis reads back as the same runs (after
 // tightenRuns): renderEmphasis's, or where its marks run into each other
 // ("*a***b**") or cross ("*a **b* c**"), each run marked on its own, with
