@@ -155,19 +155,13 @@ std::optional<std::pair<std::string, int>> listItem(const std::optional<std::str
 }
 
 // The language a paragraph's text is marked in: its own mark's, else that
-// of the first of its runs that marks one (as a text typed in a language
-// is marked), else its style's or that of the
-// style it is based on, else the document's.
-std::string paragraphLanguage(pugi::xml_node p, const std::optional<std::string>& styleId, const Styles& styles,
+// of the first of its runs that marks one (as text typed in a language is
+// marked), else its style's or that of the style it is based on, else the
+// document's.
+std::string paragraphLanguage(pugi::xml_node pPr, const std::optional<std::string>& runs,
+                              const std::optional<std::string>& styleId, const Styles& styles,
                               const std::string& document) {
-  if (std::optional<std::string> own = languageOf(wChild(wChild(p, "pPr"), "rPr"))) return *own;
-  std::optional<std::string> runs;
-  xml::forEachElement(p, [&](pugi::xml_node node) {
-    if (runs) return false;
-    if (isW(node, "r")) runs = languageOf(wChild(node, "rPr"));
-    // Text taken away by tracked changes is no text of the paragraph.
-    return !isW(node, "r") && !isW(node, "pPr") && !isW(node, "del") && !isW(node, "moveFrom");
-  });
+  if (std::optional<std::string> own = languageOf(wChild(pPr, "rPr"))) return *own;
   if (runs) return *runs;
   std::optional<std::string> id = styleId;
   for (int step = 0; id && step < 8; ++step) {
@@ -244,59 +238,56 @@ class ParagraphReader {
 
   std::vector<ExportRun> runs(pugi::xml_node paragraph) {
     std::vector<ExportRun> out;
-    walk(paragraph, out);
+    runsLanguage_.reset();
+    walk(paragraph, out, 0);
     return normalizeRuns(out);
   }
 
+  // The language of the first run of the paragraph last read that marks one.
+  const std::optional<std::string>& runsLanguage() const { return runsLanguage_; }
+  // Whether text nested past the wrappers read was left out.
+  bool leftOutNestedText() const { return leftOutNestedText_; }
+
  private:
-  // The runs inside the element and inside the wrappers it holds, in order.
-  // A direction embedding or override ("dir", "bdo") holds runs of
-  // right-to-left words and numbers. Where each element stands is kept on
-  // a stack of the walk's own, not of the program's calls, so that wrappers
-  // nested as deep as a file holds them keep their words, as do ruby bases
-  // inside ruby bases; a hostile file cannot exhaust the program's stack.
-  void walk(pugi::xml_node element, std::vector<ExportRun>& out) {
+  // Wrappers nested deeper than any word processor writes are passed over,
+  // so that a hostile file cannot exhaust the stack, nor make each of its
+  // elements' namespace, found through their ancestors, cost its depth.
+  static constexpr int kMaxWrapperDepth = 64;
+
+  void walk(pugi::xml_node element, std::vector<ExportRun>& out, int depth) {
+    if (depth > kMaxWrapperDepth) {
+      leftOutNestedText_ = leftOutNestedText_ || holdsText(element);
+      return;
+    }
+    // A direction embedding or override ("dir", "bdo") holds runs of
+    // right-to-left words and numbers.
     static constexpr std::string_view kWalkedInto[] = {"hyperlink", "ins",       "smartTag", "sdt", "sdtContent",
                                                        "fldSimple", "customXml", "moveTo",   "dir", "bdo"};
-    // The next child to read of each element entered, and whether it is a
-    // run's, whose text it reads on to the run's end or to a ruby.
-    struct Place {
-      pugi::xml_node next;
-      bool inRun;
-    };
-    std::vector<Place> places{{element.first_child(), false}};
-    while (!places.empty()) {
-      const Place place = places.back();
-      if (!place.next) {
-        places.pop_back();
-        continue;
-      }
-      if (place.inRun) {
-        // A ruby's base is read before the rest of its run.
-        const pugi::xml_node ruby = readRun(place.next, out);
-        places.back().next = ruby ? ruby.next_sibling() : pugi::xml_node();
-        if (ruby) places.push_back({wChild(ruby, "rubyBase").first_child(), false});
-        continue;
-      }
-      const pugi::xml_node node = place.next;
-      places.back().next = node.next_sibling();
+    for (pugi::xml_node node : element.children()) {
       pace_.step();
       if (node.type() != pugi::node_element || xml::namespaceOf(node) != W) continue;
       const std::string_view local = xml::localName(node.name());
       if (local == "r") {
-        places.push_back({node.first_child(), true});
+        readRun(node, out, depth);
       } else if (std::find(std::begin(kWalkedInto), std::end(kWalkedInto), local) != std::end(kWalkedInto)) {
-        places.push_back({node.first_child(), false});
+        walk(node, out, depth + 1);
       }
     }
   }
 
-  // The text of a run's children from the first given on, up to the run's
-  // end or to a ruby, which it returns. Ruby is a base text with its reading
-  // set small above it: the base is the text, as a reader without the
-  // reading reads it.
-  pugi::xml_node readRun(pugi::xml_node first, std::vector<ExportRun>& out) {
-    pugi::xml_node rPr = wChild(first.parent(), "rPr");
+  // Whether the element holds text of a run.
+  static bool holdsText(pugi::xml_node element) {
+    bool found = false;
+    xml::forEachElement(element, [&](pugi::xml_node node) {
+      found = found || (xml::localName(node.name()) == "t" && xml::namespaceOf(node) == W);
+      return !found;
+    });
+    return found;
+  }
+
+  void readRun(pugi::xml_node run, std::vector<ExportRun>& out, int depth) {
+    pugi::xml_node rPr = wChild(run, "rPr");
+    if (!runsLanguage_) runsLanguage_ = languageOf(rPr);
     bool styleItalic = false;
     bool styleBold = false;
     if (std::optional<std::string> runStyle = wVal(wChild(rPr, "rStyle"))) {
@@ -310,8 +301,7 @@ class ParagraphReader {
     const text::SymbolFont font = runSymbolFont(rPr);
     std::u16string text;
     std::u16string afterRun;
-    pugi::xml_node ruby;
-    for (pugi::xml_node node = first; node && !ruby; node = node.next_sibling()) {
+    for (pugi::xml_node node : run.children()) {
       pace_.step();
       if (node.type() != pugi::node_element || xml::namespaceOf(node) != W) continue;
       const std::string_view local = xml::localName(node.name());
@@ -345,12 +335,15 @@ class ParagraphReader {
           out.push_back({std::move(note->text), false, false});
         }
       } else if (local == "ruby") {
-        ruby = node;
+        // Ruby is a base text with its reading set small above it: the base
+        // is the text, as a reader without the reading reads it.
+        if (!text.empty()) out.push_back({std::move(text), italic, bold});
+        text.clear();
+        walk(wChild(node, "rubyBase"), out, depth + 1);
       }
     }
     if (!text.empty()) out.push_back({std::move(text), italic, bold});
     if (!afterRun.empty()) out.push_back({std::move(afterRun), false, false});
-    return ruby;
   }
 
   struct Note {
@@ -409,6 +402,8 @@ class ParagraphReader {
   NoteNumbering numbering_;
   int footnotesNumbered_ = 0;
   int endnotesNumbered_ = 0;
+  std::optional<std::string> runsLanguage_;
+  bool leftOutNestedText_ = false;
 };
 
 std::string folderOf(std::string_view path) {
@@ -482,7 +477,8 @@ std::string noteKindOf(std::string_view type) {
 // relationships name. Each part is read once, however many relationships
 // name it and as whichever kinds: a short file naming one large part
 // thousands of times reads it once.
-Notes readNotes(const Parts& zip, const std::string& mainPath, const Styles& styles, Pace& pace) {
+Notes readNotes(const Parts& zip, const std::string& mainPath, const Styles& styles, Pace& pace,
+                bool& leftOutNestedText) {
   Notes notes;
   const std::string folder = folderOf(mainPath);
   std::optional<std::string> rels = zip.read(folder + "_rels/" + mainPath.substr(folder.size()) + ".rels");
@@ -537,6 +533,7 @@ Notes readNotes(const Parts& zip, const std::string& mainPath, const Styles& sty
       return false;
     });
   }
+  leftOutNestedText = paragraphs.leftOutNestedText();
   return notes;
 }
 
@@ -561,9 +558,16 @@ class DocumentReader {
         paragraphs_(styles, notes, pace, readNoteNumbering(settings, language)),
         lists_(numbering, numberingStyles(styles)) {}
 
-  std::vector<ImportedDocument> read(pugi::xml_node root) {
+  // The documents of the main part; the notes' text is told as left out
+  // when notesLeftOutNestedText says so.
+  std::vector<ImportedDocument> read(pugi::xml_node root, bool notesLeftOutNestedText) {
     paragraphsIn(root, 0);
     finish();
+    if (notesLeftOutNestedText || paragraphs_.leftOutNestedText()) {
+      builder_.leftOut(
+          u"Some text of this Word file lies inside more than 64 direction runs, links or other wrappers nested in "
+          u"each other, deeper than Tavro reads, and was not imported.");
+    }
     return std::move(builder_).build();
   }
 
@@ -643,7 +647,8 @@ class DocumentReader {
     // Word counts it, and kept as text at the item's start.
     std::u16string marker;
     if (std::optional<std::pair<std::string, int>> item = listItem(styleId, pPr, styles_)) {
-      marker = lists_.next(item->first, item->second, paragraphLanguage(p, styleId, styles_, language_));
+      marker = lists_.next(item->first, item->second,
+                           paragraphLanguage(pPr, paragraphs_.runsLanguage(), styleId, styles_, language_));
     }
     std::u16string text;
     for (const ExportRun& run : runs) text += run.text;
@@ -704,7 +709,8 @@ std::vector<ImportedDocument> readDocx(std::string_view bytes, std::u16string_vi
     if (!main) throw ImportFormatError("DOCX has no main document part (" + mainPath + ")");
     std::string language = "en";
     const Styles styles = readStyles(zip.read(folderOf(mainPath) + "styles.xml"), pace, language);
-    const Notes notes = readNotes(zip, mainPath, styles, pace);
+    bool notesLeftOutNestedText = false;
+    const Notes notes = readNotes(zip, mainPath, styles, pace, notesLeftOutNestedText);
     const std::optional<std::string> numbering = zip.read(folderOf(mainPath) + "numbering.xml");
     if (sink) sink->checkpoint();
     pugi::xml_document document;
@@ -714,7 +720,8 @@ std::vector<ImportedDocument> readDocx(std::string_view bytes, std::u16string_vi
     std::string().swap(*main);
     if (sink) sink->checkpoint();
     const std::optional<std::string> settings = zip.read(folderOf(mainPath) + "settings.xml");
-    return DocumentReader(fallbackTitle, styles, notes, numbering, settings, language, pace, sink).read(document);
+    return DocumentReader(fallbackTitle, styles, notes, numbering, settings, language, pace, sink)
+        .read(document, notesLeftOutNestedText);
   } catch (const ZipOpenError& error) {
     throw ImportFormatError(std::string("Not a DOCX (zip) file: ") + error.what());
   } catch (const ZipTooLargeError&) {

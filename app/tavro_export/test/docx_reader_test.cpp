@@ -185,38 +185,6 @@ TEST(ImportDocx, WordsInsideDirectionRunsAreRead) {
                 ParagraphBlock{{plain(u"\u0645\u0631\u062d\u0628\u0627 "), italic(u"\u0639\u0627\u0644\u0645")}}}));
 }
 
-// Wrappers nested far deeper than Word nests them keep their words, as do
-// ruby bases inside ruby bases, and a run's text after its ruby follows the
-// ruby's base.
-TEST(ImportDocx, WordsNestedDeepInWrappersAreRead) {
-  const auto nested = [](const std::string& open, const std::string& inner, const std::string& close, int times) {
-    std::string text;
-    for (int i = 0; i < times; ++i) text += open;
-    text += inner;
-    for (int i = 0; i < times; ++i) text += close;
-    return text;
-  };
-  const std::string word = "<w:r><w:t>\u05e9\u05dc\u05d5\u05dd</w:t></w:r>";
-  const std::string rubyOpen = "<w:r><w:ruby><w:rt><w:r><w:t>x</w:t></w:r></w:rt><w:rubyBase>";
-  const std::string rubyClose = "</w:rubyBase></w:ruby></w:r>";
-  const std::pair<const char*, std::string> cases[] = {
-      {"65 direction embeddings", nested("<w:dir w:val=\"rtl\">", word, "</w:dir>", 65)},
-      {"5,000 overrides and embeddings",
-       nested("<w:bdo w:val=\"ltr\"><w:dir w:val=\"rtl\">", word, "</w:dir></w:bdo>", 5000)},
-      {"100 rubies in their bases", nested(rubyOpen, word, rubyClose, 100)},
-      {"text after a ruby in its run",
-       rubyOpen + "<w:r><w:t>\u05e9\u05dc</w:t></w:r></w:rubyBase></w:ruby><w:t>\u05d5\u05dd</w:t></w:r>"},
-  };
-  for (const auto& [name, inner] : cases) {
-    SCOPED_TRACE(name);
-    const std::string body = "<w:p><w:r><w:t xml:space=\"preserve\">She wrote: </w:t></w:r>" + inner +
-                             "<w:r><w:t xml:space=\"preserve\"> and left.</w:t></w:r></w:p>";
-    const std::vector<ImportedDocument> docs = importDocx(docxOf(body), u"file");
-    ASSERT_EQ(docs.size(), 1u);
-    EXPECT_EQ(docs[0].blocks, (std::vector<ExportBlock>{para(u"She wrote: \u05e9\u05dc\u05d5\u05dd and left.")}));
-  }
-}
-
 TEST(ImportDocx, FootnotesAndEndnotesStayAsText) {
   const std::string rels = "<Relationships " + kRelsNs +
                            "><Relationship Id=\"rId1\" Type=\"http://x/footnotes\" Target=\"footnotes.xml\"/>"
@@ -529,10 +497,57 @@ struct CountingSink final : ImportSink {
   void checkpoint() override {
     if (++checkpoints == stopAt) throw Stop{};
   }
+  void leftOut(std::u16string notice) override { notices.push_back(std::move(notice)); }
   std::vector<ImportedDocument> documents;
+  std::vector<std::u16string> notices;
   std::size_t checkpoints = 0;
   std::size_t stopAt = 0;
 };
+
+// Wrappers nested far deeper than Word nests them, or ruby bases inside
+// ruby bases, are passed over, and the author is told that their text was
+// not imported, where it went without a word; down to 64 of them read.
+TEST(ImportDocx, TextNestedPastTheWrappersReadIsToldLeftOut) {
+  const auto nested = [](const std::string& open, const std::string& inner, const std::string& close, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += open;
+    text += inner;
+    for (int i = 0; i < times; ++i) text += close;
+    return text;
+  };
+  const std::string word = "<w:r><w:t>\u05e9\u05dc\u05d5\u05dd</w:t></w:r>";
+  const std::string rubyOpen = "<w:r><w:ruby><w:rt><w:r><w:t>x</w:t></w:r></w:rt><w:rubyBase>";
+  const std::string rubyClose = "</w:rubyBase></w:ruby></w:r>";
+  const std::string dir = "<w:dir w:val=\"rtl\">";
+  struct Case {
+    const char* name;
+    std::string inner;
+    bool read;  // the word is read, and nothing is told
+  };
+  const Case cases[] = {
+      {"64 direction embeddings", nested(dir, word, "</w:dir>", 64), true},
+      {"65 direction embeddings", nested(dir, word, "</w:dir>", 65), false},
+      {"5,000 overrides and embeddings", nested("<w:bdo w:val=\"ltr\">" + dir, word, "</w:dir></w:bdo>", 5000), false},
+      {"100 rubies in their bases", nested(rubyOpen, word, rubyClose, 100), false},
+      {"65 embeddings holding no text", nested(dir, "<w:r/>", "</w:dir>", 65), true},
+  };
+  const std::u16string notice =
+      u"Some text of this Word file lies inside more than 64 direction runs, links or other wrappers nested in each "
+      u"other, deeper than Tavro reads, and was not imported.";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string body = "<w:p><w:r><w:t xml:space=\"preserve\">She wrote: </w:t></w:r>" + c.inner +
+                             "<w:r><w:t xml:space=\"preserve\"> and left.</w:t></w:r></w:p>";
+    CountingSink sink;
+    importDocxTo(docxOf(body), u"file", sink);
+    ASSERT_EQ(sink.documents.size(), 1u);
+    const bool holdsWord = c.inner.find("\u05e9") != std::string::npos;
+    EXPECT_EQ(sink.documents[0].blocks,
+              (std::vector<ExportBlock>{para(c.read && holdsWord ? u"She wrote: \u05e9\u05dc\u05d5\u05dd and left."
+                                                                 : u"She wrote:  and left.")}));
+    EXPECT_EQ(sink.notices, c.read ? std::vector<std::u16string>{} : std::vector<std::u16string>{notice});
+  }
+}
 
 // One notes part holding footnotes and endnotes, named by the main part's
 // relationships the given number of times as footnotes and as endnotes.
