@@ -154,11 +154,15 @@ std::optional<std::pair<std::string, int>> listItem(const std::optional<std::str
   return std::pair{*numId, level.value_or(0)};
 }
 
-// The language a paragraph's text is marked in: its own mark's, else its
-// style's or that of the style it is based on, else the document's.
-std::string paragraphLanguage(const std::optional<std::string>& styleId, pugi::xml_node pPr, const Styles& styles,
+// The language a paragraph's text is marked in: its own mark's, else that
+// of the first of its runs that marks one (as text typed in a language is
+// marked), else its style's or that of the style it is based on, else the
+// document's.
+std::string paragraphLanguage(pugi::xml_node pPr, const std::optional<std::string>& runs,
+                              const std::optional<std::string>& styleId, const Styles& styles,
                               const std::string& document) {
   if (std::optional<std::string> own = languageOf(wChild(pPr, "rPr"))) return *own;
+  if (runs) return *runs;
   std::optional<std::string> id = styleId;
   for (int step = 0; id && step < 8; ++step) {
     auto found = styles.find(*id);
@@ -234,17 +238,27 @@ class ParagraphReader {
 
   std::vector<ExportRun> runs(pugi::xml_node paragraph) {
     std::vector<ExportRun> out;
+    runsLanguage_.reset();
     walk(paragraph, out, 0);
     return normalizeRuns(out);
   }
 
+  // The language of the first run of the paragraph last read that marks one.
+  const std::optional<std::string>& runsLanguage() const { return runsLanguage_; }
+  // Whether text nested past the wrappers read was left out.
+  bool leftOutNestedText() const { return leftOutNestedText_; }
+
  private:
   // Wrappers nested deeper than any word processor writes are passed over,
-  // so that a hostile file cannot exhaust the stack.
+  // so that a hostile file cannot exhaust the stack, nor make each of its
+  // elements' namespace, found through their ancestors, cost its depth.
   static constexpr int kMaxWrapperDepth = 64;
 
   void walk(pugi::xml_node element, std::vector<ExportRun>& out, int depth) {
-    if (depth > kMaxWrapperDepth) return;
+    if (depth > kMaxWrapperDepth) {
+      leftOutNestedText_ = leftOutNestedText_ || holdsText(element);
+      return;
+    }
     // A direction embedding or override ("dir", "bdo") holds runs of
     // right-to-left words and numbers.
     static constexpr std::string_view kWalkedInto[] = {"hyperlink", "ins",       "smartTag", "sdt", "sdtContent",
@@ -261,8 +275,19 @@ class ParagraphReader {
     }
   }
 
+  // Whether the element holds text of a run.
+  static bool holdsText(pugi::xml_node element) {
+    bool found = false;
+    xml::forEachElement(element, [&](pugi::xml_node node) {
+      found = found || (xml::localName(node.name()) == "t" && xml::namespaceOf(node) == W);
+      return !found;
+    });
+    return found;
+  }
+
   void readRun(pugi::xml_node run, std::vector<ExportRun>& out, int depth) {
     pugi::xml_node rPr = wChild(run, "rPr");
+    if (!runsLanguage_) runsLanguage_ = languageOf(rPr);
     bool styleItalic = false;
     bool styleBold = false;
     if (std::optional<std::string> runStyle = wVal(wChild(rPr, "rStyle"))) {
@@ -377,6 +402,8 @@ class ParagraphReader {
   NoteNumbering numbering_;
   int footnotesNumbered_ = 0;
   int endnotesNumbered_ = 0;
+  std::optional<std::string> runsLanguage_;
+  bool leftOutNestedText_ = false;
 };
 
 std::string folderOf(std::string_view path) {
@@ -450,7 +477,8 @@ std::string noteKindOf(std::string_view type) {
 // relationships name. Each part is read once, however many relationships
 // name it and as whichever kinds: a short file naming one large part
 // thousands of times reads it once.
-Notes readNotes(const Parts& zip, const std::string& mainPath, const Styles& styles, Pace& pace) {
+Notes readNotes(const Parts& zip, const std::string& mainPath, const Styles& styles, Pace& pace,
+                bool& leftOutNestedText) {
   Notes notes;
   const std::string folder = folderOf(mainPath);
   std::optional<std::string> rels = zip.read(folder + "_rels/" + mainPath.substr(folder.size()) + ".rels");
@@ -505,6 +533,7 @@ Notes readNotes(const Parts& zip, const std::string& mainPath, const Styles& sty
       return false;
     });
   }
+  leftOutNestedText = paragraphs.leftOutNestedText();
   return notes;
 }
 
@@ -529,9 +558,16 @@ class DocumentReader {
         paragraphs_(styles, notes, pace, readNoteNumbering(settings, language)),
         lists_(numbering, numberingStyles(styles)) {}
 
-  std::vector<ImportedDocument> read(pugi::xml_node root) {
+  // The documents of the main part; the notes' text is told as left out
+  // when notesLeftOutNestedText says so.
+  std::vector<ImportedDocument> read(pugi::xml_node root, bool notesLeftOutNestedText) {
     paragraphsIn(root, 0);
     finish();
+    if (notesLeftOutNestedText || paragraphs_.leftOutNestedText()) {
+      builder_.leftOut(
+          u"Some text of this Word file lies inside more than 64 direction runs, links or other wrappers nested in "
+          u"each other, deeper than Tavro reads, and was not imported.");
+    }
     return std::move(builder_).build();
   }
 
@@ -597,9 +633,13 @@ class DocumentReader {
     for (ExportRun& run : paragraphs_.runs(p)) runs.push_back(std::move(run));
     runs = normalizeRuns(runs);
     // A drop cap is a frame of its own before the paragraph it starts, and
-    // a paragraph whose mark is a tracked deletion runs on into the next.
+    // a paragraph whose mark is a tracked deletion, or was moved away with
+    // its text, runs on into the next: neither is a paragraph, nor a list
+    // item counted, of the text as its changes are accepted.
     const pugi::xml_attribute dropCap = xml::attribute(wChild(pPr, "framePr"), W, "dropCap");
-    if ((dropCap && std::string_view(dropCap.value()) != "none") || wChild(wChild(pPr, "rPr"), "del")) {
+    const pugi::xml_node markChanges = wChild(pPr, "rPr");
+    if ((dropCap && std::string_view(dropCap.value()) != "none") || wChild(markChanges, "del") ||
+        wChild(markChanges, "moveFrom")) {
       carried_ = std::move(runs);
       return;
     }
@@ -607,7 +647,8 @@ class DocumentReader {
     // Word counts it, and kept as text at the item's start.
     std::u16string marker;
     if (std::optional<std::pair<std::string, int>> item = listItem(styleId, pPr, styles_)) {
-      marker = lists_.next(item->first, item->second, paragraphLanguage(styleId, pPr, styles_, language_));
+      marker = lists_.next(item->first, item->second,
+                           paragraphLanguage(pPr, paragraphs_.runsLanguage(), styleId, styles_, language_));
     }
     std::u16string text;
     for (const ExportRun& run : runs) text += run.text;
@@ -635,7 +676,7 @@ class DocumentReader {
       if (*level >= 3) {
         builder_.add(HeadingBlock{std::clamp(*level - 2, 1, 3), trimmed});
       } else {
-        builder_.startDocument(trimmed, *level);
+        builder_.startDocumentAtHeading(trimmed, *level);
       }
       return;
     }
@@ -668,7 +709,8 @@ std::vector<ImportedDocument> readDocx(std::string_view bytes, std::u16string_vi
     if (!main) throw ImportFormatError("DOCX has no main document part (" + mainPath + ")");
     std::string language = "en";
     const Styles styles = readStyles(zip.read(folderOf(mainPath) + "styles.xml"), pace, language);
-    const Notes notes = readNotes(zip, mainPath, styles, pace);
+    bool notesLeftOutNestedText = false;
+    const Notes notes = readNotes(zip, mainPath, styles, pace, notesLeftOutNestedText);
     const std::optional<std::string> numbering = zip.read(folderOf(mainPath) + "numbering.xml");
     if (sink) sink->checkpoint();
     pugi::xml_document document;
@@ -678,7 +720,8 @@ std::vector<ImportedDocument> readDocx(std::string_view bytes, std::u16string_vi
     std::string().swap(*main);
     if (sink) sink->checkpoint();
     const std::optional<std::string> settings = zip.read(folderOf(mainPath) + "settings.xml");
-    return DocumentReader(fallbackTitle, styles, notes, numbering, settings, language, pace, sink).read(document);
+    return DocumentReader(fallbackTitle, styles, notes, numbering, settings, language, pace, sink)
+        .read(document, notesLeftOutNestedText);
   } catch (const ZipOpenError& error) {
     throw ImportFormatError(std::string("Not a DOCX (zip) file: ") + error.what());
   } catch (const ZipTooLargeError&) {

@@ -148,6 +148,13 @@ std::u16string blockText(const ExportManuscript& manuscript, const ExportBlock& 
     std::u16string title = escapeInline(heading->text);
     std::replace_if(
         title.begin(), title.end(), [](char16_t c) { return lineEnd().find(c) != std::u16string_view::npos; }, u' ');
+    // A run of "#" that ends the title after a blank would read as the
+    // heading's closing sequence and be lost: its first is escaped.
+    const std::size_t end = title.find_last_not_of(u" \t") + 1;
+    const std::size_t closing = title.find_last_not_of(u'#', end - 1) + 1;
+    if (closing < end && closing > 0 && (title[closing - 1] == u' ' || title[closing - 1] == u'\t')) {
+      title.insert(closing, 1, u'\\');
+    }
     const int level = opensDocument && heading->level <= 2 ? heading->level : heading->level + 2;
     return std::u16string(std::clamp(level, 1, 6), u'#') + u" " + title;
   }
@@ -472,7 +479,7 @@ class MarkdownReader {
     std::u16string title;
     for (const ExportRun& run : parseEmphasis(trim(withoutComments(text)))) title += run.text;
     if (level <= 2) {
-      builder_.startDocument(title, level);
+      builder_.startDocumentAtHeading(title, level);
     } else {
       builder_.add(HeadingBlock{std::clamp(level - 2, 1, 3), title});
     }

@@ -77,6 +77,11 @@ void ImportBuilder::startDocument(std::u16string_view title, int level) {
   level_ = level;
 }
 
+void ImportBuilder::startDocumentAtHeading(std::u16string_view heading, int level) {
+  startDocument(heading, level);
+  headed_ = !trimmedView(heading).empty();
+}
+
 void ImportBuilder::countDocument() {
   if (documentCount_ >= kMaxImportedDocuments) {
     throw ImportFormatError("This file would make more than " + groupedCount(kMaxImportedDocuments) +
@@ -103,7 +108,7 @@ void ImportBuilder::countParagraph() {
 void ImportBuilder::begin() {
   if (begun_) return;
   countDocument();
-  sink_->begin(title_.value_or(fallbackTitle_), title_ ? level_ : 1);
+  sink_->begin(title_.value_or(fallbackTitle_), title_ ? level_ : 1, headed_);
   begun_ = true;
 }
 
@@ -135,10 +140,12 @@ void ImportBuilder::flush() {
     if (title_) begin();
   } else if (title_ || !blocks_.empty()) {
     countDocument();
-    documents_.push_back(ImportedDocument{title_.value_or(fallbackTitle_), std::move(blocks_), title_ ? level_ : 1});
+    documents_.push_back(
+        ImportedDocument{title_.value_or(fallbackTitle_), std::move(blocks_), title_ ? level_ : 1, headed_});
   }
   blocks_.clear();
   title_.reset();
+  headed_ = false;
   begun_ = false;
   documentParagraphs_ = 0;
 }

@@ -62,7 +62,7 @@ void readPlainText(std::u16string_view source, ImportBuilder& builder) {
     if (auto heading = chapterHeading().firstMatch(lines[0])) {
       const bool partOrBook = heading->groups[0] && lines[0][heading->groups[0]->start] != u'c' &&
                               lines[0][heading->groups[0]->start] != u'C';
-      builder.startDocument(lines[0], !partOrBook && seenPartOrBook ? 2 : 1);
+      builder.startDocumentAtHeading(lines[0], !partOrBook && seenPartOrBook ? 2 : 1);
       seenPartOrBook = seenPartOrBook || partOrBook;
       lines.erase(lines.begin());
     }

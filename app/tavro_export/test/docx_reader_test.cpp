@@ -61,13 +61,15 @@ TEST(ImportDocx, ReadsWhatTheWriterWrites) {
   m.documents[2].blocks.push_back(kSceneBreak);
   const std::vector<ImportedDocument> docs = importDocx(exportDocx(m, kEpoch), u"file");
   ASSERT_EQ(docs.size(), 3u);
-  EXPECT_EQ(docs[0], (ImportedDocument{u"Part One", {}, 1}));
+  EXPECT_EQ(docs[0], (ImportedDocument{u"Part One", {}, 1, true}));
   EXPECT_EQ(docs[1], (ImportedDocument{u"Chapter One",
                                        {ParagraphBlock{{plain(u"It was "), italic(u"late"), plain(u".")}}, kSceneBreak,
                                         ParagraphBlock{{bold(u"Morning"), plain(u" came.")}}},
-                                       2}));
-  EXPECT_EQ(docs[2], (ImportedDocument{
-                         u"Chapter Two", {para(u"The end."), ParagraphBlock{{plain(u"a\tb\nc "), italic(u"d")}}}, 1}));
+                                       2,
+                                       true}));
+  EXPECT_EQ(docs[2],
+            (ImportedDocument{
+                u"Chapter Two", {para(u"The end."), ParagraphBlock{{plain(u"a\tb\nc "), italic(u"d")}}}, 1, true}));
 }
 
 TEST(ImportDocx, ReadsScriptParagraphsByStyle) {
@@ -122,7 +124,7 @@ TEST(ImportDocx, HeadingsThatStartAtLevelZero) {
             (std::vector<std::pair<std::u16string, int>>{{u"Part", 1}, {u"Chapter", 2}}));
   const std::string named = "<w:style w:type=\"paragraph\" w:styleId=\"H0\"><w:name w:val=\"Heading 0\"/></w:style>";
   const std::vector<ImportedDocument> docs = importDocx(docxOf(p("Part", "H0") + p("Text."), named), u"f");
-  EXPECT_EQ(docs, (std::vector<ImportedDocument>{{u"Part", {para(u"Text.")}, 1}}));
+  EXPECT_EQ(docs, (std::vector<ImportedDocument>{{u"Part", {para(u"Text.")}, 1, true}}));
 }
 
 TEST(ImportDocx, SceneBreakParagraphs) {
@@ -488,15 +490,64 @@ TEST(ImportDocx, AShortFileReferringToALongNoteHundredsOfTimesImportsWhatItHolds
 // Stop at checkpoint stopAt when one is given.
 struct CountingSink final : ImportSink {
   struct Stop {};
-  void begin(std::u16string title, int level) override { documents.push_back({std::move(title), {}, level}); }
+  void begin(std::u16string title, int level, bool headed) override {
+    documents.push_back({std::move(title), {}, level, headed});
+  }
   void add(ExportBlock block) override { documents.back().blocks.push_back(std::move(block)); }
   void checkpoint() override {
     if (++checkpoints == stopAt) throw Stop{};
   }
+  void leftOut(std::u16string notice) override { notices.push_back(std::move(notice)); }
   std::vector<ImportedDocument> documents;
+  std::vector<std::u16string> notices;
   std::size_t checkpoints = 0;
   std::size_t stopAt = 0;
 };
+
+// Wrappers nested far deeper than Word nests them, or ruby bases inside
+// ruby bases, are passed over, and the author is told that their text was
+// not imported, where it went without a word; down to 64 of them read.
+TEST(ImportDocx, TextNestedPastTheWrappersReadIsToldLeftOut) {
+  const auto nested = [](const std::string& open, const std::string& inner, const std::string& close, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += open;
+    text += inner;
+    for (int i = 0; i < times; ++i) text += close;
+    return text;
+  };
+  const std::string word = "<w:r><w:t>\u05e9\u05dc\u05d5\u05dd</w:t></w:r>";
+  const std::string rubyOpen = "<w:r><w:ruby><w:rt><w:r><w:t>x</w:t></w:r></w:rt><w:rubyBase>";
+  const std::string rubyClose = "</w:rubyBase></w:ruby></w:r>";
+  const std::string dir = "<w:dir w:val=\"rtl\">";
+  struct Case {
+    const char* name;
+    std::string inner;
+    bool read;  // the word is read, and nothing is told
+  };
+  const Case cases[] = {
+      {"64 direction embeddings", nested(dir, word, "</w:dir>", 64), true},
+      {"65 direction embeddings", nested(dir, word, "</w:dir>", 65), false},
+      {"5,000 overrides and embeddings", nested("<w:bdo w:val=\"ltr\">" + dir, word, "</w:dir></w:bdo>", 5000), false},
+      {"100 rubies in their bases", nested(rubyOpen, word, rubyClose, 100), false},
+      {"65 embeddings holding no text", nested(dir, "<w:r/>", "</w:dir>", 65), true},
+  };
+  const std::u16string notice =
+      u"Some text of this Word file lies inside more than 64 direction runs, links or other wrappers nested in each "
+      u"other, deeper than Tavro reads, and was not imported.";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string body = "<w:p><w:r><w:t xml:space=\"preserve\">She wrote: </w:t></w:r>" + c.inner +
+                             "<w:r><w:t xml:space=\"preserve\"> and left.</w:t></w:r></w:p>";
+    CountingSink sink;
+    importDocxTo(docxOf(body), u"file", sink);
+    ASSERT_EQ(sink.documents.size(), 1u);
+    const bool holdsWord = c.inner.find("\u05e9") != std::string::npos;
+    EXPECT_EQ(sink.documents[0].blocks,
+              (std::vector<ExportBlock>{para(c.read && holdsWord ? u"She wrote: \u05e9\u05dc\u05d5\u05dd and left."
+                                                                 : u"She wrote:  and left.")}));
+    EXPECT_EQ(sink.notices, c.read ? std::vector<std::u16string>{} : std::vector<std::u16string>{notice});
+  }
+}
 
 // One notes part holding footnotes and endnotes, named by the main part's
 // relationships the given number of times as footnotes and as endnotes.
@@ -711,6 +762,9 @@ TEST(ImportDocx, ListNumbersAndBulletsStayAsText) {
       // An item deeper than any before it counts one item of each level
       // above it that has had none.
       {"lists/skipped-level", {u"1.1. Apple", u"2. Banana", u"2.1. Cherry"}},
+      // An item moved away with tracked changes, or deleted with its mark,
+      // is no item of the text as its changes are accepted, and counts none.
+      {"lists/tracked-changes", {u"1. First", u"2. Second", u"3. Third runs on", u"4. Moved"}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(paragraphTexts(importDocx(packageOf(c.folder), u"f")), c.texts) << c.folder;
@@ -765,6 +819,7 @@ TEST(ImportDocx, ListCountsAreInTheParagraphsLanguage) {
     std::string mark;  // the paragraph mark's properties
     std::string list;  // 1 counts in ordinal words, 2 in words
     std::u16string text;
+    std::string runs = "";  // the runs' properties
   };
   const Case cases[] = {
       {"its own mark", "", marked("it-IT"), "1", u"Primo. a"},
@@ -777,12 +832,17 @@ TEST(ImportDocx, ListCountsAreInTheParagraphsLanguage) {
       {"the style it is based on", "Citazione", "", "1", u"Primo. a"},
       {"its mark before its style", "Italiano", marked("nl-NL"), "1", u"Eerste. a"},
       {"a style that marks none", "Plain", "", "1", u"First. a"},
+      {"its runs", "", "", "1", u"Primo. a", marked("it-IT")},
+      {"its runs before its style", "Italiano", "", "1", u"Eerste. a", marked("nl-NL")},
+      {"its mark before its runs", "", marked("nl-NL"), "1", u"Eerste. a", marked("it-IT")},
       {"none", "", "", "1", u"First. a"},
   };
   for (const Case& c : cases) {
     std::map<std::string, std::string> parts = partsOf("lists/counts-by-language");
     const std::string numbered = "<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"" + c.list + "\"/></w:numPr>";
-    parts["word/document.xml"] = documentXml(p("a", c.style, numbered + c.mark));
+    std::string paragraph = p("a", c.style, numbered + c.mark);
+    paragraph.insert(paragraph.find("<w:r>") + 5, c.runs);
+    parts["word/document.xml"] = documentXml(paragraph);
     parts["word/styles.xml"] = styles;
     EXPECT_EQ(paragraphTexts(importDocx(zipOf(parts), u"f")), std::vector<std::u16string>{c.text}) << c.name;
   }
@@ -982,7 +1042,7 @@ TEST(ImportDocx, DropCapsDeletedParagraphMarksAndOutlinedListItems) {
          {ParagraphBlock{{plain(u"1. "), bold(u"Bold item")}},
           ParagraphBlock{{plain(u"2. Plain item, "), bold(u"bold end")}}},
          1},
-        {u"A heading", {}, 1}}},
+        {u"A heading", {}, 1, true}}},
   };
   for (const Case& c : cases) EXPECT_EQ(importDocx(packageOf(c.folder), u"f"), c.documents) << c.folder;
 }
@@ -1008,7 +1068,8 @@ TEST(ImportDocx, TextWrittenInWordsOwnShapesReads) {
        {{u"Soup",
          {para(u"\u2022 Salt"), para(u"\u2022 Pepper"), para(u"1. Boil"), para(u"2. Serve"), para(u"North"),
           para(u"South"), para(u"East"), para(u"West"), ParagraphBlock{{italic(u"Ends here.")}}},
-         1}}},
+         1,
+         true}}},
   };
   for (const Case& c : cases) EXPECT_EQ(importDocx(packageOf(c.folder), u"f"), c.documents) << c.folder;
 }
@@ -1018,16 +1079,17 @@ TEST(ImportDocx, TextWrittenInWordsOwnShapesReads) {
 // asks for them; a heading taken out of its list has none.
 TEST(ImportDocx, NumberedHeadingsKeepTheirNumbers) {
   const std::vector<ImportedDocument> expected{
-      {u"Article I. Definitions", {}, 1},
+      {u"Article I. Definitions", {}, 1, true},
       {u"Section 1.01 Terms",
        {HeadingBlock{1, u"(a) Scope"}, para(u"Words mean what they say."), HeadingBlock{1, u"(b) Limits"}},
-       2},
-      {u"Section 1.02 More", {}, 2},
-      {u"Article II. Duties", {}, 1},
-      {u"1. Introduction", {}, 1},
-      {u"2. Background", {}, 1},
-      {u"\u7b2c1\u6761 \u7dcf\u5247", {para(u"Text.")}, 1},
-      {u"Plain again", {}, 1},
+       2,
+       true},
+      {u"Section 1.02 More", {}, 2, true},
+      {u"Article II. Duties", {}, 1, true},
+      {u"1. Introduction", {}, 1, true},
+      {u"2. Background", {}, 1, true},
+      {u"\u7b2c1\u6761 \u7dcf\u5247", {para(u"Text.")}, 1, true},
+      {u"Plain again", {}, 1, true},
   };
   EXPECT_EQ(importDocx(packageOf("lists/numbered-headings"), u"f"), expected);
 }

@@ -64,7 +64,7 @@ TEST(ImportMarkdown, ReadsSceneBreaksHeadingsAndQuotes) {
   const std::vector<ImportedDocument> docs = importMarkdown(source, u"file");
   ASSERT_EQ(docs.size(), 3u);
   EXPECT_EQ(docs[0], (ImportedDocument{u"file", {testing::para(u"Before.")}, 1}));
-  EXPECT_EQ(docs[1], (ImportedDocument{u"Part One", {}, 1}));
+  EXPECT_EQ(docs[1], (ImportedDocument{u"Part One", {}, 1, true}));
   const std::vector<ExportBlock> expected{
       ParagraphBlock{{plain(u"A "), italic(u"b"), plain(u" c.")}},
       kSceneBreak,
@@ -113,6 +113,10 @@ TEST(ImportMarkdown, HtmlCommentsAreNoText) {
       {"InALongerCodeSpan",
        u"Use `` `<!--` `` to open, ``-->`` to close.\n",
        {testing::para(u"Use `<!--` to open, --> to close.")}},
+      // A longer run of backticks does not close a code span: the comment
+      // after it is still the span's text (whose emphasis closes at the
+      // first of the run's backticks).
+      {"InACodeSpanPastALongerRun", u"Type `a`` <!-- b --> c` d.\n", {testing::para(u"Type a<!-- b --> c d.")}},
       {"AfterABackslash",
        u"Tom said \\<!-- this is text --> to Ann.\n",
        {testing::para(u"Tom said <!-- this is text --> to Ann.")}},
@@ -149,12 +153,13 @@ TEST(ImportMarkdown, AFenceInsideABlockQuoteCloses) {
                                        {ParagraphBlock{{plain(u"Some "), italic(u"emphasis"), plain(u".")}},
                                         testing::para(u"code"), testing::para(u"after the quote"),
                                         testing::para(u"> kept"), ParagraphBlock{{italic(u"last")}}},
-                                       2}));
+                                       2,
+                                       true}));
 }
 
 // What a reader hands over, and what it says it left out.
 struct NoticedSink final : ImportSink {
-  void begin(std::u16string, int) override {}
+  void begin(std::u16string, int, bool) override {}
   void add(ExportBlock block) override { blocks.push_back(std::move(block)); }
   void leftOut(std::u16string notice) override { notices.push_back(std::move(notice)); }
   std::vector<ExportBlock> blocks;
@@ -176,6 +181,10 @@ TEST(ImportMarkdown, ACommentNeverClosedTellsWhatItLeftOut) {
        u"Kept.\n\n<!-- a note\nLost one.\n\n  Lost two.\n\n",
        {testing::para(u"Kept.")},
        {u"A comment (\"<!--\") opened on line 3 never closes, so the 2 lines of text after it were not imported."}},
+      {"NeverClosedBeforeOneLine",
+       u"Kept.\n<!-- a note\n\nLost.\n",
+       {testing::para(u"Kept.")},
+       {u"A comment (\"<!--\") opened on line 2 never closes, so the line of text after it was not imported."}},
       {"Closed", u"Kept.\n<!-- a note\n-->\nAlso kept.\n", {testing::para(u"Kept."), testing::para(u"Also kept.")}, {}},
       {"OnTheLastLine", u"Kept.\n<!-- a note\n\n", {testing::para(u"Kept.")}, {}},
   };
@@ -195,7 +204,7 @@ TEST(ImportMarkdown, SetextFencesFrontMatterAndHardBreaks) {
   const std::vector<ImportedDocument> docs = importMarkdown(source, u"file");
   ASSERT_EQ(docs.size(), 3u);
   EXPECT_EQ(docs[0], (ImportedDocument{u"file", {testing::para(u"Intro line\ncontinues")}, 1}));
-  EXPECT_EQ(docs[1], (ImportedDocument{u"Title one", {}, 1}));
+  EXPECT_EQ(docs[1], (ImportedDocument{u"Title one", {}, 1, true}));
   const std::vector<ExportBlock> expected{testing::para(u"text"),           kSceneBreak,
                                           testing::para(u"more"),           testing::para(u"  *code*"),
                                           HeadingBlock{2, u"Four"},         HeadingBlock{3, u"Six"},
@@ -221,7 +230,7 @@ TEST(ImportMarkdown, ALineOfThousandsOfAsterisksIsASceneBreak) {
 TEST(ImportMarkdown, CrLfAndEmptyInput) {
   EXPECT_TRUE(importMarkdown(u"", u"f").empty());
   EXPECT_EQ(importMarkdown(u"# A\r\n\r\nb\rc", u"f"),
-            (std::vector<ImportedDocument>{{u"A", {testing::para(u"b c")}, 1}}));
+            (std::vector<ImportedDocument>{{u"A", {testing::para(u"b c")}, 1, true}}));
 }
 
 TEST(Markdown, ExportThenImportKeepsTitlesParagraphsAndEmphasis) {
@@ -278,7 +287,19 @@ TEST(Markdown, AHeadingWithALineEndInItsTitleComesBackAsAHeading) {
     const ExportManuscript m =
         manuscript({{u"One", false, 0, {HeadingBlock{2, u"Night" + end + u"Train"}, para(u"Rain.")}}});
     EXPECT_EQ(importMarkdown(exportMarkdown(m), u"file"),
-              (std::vector<ImportedDocument>{{u"Night Train", {para(u"Rain.")}, 2}}));
+              (std::vector<ImportedDocument>{{u"Night Train", {para(u"Rain.")}, 2, true}}));
+  }
+}
+
+// A title or heading that ends in "#" after a blank keeps it: written as
+// it stands, the reader took the "#" for the heading's closing sequence.
+TEST(Markdown, AHeadingEndingInHashesKeepsThem) {
+  for (const std::u16string title : {u"Chapter #", u"Take two ##", u"#\t## #", u"Room # \t", u"##", u"C#"}) {
+    SCOPED_TRACE(platform::toUtf8(title));
+    const ExportManuscript m = manuscript({{title, false, 0, {HeadingBlock{1, title}, HeadingBlock{1, title}}}});
+    const std::u16string kept = trim(title);
+    EXPECT_EQ(importMarkdown(exportMarkdown(m), u"file"),
+              (std::vector<ImportedDocument>{{kept, {HeadingBlock{1, kept}}, 1, true}}));
   }
 }
 
@@ -312,10 +333,11 @@ TEST(Markdown, AHeadingThatOpensASceneReadsBackAtItsLevel) {
                          u"### Deep\n"),
             std::u16string::npos)
       << platform::toUtf8(written);
-  EXPECT_EQ(importMarkdown(written, u"f"),
-            (std::vector<ImportedDocument>{
-                {u"Chapter", {HeadingBlock{3, u"Opening"}, testing::para(u"Text."), HeadingBlock{3, u"Later"}}, 1},
-                {u"Section", {HeadingBlock{3, u"Inside"}, HeadingBlock{1, u"Deep"}}, 2}}));
+  EXPECT_EQ(
+      importMarkdown(written, u"f"),
+      (std::vector<ImportedDocument>{
+          {u"Chapter", {HeadingBlock{3, u"Opening"}, testing::para(u"Text."), HeadingBlock{3, u"Later"}}, 1, true},
+          {u"Section", {HeadingBlock{3, u"Inside"}, HeadingBlock{1, u"Deep"}}, 2, true}}));
 }
 
 // A code block holding only the scene-break sign once came back as a scene

@@ -86,8 +86,8 @@ TEST(PlainText, ExportThenImportKeepsTitlesAndParagraphs) {
   ASSERT_EQ(docs.size(), 3u);
   EXPECT_EQ(docs[0].blocks, (std::vector<ExportBlock>{para(u"The Road by Lee")}));
   EXPECT_EQ(docs[1],
-            (ImportedDocument{u"Chapter One", {para(u"It was late."), kSceneBreak, para(u"Morning came.")}, 1}));
-  EXPECT_EQ(docs[2], (ImportedDocument{u"Chapter Two", {para(u"The end.")}, 1}));
+            (ImportedDocument{u"Chapter One", {para(u"It was late."), kSceneBreak, para(u"Morning came.")}, 1, true}));
+  EXPECT_EQ(docs[2], (ImportedDocument{u"Chapter Two", {para(u"The end.")}, 1, true}));
 }
 
 }  // namespace

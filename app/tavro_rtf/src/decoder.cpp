@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace tavro::rtf {
 namespace {
@@ -286,6 +287,7 @@ class Decoder {
       if (token.isWord("f")) {
         named();
         font = token.param();
+        if (font) tableFonts_.insert(*font);
       } else if (token.isWord("fcharset") && font) {
         body_.codePages.fontCharsets[*font] = token.param().value_or(0);
       } else if (token.isWord("cpg") && font && token.param()) {
@@ -379,7 +381,10 @@ class Decoder {
   // Word's bullets: the font its list level names draws it, Wingdings or
   // Symbol. Symbol draws it where the level names no font, or OpenSymbol,
   // whose private-use codes are Symbol's; another font keeps its code.
-  text::SymbolFont markerFont(std::size_t open) const {
+  // LibreOffice names the level's font by a number its font table lacks:
+  // none is known, and the font the code's bullet is usually set in draws
+  // it (none returned).
+  std::optional<text::SymbolFont> markerFont(std::size_t open) const {
     std::int64_t override = frames_.back().listOverride;
     std::int64_t level = frames_.back().listLevel;
     // LibreOffice names the paragraph's list just after the marker.
@@ -394,13 +399,15 @@ class Decoder {
     }
     const std::optional<std::int64_t> font = listFonts_.fontOf(override, level);
     if (!font) return text::SymbolFont::symbol;
+    if (!tableFonts_.contains(*font)) return std::nullopt;
     const auto known = symbolFonts_.find(*font);
     if (known == symbolFonts_.end()) return text::SymbolFont::none;
     return known->second == text::SymbolFont::openSymbol ? text::SymbolFont::symbol : known->second;
   }
 
   char16_t markerCode(char16_t code) const {
-    return code >= 0xF020 && code <= 0xF0FE ? text::fromSymbolFont(markerFont_, code) : code;
+    if (code < 0xF020 || code > 0xF0FE) return code;
+    return text::fromSymbolFont(markerFont_.value_or(text::usualBulletFont(code)), code);
   }
 
   void startBody(std::int64_t at) {
@@ -527,7 +534,7 @@ class Decoder {
       if (endsMarker && markerLength_ > 0 && !markerEndsInSpace_) emit(u' ', token.start, token.start);
       frames_.pop_back();
     }
-    current_.lowestDepth = std::min(current_.lowestDepth, token.depth - 1);
+    floorSinceText_ = std::min(floorSinceText_, token.depth - 1);
     if (field_ && field_->closeToken == i) finishField();
     if (note_ && note_->closeToken == i) finishNote();
   }
@@ -630,6 +637,7 @@ class Decoder {
         std::int64_t q = p;
         while (q < token.end && byteAt(q) < 0x80) ++q;
         if (q > p) {
+          textAt(token.depth);
           markParagraph(p);
           // No further than one unit past the longest paragraph.
           q = p + std::min(q - p, roomInParagraph());
@@ -698,8 +706,6 @@ class Decoder {
     body_.records.push_back(current_);
     current_ = ParagraphRecord{};
     current_.startByte = token.end;
-    current_.startDepth = token.depth;
-    current_.lowestDepth = token.depth;
     current_.firstUnit = unitCount();
     markerGiven_ = false;
   }
@@ -832,6 +838,21 @@ class Decoder {
 
   // ---- characters ----
 
+  // Text read at this depth. A group open at every depth from the text
+  // before it to this one holds both, and so runs over each paragraph break
+  // between them: the paragraphs on both sides are marked. A group that
+  // holds a paragraph's text and its break alone, as Word 97 writes every
+  // paragraph, runs over none.
+  void textAt(std::int64_t depth) {
+    const std::size_t closed = body_.records.size();
+    if (floorSinceText_ > 1 && closed > recordsAtText_) {
+      for (std::size_t i = recordsAtText_; i < closed; ++i) body_.records[i].crossesGroups = true;
+      current_.crossesGroups = true;
+    }
+    floorSinceText_ = depth;
+    recordsAtText_ = closed;
+  }
+
   // Appends a character where the top frame sends it; gives the unit index
   // when it became body text.
   std::optional<std::int64_t> emit(char16_t c, std::int64_t start, std::int64_t end) {
@@ -846,11 +867,13 @@ class Decoder {
     }
     switch (frame.kind) {
       case FrameKind::body:
+        textAt(tokens_[at_].depth);
         if (!frame.listMarker) markParagraph(start);
         body_.units.append(c, styleOf(frame), start, end);
         return unitCount() - 1;
       case FrameKind::fieldResult:
       case FrameKind::note:
+        textAt(tokens_[at_].depth);
         if (std::u16string* text = collectedText(frame.kind)) *text += c;
         return std::nullopt;
       case FrameKind::fieldInstruction:
@@ -1208,6 +1231,10 @@ class Decoder {
   bool tooManyParagraphs_ = false;
   bool paragraphTooLong_ = false;
   ParagraphRecord current_;
+  // The lowest group depth since the last text read (the document's, 1,
+  // before any), and the paragraphs closed before it.
+  std::int64_t floorSinceText_ = 1;
+  std::size_t recordsAtText_ = 0;
   std::int64_t pendingSkip_ = 0;
   std::optional<std::int64_t> skipUnit_;
   std::optional<Lead> lead_;
@@ -1227,9 +1254,12 @@ class Decoder {
   std::vector<std::string_view> valueTexts_;
   std::unordered_map<std::string, std::int32_t> styleIds_;
   std::unordered_map<std::int64_t, text::SymbolFont> symbolFonts_;
+  // Every font the font tables define.
+  std::unordered_set<std::int64_t> tableFonts_;
   ListFonts listFonts_;
-  // The font that draws the symbol codes of the list item's marker being read.
-  text::SymbolFont markerFont_ = text::SymbolFont::symbol;
+  // The font that draws the symbol codes of the list item's marker being
+  // read; none for the font each code's bullet is usually set in.
+  std::optional<text::SymbolFont> markerFont_ = text::SymbolFont::symbol;
 };
 
 }  // namespace

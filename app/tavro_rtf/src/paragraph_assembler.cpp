@@ -85,7 +85,7 @@ std::optional<RtfRefusal> ParagraphAssembler::refusalOf(const RtfParagraph& para
   if (record.inTable) {
     return RtfRefusal{RefusalCode::table, "This paragraph is in a table; edit tables on the desktop."};
   }
-  if (record.startDepth != record.endDepth || record.lowestDepth < record.startDepth) {
+  if (record.crossesGroups) {
     return RtfRefusal{RefusalCode::crossesGroups,
                       "A linked comment, link or formatting group runs over this paragraph break; edit it on "
                       "the desktop."};

@@ -49,8 +49,22 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ParagraphRefusals,
     ::testing::Values(
         RefusalCase{"Plain", "{\\rtf1 a\\par b}", {std::nullopt, std::nullopt}},
+        // A group runs over a break when it holds text on both sides of it;
+        // one that holds a paragraph's text and its break alone, as Word 97
+        // writes each paragraph, runs over none.
+        RefusalCase{"GroupEndingAtItsBreak", "{\\rtf1 {\\b A\\par} B}", {std::nullopt, std::nullopt}},
+        RefusalCase{"ParagraphsInGroupsOfTheirOwn",
+                    "{\\rtf1\\ansi {\\pard Hello\\par}{\\pard World\\par}}",
+                    {std::nullopt, std::nullopt, std::nullopt}},
         RefusalCase{
-            "BreakInsideGroup", "{\\rtf1 {\\b A\\par} B}", {RefusalCode::crossesGroups, RefusalCode::crossesGroups}},
+            "BreakInsideGroup", "{\\rtf1 {\\b A\\par B}}", {RefusalCode::crossesGroups, RefusalCode::crossesGroups}},
+        RefusalCase{"OuterGroupOverAnEmptyParagraph",
+                    "{\\rtf1 {\\b A {\\i x\\par}\\par B}\\par {\\b C\\par{\\i\\par}} D}",
+                    {RefusalCode::crossesGroups, RefusalCode::crossesGroups, RefusalCode::crossesGroups, std::nullopt,
+                     std::nullopt, std::nullopt}},
+        RefusalCase{"LinkResultOverABreak",
+                    "{\\rtf1 A {\\field{\\*\\fldinst HYPERLINK \\\"x\\\"}{\\fldrslt link\\par more}} B}",
+                    {RefusalCode::crossesGroups, RefusalCode::crossesGroups}},
         RefusalCase{"GroupOpenedAndClosedInside", "{\\rtf1 {\\b A}\\par B}", {std::nullopt, std::nullopt}},
         RefusalCase{"CellEndsTableParagraph", "{\\rtf1 a\\cell b}", {RefusalCode::table, std::nullopt}},
         RefusalCase{"IntblMarksTable", "{\\rtf1\\pard\\intbl a\\par\\pard b}", {RefusalCode::table, std::nullopt}},

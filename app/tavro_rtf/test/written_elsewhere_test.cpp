@@ -53,6 +53,12 @@ const WrittenCase kWrittenCases[] = {
     // codes, in no font of their own or in the text's.
     fromFixture("LibreOfficeWordBullets", "libreoffice-word-bullets",
                 "• Pack the tent\n− Only the small one\n• Buy the stove\nDone."),
+    // LibreOffice names its list levels' fonts by numbers its font table
+    // lacks: each bullet reads in the font its code is usually set in, as
+    // the Word file LibreOffice converted reads.
+    fromFixture("LibreOfficeWordBulletsInFontsOutsideTheTable", "libreoffice-word-bullets-unlisted-fonts",
+                "• Pack the tent\no Only the small one\n▪ Buy the stove\n➢ Check the map\n❖ Fill the flask\n"
+                "✔ Lock the door\nDone."),
     fromFixture("StarredListMarkers", "starred-list-markers",
                 "• Pack the tent\n• Buy the stove\n1. Leave at six\n2. Drive north\nDone."),
     // A field inside another's result shows its own result there: a page

@@ -1,5 +1,6 @@
 #include "tavro/data/export_service.hpp"
 
+#include "heading_role.hpp"
 #include "script_kinds.hpp"
 
 #include <algorithm>
@@ -185,10 +186,13 @@ Task<ExportManuscript> ExportService::compile(bool chaptersOnNewPage, std::vecto
       if (excluded(structure, node)) continue;
       const int depth = static_cast<int>(flat.depth);
       const std::u16string title = platform::toUtf16(node.title);
-      if (node.kind == NodeKind::folder) {
+      // A text a heading of an imported file titles opens with that
+      // heading, as a folder does; a matter page prints its title anyway.
+      const std::optional<int> headingLevel = matter && depth == 0 ? std::nullopt : headingRoleLevel(node);
+      if (node.kind == NodeKind::folder || headingLevel) {
         ExportBlock heading = script
                                   ? ExportBlock(exporting::ScriptBlock{exporting::ScriptElementKind::actHeading, title})
-                                  : ExportBlock(exporting::HeadingBlock{1, title});
+                                  : ExportBlock(exporting::HeadingBlock{headingLevel.value_or(1), title});
         manuscript.documents.push_back({title, chaptersOnNewPage && depth == 0, depth, {heading}});
         afterText = false;
       }

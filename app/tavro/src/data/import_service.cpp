@@ -2,6 +2,7 @@
 
 #include "tavro/services/file_service.hpp"
 
+#include "heading_role.hpp"
 #include "own_documents.hpp"
 #include "white_space.hpp"
 
@@ -129,12 +130,15 @@ class EncodingSink final : public exporting::ImportSink {
   EncodingSink(format::ProjectType type, platform::CancellationToken cancel, std::function<void(double)> read)
       : script_(isScript(type)), cancel_(std::move(cancel)), read_(std::move(read)) {}
 
-  void begin(std::u16string title, int) override {
+  // A document a heading of the file started keeps that heading in its
+  // role, so that exports print it.
+  void begin(std::u16string title, int level, bool headed) override {
     finishDocument();
     cancel_.throwIfCancelled();
     BinderNode node = BinderNode::make(format::newId(8), NodeKind::text, platform::toUtf8(title));
     node.file = "text/" + node.id + (script_ ? ".fountain" : ".md");
     node.status = "todo";
+    if (headed) node.role = headingRole(level);
     encoder_.emplace(*node.file);
     ids_ = format::ParagraphIds();
     node_ = std::move(node);
@@ -249,7 +253,7 @@ void ImportService::read(const std::string& name, std::vector<std::uint8_t> byte
   }
   if (!markdown && !plain && extension != "fountain") {
     for (ImportedDocument& document : parse(name, bytes)) {
-      sink.begin(std::move(document.title), document.level);
+      sink.begin(std::move(document.title), document.level, document.headed);
       for (ExportBlock& block : document.blocks) sink.add(std::move(block));
     }
     return;

@@ -131,6 +131,28 @@ TEST_F(ExportServiceTest, ProseCompilesChaptersScenesAndMatter) {
   EXPECT_FALSE(twice.documents[0].startsChapter);
 }
 
+// A text whose title a heading of an imported file gave opens with that
+// heading at its level, as a folder opens with its title, even with no text
+// of its own; a chapter starts there and no scene break stands before it. A
+// matter page prints its title once, and a role a text does not take is
+// none: those texts compile as before.
+TEST_F(ExportServiceTest, TextsTitledByAHeadingPrintItAsFoldersDo) {
+  open("Book", format::ProjectType::novel);
+  const auto withRole = [](BinderNode node, const char* role) {
+    node.role = role;
+    return node;
+  };
+  lay({text("Opening", {paragraph(u"Before.")}), withRole(text("One", {paragraph(u"First.")}), "heading1"),
+       text("Scene", {paragraph(u"Next.")}), withRole(text("Two", {}), "heading2"),
+       withRole(text("Three", {paragraph(u"Third.")}), "heading1"),
+       withRole(text("Aside", {paragraph(u"Later.")}), "sources")},
+      {withRole(text("Preface", {paragraph(u"Why.")}), "heading1")});
+  EXPECT_EQ(outline(awaitTask(service().compile(true, roots()))),
+            (std::vector<std::string>{"Preface*: h1=Preface Why.", "Opening: Before.", "One*: h1=One", "One: First.",
+                                      "Scene: [break] Next.", "Two*: h2=Two", "Three*: h1=Three", "Three: Third.",
+                                      "Aside: [break] Later."}));
+}
+
 // A scene whose file holds a paragraph too long to lay out stops the
 // export with a sentence that names the scene, as Write names it, beside
 // its file.

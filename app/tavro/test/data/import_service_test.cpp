@@ -94,7 +94,7 @@ TEST(ImportParsingTest, TooLargeTextAndTooManyDocumentsAreRefused) {
 TEST(ImportParsingTest, ADocxIsReadIntoASinkThatMayStopIt) {
   struct Sink final : exporting::ImportSink {
     struct Stop {};
-    void begin(std::u16string, int) override { ++documents; }
+    void begin(std::u16string, int, bool) override { ++documents; }
     void add(ExportBlock) override { ++blocks; }
     void checkpoint() override {
       if (++checkpoints == stopAt) throw Stop{};
@@ -121,7 +121,7 @@ TEST(ImportParsingTest, ADocxIsReadIntoASinkThatMayStopIt) {
 
 // A sink that keeps nothing, as a reader meets the import's own.
 struct DroppingSink final : exporting::ImportSink {
-  void begin(std::u16string, int) override { ++documents; }
+  void begin(std::u16string, int, bool) override { ++documents; }
   void add(ExportBlock) override { ++paragraphs; }
   std::size_t documents = 0;
   std::size_t paragraphs = 0;
@@ -185,7 +185,7 @@ TEST(ImportParsingTest, TooManyParagraphsInADocumentOrInAllAreRefused) {
 
 // A sink that keeps the texts of the blocks it is given.
 struct TextSink final : exporting::ImportSink {
-  void begin(std::u16string, int) override {}
+  void begin(std::u16string, int, bool) override {}
   void add(ExportBlock block) override { texts.push_back(exporting::plainText(block)); }
   std::vector<std::u16string> texts;
 };
@@ -303,7 +303,7 @@ TEST(ImportParsingTest, AFileMakingMoreTextThanTheBoundIsRefused) {
       {"chapters.docx", wordFile(1000, 1), refusal},
   };
   struct CountingSink final : exporting::ImportSink {
-    void begin(std::u16string, int) override {}
+    void begin(std::u16string, int, bool) override {}
     void add(ExportBlock block) override { characters += exporting::plainText(block).size(); }
     std::size_t characters = 0;
   };
@@ -340,7 +340,9 @@ TEST(ImportParsingTest, BlocksBecomeParagraphs) {
 
 // Collects what a reader hands over, as the import's own sink takes it.
 struct CollectingSink final : exporting::ImportSink {
-  void begin(std::u16string title, int level) override { documents.push_back({std::move(title), {}, level}); }
+  void begin(std::u16string title, int level, bool headed) override {
+    documents.push_back({std::move(title), {}, level, headed});
+  }
   void add(ExportBlock block) override { documents.back().blocks.push_back(std::move(block)); }
   std::vector<exporting::ImportedDocument> documents;
 };
@@ -522,8 +524,8 @@ TEST_F(ImportServiceTest, ANewProjectHoldsExactlyTheFilesDocuments) {
 
 // Names of files from elsewhere once made titles holding line feeds,
 // escape sequences and marks that turn the text round or set its direction
-// unseen, titles of dots alone, and folders hidden behind a leading dot. The title is the name made readable, the text it
-// titles has the same, and the folder is one an author sees.
+// unseen, titles of dots alone, and folders hidden behind a leading dot. The title is the name made readable, the text
+// it titles has the same, and the folder is one an author sees.
 TEST_F(ImportServiceTest, OddFileNamesMakeReadableTitlesAndVisibleFolders) {
   struct Case {
     std::string name;
@@ -637,6 +639,36 @@ TEST_F(ImportServiceTest, IntoTheOpenProjectAsAFolderAtTheEndOfTheDraft) {
   auto snapshots = awaitTask(library.folder().snapshots().list());
   ASSERT_FALSE(snapshots.empty());
   EXPECT_EQ(snapshots.front().reason, format::SnapshotReason::import_);
+}
+
+// A Word or Markdown file's headings, which title its documents, reach its
+// exports: each opens its text at its level, with no scene break before it,
+// where a new project's export printed none of them.
+TEST_F(ImportServiceTest, AFilesHeadingsReachItsExports) {
+  using exporting::HeadingBlock;
+  const auto para = [](std::u16string text) { return exporting::ParagraphBlock{{exporting::ExportRun{text}}}; };
+  exporting::ExportManuscript book;
+  book.title = u"Book";
+  book.documents = {{u"Opening", false, 0, {para(u"Before.")}},
+                    {u"One", false, 0, {HeadingBlock{1, u"One"}, para(u"First.")}},
+                    {u"Two", false, 0, {HeadingBlock{2, u"Two"}}},
+                    {u"Three", false, 0, {HeadingBlock{1, u"Three"}, para(u"Third.")}}};
+  const std::pair<std::string, std::string> files[] = {
+      {"Book.md", "Before.\n\n# One\n\nFirst.\n\n## Two\n\n# Three\n\nThird.\n"},
+      {"Book.docx", exporting::exportDocx(book, std::chrono::system_clock::from_time_t(0))},
+  };
+  for (const auto& [name, bytes] : files) {
+    SCOPED_TRACE(name);
+    ProjectSummary made = awaitTask(service().importAsNewProject(name, bytesOf(bytes), format::ProjectType::novel));
+    awaitTask(library.session->open(made));
+    std::vector<std::optional<std::string>> roles;
+    for (const auto& node : library.structure().draft().children) roles.push_back(node.role);
+    EXPECT_EQ(roles, (std::vector<std::optional<std::string>>{std::nullopt, "heading1", "heading2", "heading1"}));
+    ExportService exports(*library.session, PdfFontSource{}, [] { return std::chrono::system_clock::from_time_t(0); });
+    const std::string markdown =
+        awaitTask(exports.exportFile(ExportFormat::markdown, false, {library.structure().draft().id}));
+    EXPECT_TRUE(markdown.ends_with("\n\nBefore.\n\n# One\n\nFirst.\n\n## Two\n\n# Three\n\nThird.\n")) << markdown;
+  }
 }
 
 // A file of chapters long enough for its reading to report progress, in

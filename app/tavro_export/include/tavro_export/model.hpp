@@ -110,6 +110,9 @@ struct ImportedDocument {
   std::u16string title;
   std::vector<ExportBlock> blocks;
   int level = 1;  // the heading level that started it, 1 when none did
+  // Its title is the heading of the file that started it, which is none of
+  // its blocks: a heading of the text, where another's title is a name.
+  bool headed = false;
   bool operator==(const ImportedDocument&) const = default;
 };
 
@@ -142,11 +145,12 @@ std::string tooMuchTextRefusal(std::string_view source, std::string_view unit,
 
 // Takes a reader's documents as they are read, a block at a time, for a
 // long file that is never to be held whole as blocks: each document is
-// begun, then given its blocks in order.
+// begun, with its title, level and whether a heading of the file gave its
+// title (as ImportedDocument has them), then given its blocks in order.
 class ImportSink {
  public:
   virtual ~ImportSink() = default;
-  virtual void begin(std::u16string title, int level) = 0;
+  virtual void begin(std::u16string title, int level, bool headed) = 0;
   virtual void add(ExportBlock block) = 0;
   // How much of the file's text the reader has read, now and then.
   virtual void reached(std::size_t /*read*/, std::size_t /*of*/) {}
@@ -173,6 +177,9 @@ class ImportBuilder {
   // Closes the current document and opens one with the trimmed title (the
   // fallback title when it is blank).
   void startDocument(std::u16string_view title, int level);
+  // The same at a heading of the file that the document's title takes the
+  // place of; a blank one heads nothing.
+  void startDocumentAtHeading(std::u16string_view heading, int level);
   void add(ExportBlock block);
   bool currentIsEmpty() const { return blocks_.empty() && !begun_; }
   // Passes the reader's place on to the sink.
@@ -206,6 +213,7 @@ class ImportBuilder {
   std::size_t characterCount_ = 0;
   std::optional<std::u16string> title_;
   int level_ = 1;
+  bool headed_ = false;
   // With a sink: the scene breaks not yet passed on (trailing ones are
   // dropped), and whether the current document went to it.
   std::vector<ExportBlock> blocks_;

@@ -3,6 +3,8 @@
 #include "tavro_platform/async/completer.hpp"
 #include "tavro_platform/http/redirects.hpp"
 
+#include "delta_words.hpp"
+
 #include <curl/curl.h>
 #include <glib-unix.h>
 #include <glib.h>
@@ -89,18 +91,6 @@ bool isEventStreamField(std::string_view name) {
   return name == "data" || name == "event" || name == "id" || name == "retry";
 }
 
-// The keys whose string values are a reply's words in the events that
-// carry them ("delta":{"content":"Hi"}, "delta":{"text":"Hi"}), as they end
-// a data line's letters read so far with its blank space left out.
-constexpr std::string_view kWordKeys[] = {"\"content\":\"", "\"text\":\""};
-constexpr std::size_t kLongestWordKey = 11;
-bool endsWithWordKey(std::string_view letters) {
-  for (const std::string_view key : kWordKeys) {
-    if (letters.ends_with(key)) return true;
-  }
-  return false;
-}
-
 // A padded body without the blank space and comment lines before its JSON,
 // so that a reader of the JSON meets its first value.
 void dropLeadingPadding(std::string& body) {
@@ -139,7 +129,7 @@ struct Transfer {
   TimePoint deadlineAt{};           // the whole exchange's end, when it has one
   bool inComment = false;           // of a padded body: within a comment or event stream line
   bool inData = false;              // of a padded body: within an event stream's data line
-  std::string dataTail;             // of such a line: its last letters, without blank space
+  DeltaWords dataWords;             // of such a line: whether its delta has brought words
   bool atLineStart = true;          // of a padded body: where such a line may begin
   std::string lineLetters;          // of a padded body: the letters a line began with, maybe a field's name
   std::unique_ptr<Timer> deadline;  // the whole exchange's, if any
@@ -168,16 +158,13 @@ struct Transfer {
         content = content || !lineLetters.empty();  // a line of a literal alone, as "true"
         inComment = false;
         inData = false;
-        dataTail.clear();
+        dataWords = DeltaWords();
         atLineStart = true;
         lineLetters.clear();
         continue;
       }
       if (inData) {
-        if (c == ' ' || c == '\t' || c == '\r') continue;
-        if (c != '"' && endsWithWordKey(dataTail)) content = true;
-        dataTail += c;
-        if (dataTail.size() > kLongestWordKey) dataTail.erase(0, dataTail.size() - kLongestWordKey);
+        content = dataWords.read(c) || content;
         continue;
       }
       if (inComment || c == '\r') continue;

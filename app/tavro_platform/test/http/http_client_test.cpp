@@ -714,6 +714,10 @@ TEST(HttpClientSilence, PaddingNeitherBeginsTheLimitOnSilenceNorHoldsItOff) {
     std::optional<std::string> body;                // none: given up as stalled
   };
   const std::string emptyDelta = "data: {\"choices\":[{\"delta\":{\"content\":\"\"}}]}\n\n";
+  // Word keys outside the delta, or deeper in it, hold no reply's words.
+  const std::string emptyDeltaAmongWords =
+      "data: {\"choices\":[{\"delta\":{\"content\": \" \",\"tool\":{\"text\":\"x\"}},\"logprobs\":"
+      "{\"content\":\"Hi\"}}],\"note\":{\"text\":\"{\\\"delta\\\":{\\\"text\\\":\\\"x\\\"}}\"}}\n\n";
   const Case cases[] = {
       {"keep-alive comments long apart before the reply",
        {": OPENROUTER PROCESSING\n\n", ": keep-alive\r\n\r\n", "{\"a\":1}"},
@@ -742,6 +746,10 @@ TEST(HttpClientSilence, PaddingNeitherBeginsTheLimitOnSilenceNorHoldsItOff) {
        std::nullopt},
       {"the reply begun, then deltas with no content for the limit",
        {"{\"a\":\n", emptyDelta, emptyDelta, emptyDelta, "1}"},
+       {20s, 20s, 20s, 0ms},
+       std::nullopt},
+      {"the reply begun, then empty deltas among other fields' words for the limit",
+       {"{\"a\":\n", emptyDeltaAmongWords, emptyDeltaAmongWords, emptyDeltaAmongWords, "1}"},
        {20s, 20s, 20s, 0ms},
        std::nullopt},
       {"the reply begun by a line of a literal alone, then keep-alive comments for the limit",

@@ -266,6 +266,12 @@ SymbolFont symbolFontNamed(std::string_view name) {
   return SymbolFont::none;
 }
 
+SymbolFont usualBulletFont(char16_t c) {
+  const bool wingdings =
+      std::ranges::any_of(kWingdingsBullets, [&](const Drawn& drawn) { return drawn.code + 0xF000 == c; });
+  return wingdings ? SymbolFont::wingdings : SymbolFont::symbol;
+}
+
 char16_t fromSymbolFont(SymbolFont font, char16_t c) {
   if (font == SymbolFont::none) return c;
   if (font == SymbolFont::openSymbol) {

@@ -186,8 +186,6 @@ struct RtfObject {
 
 struct ParagraphRecord {
   std::int64_t startByte = 0;
-  std::int64_t startDepth = 1;
-  std::int64_t lowestDepth = 1;
   std::int64_t firstUnit = 0;
   std::int64_t endUnit = 0;
   std::int64_t endByte = 0;
@@ -195,6 +193,9 @@ struct ParagraphRecord {
   std::int64_t endDepth = 0;
   bool inTable = false;
   bool holdsBinary = false;
+  // A group holds text of this paragraph and of another: a link, a field's
+  // result or formatting runs over a break.
+  bool crossesGroups = false;
 };
 
 struct CodePageState {

@@ -19,4 +19,9 @@ SymbolFont symbolFontNamed(std::string_view name);
 // font draws nothing known for it.
 char16_t fromSymbolFont(SymbolFont font, char16_t code);
 
+// The font a bullet given as this private-use code is set in when no font
+// it names is known: Wingdings for the codes of its bullets (U+F0A7 "▪",
+// U+F0D8 "➢"), Symbol for every other (U+F0B7 "•").
+SymbolFont usualBulletFont(char16_t code);
+
 }  // namespace tavro::text
