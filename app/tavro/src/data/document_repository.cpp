@@ -66,11 +66,22 @@ Task<DocumentRepository::Handle> DocumentRepository::resolve(std::string id, Gon
   if (id.starts_with(codexPrefix)) {
     const std::string entryId = id.substr(codexPrefix.size());
     Task<std::optional<format::CodexEntry>> reading = folder->readCodexEntry(entryId);
-    std::optional<format::CodexEntry> entry = co_await reading;
+    std::optional<format::CodexEntry> entry;
+    std::exception_ptr unreadable;
+    try {
+      entry = co_await reading;
+    } catch (...) {
+      unreadable = std::current_exception();
+    }
     const std::pair<std::string, std::string> key{project, entryId};
+    const auto read = gone == GoneEntry::asLastRead ? codexRead_.find(key) : codexRead_.end();
+    // A link, a pipe or a folder put in the file's place (or the folder's)
+    // stops neither the journal nor the save, which names it: the entry is
+    // the one last read, as when its file is gone.
+    if (unreadable && (read == codexRead_.end() || !standsInTheWay(unreadable))) std::rethrow_exception(unreadable);
     if (entry) {
       codexRead_[key] = *entry;
-    } else if (const auto read = codexRead_.find(key); gone == GoneEntry::asLastRead && read != codexRead_.end()) {
+    } else if (read != codexRead_.end()) {
       entry = read->second;
     }
     if (!entry) throw DocumentNotFound(id);
