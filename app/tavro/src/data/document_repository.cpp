@@ -6,7 +6,10 @@
 #include <tavro_format/errors.hpp>
 #include <tavro_format/ids.hpp>
 
+#include <tavro_platform/sql/sql_database.hpp>
 #include <tavro_platform/text/paragraph_length.hpp>
+
+#include <glib.h>
 
 #include <algorithm>
 
@@ -16,6 +19,7 @@ namespace tavro::data {
 
 namespace {
 
+constexpr int kSqliteFull = 13;  // SQLITE_FULL
 constexpr std::string_view notePrefix = "note:";
 constexpr std::string_view codexPrefix = "codex:";
 
@@ -250,19 +254,27 @@ Task<void> DocumentRepository::save(std::string id, format::DocumentText documen
   }
   if (failure) rethrowNamingWhatIsInTheWay(handle.title, handle.path, failure);
 
-  if (journal == JournalAfterSave::markSaved) {
-    JournalEntriesCompanion saved;
-    saved.flushed = true;
-    Task<std::int64_t> marking = database_.journalEntries().update(saved, unheldEntriesOf(project, handle.path));
-    co_await marking;
-    Task<void> dropping = dropRescued(project, handle.path);
-    co_await dropping;
-  }
-  Task<void> changing = session_.repository().markChanged(project);
-  co_await changing;
-  if (handle.kind == DocKind::binder) {
-    Task<void> counting = countWords(project, id, words);
-    co_await counting;
+  // The text is in its file. A library whose disk is full cannot record
+  // that (the entries flushed, the project changed, the words of the day):
+  // the save has taken place all the same, and the next one records it.
+  try {
+    if (journal == JournalAfterSave::markSaved) {
+      JournalEntriesCompanion saved;
+      saved.flushed = true;
+      Task<std::int64_t> marking = database_.journalEntries().update(saved, unheldEntriesOf(project, handle.path));
+      co_await marking;
+      Task<void> dropping = dropRescued(project, handle.path);
+      co_await dropping;
+    }
+    Task<void> changing = session_.repository().markChanged(project);
+    co_await changing;
+    if (handle.kind == DocKind::binder) {
+      Task<void> counting = countWords(project, id, words);
+      co_await counting;
+    }
+  } catch (const platform::SqlError& error) {
+    if (error.code() != kSqliteFull) throw;
+    g_message("%s was saved, but the library could not record it: %s", handle.path.c_str(), error.what());
   }
 }
 
