@@ -400,9 +400,10 @@ TEST(HostileFilesJourney, ABackupTheFullDiskCannotRecordLeavesNoArchiveAndSaysSo
 
 // The disks of the library and of the recovery copy full, the project's
 // with room: every save wrote the scene's file, yet Write said the words
-// were only in its window and closing offered to lose them. Write says they
-// are saved, and where the words typed before the next save are kept, and
-// closing asks nothing.
+// were only in its window, closing offered to lose them and a restore said
+// "Restored" while the scene stayed as it was. Write says they are saved,
+// and where the words typed before the next save are kept, a restore takes
+// effect, and closing asks nothing.
 TEST(HostileFilesJourney, SavesTheFullLibraryCannotRecordAreToldSavedAndClosingAsksNothing) {
   ScratchHome home;
   const LibraryProject library = makeLibraryWithProject(home.path(), "My Novel");
@@ -434,6 +435,24 @@ TEST(HostileFilesJourney, SavesTheFullLibraryCannotRecordAreToldSavedAndClosingA
       },
       "the banner to say the text is saved, not journalled");
   EXPECT_FALSE(program.application().find(Query::byId("write.saveFailed"))) << "a save that wrote the file failed";
+
+  // History ▸ the version from before the typing ▸ Restore once said
+  // "Restored" and left the scene as it was: it takes effect.
+  program.click(Query::byId("write.history"));
+  const Element version = program.waitFor(Query::byId("history.entry.0"));
+  input::click(program.waitUntilSettled(version, "the newest version's row").centre());
+  const Element restore = program.waitFor(Query::byId("history.restore"));
+  input::click(program.waitUntilSettled(restore, "the sheet's Restore").centre());
+  program.waitFor(Query::byId("history.snack"));
+  input::press("Escape");
+  program.waitUntilGone(Query::byId("history.screen"));
+  program.waitUntil(
+      [&] {
+        const std::optional<Element> shown = program.application().find(Query::byIdPrefix("doc-"));
+        return shown && shown->text().find("Rain on the glass.") == std::string::npos &&
+               onDisk().find("Rain on the glass.") == std::string::npos;
+      },
+      "the scene and its file as the version restored holds them");
   EXPECT_EQ(program.close(), 0) << "closing asked before the words saved in their file";
   copies.empty();
   disk.empty();
