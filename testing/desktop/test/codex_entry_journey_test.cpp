@@ -2,7 +2,9 @@
 // ("codex/mara.md" holding id c1) opens from Plan under its own name, and
 // what the author types into it is kept in that file; one whose file
 // another program deletes while it is open keeps what is typed into it,
-// and one left untouched is said gone under no other document's title.
+// and one left untouched is said gone under no other document's title. A
+// link put in its file's place is named in the save-failed banner while
+// the words are journalled, and Retry saves them once it is gone.
 #include <gtest/gtest.h>
 
 #include "tavro_desktop/desktop_driver.hpp"
@@ -116,6 +118,46 @@ TEST(CodexEntryJourney, WordsTypedIntoAnEntryWhoseFileWasRemovedAreWrittenBack) 
   program.click(Query::byId("write.prevDoc"));
   program.waitUntil([&] { return title.name() == "Mara Vale"; }, "Mara Vale's page again");
   program.waitForText(program.waitFor(Query::byIdPrefix("doc-")), "Tall. Kind.");
+  EXPECT_EQ(program.close(), 0);
+}
+
+// A link to a file outside put in the place of the entry open in Write: the
+// journal once failed on it, so the banner said the words were only in the
+// window though the disk was fine. The banner names the link and keeps the
+// words in the journal, nothing is written through it, and once it is gone
+// Retry saves them.
+TEST(CodexEntryJourney, WordsTypedIntoAnEntryWhoseFileIsALinkAreJournalledAndRetrySavesThemOnceItIsGone) {
+  ScratchHome home;
+  const std::string codex = libraryWithMara(home, "c1.md");
+  const std::string outside = home.path() + "/outside.md";
+  std::ofstream(outside) << "Outside.\n";
+  Program program(home);
+  openMaraFromPlan(program);
+  const Element page = program.waitFor(Query::byIdPrefix("doc-"));
+  program.waitForText(page, "Tall.");
+  fs::remove(codex + "/c1.md");
+  fs::create_symlink(outside, codex + "/c1.md");
+
+  input::clickAtCharacter(page, 4);
+  input::press("End");
+  input::type(" Kind.");
+  program.waitForText(page, "Tall. Kind.");
+  const Element banner = program.waitFor(Query::byId("write.saveFailed.text"));
+  program.waitUntil(
+      [&] {
+        return banner.name() ==
+               "Couldn't save. \u201CMara Vale\u201D (codex/c1.md) runs through a symbolic link, and Tavro follows no "
+               "link inside a project folder, so it writes nothing there. Your text is safe in the recovery journal.";
+      },
+      "the banner to name the link");
+  EXPECT_EQ(readFile(outside), "Outside.\n") << "written through the link";
+
+  fs::remove(codex + "/c1.md");
+  input::click(program.waitUntilClickable(Query::byId("write.saveFailed.retry"), "Retry").centre());
+  program.waitUntil([&] { return readFile(codex + "/c1.md").value_or("").find("Tall. Kind.") != std::string::npos; },
+                    "the words saved once the link is gone");
+  program.waitUntilGone(Query::byId("write.saveFailed"));
+  EXPECT_EQ(readFile(outside), "Outside.\n");
   EXPECT_EQ(program.close(), 0);
 }
 

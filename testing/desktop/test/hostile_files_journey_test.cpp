@@ -18,7 +18,8 @@
 // author types is kept beside it and the typing saved; a backup whose
 // record a full disk refuses leaves no archive and says
 // the disk is full, and one that cannot replace the earlier archive leaves
-// the project not backed up; preferences linked in are read through them, and what is no file in
+// the project not backed up; saves the full library cannot record are told
+// saved, and closing asks nothing; preferences linked in are read through them, and what is no file in
 // their place is set aside and said; a text size edited by hand past what
 // can be drawn starts with text in sight.
 #include <gtest/gtest.h>
@@ -400,6 +401,66 @@ TEST(HostileFilesJourney, ABackupTheFullDiskCannotRecordLeavesNoArchiveAndSaysSo
   EXPECT_EQ(program.waitFor(Query::byId("manage.backupState.text")).name(), "Not backed up yet");
   disk.empty();
   EXPECT_EQ(program.close(), 0);
+}
+
+// The disks of the library and of the recovery copy full, the project's
+// with room: every save wrote the scene's file, yet Write said the words
+// were only in its window, closing offered to lose them and a restore said
+// "Restored" while the scene stayed as it was. Write says they are saved,
+// and where the words typed before the next save are kept, a restore takes
+// effect, and closing asks nothing.
+TEST(HostileFilesJourney, SavesTheFullLibraryCannotRecordAreToldSavedAndClosingAsksNothing) {
+  ScratchHome home;
+  const LibraryProject library = makeLibraryWithProject(home.path(), "My Novel");
+  const std::string crashCopies = home.path() + "/.runtime/" + applicationId();
+  fs::create_directories(crashCopies);
+  SmallDisk disk(library.supportFolder);
+  SmallDisk copies(crashCopies);
+  if (!disk.mounted() || !copies.mounted()) GTEST_SKIP() << "no disk of its own can be mounted here";
+
+  Program program(home);
+  program.activate();
+  const Element editor = program.waitFor(Query::byIdPrefix("doc-"));
+  disk.fill();
+  copies.fill();
+  input::clickAtCharacter(editor, 0);
+  input::type("Rain on the glass. ");
+  const auto onDisk = [&] {
+    std::string all;
+    for (const std::string& file : filesBelow(library.projectFolder + "/text", ".md")) all += readFile(file).value_or("");
+    return all;
+  };
+  program.waitUntil([&] { return onDisk().find("Rain on the glass. ") != std::string::npos; }, "the typing saved");
+  const Element banner = program.waitFor(Query::byId("write.notJournalled.text"));
+  program.waitUntil(
+      [&] {
+        return banner.name() ==
+               "Saved. The recovery journal could not be written, so until each save, a moment after you stop typing, "
+               "your newest words are only in this window.";
+      },
+      "the banner to say the text is saved, not journalled");
+  EXPECT_FALSE(program.application().find(Query::byId("write.saveFailed"))) << "a save that wrote the file failed";
+
+  // History ▸ the version from before the typing ▸ Restore once said
+  // "Restored" and left the scene as it was: it takes effect.
+  program.click(Query::byId("write.history"));
+  const Element version = program.waitFor(Query::byId("history.entry.0"));
+  input::click(program.waitUntilSettled(version, "the newest version's row").centre());
+  const Element restore = program.waitFor(Query::byId("history.restore"));
+  input::click(program.waitUntilSettled(restore, "the sheet's Restore").centre());
+  program.waitFor(Query::byId("history.snack"));
+  input::press("Escape");
+  program.waitUntilGone(Query::byId("history.screen"));
+  program.waitUntil(
+      [&] {
+        const std::optional<Element> shown = program.application().find(Query::byIdPrefix("doc-"));
+        return shown && shown->text().find("Rain on the glass.") == std::string::npos &&
+               onDisk().find("Rain on the glass.") == std::string::npos;
+      },
+      "the scene and its file as the version restored holds them");
+  EXPECT_EQ(program.close(), 0) << "closing asked before the words saved in their file";
+  copies.empty();
+  disk.empty();
 }
 
 // An earlier archive that cannot be replaced, as one made immutable, while

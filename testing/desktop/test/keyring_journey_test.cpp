@@ -624,4 +624,66 @@ TEST(AiWaitJourney, ARequestOfAProjectSwitchedFromWaitsForItAndShowsOnlyThere) {
   }
 }
 
+// A workflow drafting one project's scenes meets a switch to a project
+// that holds the same scenes under the same ids, as a copy of it does: the
+// workflow stops with its project, so the reply that comes once the other
+// project is open drafts nothing there, nor in the project left on the way
+// back.
+TEST(AiWaitJourney, AWorkflowDraftingScenesStopsWithItsProjectAndDraftsNothingInTheNext) {
+  tavro::ai::testing::FakeServer provider;
+  provider.reply("/v1/models", 200, R"({"object":"list","data":[{"id":"harbour-7b","object":"model"}]})");
+  const HeldReply held{200,
+                       R"({"id":"c1","object":"chat.completion","model":"harbour-7b","choices":[{"index":0,)"
+                       R"("message":{"role":"assistant","content":"The tide came over the wall."},)"
+                       R"("finish_reason":"stop"}]})"};
+  provider.post("/v1/chat/completions", held.handler());
+  const AtEnd letGo{[&held] { *held.letGo = true; }};
+  ScratchHome home;
+  const TitledProject made{"Harbour Lights", makeLibraryWithProject(home.path(), "Harbour Lights")};
+  const TitledProject also{"Salt Roads", makeLibraryWithProject(home.path(), "Salt Roads")};
+  // Two outlined scenes with no text yet, for the workflow to draft.
+  const std::vector<std::string> scenes = fillDraft(made.library, 1, 2, "novel", 0, SceneRows::outlined);
+  std::filesystem::copy_file(made.library.projectFolder + "/structure.json",
+                             also.library.projectFolder + "/structure.json",
+                             std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::remove_all(also.library.projectFolder + "/text");
+  std::filesystem::copy(made.library.projectFolder + "/text", also.library.projectFolder + "/text");
+  for (const TitledProject* project : {&made, &also}) resumeAt(project->library, scenes.front());
+  writeAiPreferences(made.library, home.path());
+  StartOptions options(home.path());
+  options.keyring = Keyring::unlocked;
+  Program program(options);
+  program.activate();
+  program.waitFor(Query::byIdPrefix("doc-"));
+  const auto [first, second] = openedFirst(program, made, also);
+  addOwnServer(program, provider.url());
+
+  input::press("alt+2");
+  program.click(Query::byId("plan.workflows"));
+  const Element run = program.waitFor(Query::byId("workflows.draftScenes.run"));
+  program.waitUntil([&] { return run.sensitive(); }, "Draft's Run on");
+  program.click(Query::byId("workflows.draftScenes.run"));
+  program.click(Query::byId("workflows.confirm.run"));
+  program.waitUntil(
+      [&] {
+        for (const auto& request : provider.requests()) {
+          if (request.path.find("chat/completions") != std::string::npos) return true;
+        }
+        return false;
+      },
+      "the first scene asked of the author's own provider");
+  input::press("Escape");
+  program.waitUntilGone(Query::byId("workflows.screen"));
+
+  openProject(program, second);
+  *held.letGo = true;
+  program.waitUntil([&] { return held.answered->load(); }, "the server's reply sent");
+  openProject(program, first);
+  for (const TitledProject* project : {&first, &second}) {
+    EXPECT_EQ(scenesOnDisk(*project).find("The tide"), std::string::npos)
+        << project->title << " drafted by a workflow of the project left";
+  }
+  EXPECT_EQ(program.close(), 0);
+}
+
 }  // namespace

@@ -6,7 +6,10 @@
 #include <tavro_format/errors.hpp>
 #include <tavro_format/ids.hpp>
 
+#include <tavro_platform/sql/sql_database.hpp>
 #include <tavro_platform/text/paragraph_length.hpp>
+
+#include <glib.h>
 
 #include <algorithm>
 
@@ -16,6 +19,7 @@ namespace tavro::data {
 
 namespace {
 
+constexpr int kSqliteFull = 13;  // SQLITE_FULL
 constexpr std::string_view notePrefix = "note:";
 constexpr std::string_view codexPrefix = "codex:";
 
@@ -66,11 +70,22 @@ Task<DocumentRepository::Handle> DocumentRepository::resolve(std::string id, Gon
   if (id.starts_with(codexPrefix)) {
     const std::string entryId = id.substr(codexPrefix.size());
     Task<std::optional<format::CodexEntry>> reading = folder->readCodexEntry(entryId);
-    std::optional<format::CodexEntry> entry = co_await reading;
+    std::optional<format::CodexEntry> entry;
+    std::exception_ptr unreadable;
+    try {
+      entry = co_await reading;
+    } catch (...) {
+      unreadable = std::current_exception();
+    }
     const std::pair<std::string, std::string> key{project, entryId};
+    const auto read = gone == GoneEntry::asLastRead ? codexRead_.find(key) : codexRead_.end();
+    // A link, a pipe or a folder put in the file's place (or the folder's)
+    // stops neither the journal nor the save, which names it: the entry is
+    // the one last read, as when its file is gone.
+    if (unreadable && (read == codexRead_.end() || !standsInTheWay(unreadable))) std::rethrow_exception(unreadable);
     if (entry) {
       codexRead_[key] = *entry;
-    } else if (const auto read = codexRead_.find(key); gone == GoneEntry::asLastRead && read != codexRead_.end()) {
+    } else if (read != codexRead_.end()) {
       entry = read->second;
     }
     if (!entry) throw DocumentNotFound(id);
@@ -239,19 +254,27 @@ Task<void> DocumentRepository::save(std::string id, format::DocumentText documen
   }
   if (failure) rethrowNamingWhatIsInTheWay(handle.title, handle.path, failure);
 
-  if (journal == JournalAfterSave::markSaved) {
-    JournalEntriesCompanion saved;
-    saved.flushed = true;
-    Task<std::int64_t> marking = database_.journalEntries().update(saved, unheldEntriesOf(project, handle.path));
-    co_await marking;
-    Task<void> dropping = dropRescued(project, handle.path);
-    co_await dropping;
-  }
-  Task<void> changing = session_.repository().markChanged(project);
-  co_await changing;
-  if (handle.kind == DocKind::binder) {
-    Task<void> counting = countWords(project, id, words);
-    co_await counting;
+  // The text is in its file. A library whose disk is full cannot record
+  // that (the entries flushed, the project changed, the words of the day):
+  // the save has taken place all the same, and the next one records it.
+  try {
+    if (journal == JournalAfterSave::markSaved) {
+      JournalEntriesCompanion saved;
+      saved.flushed = true;
+      Task<std::int64_t> marking = database_.journalEntries().update(saved, unheldEntriesOf(project, handle.path));
+      co_await marking;
+      Task<void> dropping = dropRescued(project, handle.path);
+      co_await dropping;
+    }
+    Task<void> changing = session_.repository().markChanged(project);
+    co_await changing;
+    if (handle.kind == DocKind::binder) {
+      Task<void> counting = countWords(project, id, words);
+      co_await counting;
+    }
+  } catch (const platform::SqlError& error) {
+    if (error.code() != kSqliteFull) throw;
+    g_message("%s was saved, but the library could not record it: %s", handle.path.c_str(), error.what());
   }
 }
 

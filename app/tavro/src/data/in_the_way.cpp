@@ -27,4 +27,14 @@ void rethrowNamingWhatIsInTheWay(const std::string& title, const std::string& pa
   }
 }
 
+bool standsInTheWay(std::exception_ptr failure) {
+  try {
+    rethrowNamingWhatIsInTheWay({}, {}, std::move(failure));
+  } catch (const DocumentInTheWay&) {
+    return true;
+  } catch (...) {
+  }
+  return false;
+}
+
 }  // namespace tavro::data

@@ -354,6 +354,65 @@ TEST_F(DocumentRepositoryTest, ACodexEntryRemovedOutsideWhileOpenIsJournalledAnd
   EXPECT_THROW(await(documents.journal("codex:c2", words(1))), DocumentNotFound) << "an entry never read";
 }
 
+// A link, a pipe or a folder put in the place of an open codex entry's
+// file, or a link in the codex folder's: the journal once failed on it, so
+// the words typed next were only in the window. They are journalled under
+// the entry's file, each save names what stands there and writes nothing
+// through it, and once it is gone the save writes the entry back.
+TEST_F(DocumentRepositoryTest, ACodexEntryWhoseFileIsReplacedOutsideIsJournalledAndItsSaveNamesWhatIsThere) {
+  const fs::path codex = fs::path(summary.path) / "codex";
+  const fs::path entry = codex / "c1.md";  // named by its id, as Plan names it
+  const fs::path outside = temp / "outside";
+  const std::string entryText = "---\nid: c1\nkind: character\nname: Mara Vale\n---\nTall.\n";
+  const std::string throughALink =
+      " runs through a symbolic link, and Tavro follows no link inside a project folder, so it writes nothing there.";
+  struct Case {
+    const char* name;
+    std::function<void()> put;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"a link to a file outside", [&] { fs::create_symlink(outside / "c1.md", entry); }, throughALink},
+      {"a pipe", [&] { ASSERT_EQ(::mkfifo(entry.c_str(), 0600), 0); },
+       " is a pipe, a device or a socket rather than a file, so Tavro writes nothing over it."},
+      {"a folder", [&] { fs::create_directory(entry); },
+       " is a folder rather than a file, so Tavro writes nothing over it."},
+      {"the codex folder by a link",
+       [&] {
+         fs::remove_all(codex);
+         fs::create_symlink(outside, codex);
+       },
+       throughALink},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(outside);
+    fs::create_directories(outside);
+    std::ofstream(outside / "c1.md") << entryText;
+    fs::create_directories(codex);
+    std::ofstream(entry) << entryText;
+    ASSERT_EQ(await(documents.load("codex:c1")).title, "Mara Vale");
+    fs::remove(entry);
+    c.put();
+
+    EXPECT_EQ(await(documents.journal("codex:c1", words(3, "kind"))), JournalSafety::journal);
+    const std::vector<JournalEntry> rows = journalRows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].docPath, "codex/c1.md");
+    EXPECT_THAT(rows[0].content, HasSubstr("kind kind kind"));
+    EXPECT_FALSE(rows[0].flushed);
+    EXPECT_THAT([&] { await(documents.save("codex:c1", words(3, "kind"))); },
+                ::testing::ThrowsMessage<DocumentInTheWay>("\u201CMara Vale\u201D (codex/c1.md)" + c.said));
+    EXPECT_EQ(readFile(outside / "c1.md"), entryText) << "written through what stands in the file's place";
+
+    if (fs::is_symlink(codex)) fs::remove(codex);
+    fs::remove_all(entry);
+    await(documents.save("codex:c1", words(3, "kind")));
+    EXPECT_EQ(format::CodexEntry::decode(readFile(entry)).body, words(3, "kind"));
+    EXPECT_TRUE(journalRows()[0].flushed);
+  }
+}
+
 TEST_F(DocumentRepositoryTest, UnknownIdsAndNoProjectFailClearly) {
   for (const std::string id : {"note:nothere", "codex:nothere", "ffffffff"}) {
     EXPECT_THAT([&] { await(documents.load(id)); },

@@ -109,10 +109,11 @@ class DocumentRepository {
     std::optional<format::CodexEntry> entry;  // codex documents only, as last read
   };
 
-  // What a codex entry whose file is gone resolves to. Opening it finds it
-  // gone; the text typed into it while open is journalled and saved into
-  // the entry as it was last read, which the save writes anew, as a scene's
-  // save writes its missing file.
+  // What a codex entry whose file is gone, or has a link, a pipe or a
+  // folder in its place, resolves to. Opening it finds it gone, or says
+  // what is there; the text typed into it while open is journalled and
+  // saved into the entry as it was last read, which the save writes anew,
+  // as a scene's save writes its missing file, or names what is in the way.
   enum class GoneEntry { notFound, asLastRead };
   Task<Handle> resolve(std::string id, GoneEntry gone = GoneEntry::asLastRead);
   // load's document once resolved.

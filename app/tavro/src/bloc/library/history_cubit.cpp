@@ -34,6 +34,13 @@ std::string historyPlainText(const std::string& path, const std::string& text) {
 
 namespace {
 
+// Write holds the open document's newest text in no file or journal: a
+// restore would not show, and that text's next save would write over it.
+struct TextOnlyInWrite {};
+constexpr const char* kTextOnlyInWrite =
+    "the newest text in Write is in no file or journal yet, and this would lose it. Nothing was changed; once Write "
+    "has saved it, try again.";
+
 std::set<std::string> changedBetween(const FileHashes& older, const FileHashes& newer) {
   const std::vector<std::string> paths = format::SnapshotStore::changedPaths(older, newer);
   return std::set<std::string>(paths.begin(), paths.end());
@@ -158,6 +165,8 @@ void HistoryCubit::closeCompare() {
 Task<std::string> HistoryCubit::restoreFiles(std::string snapshotId) {
   Task<void> flushing = editor_.flush();
   co_await flushing;
+  const std::optional<std::string> open = editor_.openDocId();
+  if (editor_.holdsTextOnlyHere() && (!state().doc || open == state().doc)) throw TextOnlyInWrite{};
   // The restore ends in the project it began in, whose folder it holds;
   // only that project, still open, is read again.
   const std::shared_ptr<format::ProjectFolder> held = session_.heldFolder();
@@ -205,6 +214,8 @@ Task<bool> HistoryCubit::restore(std::string snapshotId) {
   try {
     Task<std::string> restoring = restoreFiles(snapshotId);
     undoSnapshotId_ = co_await restoring;
+  } catch (const TextOnlyInWrite&) {
+    failure = "Couldn't restore this snapshot: " + std::string(kTextOnlyInWrite);
   } catch (const std::runtime_error&) {
     g_warning("Restoring snapshot %s failed", snapshotId.c_str());
     failure = "Couldn't restore this snapshot: " + failureReason(std::current_exception()) + ".";
@@ -228,6 +239,8 @@ Task<bool> HistoryCubit::undoRestore() {
   try {
     Task<std::string> restoring = restoreFiles(id);
     co_await restoring;  // no redo: the new safety snapshot is not kept
+  } catch (const TextOnlyInWrite&) {
+    failure = "Couldn't undo the restore: " + std::string(kTextOnlyInWrite);
   } catch (const std::runtime_error&) {
     g_warning("Undoing the restore to %s failed", id.c_str());
     failure = "Couldn't undo the restore: " + failureReason(std::current_exception()) + ".";

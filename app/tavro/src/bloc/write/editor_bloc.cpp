@@ -277,6 +277,7 @@ platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool reload) {
     s.wordsToday = wordsToday;
     s.sessionTarget = meta.sessionTarget;
     s.saveStatus = SaveStatus::saved;
+    s.journalSafety = data::JournalSafety::journal;
     s.recovery = converted->recovery;
     s.recoveryWords = converted->recoveryWords;
     s.initialScroll = scroll_;

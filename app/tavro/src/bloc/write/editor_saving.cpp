@@ -299,9 +299,12 @@ platform::Task<void> EditorBloc::saveNow() {
     const std::int64_t wordsToday = co_await documents_.wordsToday();
     if (!stillLive(live)) co_return;
     const bool upToDate = !tracker.textDiffers();
+    // Saved, though the journal may not have taken the text: the words
+    // typed before the next save are then kept no better than it was.
+    const data::JournalSafety journalled = textChanged ? safety : data::JournalSafety::journal;
     update([&](EditorState& s) {
       s.saveStatus = upToDate ? SaveStatus::saved : SaveStatus::dirty;
-      s.journalSafety = data::JournalSafety::journal;
+      s.journalSafety = journalled;
       s.saveFailureReason.reset();
       s.wordsToday = wordsToday;
     });

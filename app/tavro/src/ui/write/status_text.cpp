@@ -30,4 +30,14 @@ std::string saveFailedText(data::JournalSafety safety, const std::optional<std::
          " Your newest text is only in this window: keep it open. Saving resumes by itself.";
 }
 
+std::string notJournalledText(data::JournalSafety safety) {
+  const std::string saved = "Saved. The recovery journal could not be written, so until each save, a moment after you ";
+  if (safety == data::JournalSafety::crashCopy) {
+    return saved +
+           "stop typing, your newest words are kept in a recovery copy that survives a crash of Tavro but not a "
+           "restart of the computer.";
+  }
+  return saved + "stop typing, your newest words are only in this window.";
+}
+
 }  // namespace tavro::ui::write

@@ -301,8 +301,22 @@ Gtk::Widget* WriteScreen::buildBanners() {
   saveFailed_.set_no_show_all(true);
   saveFailed_.hide();
 
+  // Saves that write the file while the recovery journal takes nothing (its
+  // disk full) are no failure, yet the words typed between them are kept no
+  // better than the band says.
+  keyed(&notJournalled_, "write.notJournalled");
+  notJournalled_.get_style_context()->add_class("write-band");
+  keyed(&notJournalledText_, "write.notJournalled.text");
+  notJournalledText_.set_line_wrap(true);
+  notJournalledText_.set_xalign(0);
+  notJournalled_.pack_start(notJournalledText_, Gtk::PACK_EXPAND_WIDGET);
+  notJournalled_.show_all();
+  notJournalled_.set_no_show_all(true);
+  notJournalled_.hide();
+
   banners->pack_start(recovery_, Gtk::PACK_SHRINK);
   banners->pack_start(saveFailed_, Gtk::PACK_SHRINK);
+  banners->pack_start(notJournalled_, Gtk::PACK_SHRINK);
   return banners;
 }
 
@@ -409,6 +423,10 @@ void WriteScreen::onState(const bloc::EditorState& state) {
   if (state.saveStatus == bloc::SaveStatus::failed)
     showText(*saveFailedText_, saveFailedText(state.journalSafety, state.saveFailureReason));
   saveFailed_.set_visible(state.saveStatus == bloc::SaveStatus::failed);
+  const bool notJournalled = ready && state.saveStatus != bloc::SaveStatus::failed &&
+                             state.journalSafety != data::JournalSafety::journal;
+  if (notJournalled) showText(notJournalledText_, notJournalledText(state.journalSafety));
+  notJournalled_.set_visible(notJournalled);
 
   switch (state.status) {
     case bloc::EditorStatus::missing: body_.set_visible_child("missing"); break;

@@ -242,6 +242,39 @@ TEST_F(HistoryCubitTest, ADocumentRestoreCarriesItsSpeakerMarksWithTheirWords) {
   EXPECT_THAT(speakers(), ElementsAre(who));
 }
 
+// Write holds the open scene's newest text in no file or journal, its save
+// and its journal write both failed: a restore once said "Restored" while
+// Write kept showing that text, whose next save then wrote it over the file
+// restored. A restore of the scene or of the whole project, and the undo of
+// one made before, change nothing then and say why.
+TEST_F(HistoryCubitTest, UnderTextKeptOnlyInWriteARestoreChangesNothingAndSaysWhy) {
+  write(scenePath, "Old words.");
+  const std::string old = snapshot("old");
+  write(scenePath, "New words.");
+  editor.openDoc = sceneId;
+  auto undoing = history(sceneId);
+  ASSERT_TRUE(awaitTask(undoing->restore(old)));
+  const auto before = fileHashes(library.projectPath());
+  const std::vector<std::string> reloads = editor.reloads;
+  editor.textOnlyHere = true;
+  const std::string why =
+      "the newest text in Write is in no file or journal yet, and this would lose it. Nothing was changed; once Write "
+      "has saved it, try again.";
+
+  for (const std::optional<std::string>& doc : {std::optional<std::string>(sceneId), std::optional<std::string>()}) {
+    SCOPED_TRACE(doc.value_or("the whole project"));
+    auto cubit = history(doc);
+    EXPECT_FALSE(awaitTask(cubit->restore(old)));
+    EXPECT_EQ(cubit->state().failure, "Couldn't restore this snapshot: " + why);
+    EXPECT_NE(cubit->state().message, "Restored");
+  }
+  EXPECT_FALSE(awaitTask(undoing->undoRestore()));
+  EXPECT_EQ(undoing->state().failure, "Couldn't undo the restore: " + why);
+  EXPECT_TRUE(undoing->canUndo()) << "the undo is kept for once the text is saved";
+  EXPECT_EQ(fileHashes(library.projectPath()), before);
+  EXPECT_EQ(editor.reloads, reloads);
+}
+
 TEST_F(HistoryCubitTest, AFailedRestoreShowsWhyAndKeepsTheUndo) {
   write(scenePath, "One.");
   const std::string one = snapshot("one");

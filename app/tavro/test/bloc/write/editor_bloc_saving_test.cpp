@@ -274,6 +274,112 @@ TEST_F(EditorBlocSwitchTest, aSaveUnderWayWhenADuplicateOpensWritesNothingIntoIt
   EXPECT_EQ(ops().flatten().text, u"Other first.\nOther second.");
 }
 
+// The duplicate opens at each moment a piece of the editor's work belongs
+// to the project left: while a save waits for the disk, or while the
+// session already has the duplicate open and the editor has not heard of
+// it yet (between two of its awaits). Whatever the editor writes then
+// goes into the project left or nowhere: the duplicate's scene, speakers,
+// AI marks and journal stay as they were.
+struct SwitchMoment {
+  const char* name;
+  bool journalled;  // the typed words end in the journal of the project left
+  void (*act)(class EditorBlocSwitchMomentTest& test, const data::ProjectSummary& copy);
+};
+
+void PrintTo(const SwitchMoment& moment, std::ostream* out) { *out << moment.name; }
+
+class EditorBlocSwitchMomentTest : public EditorBlocSwitchTest, public ::testing::WithParamInterface<SwitchMoment> {
+ public:
+  // The duplicate open as the session's project, its news not yet given to
+  // the editor, which still holds the scene of the project left.
+  platform::Task<data::OpenProject> openUntold(const data::ProjectSummary& copy) {
+    platform::Task<data::OpenProject> opening = session.open(copy);
+    EXPECT_TRUE(eventually([&] { return session.current() && session.current()->id() == copy.id; }));
+    EXPECT_TRUE(bloc.state().ops) << "the editor heard of the duplicate before the moment";
+    return opening;
+  }
+
+  // For the moments, which act as the test.
+  using EditorBlocTest::advance;
+  using EditorBlocTest::type;
+  using EditorBlocSwitchTest::held;
+  using EditorOverLibrary::bloc;
+  using EditorOverLibrary::session;
+};
+
+TEST_P(EditorBlocSwitchMomentTest, nothingWrittenAtTheMomentOfTheSwitchReachesTheDuplicate) {
+  plan.entries = {format::CodexEntry{"c0000001", "character", "Anna", {}, false, {}, 0xFF112233, {}, {}, {}}};
+  await(documents.save(scene, format::DocumentText({format::Paragraph("p00001", {{u"\u201CHi,\u201D she said."}})})));
+  const data::ProjectSummary copy = await(projects.duplicate(summary.id));
+  await(session.open(copy));
+  await(aiMarks.add({{scene, {"p00001"}}}));
+  const std::string file = path(scene);
+  const std::string copyFile = copy.path + "/" + file;
+  std::ofstream(copyFile, std::ios::binary | std::ios::trunc) << "Other first.\n\nOther second.\n";
+  const auto copyText = [&] {
+    std::ifstream in(copyFile, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string copyBefore = copyText();
+  held->root = summary.path;
+  await(session.open(summary));  // its folder's work can be held from here on
+  openScene(scene);
+  ops().restoreCaret("p00001", 2);
+
+  GetParam().act(*this, copy);
+  held->hold->release();
+  await(bloc.close());  // every pass under way has ended
+  platform::testing::runUntilIdle();
+
+  EXPECT_EQ(copyText(), copyBefore);
+  EXPECT_FALSE(fs::exists(copy.path + "/meta/speakers.json")) << "the speakers of the project left written there";
+  ASSERT_EQ(session.current()->id(), copy.id);
+  EXPECT_EQ(await(aiMarks.marksFor(scene)), std::set<std::string>{"p00001"});
+  const std::vector<data::JournalEntry> rows = journalRows();
+  for (const data::JournalEntry& row : rows) EXPECT_EQ(row.projectId, summary.id) << row.content;
+  const bool journalled = std::any_of(rows.begin(), rows.end(), [&](const data::JournalEntry& row) {
+    return row.projectId == summary.id && !row.flushed && row.content.find("Typed in Novel") != std::string::npos;
+  });
+  EXPECT_EQ(journalled, GetParam().journalled);
+}
+
+const SwitchMoment switchMoments[] = {
+    {"ASaveWaitingForTheDisk", true,
+     [](EditorBlocSwitchMomentTest& test, const data::ProjectSummary& copy) {
+       test.type(u"Typed in Novel");
+       test.held->hold->on = true;
+       test.advance(EditorBloc::kAutosaveDelay);
+       ASSERT_FALSE(test.held->hold->waiting.empty()) << "nothing of the save is under way";
+       await(test.session.open(copy));
+       platform::testing::runUntilIdle();
+       ASSERT_FALSE(test.bloc.state().ops) << "the editor still holds the project left";
+     }},
+    {"ASaveAboutToJournal", false,
+     [](EditorBlocSwitchMomentTest& test, const data::ProjectSummary& copy) {
+       test.type(u"Typed in Novel");
+       platform::Task<data::OpenProject> opening = test.openUntold(copy);
+       test.advance(EditorBloc::kAutosaveDelay);
+       await(std::move(opening));
+     }},
+    {"ASaveAboutToWriteTheSpeakers", false,
+     [](EditorBlocSwitchMomentTest& test, const data::ProjectSummary& copy) {
+       test.bloc.add(EditorSpeakerTagged("c0000001"));
+       ASSERT_TRUE(eventually([&] { return test.bloc.state().editRevision > 0; }));
+       platform::Task<data::OpenProject> opening = test.openUntold(copy);
+       test.advance(EditorBloc::kAutosaveDelay);
+       await(std::move(opening));
+     }},
+    {"AnAiMarkCleared", false,
+     [](EditorBlocSwitchMomentTest& test, const data::ProjectSummary& copy) {
+       platform::Task<data::OpenProject> opening = test.openUntold(copy);
+       test.bloc.add(EditorAiMarksCleared(false));
+       await(std::move(opening));
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Moments, EditorBlocSwitchMomentTest, ::testing::ValuesIn(switchMoments),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Read-aloud moves the reading mark through the open editor; the author's
 // history, the saved state and the file never see it.
 TEST_F(EditorBlocTest, theReadingMarkMovesOutsideTheHistoryAndIsNeverSaved) {

@@ -33,7 +33,9 @@ const DiskCase diskCases[] = {
 // One process: the library and support files on the disk that fills up,
 // the crash copy's folder on another.
 struct FullDiskProcess {
-  FullDiskProcess(const fs::path& root, const DiskCase& c) : disk((root / "home").string()) {
+  // The project's folder is on the disk that fills, or on one with room.
+  FullDiskProcess(const fs::path& root, const DiskCase& c, bool projectOnTheFullDisk = true)
+      : disk((root / "home").string()) {
     fs::create_directories(root / "home");
     fs::create_directories(root / "runtime");
     data::JournalRescue::Places places;
@@ -42,8 +44,9 @@ struct FullDiskProcess {
     places.reserveBytes = 256 << 10;
     rescue = std::make_unique<data::JournalRescue>(places, disk.files());
     await(rescue->open());
-    library = std::make_unique<EditorOverLibrary>(root / "home", nullptr, rescue.get(),
-                                                  [this](const std::string& path) { return disk.backend(path); });
+    data::ProjectSession::BackendFactory backends;
+    if (projectOnTheFullDisk) backends = [this](const std::string& path) { return disk.backend(path); };
+    library = std::make_unique<EditorOverLibrary>(root / "home", nullptr, rescue.get(), std::move(backends));
   }
   ~FullDiskProcess() {
     await(library->bloc.close());
@@ -120,6 +123,45 @@ TEST_P(EditorFullDiskTest, saysWhereTheTextIsAndSavesOnceThereIsRoom) {
   EXPECT_EQ(loaded.text.plainText(), u"Typed on a full disk");
   EXPECT_FALSE(loaded.recovery);
   EXPECT_TRUE(reported.messages().empty()) << reported.messages().front();
+}
+
+// The library's disk full and the project's folder on a disk with room:
+// every save wrote the file, then failed as the library could not record
+// it, so the editor said the words were only in the window and asked
+// before closing. The save is a save: the state says so, and where the
+// words typed before the next one are kept; once there is room again the
+// journal takes them.
+TEST_P(EditorFullDiskTest, aSaveTheFullLibraryCannotRecordIsSavedAndSaysWhereTheNextWordsAreKept) {
+  const DiskCase& c = GetParam();
+  FullDiskProcess process(temp.path(), c, false);
+  auto summary = await(process.library->projects.create("Novel", format::ProjectType::novel));
+  await(process.library->session.open(summary));
+  const std::string scene = *summary.lastDocId;
+  process.open(scene);
+  process.type(u"Saved before.");
+  await(process.library->bloc.flushNow());
+  ASSERT_EQ(process.state().saveStatus, SaveStatus::saved);
+
+  process.disk.fill();
+  process.type(u" Typed on a full disk");
+  process.advance(EditorBloc::kJournalDelay);
+  EXPECT_TRUE(eventually([&] { return process.state().journalSafety == c.safety; }));
+  process.advance(EditorBloc::kAutosaveDelay);
+  ASSERT_TRUE(eventually([&] { return process.state().saveStatus != SaveStatus::saving; }));
+  EXPECT_EQ(process.state().saveStatus, SaveStatus::saved);
+  EXPECT_EQ(process.state().journalSafety, c.safety);
+  EXPECT_FALSE(process.library->bloc.textOnlyHere()) << "the words are in their file";
+  EXPECT_EQ(await(process.library->documents.load(scene)).text.plainText(), u"Saved before. Typed on a full disk");
+
+  process.disk.free();
+  process.type(u".");
+  process.advance(EditorBloc::kJournalDelay);
+  EXPECT_TRUE(eventually([&] { return process.state().journalSafety == data::JournalSafety::journal; }));
+  process.advance(EditorBloc::kAutosaveDelay);
+  ASSERT_TRUE(eventually([&] { return process.state().saveStatus == SaveStatus::saved; }));
+  const auto loaded = await(process.library->documents.load(scene));
+  EXPECT_EQ(loaded.text.plainText(), u"Saved before. Typed on a full disk.");
+  EXPECT_FALSE(loaded.recovery) << "an entry the full library kept unflushed is offered";
 }
 
 // Killed while the disk is full and the save keeps failing: the next start,

@@ -1,6 +1,7 @@
 // The AI host over the running application: the request sheet a request
 // opens, its bar while it runs in the background, and the review of a
-// change set with its AI section, against the fake relay on 127.0.0.1.
+// change set with its AI section, against the fake relay on 127.0.0.1; and a
+// request over the project and a workflow, ended as their project is left.
 #include "ai_host_app_fixture.hpp"
 
 #include <tavro/data/binder_repository.hpp>
@@ -446,6 +447,53 @@ TEST_F(AiHostApp, ARunningWorkflowShowsItsStepAndStopExceptOnTheWorkflowsScreen)
   chats.close();
   EXPECT_TRUE(platform::testing::waitUntil([&] { return !state.workflows().state().running; }, kLimit));
   EXPECT_TRUE(platform::testing::waitUntil([] { return !shows("workflow.running"); }, kLimit));
+}
+
+// A scene asked of the AI and a workflow drafting scenes, both waiting for
+// the relay, meet a switch to a copy of their project that holds the same
+// scenes under the same ids. Each reads and writes its project through the
+// session, so each has ended before the copy opens: neither may read the
+// copy's scenes nor write its reply into them.
+TEST_F(AiHostApp, ARequestOverTheProjectAndAWorkflowHaveEndedWhenTheNextProjectOpens) {
+  bloc::testing::HeldChats chats(relay.server());
+  TavroAppState& state = startWithAi(services::AiMode::full);
+  const std::string sceneId = *state.editor().state().docId;
+  auto& binder = state.provider().read<data::BinderRepository>();
+  const auto outlined = [](const format::BinderNode& node) {
+    format::BinderNode changed = node;
+    changed.synopsis = "Mara meets the ferryman at dawn.";
+    return changed;
+  };
+  services::testing::await(binder.update(sceneId, outlined));
+  // A second scene, outlined with no text yet, for the workflow to draft.
+  const std::string blank = services::testing::await(binder.createDocument(
+      state.services().session->current()->structure.parentOf(sceneId), sceneId, std::string("Dawn")));
+  services::testing::await(binder.update(blank, outlined));
+  services::testing::await(state.editor().flushNow());
+  const data::ProjectSummary copy =
+      services::testing::await(state.services().projects->duplicate(state.shell().state().summary->id));
+
+  platform::detach(state.provider().read<bloc::AiStarters>().writeSceneFromSynopsis(sceneId));
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return chats.arrived() == 1; }, kLimit))
+      << state.aiRequests().state().error.value_or("no error");
+  platform::detach(state.workflows().run(tavro::ai::AiWorkflow::draftScenes));
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return chats.arrived() == 2; }, kLimit))
+      << state.workflows().state().error.value_or("no error");
+  ASSERT_EQ(state.aiRequests().state().phase, bloc::AiPhase::running);
+
+  std::optional<bool> requestRan;
+  std::optional<bool> workflowRan;
+  const platform::Subscription opening = state.services().session->changes().listen([&](const auto&) {
+    const auto& open = state.services().session->current();
+    if (!open || open->id() != copy.id || requestRan) return;
+    requestRan = state.aiRequests().state().phase == bloc::AiPhase::running;
+    workflowRan = state.workflows().state().running.has_value();
+  });
+  services::testing::await(state.shell().switchTo(copy.id));
+  ASSERT_TRUE(requestRan) << "the copy never opened";
+  EXPECT_FALSE(*requestRan) << "the scene's request still ran as the copy opened";
+  EXPECT_FALSE(*workflowRan) << "the workflow still ran as the copy opened";
+  chats.close();
 }
 
 }  // namespace

@@ -26,6 +26,8 @@ const CloseCase closeCases[] = {
     {"Saved", false, false, data::JournalSafety::journal, false},
     {"InTheJournal", true, false, data::JournalSafety::journal, false},
     {"OnlyInTheWindow", true, true, data::JournalSafety::none, true},
+    // The file written, the journal refused: saved, though not journalled.
+    {"SavedNotJournalled", false, true, data::JournalSafety::none, false},
 };
 
 // The database's disk, made full by the test; the journal's reserve cannot
@@ -68,9 +70,17 @@ TEST_P(WriteClose, TheWindowClosesAtOnceUnlessItHoldsTheOnlyCopyOfTheText) {
   const auto& editor = state.editor().state();
   ASSERT_EQ(editor.saveStatus, c.folderInTheFilesPlace ? bloc::SaveStatus::failed : bloc::SaveStatus::saved);
   ASSERT_EQ(editor.journalSafety, c.safety);
-  if (c.safety == data::JournalSafety::none) {
+  if (c.safety == data::JournalSafety::none && c.folderInTheFilesPlace) {
     waitFor("write.saveFailed");
     EXPECT_NE(labelText("write.saveFailed.text").find("Your newest text is only in this window"), std::string::npos);
+  } else if (c.safety == data::JournalSafety::none) {
+    waitFor("write.notJournalled");
+    EXPECT_FALSE(shows("write.saveFailed")) << "a save that wrote the file said to have failed";
+    EXPECT_EQ(labelText("write.notJournalled.text"),
+              "Saved. The recovery journal could not be written, so until each save, a moment after you stop typing, "
+              "your newest words are only in this window.");
+  } else {
+    EXPECT_FALSE(shows("write.notJournalled"));
   }
 
   if (!c.asks) {

@@ -64,6 +64,20 @@ TEST(WriteStatusText, SaveFailedTextSaysWhatIsSafe) {
   EXPECT_NE(saveFailedText(data::JournalSafety::none).find("only in this window"), std::string::npos);
 }
 
+// Saved while the journal takes nothing: the banner says the file has the
+// text and where the words typed before the next save are kept, never that
+// the journal has them.
+TEST(WriteStatusText, NotJournalledTextSaysSavedAndWhereTheNextWordsAreKept) {
+  for (const auto safety : {data::JournalSafety::crashCopy, data::JournalSafety::none}) {
+    const std::string text = notJournalledText(safety);
+    EXPECT_TRUE(text.starts_with("Saved. The recovery journal could not be written")) << text;
+    EXPECT_EQ(text.find("safe in the recovery journal"), std::string::npos) << text;
+  }
+  EXPECT_NE(notJournalledText(data::JournalSafety::crashCopy).find("not a restart of the computer"), std::string::npos);
+  EXPECT_EQ(notJournalledText(data::JournalSafety::crashCopy).find("only in this window"), std::string::npos);
+  EXPECT_NE(notJournalledText(data::JournalSafety::none).find("only in this window"), std::string::npos);
+}
+
 // Something in the way of the document's file is named after the failure
 // and before what is safe, whatever the journal found.
 TEST(WriteStatusText, SaveFailedTextSaysWhatIsInTheWay) {

@@ -16,6 +16,7 @@ class EditorBlocDocumentPort : public EditorDocumentPort {
   void reload(const std::string& docId) override {
     if (editor_.openDocId() == docId) editor_.add(EditorOpenRequested(docId, false, std::nullopt, 0.0));
   }
+  bool holdsTextOnlyHere() const override { return editor_.textOnlyHere(); }
 
  private:
   EditorBloc& editor_;

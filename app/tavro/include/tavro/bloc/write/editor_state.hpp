@@ -41,7 +41,8 @@ struct EditorState {
   std::optional<long long> sessionTarget;
   SaveStatus saveStatus = SaveStatus::saved;
   // Where the newest unsaved text is kept, as the last journal write found;
-  // what the save-failed banner tells the author.
+  // what the save-failed banner tells the author, and the saved document's
+  // banner while the journal takes nothing.
   data::JournalSafety journalSafety = data::JournalSafety::journal;
   // With failed: what stands where the document's file should be, when
   // that is why (data::DocumentInTheWay), for the banner to name.

@@ -22,4 +22,8 @@ std::string recoveryQuestion(std::size_t words);
 // write found to be safe, and says why when the reason is known.
 std::string saveFailedText(data::JournalSafety safety, const std::optional<std::string>& reason = std::nullopt);
 
+// The banner's text while saves write the file and the journal takes less
+// than it should: where the words typed before the next save are kept.
+std::string notJournalledText(data::JournalSafety safety);
+
 }  // namespace tavro::ui::write

@@ -128,6 +128,8 @@ class WriteScreen : public Gtk::Box {
   Gtk::Label recoveryQuestion_;
   Gtk::Box saveFailed_;
   Gtk::Label* saveFailedText_ = nullptr;  // in saveFailed_
+  Gtk::Box notJournalled_;                 // saved, with a journal that takes nothing
+  Gtk::Label notJournalledText_;
   Gtk::Stack body_;
   Gtk::Overlay editorArea_;
   Gtk::Label emptyHint_;
