@@ -560,7 +560,10 @@ Task<void> PlanScreen::startMap() {
   if (!sentence || !*alive) co_return;
   Task<void> starting = links_.map.start(*sentence);
   co_await starting;
-  if (*alive) selectSegment(1);
+  if (!*alive) co_return;
+  selectSegment(1);
+  // The button that asked went with the prompt: the map takes the keyboard.
+  if (area_ == Area::map) panel_.child_focus(Gtk::DIR_TAB_FORWARD);
 }
 
 Task<void> PlanScreen::addCodexEntry(std::string kind, std::string label) {
