@@ -1,5 +1,7 @@
 #include "runner_windows.hpp"
 
+#include "tavro_desktop/patience.hpp"
+
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
 #include <algorithm>
@@ -201,6 +203,7 @@ class KeyboardWalk : public RunnerWindows {
   Window start_with_keyboard(long &pid) {
     ended_before = exited.size();
     pid = start();
+    watched = pid;
     wait_until([&] { return windows.count(pid) != 0; }, "the runner's window");
     Window window = windows[pid];
     run({"xdotool", "windowactivate", "--sync", std::to_string(window)});
@@ -212,15 +215,17 @@ class KeyboardWalk : public RunnerWindows {
   ProgramTree tree() const { return ProgramTree(program.get()); }
 
   // Runs the loop until the condition holds, looking again every 20 ms:
-  // the program answers in its own time, but within 20 seconds.
+  // the program answers in its own time, but within the desktop driver's
+  // deadline, which a busy machine lengthens by the time it kept the
+  // program or the test from a processor.
   void wait_until(const std::function<bool()> &condition, const std::string &what) {
-    const gint64 deadline = g_get_monotonic_time() + 20 * G_USEC_PER_SEC;
-    until = [&] { return condition() || exited.size() > ended_before || g_get_monotonic_time() > deadline; };
+    tavro::desktop::Patience patience(watched, tavro::desktop::kDefaultDeadline);
+    until = [&] { return condition() || exited.size() > ended_before || patience.exhausted(); };
     guint poll = g_timeout_add(20, on_poll, this);
     run_loop();
     g_source_remove(poll);
     ASSERT_EQ(exited.size(), ended_before) << "the runner ended while waiting for " << what;
-    ASSERT_TRUE(condition()) << what;
+    ASSERT_TRUE(condition()) << what << ", for " << patience.spent();
   }
 
   static gboolean on_poll(gpointer data) {
@@ -402,6 +407,7 @@ class KeyboardWalk : public RunnerWindows {
   static inline std::string missing;
   Accessible program{nullptr, g_object_unref};
   std::size_t ended_before = 0;  // runners that had ended when the one watched started
+  long watched = 0;              // the runner whose waits a busy machine lengthens
 };
 
 TEST_F(KeyboardWalk, TheFirstPageANewProjectAndTheFourTabsAnswerTheKeyboardAlone) {

@@ -5,6 +5,8 @@
 // accessibility bus for the objects it reads.
 #include <gio/gio.h>
 
+#include "tavro_desktop/patience.hpp"
+
 #include <chrono>
 #include <string>
 #include <vector>
@@ -42,24 +44,5 @@ struct ObjectCall {
 // unref, null for a gone object): the program answers them one after the
 // other without a round trip between two.
 std::vector<GVariant*> callObjects(const std::vector<ObjectCall>& calls);
-
-// A wait's deadline, lengthened by whatever time a busy machine keeps the
-// awaited process's main thread or the driver's own thread waiting for a
-// processor meanwhile (the kernel's schedstat): it runs out only when both
-// had the processor as they asked and the awaited state still did not come.
-class Patience {
- public:
-  Patience(long pid, std::chrono::milliseconds deadline);
-  bool exhausted();
-  // "20000 ms (and 850 ms more that the machine kept ... waiting for a processor)".
-  std::string spent() const;
-
- private:
-  long pid_;
-  std::chrono::milliseconds deadline_;
-  std::chrono::steady_clock::time_point start_;
-  std::chrono::milliseconds starved_;
-  std::chrono::milliseconds lent_{0};
-};
 
 }  // namespace tavro::desktop

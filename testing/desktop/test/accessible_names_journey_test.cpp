@@ -369,6 +369,56 @@ void startOnTheWaysOfWriting(Program& program) {
   input::type("The Lighthouse\n");
 }
 
+// A character's colour sheet as a screen reader reads it: each of the
+// twelve swatches named for its colour, the chosen one alone checked; a
+// colour chosen from the keyboard is the one checked when it opens again.
+TEST(AccessibleNamesJourney, TheColourSwatchesAreNamedWithTheChosenOneChecked) {
+  const std::vector<std::pair<std::string, std::string>> swatches{
+      {"colour.ffa33b2b", "Red"},    {"colour.ff2b4c7e", "Blue"},  {"colour.ff2f6b4f", "Green"},
+      {"colour.ff6b3f8e", "Purple"}, {"colour.ff8e5e12", "Ochre"}, {"colour.ff1f6f78", "Teal"},
+      {"colour.ff9a4a6a", "Rose"},   {"colour.ff4f5b2a", "Olive"}, {"colour.ffb35a00", "Orange"},
+      {"colour.ff00699e", "Azure"},  {"colour.ff5b3a29", "Brown"}, {"colour.ff7a1e48", "Wine"},
+  };
+  ScratchHome home;
+  makeLibraryWithProject(home.path(), "Harbour Lights");
+  Program program(home);
+  program.activate();
+  program.waitFor(Query::byIdPrefix("doc-"));
+  input::press("alt+2");
+  program.click(Query::byId("plan.empty.character"));
+  program.waitFor(Query::byId("prompt.ok"));
+  input::type("Wren\n");
+  program.waitUntilGone(Query::byId("prompt.ok"));
+  program.waitFor(Query::byId("character.voice"));
+  const auto openSheet = [&] {
+    input::press("alt+2");
+    program.click(Query::byIdPrefix("codex.menu."));
+    program.click(Query::byIdPrefix("codex.colour."));
+    program.waitFor(Query::byId("colour.sheet"));
+  };
+  const auto expectChecked = [&](const std::string& chosen) {
+    for (const auto& [id, name] : swatches) {
+      const Element swatch = program.waitFor(Query::byId(id));
+      EXPECT_EQ(swatch.name(), name) << id;
+      EXPECT_EQ(swatch.checked(), id == chosen) << name;
+    }
+  };
+  // The first character has the palette's first colour.
+  openSheet();
+  expectChecked("colour.ffa33b2b");
+  program.waitForFocus(Query::byId("colour.ffa33b2b"));
+  for (int presses = 0; presses < 5; ++presses) input::press("Tab");
+  const Element teal = program.waitForFocus(Query::byId("colour.ff1f6f78"));
+  EXPECT_EQ(teal.name(), "Teal");
+  input::press("space");
+  program.waitUntilGone(Query::byId("colour.sheet"));
+  openSheet();
+  expectChecked("colour.ff1f6f78");
+  input::press("Escape");
+  program.waitUntilGone(Query::byId("colour.sheet"));
+  EXPECT_EQ(program.close(), 0);
+}
+
 // A first start with voice on, so that every way of writing is offered.
 void writeVoiceOnFirstStart(const ScratchHome& home) {
   std::filesystem::create_directories(supportFolderOf(home.path()));

@@ -320,3 +320,63 @@ INSTANTIATE_TEST_SUITE_P(EditToolbarJourney, LongSceneLeft, ::testing::ValuesIn(
                          [](const ::testing::TestParamInfo<SelectionLeft>& info) { return info.param.name; });
 
 }  // namespace
+
+namespace {
+
+// Select all from the toolbar over a caret, by its button or by Ctrl+A, in
+// a scene of three words or in one far longer than the window, where the
+// view scrolls to the selection's end and its start leaves the view.
+struct SelectAllRoad {
+  const char* name;
+  std::size_t wordsPerScene;
+  bool byKey;
+};
+
+constexpr SelectAllRoad kSelectAllRoads[] = {
+    {"ButtonInAShortScene", 3, false},
+    {"KeyInAShortScene", 3, true},
+    {"ButtonInALongScene", 40 * 60, false},
+    {"KeyInALongScene", 40 * 60, true},
+};
+
+class SelectAllOverACaret : public EditToolbarJourney, public ::testing::WithParamInterface<SelectAllRoad> {
+ protected:
+  SelectAllOverACaret() { wordsPerScene = GetParam().wordsPerScene; }
+};
+
+// The toolbar stays and offers Copy and Cut for the whole text; Copy puts
+// the whole text on the clipboard, and pasted at the end it doubles it.
+TEST_P(SelectAllOverACaret, KeepsTheToolbarWithCopyAndCut) {
+  const Element editor = shownEditor("at the start");
+  const std::string text = editor.text();
+  const int length = static_cast<int>(text.size());
+  input::clickAtCharacter(editor, 1);
+  program->waitUntil([&] { return editor.selection() == Range{1, 1}; }, "the caret in the first word");
+  const Box held = editor.characterBox(static_cast<int>(text.find(' ')) + 2);
+  input::pressAndHold({held.x + 1, held.y + held.height / 2});
+  program->waitFor(Query::byId("write.toolbar.paste"));
+  input::releaseHeldButton();
+  ASSERT_EQ(editor.selection().start, editor.selection().end) << "the toolbar opened over a selection";
+
+  if (GetParam().byKey) {
+    program->waitForFocus(Query::byIdPrefix("doc-"));
+    input::press("ctrl+a");
+  } else {
+    input::click(
+        program->waitUntilClickable(Query::byId("write.toolbar.selectAll"), "the toolbar's Select all").centre());
+  }
+  program->waitUntil([&] { return editor.selection() == Range{0, length}; }, "the whole text selected");
+  program->waitFor(Query::byId("write.toolbar.cut"));
+  input::click(program->waitUntilClickable(Query::byId("write.toolbar.copy"), "the toolbar's Copy").centre());
+  program->waitUntilGone(Query::byId("write.toolbar"));
+  program->waitForFocus(Query::byIdPrefix("doc-"));
+  input::press("ctrl+End");
+  input::press("ctrl+v");
+  program->waitUntil([&] { return editor.text().size() == text.size() * 2; }, "the whole text pasted at its end");
+  EXPECT_EQ(program->close(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EditToolbarJourney, SelectAllOverACaret, ::testing::ValuesIn(kSelectAllRoads),
+                         [](const ::testing::TestParamInfo<SelectAllRoad>& info) { return info.param.name; });
+
+}  // namespace

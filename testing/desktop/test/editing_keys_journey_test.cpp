@@ -80,6 +80,37 @@ TEST_F(EditingKeysJourney, EachKeyDoesWhatTheDesktopsTextViewsDo) {
   }
 }
 
+// A word double clicked and given a style, then typed over: the words that
+// replace it carry the style it was just given, not the plain text's before.
+TEST_F(EditingKeysJourney, TypingOverAWordJustStyledKeepsItsStyle) {
+  const struct {
+    const char* keys;
+    const char* attribute;
+    const char* value;
+  } styles[] = {{"ctrl+b", "weight", "700"}, {"ctrl+i", "style", "italic"}};
+  for (const auto& style : styles) {
+    SCOPED_TRACE(style.keys);
+    const Element editor = program->waitFor(Query::byIdPrefix("doc-"));
+    input::click(editor);
+    program->waitForFocus(Query::byIdPrefix("doc-"));
+    input::press("ctrl+a");
+    input::press("Delete");
+    program->waitForText(editor, "");
+    input::type("Rain on glass");
+    program->waitForText(editor, "Rain on glass");
+    const Box word = editor.characterBox(6);
+    input::doubleClick({word.x + 1, word.y + word.height / 2});
+    program->waitUntil([&] { return editor.selection() == Range{5, 7}; }, "the word on selected");
+    input::press(style.keys);
+    program->waitUntil([&] { return editor.attribute(5, style.attribute) == style.value; }, "the word styled");
+    input::type("in");
+    program->waitForText(editor, "Rain in glass");
+    EXPECT_EQ(editor.attribute(5, style.attribute), style.value);
+    EXPECT_EQ(editor.attribute(6, style.attribute), style.value);
+    EXPECT_NE(editor.attribute(2, style.attribute), style.value) << "the word before styled";
+  }
+}
+
 void EditingKeysJourney::pressKeys(const KeyCase& keys) {
   const Element editor = program->waitFor(Query::byIdPrefix("doc-"));
   input::click(editor);

@@ -41,6 +41,19 @@ class PlanBubbles : public ::testing::Test {
   std::unique_ptr<Program> program;
 };
 
+// The button that asked for the sentence is gone with the prompt: the map
+// takes the keyboard, so the arrows choose its ideas at once.
+TEST_F(PlanBubbles, TheStartedMapHasTheKeyboard) {
+  program->waitFor(Query::byId("mm.bubbles"));
+  program->waitUntil(
+      [&] {
+        const std::optional<Element> focused = program->focus();
+        return focused && focused->id() == "mm.bubbles";
+      },
+      "the map with the keyboard");
+  EXPECT_EQ(program->close(), 0);
+}
+
 TEST_F(PlanBubbles, EachBubbleIsAnAccessibleChildOfTheCanvas) {
   Program& program = *this->program;
   const Element canvas = program.waitFor(Query::byId("mm.bubbles"));

@@ -3,9 +3,10 @@
 // project and its duplicate, which hold the same file names.
 #include <gtest/gtest.h>
 
+#include "keyboard_steps.hpp"
+#include "small_disk.hpp"
 #include "tavro_desktop/desktop_driver.hpp"
 #include "tavro_desktop/library.hpp"
-#include "keyboard_steps.hpp"
 
 #include <algorithm>
 #include <filesystem>
@@ -161,5 +162,66 @@ TEST(ProjectsSwitch, ADuplicateAndItsOriginalEachKeepTheWordsWrittenInThem) {
   EXPECT_EQ(inCopyFile.find("BackInOriginal"), std::string::npos) << inCopyFile;
   EXPECT_NE(inCopyFile.find("WrittenInCopy"), std::string::npos) << inCopyFile;
 }
+
+}  // namespace
+
+namespace {
+
+// New project, from the projects list or from Manage's own button, which
+// shows where no project is open (its folder gone, here).
+struct NewProjectRoad {
+  const char* name;
+  const char* button;
+  bool throughSwitch;  // Manage ▸ Switch first, with the project open
+};
+
+constexpr NewProjectRoad kNewProjectRoads[] = {
+    {"FromTheProjects", "projects.new", true},
+    {"FromManage", "manage.newProject", false},
+};
+
+class NewProjectOnAFullDisk : public ::testing::TestWithParam<NewProjectRoad> {};
+
+// The disk of the library's database full, as an author's full home is: a
+// new project given its title makes nothing, no folder and no row, and the
+// author reads that the disk is full.
+TEST_P(NewProjectOnAFullDisk, MakesNothingAndSaysTheDiskIsFull) {
+  const NewProjectRoad& road = GetParam();
+  ScratchHome home;
+  const LibraryProject novel = makeLibraryWithProject(home.path(), "My Novel");
+  SmallDisk disk(novel.supportFolder);
+  if (!disk.mounted()) GTEST_SKIP() << "no disk of its own can be mounted here";
+  const std::filesystem::path projects = std::filesystem::path(novel.projectFolder).parent_path();
+  if (!road.throughSwitch) std::filesystem::remove_all(novel.projectFolder);
+  Program program(home);
+  program.activate();
+  if (road.throughSwitch) program.waitFor(Query::byIdPrefix("doc-"));
+  disk.fill();
+  input::press("alt+1");
+  if (road.throughSwitch) {
+    program.clickInView(Query::byId("manage.switch"), "manage.screen");
+    program.click(Query::byId(road.button));
+  } else {
+    program.clickInView(Query::byId(road.button), "manage.screen");
+  }
+  program.waitForFocus(Query::byId("newProject.title"));
+  input::type("Second Book\n");
+  program.waitUntil(
+      [&] {
+        const std::optional<Element> notice = program.application().find(Query::byId("messenger.snackBar.text"));
+        return notice && notice->name() == "Couldn't create “Second Book”: the disk is full.";
+      },
+      "the sentence that the disk is full");
+  EXPECT_FALSE(std::filesystem::exists(projects / "Second Book.tavro")) << "a folder made";
+  disk.empty();
+  if (!road.throughSwitch) program.clickInView(Query::byId("manage.openAnother"), "manage.screen");
+  const Element list = program.waitFor(Query::byId("projects.screen"));
+  program.waitFor(Query::byId("project." + novel.id));
+  EXPECT_EQ(list.findAll(Query::byIdPrefix("project.menu.")).size(), 1u) << "a row made for the project not made";
+  EXPECT_EQ(program.close(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(ProjectsJourney, NewProjectOnAFullDisk, ::testing::ValuesIn(kNewProjectRoads),
+                         [](const ::testing::TestParamInfo<NewProjectRoad>& info) { return info.param.name; });
 
 }  // namespace

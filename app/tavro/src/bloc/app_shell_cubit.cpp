@@ -50,6 +50,10 @@ Task<void> AppShellCubit::openProject(ProjectSummary summary) {
     Task<bool> leaving = beforeSwitch();
     if (!co_await leaving) co_return;
   }
+  co_await openAsked(std::move(summary));
+}
+
+Task<void> AppShellCubit::openAsked(ProjectSummary summary) {
   std::optional<OpenProject> opened;
   std::string failure;
   try {
@@ -74,10 +78,14 @@ Task<void> AppShellCubit::switchTo(std::string projectId) {
   if (summary) co_await openProject(std::move(*summary));
 }
 
-Task<ProjectSummary> AppShellCubit::createProject(std::string title, format::ProjectType type) {
+Task<std::optional<ProjectSummary>> AppShellCubit::createProject(std::string title, format::ProjectType type) {
+  if (session_.current() && beforeSwitch) {
+    Task<bool> leaving = beforeSwitch();
+    if (!co_await leaving) co_return std::nullopt;
+  }
   Task<ProjectSummary> creating = projects_.create(std::move(title), type);
   ProjectSummary created = co_await creating;
-  co_await openProject(created);
+  co_await openAsked(created);
   co_return created;
 }
 

@@ -394,7 +394,7 @@ TEST_F(AppStart, EachOpenedProjectOpensItsFirstDocumentOnce) {
         kLimit);
   };
   auto first = services::testing::await(state.shell().createProject("First", format::ProjectType::novel));
-  ASSERT_TRUE(openedIn(first.id));
+  ASSERT_TRUE(first && openedIn(first->id));
   std::optional<std::string> firstDoc = editor.state().docId;
   ASSERT_TRUE(firstDoc.has_value());
 
@@ -406,7 +406,7 @@ TEST_F(AppStart, EachOpenedProjectOpensItsFirstDocumentOnce) {
   EXPECT_EQ(editor.state().docRevision, revision);
 
   auto second = services::testing::await(state.shell().createProject("Second", format::ProjectType::novel));
-  ASSERT_TRUE(openedIn(second.id));
+  ASSERT_TRUE(second && openedIn(second->id));
   ASSERT_TRUE(platform::testing::waitUntil([&] { return editor.state().docId != firstDoc; }, kLimit));
 }
 
@@ -465,17 +465,18 @@ TEST_P(AppUnopenable, theShellShowsWhyAndWhatCanBeDone) {
   TavroApp& app = start();
   auto& state = app.state();
   auto summary = services::testing::await(state.shell().createProject("Damaged", format::ProjectType::novel));
+  ASSERT_TRUE(summary);
   state.router().go("/write");
   ASSERT_TRUE(
       platform::testing::waitUntil([&] { return state.editor().state().status == bloc::EditorStatus::ready; }, kLimit));
   const std::string docId = *state.editor().state().docId;
   const std::string docFile = *state.services().session->current()->structure.find(docId)->file;
   EXPECT_FALSE(shows("shell.problem"));
-  c.damage(summary.path, docFile);
+  c.damage(summary->path, docFile);
   if (c.document) {
     state.editor().add(bloc::EditorOpenRequested(docId));
   } else {
-    services::testing::await(state.shell().openProject(summary));
+    services::testing::await(state.shell().openProject(*summary));
   }
   const std::string where = c.document ? "write.failed" : "shell.problem";
   waitFor(where + ".message");

@@ -96,9 +96,9 @@ TEST_F(DictationApp, AProjectOpensInTheInputModeItWasLeftIn) {
   TavroAppState& state = app.state();
   services::testing::await(state.settings().setVoice(true));
   const data::ProjectSummary dictated =
-      services::testing::await(state.shell().createProject("Left dictating", format::ProjectType::novel));
+      services::testing::await(state.shell().createProject("Left dictating", format::ProjectType::novel)).value();
   const data::ProjectSummary typed =
-      services::testing::await(state.shell().createProject("Left typing", format::ProjectType::novel));
+      services::testing::await(state.shell().createProject("Left typing", format::ProjectType::novel)).value();
   data::ProjectRepository::Resume resume;
   resume.inputMode = data::InputMode::dictated;
   services::testing::await(state.services().projects->saveResume(dictated.id, std::nullopt, resume));

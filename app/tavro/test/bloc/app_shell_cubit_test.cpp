@@ -145,11 +145,36 @@ TEST_F(AppShellCubitTest, UnreadableProjectFailsWithItsTitle) {
 
 TEST_F(AppShellCubitTest, CreateOpensAndReturnsTheNewRow) {
   auto created = await(shell.createProject("New novel", format::ProjectType::screenplay));
-  EXPECT_EQ(created.title, "New novel");
-  EXPECT_EQ(created.type, format::ProjectType::screenplay);
+  ASSERT_TRUE(created);
+  EXPECT_EQ(created->title, "New novel");
+  EXPECT_EQ(created->type, format::ProjectType::screenplay);
   EXPECT_EQ(shell.state().status, ShellStatus::ready);
   EXPECT_EQ(shell.state().summary, created);
-  EXPECT_TRUE(fs::exists(fs::path(created.path) / "project.json"));
+  EXPECT_TRUE(fs::exists(fs::path(created->path) / "project.json"));
+}
+
+// With a project open, the question before leaving it comes before the new
+// one is made: an author who stays finds nothing made, neither a row nor a
+// folder; one who leaves is asked once.
+TEST_F(AppShellCubitTest, CreatingAsksBeforeMakingAnythingAndStayingMakesNothing) {
+  const ProjectSummary kept = create("Kept");
+  await(shell.openProject(kept));
+  bool answer = false;
+  std::vector<std::size_t> rowsWhenAsked;
+  shell.beforeSwitch = [&]() -> platform::Task<bool> {
+    rowsWhenAsked.push_back((co_await repository.list()).size());
+    co_return answer;
+  };
+  EXPECT_FALSE(await(shell.createProject("Stayed", format::ProjectType::novel)));
+  EXPECT_EQ(shell.state().summary->id, kept.id);
+  EXPECT_EQ(await(repository.list()).size(), 1u) << "a row made for an author who stayed";
+  EXPECT_FALSE(fs::exists(fs::path(kept.path).parent_path() / "Stayed.tavro")) << "a folder made";
+
+  answer = true;
+  const std::optional<ProjectSummary> made = await(shell.createProject("Left", format::ProjectType::novel));
+  ASSERT_TRUE(made);
+  EXPECT_EQ(shell.state().summary->id, made->id);
+  EXPECT_EQ(rowsWhenAsked, (std::vector<std::size_t>{1, 1})) << "asked after the new project was made, or twice";
 }
 
 TEST_F(AppShellCubitTest, SwitchToUnknownIdDoesNothing) {

@@ -124,6 +124,10 @@ class RecordingVoices final : public VoicesHolder {
     calls.push_back("load");
     co_return;
   }
+  platform::Task<void> loadOnce() override {
+    calls.push_back("loadOnce");
+    co_return;
+  }
   std::optional<std::string> nameOf(const std::optional<std::string>& voiceId) const override {
     if (!voiceId) return std::nullopt;
     auto found = names.find(*voiceId);

@@ -34,6 +34,20 @@ std::vector<RequestPtr> clearing(const DocumentRange& range) {
   return requests;
 }
 
+// The styles typed text takes: over a selection those of its first
+// character, which the typing replaces (a word just made bold stays bold as
+// it is typed over); at a caret the composer's.
+AttributionSet typingStyles(const Editor& editor, const DocumentRange& range) {
+  const Node* node = editor.document().textNode(range.start.nodeId);
+  if (isEmpty(range) || node == nullptr || range.start.offset >= node->text.length()) return editor.composerStyles();
+  const AttributionSet carried = styles::carriedOnByTyping();
+  AttributionSet styles;
+  for (const auto& attribution : node->text.attributionsAt(range.start.offset)) {
+    if (containsAttribution(carried, *attribution)) styles.push_back(attribution);
+  }
+  return styles;
+}
+
 void deleteAndPlaceCaret(Editor& editor, const DocumentRange& range) {
   editor.execute({std::make_shared<DeleteContentRequest>(range), selectAt(range.start)});
 }
@@ -44,7 +58,7 @@ void typeText(Editor& editor, const std::u16string& text) {
   const auto range = selectedRange(editor);
   if (!range || text.empty()) return;
   auto requests = clearing(*range);
-  requests.push_back(std::make_shared<InsertTextRequest>(range->start, text, editor.composerStyles()));
+  requests.push_back(std::make_shared<InsertTextRequest>(range->start, text, typingStyles(editor, *range)));
   requests.push_back(selectAt({range->start.nodeId, range->start.offset + static_cast<int>(text.size())}));
   editor.execute(requests);
 }

@@ -23,14 +23,9 @@
 #include <string>
 #include <vector>
 
-namespace tavro::desktop {
+#include "tavro_desktop/patience.hpp"
 
-using Deadline = std::chrono::milliseconds;
-// How long a wait gives the program by default: far beyond what it needs
-// on a loaded machine, so that only a fault reaches it. Every wait adds
-// the time a busy machine kept the program's main thread or the driver
-// waiting for a processor meanwhile.
-inline constexpr Deadline kDefaultDeadline{20000};
+namespace tavro::desktop {
 
 class DesktopError : public std::runtime_error {
  public:

@@ -39,8 +39,10 @@ class AppShellCubit : public platform::Cubit<AppShellState> {
   platform::Task<void> openProject(data::ProjectSummary summary);
   // An unknown id does nothing.
   platform::Task<void> switchTo(std::string projectId);
-  // A failure to create reaches the caller; a failure to open shows as failed.
-  platform::Task<data::ProjectSummary> createProject(std::string title, format::ProjectType type);
+  // The question before leaving the open project comes first: an author
+  // who stays gets none, and nothing is made. A failure to create reaches
+  // the caller with nothing made; a failure to open shows as failed.
+  platform::Task<std::optional<data::ProjectSummary>> createProject(std::string title, format::ProjectType type);
   platform::Task<void> afterCurrentDeleted();
   platform::Task<void> renameCurrent(std::string title);
   platform::Task<void> refreshSummary();
@@ -49,6 +51,8 @@ class AppShellCubit : public platform::Cubit<AppShellState> {
 
  private:
   platform::Task<void> openLastOrNone();
+  // Opens the project once the author has been asked, where they had to be.
+  platform::Task<void> openAsked(data::ProjectSummary summary);
   void onSessionChange(const std::optional<data::OpenProject>& project);
 
   data::ProjectRepository& projects_;

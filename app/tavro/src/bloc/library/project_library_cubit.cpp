@@ -1,5 +1,7 @@
 #include "tavro/bloc/library/project_library_cubit.hpp"
 
+#include "tavro/bloc/shared/failure_sentence.hpp"
+
 namespace tavro::bloc {
 
 using data::ProjectSummary;
@@ -30,10 +32,19 @@ Task<void> ProjectLibraryCubit::open(std::string id) {
   co_await switching;
 }
 
-Task<void> ProjectLibraryCubit::create(std::string title, format::ProjectType type) {
-  Task<ProjectSummary> creating = shell_.createProject(std::move(title), type);
-  co_await creating;
-  co_await load();
+Task<bool> ProjectLibraryCubit::create(std::string title, format::ProjectType type) {
+  // A failure (a full disk, a folder that cannot be written) makes nothing,
+  // and the author reads why.
+  std::optional<ProjectSummary> created;
+  std::optional<std::string> failure;
+  try {
+    Task<std::optional<ProjectSummary>> creating = shell_.createProject(title, type);
+    created = co_await creating;
+  } catch (const std::runtime_error&) {
+    failure = failureSentence("create", title, std::current_exception());
+  }
+  co_await load(std::move(failure));
+  co_return created.has_value();
 }
 
 Task<void> ProjectLibraryCubit::rename(std::string id, std::string title) {

@@ -37,7 +37,13 @@ std::optional<std::string> VoicesState::nameOf(const std::optional<std::string>&
 VoicesCubit::VoicesCubit(audio::VoiceStudio& studio, audio::VoiceLibraries& voiceLibraries)
     : platform::Cubit<VoicesState>(VoicesState{}), studio_(studio), voiceLibraries_(voiceLibraries) {}
 
+platform::Task<void> VoicesCubit::loadOnce() {
+  if (loadAsked_) co_return;
+  co_await load();
+}
+
 platform::Task<void> VoicesCubit::load() {
+  loadAsked_ = true;
   const bool available = studio_.libDir().has_value();
   std::set<audio::VoicePack> installed;
   for (audio::VoicePack pack : audio::kAllVoicePacks) {

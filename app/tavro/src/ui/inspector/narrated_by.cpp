@@ -61,6 +61,7 @@ NarratedBy::NarratedBy(NarratedByLinks links) : Gtk::Box(Gtk::ORIENTATION_VERTIC
   voice_.set_no_show_all(true);
   projects_ = links_.session.changes().listen([this](const auto&) { refresh(); });
   notes_ = links_.planNotes.stream().listen([this](const auto&) { refresh(); });
+  if (links_.voices) voices_ = links_.voices->watch([this] { refresh(); });
   refresh();
 }
 
@@ -77,8 +78,12 @@ void NarratedBy::refresh() {
   voice_.set_visible(!narrator && links_.voices);
   if (!links_.voices) return;
   const bool builtIn = links_.prerenderer && links_.prerenderer->builtinVoicesHere();
-  voiceName_.set_text(
-      links_.voices->nameOf(project->meta.narratorVoice).value_or(builtIn ? "Vuzirivovu male" : "The system voice"));
+  const std::optional<std::string> named = links_.voices->nameOf(project->meta.narratorVoice);
+  voiceName_.set_text(named.value_or(builtIn ? "Vuzirivovu male" : "The system voice"));
+  // A saved voice is named once the voices are read, which only the voice
+  // screens did: they are read if they were not, and its name shows when
+  // they come.
+  if (project->meta.narratorVoice && !named) platform::detach(links_.voices->loadOnce());
 }
 
 platform::Task<void> NarratedBy::change() {

@@ -11,6 +11,7 @@
 #include "tavro/ui/write/cheat_sheet.hpp"
 
 #include <tavro/bloc/library/library_texts.hpp>
+#include <tavro/bloc/shared/failure_sentence.hpp>
 #include <tavro/data/export_service.hpp>
 #include <tavro_platform/ui/keyed.hpp>
 #include <tavro_platform/ui/look.hpp>
@@ -116,9 +117,9 @@ Gtk::Widget* ManageScreen::noProjectPanel() {
   // shell's problem bar says why, the library is not empty, and its list is
   // a click away.
   const bool failed = links_.shell.state().status == bloc::ShellStatus::failed;
-  panel->pack_start(*keyed(textLabel(failed ? "No project is open." : "No projects.", "serif-title"),
-                           "manage.noProject.title"),
-                    Gtk::PACK_SHRINK);
+  panel->pack_start(
+      *keyed(textLabel(failed ? "No project is open." : "No projects.", "serif-title"), "manage.noProject.title"),
+      Gtk::PACK_SHRINK);
   auto* create = keyed(Gtk::make_managed<Gtk::Button>("New project"), "manage.newProject");
   create->get_style_context()->add_class("filled");
   create->set_halign(Gtk::ALIGN_START);
@@ -380,9 +381,17 @@ Task<void> ManageScreen::newProject() {
   std::optional<NewProjectRequest> request = co_await asking;
   if (!request || !*alive) co_return;
   auto& router = links_.router;
-  Task<data::ProjectSummary> creating = links_.shell.createProject(request->title, request->type);
-  co_await creating;
-  router.go("/write");
+  auto& messenger = links_.messenger;
+  std::optional<data::ProjectSummary> created;
+  std::string failure;
+  try {
+    Task<std::optional<data::ProjectSummary>> creating = links_.shell.createProject(request->title, request->type);
+    created = co_await creating;
+  } catch (const std::runtime_error&) {
+    failure = bloc::failureSentence("create", request->title, std::current_exception());
+  }
+  if (!failure.empty()) messenger.show(platform::ui::SnackBar(failure));
+  if (created) router.go("/write");
 }
 
 Task<void> ManageScreen::restore(bool thenWrite) {

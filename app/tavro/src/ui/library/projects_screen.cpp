@@ -267,9 +267,9 @@ Task<void> ProjectsScreen::newProject() {
   std::optional<NewProjectRequest> request = co_await asking;
   if (!request || !*alive) co_return;
   auto& router = links_.router;
-  Task<void> creating = links_.library.create(request->title, request->type);
-  co_await creating;
-  if (*alive) router.go("/write");
+  Task<bool> creating = links_.library.create(request->title, request->type);
+  const bool created = co_await creating;
+  if (created && *alive) router.go("/write");
 }
 
 Task<void> ProjectsScreen::restoreBackup() {

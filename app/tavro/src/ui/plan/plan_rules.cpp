@@ -1,6 +1,7 @@
 #include "tavro/ui/plan/plan_rules.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
 
@@ -66,6 +67,19 @@ std::string swatchKey(format::Argb argb) {
   char hex[16];
   std::snprintf(hex, sizeof hex, "%x", static_cast<unsigned>(argb));
   return std::string("colour.") + hex;
+}
+
+std::string swatchName(format::Argb argb) {
+  // In the character palette's order; the first three are those of the
+  // default labels.
+  static constexpr std::array<const char*, 12> kNames{"Red",  "Blue",  "Green",  "Purple", "Ochre", "Teal",
+                                                      "Rose", "Olive", "Orange", "Azure",  "Brown", "Wine"};
+  static_assert(kNames.size() == std::tuple_size_v<decltype(format::characterPalette)>);
+  const auto* found = std::find(format::characterPalette.begin(), format::characterPalette.end(), argb);
+  if (found != format::characterPalette.end()) return kNames[found - format::characterPalette.begin()];
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "#%06x", static_cast<unsigned>(argb) & 0xffffffu);
+  return hex;
 }
 
 }  // namespace tavro::ui::plan

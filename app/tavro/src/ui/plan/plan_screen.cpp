@@ -7,12 +7,12 @@
 #include "tavro/ui/plan/steps_screen.hpp"
 #include "tavro/ui/plan/workflows_screen.hpp"
 #include "tavro/ui/prompt_text.hpp"
+#include "tavro/ui/shared/flow_of_controls.hpp"
 #include "tavro/ui/shared/focus_order.hpp"
 #include "tavro/ui/shared/keyed_menu.hpp"
 #include "tavro/ui/shared/modal_sheet.hpp"
 #include "tavro/ui/tavro_theme.hpp"
 #include "tavro/ui/write/dictation_actions.hpp"
-#include "tavro/ui/shared/flow_of_controls.hpp"
 
 #include <tavro/data/type_profile.hpp>
 #include <tavro_platform/ui/keyed.hpp>
@@ -22,6 +22,7 @@
 #include <gtkmm/flowbox.h>
 #include <gtkmm/image.h>
 #include <gtkmm/scrolledwindow.h>
+#include <gtkmm/togglebutton.h>
 #include <gtkmm/window.h>
 
 #include <cmath>
@@ -559,7 +560,10 @@ Task<void> PlanScreen::startMap() {
   if (!sentence || !*alive) co_return;
   Task<void> starting = links_.map.start(*sentence);
   co_await starting;
-  if (*alive) selectSegment(1);
+  if (!*alive) co_return;
+  selectSegment(1);
+  // The button that asked went with the prompt: the map takes the keyboard.
+  if (area_ == Area::map) panel_.child_focus(Gtk::DIR_TAB_FORWARD);
 }
 
 Task<void> PlanScreen::addCodexEntry(std::string kind, std::string label) {
@@ -683,9 +687,13 @@ Task<void> PlanScreen::pickCharacterColour(std::string id) {
     auto* grid = Gtk::make_managed<Gtk::FlowBox>();
     grid->set_selection_mode(Gtk::SELECTION_NONE);
     grid->set_max_children_per_line(6);
+    // Toggle buttons, so that a screen reader says each colour's name and
+    // which one is chosen, as the check mark shows it.
     for (const format::Argb colour : format::characterPalette) {
-      auto* button = keyed(Gtk::make_managed<Gtk::Button>(), swatchKey(colour));
+      auto* button = keyed(Gtk::make_managed<Gtk::ToggleButton>(), swatchKey(colour));
       button->get_style_context()->add_class("flat");
+      platform::ui::setAccessibleName(*button, swatchName(colour));
+      button->set_active(present == colour);
       button->add(*swatch(colour, 36, present == colour));
       button->signal_clicked().connect([closer, colour] { closer.close(Choice(colour)); });
       addToFlow(*grid, *button);

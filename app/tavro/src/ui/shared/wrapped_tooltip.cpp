@@ -1,5 +1,7 @@
 #include "tavro/ui/shared/wrapped_tooltip.hpp"
 
+#include <tavro_platform/ui/line_wrap.hpp>
+
 #include <gtkmm/label.h>
 #include <gtkmm/tooltip.h>
 
@@ -13,6 +15,16 @@ constexpr const char* kConnectedKey = "tavro-wrapped-tooltip";
 
 }  // namespace
 
+Gtk::Label* wrappedTooltipLabel(const Glib::ustring& text) {
+  auto* label = Gtk::make_managed<Gtk::Label>(text);
+  label->set_line_wrap(true);
+  label->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
+  label->set_max_width_chars(kTooltipWidthChars);
+  label->set_xalign(0);
+  platform::ui::drawNoHyphens(*label);
+  return label;
+}
+
 void setWrappedTooltip(Gtk::Widget& widget, const Glib::ustring& text) {
   // The text stays the widget's own, for what reads it (a screen reader's
   // description); the label shows it.
@@ -23,11 +35,7 @@ void setWrappedTooltip(Gtk::Widget& widget, const Glib::ustring& text) {
       [&widget](int, int, bool, const Glib::RefPtr<Gtk::Tooltip>& tooltip) {
         const Glib::ustring shown = widget.get_tooltip_text();
         if (shown.empty()) return false;
-        auto* label = Gtk::make_managed<Gtk::Label>(shown);
-        label->set_line_wrap(true);
-        label->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
-        label->set_max_width_chars(kTooltipWidthChars);
-        label->set_xalign(0);
+        Gtk::Label* label = wrappedTooltipLabel(shown);
         label->show();
         tooltip->set_custom(*label);
         return true;

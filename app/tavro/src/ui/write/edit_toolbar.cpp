@@ -25,9 +25,13 @@ constexpr int kGap = 6;                               // between the toolbar and
 
 // The toolbar a text shows, and the watches that close it.
 struct ShownToolbar {
-  Gtk::Widget* card = nullptr;
+  Gtk::Box* card = nullptr;
+  Gtk::Overlay* area = nullptr;
+  std::function<Gdk::Rectangle()> over;
+  std::function<std::vector<ToolbarButton>()> buttons;
   std::vector<sigc::connection> closers;
   sigc::connection keys;  // the text's keys, which close it
+  bool redrawPosted = false;
 };
 
 // Hidden at once, destroyed once the loop is free: a button of it may be
@@ -99,17 +103,23 @@ void placeOver(Gtk::Widget& card, Gtk::TextView& text, Gtk::Overlay& area, const
   card.set_margin_top(std::max(0, top));
 }
 
-}  // namespace
+ShownToolbar* shownBy(Gtk::TextView& text) {
+  return static_cast<ShownToolbar*>(g_object_get_data(G_OBJECT(text.gobj()), kShown));
+}
 
-void showEditToolbar(Gtk::TextView& text, Gtk::Overlay& area, std::function<Gdk::Rectangle()> over,
-                     std::vector<ToolbarButton> buttons) {
-  closeToolbar(text, false);
-  auto* card = platform::ui::keyed(Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 2), "write.toolbar");
-  card->get_style_context()->add_class("edit-toolbar");
-  card->set_halign(Gtk::ALIGN_START);
-  card->set_valign(Gtk::ALIGN_START);
+void redrawSoon(Gtk::TextView& text);
+
+// The card's buttons for the text's selection as it is now, in place of
+// those it had; the keyboard, when on one of them, goes to the new one of
+// the same key (or the first), before the old ones go and with them the
+// focus the card would lose.
+void fillCard(ShownToolbar& shown, Gtk::TextView& text) {
+  std::vector<Gtk::Widget*> old = shown.card->get_children();
+  Gtk::Widget* focused = shown.card->get_focus_child();
+  const std::string focusedKey = focused ? platform::ui::keyOf(*focused) : "";
+  Gtk::Widget* keyboardTo = nullptr;
   Gtk::TextView* shownText = &text;
-  for (ToolbarButton& entry : buttons) {
+  for (ToolbarButton& entry : shown.buttons()) {
     auto* button = platform::ui::keyed(Gtk::make_managed<Gtk::Button>(entry.label), entry.key);
     button->get_style_context()->add_class("flat");
     button->signal_clicked().connect([shownText, action = std::move(entry.action), closes = entry.closes] {
@@ -120,18 +130,60 @@ void showEditToolbar(Gtk::TextView& text, Gtk::Overlay& area, std::function<Gdk:
       }
       // The shortcut an action that keeps the toolbar sends the text is the
       // toolbar's, not a key the author typed there.
-      auto* shown = static_cast<ShownToolbar*>(g_object_get_data(G_OBJECT(shownText->gobj()), kShown));
-      if (shown) shown->keys.block();
+      ShownToolbar* kept = shownBy(*shownText);
+      if (kept) kept->keys.block();
       action();
-      if (shown) shown->keys.unblock();
+      if (kept) kept->keys.unblock();
+      redrawSoon(*shownText);
     });
-    card->pack_start(*button, Gtk::PACK_SHRINK);
+    shown.card->pack_start(*button, Gtk::PACK_SHRINK);
+    if (focused && (!keyboardTo || entry.key == focusedKey)) keyboardTo = button;
   }
-  card->show_all();
-  placeOver(*card, text, area, over());
+  shown.card->show_all();
+  if (keyboardTo) keyboardTo->grab_focus();
+  // Once the loop is free: the old button may be in the middle of its click.
+  for (Gtk::Widget* button : old) {
+    button->hide();
+    auto watch = std::make_shared<WidgetWatch>(*button);
+    platform::postToLoop([button, watch] {
+      if (watch->alive()) gtk_widget_destroy(GTK_WIDGET(button->gobj()));
+    });
+  }
+}
+
+// After an action that keeps the toolbar and changes the selection (Select
+// all, from a button or Ctrl+A): its buttons follow the new selection, and
+// it moves over the part of it in sight, once the text has taken the change.
+void redrawSoon(Gtk::TextView& text) {
+  ShownToolbar* shown = shownBy(text);
+  if (!shown || shown->redrawPosted) return;
+  shown->redrawPosted = true;
+  auto watch = std::make_shared<WidgetWatch>(text);
+  platform::postToLoop([&text, watch] {
+    if (!watch->alive()) return;
+    ShownToolbar* kept = shownBy(text);
+    if (!kept) return;
+    kept->redrawPosted = false;
+    fillCard(*kept, text);
+    placeOver(*kept->card, text, *kept->area, kept->over());
+  });
+}
+
+}  // namespace
+
+void showEditToolbar(Gtk::TextView& text, Gtk::Overlay& area, std::function<Gdk::Rectangle()> over,
+                     std::function<std::vector<ToolbarButton>()> buttons) {
+  closeToolbar(text, false);
+  auto* card = platform::ui::keyed(Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 2), "write.toolbar");
+  card->get_style_context()->add_class("edit-toolbar");
+  card->set_halign(Gtk::ALIGN_START);
+  card->set_valign(Gtk::ALIGN_START);
+  Gtk::TextView* shownText = &text;
+  auto* shown = new ShownToolbar{card, &area, std::move(over), std::move(buttons), {}, {}};
+  fillCard(*shown, text);
+  placeOver(*card, text, area, shown->over());
   area.add_overlay(*card);
 
-  auto* shown = new ShownToolbar{card, {}, {}};
   // The text gone takes its toolbar along.
   g_object_set_data_full(G_OBJECT(text.gobj()), kShown, shown,
                          [](gpointer held) { endToolbar(static_cast<ShownToolbar*>(held)); });
@@ -154,21 +206,23 @@ void showEditToolbar(Gtk::TextView& text, Gtk::Overlay& area, std::function<Gdk:
       [shownText, card](GdkEvent* event) {
         if (event->type != GDK_KEY_PRESS || event->key.is_modifier) return false;
         if (movesOn(event->key)) return card->child_focus(Gtk::DIR_TAB_FORWARD);
-        if (selectsAll(event->key)) return false;
+        if (selectsAll(event->key)) {
+          redrawSoon(*shownText);
+          return false;
+        }
         closeToolbar(*shownText, false);
         return event->key.keyval == GDK_KEY_Escape;
       },
       false);
   // Over its selection as the text scrolls, and closed once that is out of sight.
-  shown->closers.push_back(
-      text.get_vadjustment()->signal_value_changed().connect([shownText, card, &area, over = std::move(over)] {
-        const Gdk::Rectangle place = over();
-        if (inSight(*shownText, place)) {
-          placeOver(*card, *shownText, area, place);
-        } else {
-          closeToolbar(*shownText, false);
-        }
-      }));
+  shown->closers.push_back(text.get_vadjustment()->signal_value_changed().connect([shownText, shown] {
+    const Gdk::Rectangle place = shown->over();
+    if (inSight(*shownText, place)) {
+      placeOver(*shown->card, *shownText, *shown->area, place);
+    } else {
+      closeToolbar(*shownText, false);
+    }
+  }));
   shown->closers.push_back(text.signal_unmap().connect([shownText] { closeToolbar(*shownText, false); }));
   shown->closers.push_back(text.signal_button_press_event().connect(
       [shownText](GdkEventButton*) {

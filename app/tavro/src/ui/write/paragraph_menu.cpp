@@ -138,6 +138,9 @@ void sendShortcut(Gtk::TextView& text, guint keyval) {
   gdk_event_free(event);
 }
 
+// The selection's start, in the text's own coordinates; where the start is
+// above the view and the selection reaches into it (Select all scrolls to
+// its end), the view's top line over the text's width, its part in sight.
 Gdk::Rectangle selectionRect(Gtk::TextView& text) {
   Gtk::TextIter start;
   Gtk::TextIter end;
@@ -150,12 +153,19 @@ Gdk::Rectangle selectionRect(Gtk::TextView& text) {
   int x = 0;
   int y = 0;
   text.buffer_to_window_coords(Gtk::TEXT_WINDOW_WIDGET, from.get_x(), from.get_y(), x, y);
+  int endX = 0;
+  int endY = 0;
+  text.buffer_to_window_coords(Gtk::TEXT_WINDOW_WIDGET, to.get_x(), to.get_y(), endX, endY);
+  if (y + from.get_height() <= 0 && endY + to.get_height() > 0) {
+    return Gdk::Rectangle(0, 0, text.get_allocated_width(), 1);
+  }
   const int width = from.get_y() == to.get_y() ? std::max(1, to.get_x() - from.get_x()) : 1;
   return Gdk::Rectangle(x, y, width, std::max(1, from.get_height()));
 }
 
-// The edit toolbar a long press opens over the selection.
-void openEditToolbar(Gtk::TextView& text, Gtk::Overlay& area, const PronunciationLinks& links, AiMarkActions* aiMarks) {
+// The edit toolbar's buttons for the selection as it is.
+std::vector<ToolbarButton> editToolbarButtons(Gtk::TextView& text, const PronunciationLinks& links,
+                                              AiMarkActions* aiMarks) {
   const bool selected = text.get_buffer()->get_has_selection();
   std::vector<ToolbarButton> buttons;
   if (selected) {
@@ -184,8 +194,14 @@ void openEditToolbar(Gtk::TextView& text, Gtk::Overlay& area, const Pronunciatio
                          platform::detach(openMenu(text, links, aiMarks, MenuPlacement::atRect(selectionRect(text))));
                        }});
   }
+  return buttons;
+}
+
+// The edit toolbar a long press opens over the selection.
+void openEditToolbar(Gtk::TextView& text, Gtk::Overlay& area, const PronunciationLinks& links, AiMarkActions* aiMarks) {
   showEditToolbar(
-      text, area, [&text] { return selectionRect(text); }, std::move(buttons));
+      text, area, [&text] { return selectionRect(text); },
+      [&text, links, aiMarks] { return editToolbarButtons(text, links, aiMarks); });
 }
 
 }  // namespace

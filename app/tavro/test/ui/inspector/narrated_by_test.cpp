@@ -80,6 +80,29 @@ TEST_F(NarratedByTest, ChoosingACharacterHidesTheVoiceRowAndOutsideBringsItBack)
   EXPECT_TRUE(platform::testing::waitUntil([&] { return showing("plan.narratorVoice"); }, std::chrono::seconds(5)));
 }
 
+// The narrator's saved voice, unknown until the voices are read (as after
+// a restore, the voice screens not yet visited): the row asks for them and
+// names the voice once they come, as the voice screen does.
+TEST_F(NarratedByTest, TheNarratorsSavedVoiceIsNamedOnceTheVoicesAreRead) {
+  awaitTask(library.session->updateMeta(
+      [](const format::ProjectMeta& m) {
+        format::ProjectMeta changed = m;
+        changed.narratorVoice = "shelf:harbour";
+        return changed;
+      },
+      "Narrator's voice"));
+  bloc::testing::RecordingVoices voices;
+  show(&voices);
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return !voices.calls.empty(); }, std::chrono::seconds(5)))
+      << "the voices never asked for";
+  for (const std::string& call : voices.calls) EXPECT_EQ(call, "loadOnce") << "the voices read again each time";
+  voices.names["shelf:harbour"] = "Harbour keeper";
+  voices.changed();
+  EXPECT_TRUE(platform::testing::waitUntil(
+      [&] { return text("plan.narratorVoice") == "Narrator’s voice | Harbour keeper"; }, std::chrono::seconds(5)))
+      << text("plan.narratorVoice");
+}
+
 // A narrator deleted from the codex reads as an outside narrator, and
 // choosing one then changes nothing: the old id stays.
 TEST_F(NarratedByTest, ADeletedNarratorReadsAsOutsideAndStaysUntilAnotherIsChosen) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <set>
 
 namespace tavro::ui::plan {
 namespace {
@@ -178,6 +179,14 @@ TEST(PlanRulesTest, CodexSubtitlesAndSwatchKeys) {
   EXPECT_EQ(codexSubtitle(entry, "c2", std::nullopt), "Nell, the Captain");
   EXPECT_EQ(swatchKey(0xFFA33B2B), "colour.ffa33b2b");
   EXPECT_EQ(swatchKey(0x00000abc), "colour.abc");
+  // Each palette colour is named apart; another by its value.
+  std::set<std::string> names;
+  for (const format::Argb colour : format::characterPalette) names.insert(swatchName(colour));
+  EXPECT_EQ(names.size(), format::characterPalette.size());
+  EXPECT_FALSE(names.contains("")) << "a palette colour without a name";
+  EXPECT_EQ(swatchName(0xFFA33B2B), "Red");
+  EXPECT_EQ(swatchName(0xFF1F6F78), "Teal");
+  EXPECT_EQ(swatchName(0xFF123456), "#123456");
   format::CodexEntry place;
   place.kind = "place";
   EXPECT_EQ(codexMenuItems(place).size(), 2u) << "rename and delete";

@@ -3,6 +3,7 @@
 #include "tavro/ui/quiet_switcher.hpp"
 #include "tavro/ui/safe_text_field.hpp"
 #include "tavro/ui/shared/licences_window.hpp"
+#include "tavro/ui/shared/wrapped_tooltip.hpp"
 #include "tavro/ui/tab_transition.hpp"
 
 #include "../key_events.hpp"
@@ -15,6 +16,7 @@
 #include <gtkmm/button.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
+#include <gtkmm/offscreenwindow.h>
 #include <gtkmm/settings.h>
 #include <gtkmm/textview.h>
 
@@ -28,6 +30,29 @@ namespace {
 using platform::testing::runUntilDone;
 using platform::testing::runUntilIdle;
 using platform::ui::LicenceNotice;
+
+// A title with no place to break, as its tooltip lays it out in lines: each
+// line draws as many glyphs as it holds letters, so no hyphen the title does
+// not hold is drawn where a line breaks it.
+TEST(WrappedTooltipTest, AWordBrokenBetweenLinesDrawsNoHyphen) {
+  Gtk::OffscreenWindow window;
+  Gtk::Label* label = wrappedTooltipLabel(std::string(251, 'W'));
+  window.add(*label);
+  window.show_all();
+  runUntilIdle();
+  PangoLayout* layout = label->get_layout()->gobj();
+  ASSERT_GT(pango_layout_get_line_count(layout), 1) << "the title in one line";
+  const char* text = pango_layout_get_text(layout);
+  int number = 0;
+  for (GSList* lines = pango_layout_get_lines_readonly(layout); lines != nullptr; lines = lines->next, ++number) {
+    const auto* line = static_cast<PangoLayoutLine*>(lines->data);
+    int glyphs = 0;
+    for (GSList* runs = line->runs; runs != nullptr; runs = runs->next) {
+      glyphs += static_cast<PangoGlyphItem*>(runs->data)->glyphs->num_glyphs;
+    }
+    EXPECT_EQ(glyphs, g_utf8_strlen(text + line->start_index, line->length)) << "line " << number;
+  }
+}
 
 TEST(NoticesTest, CombinedNoticeFileSplitsIntoHeadedSections) {
   struct Case {

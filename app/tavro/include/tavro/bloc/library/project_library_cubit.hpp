@@ -34,7 +34,9 @@ class ProjectLibraryCubit : public platform::Cubit<ProjectLibraryState> {
   // Failures reach the caller; the lists are then not reloaded.
   platform::Task<void> load(std::optional<std::string> message = std::nullopt);
   platform::Task<void> open(std::string id);
-  platform::Task<void> create(std::string title, format::ProjectType type);
+  // Whether the new project was made: not when the author chose to stay in
+  // the open one, nor on a failure, which the state's message tells.
+  platform::Task<bool> create(std::string title, format::ProjectType type);
   platform::Task<void> rename(std::string id, std::string title);
   platform::Task<void> duplicate(std::string id);
   platform::Task<void> deleteProject(std::string id);

@@ -22,6 +22,9 @@ class VoicesHolder {
  public:
   virtual ~VoicesHolder() = default;
   virtual platform::Task<void> load() = 0;
+  // Reads the voices unless they have been read already: for a view that
+  // names a saved voice before any voice screen read them.
+  virtual platform::Task<void> loadOnce() = 0;
   // The shown name of a built-in or saved voice; none for no or an unknown id.
   virtual std::optional<std::string> nameOf(const std::optional<std::string>& voiceId) const = 0;
   // Calls the listener after each change of the voices, while the

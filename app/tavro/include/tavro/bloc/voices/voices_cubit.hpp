@@ -56,6 +56,7 @@ class VoicesCubit final : public platform::Cubit<VoicesState>, public VoicesHold
   VoicesCubit(audio::VoiceStudio& studio, audio::VoiceLibraries& voiceLibraries);
 
   platform::Task<void> load() override;
+  platform::Task<void> loadOnce() override;
   std::optional<std::string> nameOf(const std::optional<std::string>& voiceId) const override {
     return state().nameOf(voiceId);
   }
@@ -84,6 +85,7 @@ class VoicesCubit final : public platform::Cubit<VoicesState>, public VoicesHold
   audio::VoiceLibraries& voiceLibraries_;
   std::optional<ai::CancelToken> downloadToken_;
   bool embedding_ = false;
+  bool loadAsked_ = false;  // once, the voices were read or are being read
 };
 
 }  // namespace tavro::bloc

@@ -44,6 +44,7 @@ class NarratedBy : public Gtk::Box {
   Gtk::Label voiceName_;
   platform::Subscription projects_;
   platform::Subscription notes_;
+  platform::Subscription voices_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

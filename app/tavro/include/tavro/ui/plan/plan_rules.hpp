@@ -41,5 +41,8 @@ std::string codexSubtitle(const format::CodexEntry& entry, const std::optional<s
 
 // "colour.ffa33b2b": the ARGB value in lower-case hexadecimal.
 std::string swatchKey(format::Argb argb);
+// What a screen reader says for a swatch: the palette colour's name
+// ("Red", "Teal"), or "#a33b2b" for a colour outside the palette.
+std::string swatchName(format::Argb argb);
 
 }  // namespace tavro::ui::plan

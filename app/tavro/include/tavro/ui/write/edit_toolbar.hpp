@@ -37,8 +37,10 @@ struct ToolbarButton {
 
 // Shows the toolbar over the place `over` gives (in the text's own
 // coordinates, asked again as the text scrolls), in place of one the text
-// showed before.
+// showed before, with the buttons `buttons` gives for the selection as it
+// is: asked again when an action that keeps the toolbar (Select all, or
+// Ctrl+A in the text) has changed the selection.
 void showEditToolbar(Gtk::TextView& text, Gtk::Overlay& area, std::function<Gdk::Rectangle()> over,
-                     std::vector<ToolbarButton> buttons);
+                     std::function<std::vector<ToolbarButton>()> buttons);
 
 }  // namespace tavro::ui::write

@@ -17,6 +17,11 @@ namespace tavro::platform::ui {
 // narrowest width is a line a letter: seconds for the longest paragraph.
 inline constexpr int kNarrowestParagraphLabel = 20;
 
+// A word the label breaks between lines keeps its letters as the text holds
+// them: no hyphen is drawn at the break that the text does not hold. The
+// label's own attributes, under any markup it is given later.
+void drawNoHyphens(Gtk::Label& label);
+
 // Wraps a label that shows paragraphs, one a line (UTF-8, as shown), in
 // time linear in their length: between characters or at words as above,
 // no narrower than kNarrowestParagraphLabel characters, and with no hyphen
