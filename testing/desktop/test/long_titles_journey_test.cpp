@@ -5,6 +5,7 @@
 
 #include "tavro_desktop/desktop_driver.hpp"
 #include "tavro_desktop/library.hpp"
+#include "screen_steps.hpp"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -24,14 +25,6 @@ using namespace tavro::desktop;
 // titles asked for more would widen it past that.
 constexpr int kNarrowScreenWidth = 1280;
 constexpr int kWindowWidth = 1200;
-
-// The program's main window, as the window manager placed it.
-Box mainWindow(Program& program) {
-  for (const Element& window : program.application().children()) {
-    if (window.role() == "frame") return window.box();
-  }
-  return {};
-}
 
 // The tooltip windows the display shows, as the X server places them.
 std::vector<Box> shownTooltips() {
