@@ -3,9 +3,9 @@
 // within a screen 1,280 pixels wide, so nothing is drawn off it.
 #include <gtest/gtest.h>
 
+#include "screen_steps.hpp"
 #include "tavro_desktop/desktop_driver.hpp"
 #include "tavro_desktop/library.hpp"
-#include "screen_steps.hpp"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

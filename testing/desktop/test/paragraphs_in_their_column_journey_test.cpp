@@ -67,8 +67,8 @@ std::string writeWordFile(const std::string& folder, const ContentsLine& line) {
   };
   std::ofstream(parts + "/word/document.xml")
       << "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body><w:p><w:pPr>"
-      << "<w:bidi/></w:pPr>" << tab << tab << tab << rightToLeft(line.letter) << tab << "<w:r><w:t>-</w:t></w:r>"
-      << tab << rightToLeft(line.title) << tab << tab << "<w:r><w:t>8</w:t></w:r></w:p></w:body></w:document>";
+      << "<w:bidi/></w:pPr>" << tab << tab << tab << rightToLeft(line.letter) << tab << "<w:r><w:t>-</w:t></w:r>" << tab
+      << rightToLeft(line.title) << tab << tab << "<w:r><w:t>8</w:t></w:r></w:p></w:body></w:document>";
   const std::string file = folder + "/Contents.docx";
   const std::string command = "cd '" + parts + "' && zip -q -X -r '" + file + "' word";
   EXPECT_EQ(std::system(command.c_str()), 0);
@@ -118,8 +118,8 @@ class ParagraphsInTheirColumn : public ::testing::Test {
     for (int width = kNarrowest; width <= widest; width += kStep) {
       program.resize(program.windows().front(), width, kHeight);
       const Box window = program.waitUntilSettled([&] { return mainWindow(program); }, "the window placed");
-      EXPECT_EQ(window.width, width + frame) << what << " made the window " << window.width << " pixels wide where "
-                                             << width << " were asked";
+      EXPECT_EQ(window.width, width + frame)
+          << what << " made the window " << window.width << " pixels wide where " << width << " were asked";
       const Box place = program.waitUntilSettled(shown, what + " laid out");
       EXPECT_GE(place.x, window.x) << what << " lies left of the window " << width << " pixels wide";
       EXPECT_LE(place.x + place.width, window.x + window.width)
@@ -139,8 +139,7 @@ class ParagraphsInTheirColumn : public ::testing::Test {
   int frame = 0;
 };
 
-class ContentsLineOfAWordFile : public ParagraphsInTheirColumn,
-                                public ::testing::WithParamInterface<ContentsLine> {};
+class ContentsLineOfAWordFile : public ParagraphsInTheirColumn, public ::testing::WithParamInterface<ContentsLine> {};
 
 TEST_P(ContentsLineOfAWordFile, ShowsInWriteAtEveryWidthOfTheWindow) {
   const std::string line = shownLine(GetParam());

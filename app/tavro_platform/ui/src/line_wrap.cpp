@@ -51,7 +51,8 @@ ParagraphTextView::ParagraphTextView() { set_wrap_mode(Gtk::WRAP_WORD_CHAR); }
 
 // What it asks for holding no text.
 void ParagraphTextView::get_preferred_width_vfunc(int& minimum, int& natural) const {
-  minimum = natural = get_left_margin() + get_right_margin() + sidesOf(*this) + 2 * static_cast<int>(get_border_width());
+  minimum = natural =
+      get_left_margin() + get_right_margin() + sidesOf(*this) + 2 * static_cast<int>(get_border_width());
 }
 
 }  // namespace tavro::platform::ui
