@@ -13,12 +13,13 @@
 #include "tavro_desktop/library.hpp"
 
 #include <X11/Xlib.h>
+#include <tavro_text/offsets.hpp>
+#include <tavro_text/utf.hpp>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <ostream>
 #include <string>
 
@@ -111,26 +112,28 @@ class ParagraphsInTheirColumn : public ::testing::Test {
     return editor;
   }
 
-  // Gives the window each width in turn: it keeps each, and what `shown`
-  // places lies inside it.
-  void keepsEveryWidth(const std::function<Box()>& shown, const std::string& what) {
+  // Gives the window each width in turn: it keeps each, and the line's
+  // letter after its tabs and its page number lie inside it.
+  void keepsEveryWidth(const Element& editor, const std::string& what) {
+    const std::string text = editor.text();
+    const auto letter = static_cast<int>(text.find_first_not_of('\t'));
+    const std::u16string units = tavro::text::utf8ToUtf16(text);
+    const int pageNumber = static_cast<int>(tavro::text::codePointsBefore(units, units.size())) - 1;
     const int widest = std::min(1280, screenWidth() - 2 * frame);
     for (int width = kNarrowest; width <= widest; width += kStep) {
       program.resize(program.windows().front(), width, kHeight);
       const Box window = program.waitUntilSettled([&] { return mainWindow(program); }, "the window placed");
       EXPECT_EQ(window.width, width + frame)
           << what << " made the window " << window.width << " pixels wide where " << width << " were asked";
-      const Box place = program.waitUntilSettled(shown, what + " laid out");
-      EXPECT_GE(place.x, window.x) << what << " lies left of the window " << width << " pixels wide";
-      EXPECT_LE(place.x + place.width, window.x + window.width)
-          << what << " lies right of the window " << width << " pixels wide";
+      program.waitUntilSettled([&] { return editor.characterBox(letter); }, what + " laid out");
+      for (const int at : {letter, pageNumber}) {
+        const Box place = editor.characterBox(at);
+        EXPECT_GE(place.x, window.x) << what << ": character " << at << " lies left of the window " << width
+                                     << " pixels wide";
+        EXPECT_LE(place.x + place.width, window.x + window.width)
+            << what << ": character " << at << " lies right of the window " << width << " pixels wide";
+      }
     }
-  }
-
-  // The letter of the editor's line, after the tabs it starts with.
-  std::function<Box()> letterOf(const Element& editor) {
-    const auto at = static_cast<int>(editor.text().find_first_not_of('\t'));
-    return [editor, at] { return editor.characterBox(at); };
   }
 
   ScratchHome home;
@@ -144,7 +147,7 @@ class ContentsLineOfAWordFile : public ParagraphsInTheirColumn, public ::testing
 TEST_P(ContentsLineOfAWordFile, ShowsInWriteAtEveryWidthOfTheWindow) {
   const std::string line = shownLine(GetParam());
   const Element editor = imported(writeWordFile(home.path(), GetParam()), line);
-  keepsEveryWidth(letterOf(editor), "the line in Write");
+  keepsEveryWidth(editor, "the line in Write");
   EXPECT_EQ(program.close(), 0);
 }
 
@@ -163,7 +166,7 @@ TEST_F(ParagraphsInTheirColumn, APastedLineShowsInWriteAtEveryWidth) {
   program.waitForText(editor, "");
   input::press("ctrl+v");
   program.waitForText(editor, line);
-  keepsEveryWidth(letterOf(editor), "the pasted line");
+  keepsEveryWidth(editor, "the pasted line");
   EXPECT_EQ(program.close(), 0);
 }
 
@@ -173,7 +176,7 @@ TEST_F(ParagraphsInTheirColumn, ALineOfAMarkdownFileShowsInWriteAtEveryWidth) {
   const std::string file = home.path() + "/Contents.md";
   std::ofstream(file) << line << "\n";
   const Element editor = imported(file, line.substr(line.find_first_not_of('\t')));
-  keepsEveryWidth(letterOf(editor), "the line in Write");
+  keepsEveryWidth(editor, "the line in Write");
   EXPECT_EQ(program.close(), 0);
 }
 
