@@ -26,6 +26,7 @@
 
 #include <sqlite3.h>
 
+#include "import_steps.hpp"
 #include "saved_scene.hpp"
 #include "small_disk.hpp"
 #include "tavro_desktop/desktop_driver.hpp"
@@ -101,17 +102,6 @@ std::string writeNamedNotesFile(const std::string& folder) {
   return file;
 }
 
-// Starts an import of the file as a new project, typing its path into the
-// file chooser.
-void importAsNewProject(Program& program, const std::string& path) {
-  input::press("alt+1");
-  program.clickInView(Query::byId("manage.import"), "manage.screen");
-  program.click(Query::byId("import.new"));
-  program.waitFor(Query::byRole("file chooser"));
-  input::type(path + "\n");
-  program.waitUntilGone(Query::byRole("file chooser"));
-}
-
 // The largest file under the folder's text/.
 std::uintmax_t largestText(const std::string& project) {
   std::uintmax_t largest = 0;
@@ -161,7 +151,7 @@ TEST(HostileFilesJourney, ANonUtf8NameIsLeftOutAndNamedAndARepeatedFootnoteImpor
     EXPECT_NE(manifest.find("text/"), std::string::npos) << manifest;
   }
 
-  importAsNewProject(program, notes);
+  startImport(program, notes);
   program.waitUntil(
       [&] { return program.waitFor(Query::byIdPrefix("doc-")).text().find("See footnote:") != std::string::npos; },
       "the imported document referring to its footnote again");
@@ -169,7 +159,7 @@ TEST(HostileFilesJourney, ANonUtf8NameIsLeftOutAndNamedAndARepeatedFootnoteImpor
   EXPECT_LT(text.size(), 400'000u);
 
   const std::string named = writeNamedNotesFile(home.path());
-  importAsNewProject(program, named);
+  startImport(program, named);
   program.waitUntil(
       [&] {
         return program.waitFor(Query::byIdPrefix("doc-")).text().find("Named1 [Footnote: Note 7]") != std::string::npos;

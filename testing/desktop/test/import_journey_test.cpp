@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "backup_state.hpp"
+#include "import_steps.hpp"
 #include "tavro_desktop/desktop_driver.hpp"
 #include "tavro_desktop/library.hpp"
 
@@ -38,17 +39,6 @@ std::string outputOf(const std::string& command) {
   char chunk[4096];
   while (std::size_t read = fread(chunk, 1, sizeof chunk, pipe.get())) text.append(chunk, read);
   return text;
-}
-
-// Starts the import of the file as a new project, or with choice
-// "import.current" into the open one, typing its path into the chooser.
-void startImport(Program& program, const std::string& path, const std::string& choice = "import.new") {
-  input::press("alt+1");
-  program.clickInView(Query::byId("manage.import"), "manage.screen");
-  program.click(Query::byId(choice));
-  program.waitFor(Query::byRole("file chooser"));
-  input::type(path + "\n");
-  program.waitUntilGone(Query::byRole("file chooser"));
 }
 
 // Imports the file so and gives the editor of the document the import

@@ -245,8 +245,7 @@ bool DiffText::drawNearView() {
     // A piece not allocated yet is looked at once it is.
     if (box.get_height() <= 1 || y + box.get_height() < top || y > bottom || !slot.get_children().empty()) continue;
     if (std::chrono::steady_clock::now() >= started + kDrawBudget) return true;
-    auto* label = Gtk::make_managed<Gtk::Label>();
-    platform::ui::wrapParagraphLabel(*label, shownText(pieces_[i]));
+    auto* label = Gtk::make_managed<platform::ui::ParagraphLabel>(shownText(pieces_[i]));
     label->set_xalign(0);
     label->set_selectable(false);
     label->set_markup(markup(pieces_[i], drawnWith_));

@@ -1,6 +1,7 @@
 #include "tavro/ui/safe_text_field.hpp"
 
 #include "tavro_platform/ui/keyed.hpp"
+#include "tavro_platform/ui/line_wrap.hpp"
 
 #include <atkmm/object.h>
 #include <glibmm/main.h>
@@ -43,8 +44,7 @@ SafeTextField::SafeTextField(const TextFieldDecoration& decoration, const std::s
     entry_->signal_activate().connect([this] { submitted_.emit(text()); });
     pack_start(*entry_, Gtk::PACK_SHRINK);
   } else {
-    textView_ = platform::ui::keyed(Gtk::make_managed<Gtk::TextView>(), key);
-    textView_->set_wrap_mode(Gtk::WRAP_WORD_CHAR);
+    textView_ = platform::ui::keyed(Gtk::make_managed<platform::ui::ParagraphTextView>(), key);
     textView_->set_input_hints(hints);
     // Tab moves on to the next control, as it does from a one-line field.
     textView_->set_accepts_tab(false);

@@ -52,6 +52,9 @@ class EditorViewTest : public ::testing::Test {
     look.bodyColor = {0, 0, 1, 1};  // spoken marks without a speaker take the body colour
     view = std::make_unique<kit::view::DocumentView>(*editor, editorStyleSheet(look));
     setPageSpacing(view->textView());
+    // An off-screen window is as wide as its child asks, and the view asks
+    // for no width of its text.
+    view->set_size_request(520, -1);
     window.set_default_size(520, 160);
     window.add(*view);
     window.show_all();

@@ -27,7 +27,7 @@ bool movesCaret(guint keyval) {
 }
 }  // namespace
 
-EditorTextView::EditorTextView() : madeIn_(layoutStyle()) { set_wrap_mode(Gtk::WRAP_WORD_CHAR); }
+EditorTextView::EditorTextView() : madeIn_(layoutStyle()) {}
 
 EditorTextView::LayoutStyle EditorTextView::layoutStyle() {
   auto context = get_style_context();

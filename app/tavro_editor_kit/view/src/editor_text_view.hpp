@@ -1,6 +1,6 @@
 #pragma once
 
-#include <gtkmm/textview.h>
+#include <tavro_platform/ui/line_wrap.hpp>
 
 #include <functional>
 #include <optional>
@@ -11,7 +11,7 @@ namespace tavro::editor_kit::view {
 // only caret movement reaches the text view's own key handling. Mouse paste,
 // the edit menu and drops are off, and text moved out by dragging is handed
 // to a handler; extra drawing goes above the text.
-class EditorTextView final : public Gtk::TextView {
+class EditorTextView final : public platform::ui::ParagraphTextView {
  public:
   EditorTextView();
 

@@ -31,14 +31,24 @@ std::string stripped(const std::string& text) {
   return text.substr(first, last - first + 1);
 }
 
-Gtk::Label* wrappedLabel(const std::string& text, const std::string& key, const char* styleClass) {
-  auto* label = keyed(Gtk::make_managed<Gtk::Label>(text), key);
-  label->set_line_wrap(true);
-  label->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
+Gtk::Label* lookOf(Gtk::Label* label, const std::string& key, const char* styleClass) {
+  keyed(label, key);
   label->set_xalign(0);
   label->set_selectable(false);
   if (styleClass) label->get_style_context()->add_class(styleClass);
   return label;
+}
+
+Gtk::Label* wrappedLabel(const std::string& text, const std::string& key, const char* styleClass) {
+  auto* label = Gtk::make_managed<Gtk::Label>(text);
+  label->set_line_wrap(true);
+  label->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
+  return lookOf(label, key, styleClass);
+}
+
+// The paragraph and its proposal may be as long as a paragraph may be.
+Gtk::Label* paragraphLabel(const std::string& text, const std::string& key, const char* styleClass) {
+  return lookOf(Gtk::make_managed<platform::ui::ParagraphLabel>(text), key, styleClass);
 }
 
 Gtk::Button* panelButton(const std::string& label, const std::string& key, const char* styleClass, bool enabled) {
@@ -158,13 +168,9 @@ void AiProposalPanel::build(const bloc::AiRequestState& request) {
         *wrappedLabel("No change suggested: this paragraph already reads that way.", "ai.proposal.same", "muted"),
         Gtk::PACK_SHRINK);
   } else {
-    // The paragraph and its proposal may be as long as a paragraph may be.
-    Gtk::Label* original = wrappedLabel(request.paraText, "ai.proposal.original", "ai-proposal-original");
-    platform::ui::wrapParagraphLabel(*original, request.paraText);
-    card_.pack_start(*original, Gtk::PACK_SHRINK);
-    Gtk::Label* proposed = wrappedLabel(attempt.text, "ai.proposal.text", "ai-proposal-text");
-    platform::ui::wrapParagraphLabel(*proposed, attempt.text);
-    card_.pack_start(*proposed, Gtk::PACK_SHRINK);
+    card_.pack_start(*paragraphLabel(request.paraText, "ai.proposal.original", "ai-proposal-original"),
+                     Gtk::PACK_SHRINK);
+    card_.pack_start(*paragraphLabel(attempt.text, "ai.proposal.text", "ai-proposal-text"), Gtk::PACK_SHRINK);
   }
   if (attempt.cutShort) {
     card_.pack_start(*wrappedLabel(*attempt.cutShort, "ai.proposal.cutShort", "ai-lint"), Gtk::PACK_SHRINK);

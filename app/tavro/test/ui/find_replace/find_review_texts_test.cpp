@@ -93,6 +93,43 @@ TEST(DiffTextTest, ALongWordWrapsBetweenCharactersAndTheLabelKeepsSomeWordsWide)
   EXPECT_GE(narrowest, lettersWidth * 3 / 4) << "a line of the narrowest comparison holds some words";
 }
 
+// A comparison asks for the width a comparison of one word asks for,
+// whatever its paragraph holds: one laid out on a line (a long word, a
+// contents page's line of tabs and right-to-left words) asked for the
+// whole line's width, and passed it up to the window.
+TEST(DiffTextTest, AComparisonAsksForNoWidthOfItsText) {
+  testing::ensureGtk();
+  const std::string contentsLine =
+      "\t\t\t\u062F\t-\t\u062A\u0642\u0631\u064A\u0631 \u0627\u0644\u0623\u0645\u064A\u0646 "
+      "\u0627\u0644\u0639\u0627\u0645 \u0639\u0646 \u0623\u0639\u0645\u0627\u0644 "
+      "\u0627\u0644\u0645\u0646\u0638\u0645\u0629 \u0641\u064A \u0627\u0644\u0633\u0646\u0629\t\t";
+  std::string words;
+  for (int i = 0; i < 200; ++i) words += "harbour ";
+  const std::vector<std::pair<const char*, std::vector<DiffSegment>>> cases = {
+      {"a contents page's line", editor::diffWords(contentsLine + "8", contentsLine + "9")},
+      {"a long word", editor::diffWords(std::string(2'000, 'x') + "moon", std::string(2'000, 'x') + "sun")},
+      {"words", editor::diffWords(words + "moon", words + "sun")},
+  };
+  const auto askedBy = [](DiffText& text) {
+    Gtk::Window window;
+    Gtk::Box column(Gtk::ORIENTATION_VERTICAL);
+    column.pack_start(text);
+    window.add(column);
+    testing::settleAt(window, 400, 300);
+    int narrowest = 0, natural = 0;
+    text.get_preferred_width(narrowest, natural);
+    window.remove();
+    return std::pair(narrowest, natural);
+  };
+  DiffText oneWord(editor::diffWords("moon", "sun"));
+  const std::pair<int, int> asked = askedBy(oneWord);
+  for (const auto& [name, segments] : cases) {
+    DiffText text(segments);
+    EXPECT_EQ(askedBy(text), asked) << name;
+    EXPECT_FALSE(piecesOf(text).empty()) << name << " laid out";
+  }
+}
+
 // A word broken between lines shows its letters as the text holds them: no
 // line of a comparison or of a paragraph shown beside its AI proposal ends
 // in a hyphen the text does not hold ("qqqq-"), as the PDF has none.
@@ -102,8 +139,7 @@ TEST(DiffTextTest, AWordBrokenBetweenLinesDrawsNoHyphenItDoesNotHold) {
   Gtk::Box column(Gtk::ORIENTATION_VERTICAL);
   DiffText* comparison = longWordComparison('q');
   // A word of letters long enough to break, in a paragraph that wraps at words.
-  auto* proposal = Gtk::make_managed<Gtk::Label>("A harbour " + std::string(200, 'q') + " lights");
-  platform::ui::wrapParagraphLabel(*proposal, proposal->get_text().raw());
+  auto* proposal = Gtk::make_managed<platform::ui::ParagraphLabel>("A harbour " + std::string(200, 'q') + " lights");
   layOutOneUnderTheOther(window, column, *comparison, *proposal);
   const std::vector<Gtk::Label*> pieces = piecesOf(*comparison);
   ASSERT_FALSE(pieces.empty());
