@@ -5,9 +5,7 @@
 
 #include "tavro_desktop/desktop_driver.hpp"
 #include "tavro_desktop/library.hpp"
-
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
+#include "window_bounds.hpp"
 
 #include <fstream>
 #include <optional>
@@ -24,49 +22,6 @@ using namespace tavro::desktop;
 // titles asked for more would widen it past that.
 constexpr int kNarrowScreenWidth = 1280;
 constexpr int kWindowWidth = 1200;
-
-// The program's main window, as the window manager placed it.
-Box mainWindow(Program& program) {
-  for (const Element& window : program.application().children()) {
-    if (window.role() == "frame") return window.box();
-  }
-  return {};
-}
-
-// The tooltip windows the display shows, as the X server places them.
-std::vector<Box> shownTooltips() {
-  std::vector<Box> found;
-  Display* display = XOpenDisplay(nullptr);
-  if (!display) return found;
-  const Atom typeAtom = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
-  const Atom tooltipAtom = XInternAtom(display, "_NET_WM_WINDOW_TYPE_TOOLTIP", False);
-  Window root = 0;
-  Window parent = 0;
-  Window* children = nullptr;
-  unsigned count = 0;
-  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
-    for (unsigned i = 0; i < count; ++i) {
-      XWindowAttributes attributes;
-      if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable) continue;
-      Atom actual = 0;
-      int format = 0;
-      unsigned long items = 0;
-      unsigned long after = 0;
-      unsigned char* data = nullptr;
-      if (XGetWindowProperty(display, children[i], typeAtom, 0, 1, False, XA_ATOM, &actual, &format, &items, &after,
-                             &data) == Success &&
-          data) {
-        if (items == 1 && *reinterpret_cast<Atom*>(data) == tooltipAtom) {
-          found.push_back(Box{attributes.x, attributes.y, attributes.width, attributes.height});
-        }
-        XFree(data);
-      }
-    }
-    if (children) XFree(children);
-  }
-  XCloseDisplay(display);
-  return found;
-}
 
 TEST(NarrowScreenJourney, TitlesWithNoPlaceToBreakKeepTheWindowWithinTheScreen) {
   ScratchHome home;

@@ -1,7 +1,10 @@
 #include "tavro/ui/shared/wrapped_tooltip.hpp"
 
-#include <gtkmm/label.h>
+#include <tavro_platform/text/paragraph_length.hpp>
+
 #include <gtkmm/tooltip.h>
+
+#include <functional>
 
 namespace tavro::ui {
 
@@ -9,20 +12,20 @@ namespace {
 
 // As wide as GTK's own tooltip lines.
 constexpr int kTooltipWidthChars = 70;
+// Some fifteen such lines: a tooltip stays within the smallest screen.
+constexpr std::size_t kLongestTooltip = 1'000;
 constexpr const char* kConnectedKey = "tavro-wrapped-tooltip";
 
-}  // namespace
-
-void setWrappedTooltip(Gtk::Widget& widget, const Glib::ustring& text) {
+void showTooltip(Gtk::Widget& widget, const Glib::ustring& text, std::function<bool()> shows) {
   // The text stays the widget's own, for what reads it (a screen reader's
   // description); the label shows it.
-  widget.set_tooltip_text(text);
+  widget.set_tooltip_text(platform::shownInSentence(text.raw(), kLongestTooltip));
   if (widget.get_data(kConnectedKey)) return;
   widget.set_data(kConnectedKey, &widget);
   widget.signal_query_tooltip().connect(
-      [&widget](int, int, bool, const Glib::RefPtr<Gtk::Tooltip>& tooltip) {
+      [&widget, shows = std::move(shows)](int, int, bool, const Glib::RefPtr<Gtk::Tooltip>& tooltip) {
         const Glib::ustring shown = widget.get_tooltip_text();
-        if (shown.empty()) return false;
+        if (shown.empty() || !shows()) return false;
         auto* label = Gtk::make_managed<Gtk::Label>(shown);
         label->set_line_wrap(true);
         label->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
@@ -33,6 +36,18 @@ void setWrappedTooltip(Gtk::Widget& widget, const Glib::ustring& text) {
         return true;
       },
       false);
+}
+
+}  // namespace
+
+void setWrappedTooltip(Gtk::Widget& widget, const Glib::ustring& text) {
+  showTooltip(widget, text, [] { return true; });
+}
+
+void setTooltipWhereCut(Gtk::Label& label, const Glib::ustring& whole) {
+  showTooltip(label, whole, [&label] {
+    return label.get_text() != label.get_tooltip_text() || label.get_layout()->is_ellipsized();
+  });
 }
 
 }  // namespace tavro::ui

@@ -1,0 +1,34 @@
+#include "tavro/ui/shared/shown_name.hpp"
+
+#include "tavro/ui/shared/wrapped_tooltip.hpp"
+
+#include <tavro_platform/text/paragraph_length.hpp>
+
+#include <string>
+
+namespace tavro::ui {
+
+namespace {
+
+// More than the widest column shows of a name.
+constexpr std::size_t kLaidOutCharacters = 256;
+
+}  // namespace
+
+void showName(Gtk::Label& label, std::string_view name, int widestChars) {
+  label.set_ellipsize(Pango::ELLIPSIZE_END);
+  label.set_single_line_mode(true);
+  label.set_max_width_chars(widestChars);
+  const std::string shown = platform::shownInSentence(name, kLaidOutCharacters);
+  if (label.get_text().raw() != shown) label.set_text(shown);
+  setTooltipWhereCut(label, std::string(name));
+}
+
+Gtk::Label* nameLabel(std::string_view name, int widestChars) {
+  auto* label = Gtk::make_managed<Gtk::Label>();
+  label->set_xalign(0);
+  showName(*label, name, widestChars);
+  return label;
+}
+
+}  // namespace tavro::ui
