@@ -216,7 +216,7 @@ void InspectorContent::onState(const bloc::InspectorState& state) {
   include_.set_active(state.includeInExport);
   keepOutOfAi_.set_active(state.keepOutOfAi);
   syncing_ = false;
-  if (narratorRow_) narratorValue_.set_text(bloc::narratorRowValue(state.narratedBy, characters_, inheritedText()));
+  if (narratorRow_) showName(narratorValue_, bloc::narratorRowValue(state.narratedBy, characters_, inheritedText()));
 }
 
 std::string InspectorContent::inheritedText() const {

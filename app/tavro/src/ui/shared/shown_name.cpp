@@ -31,4 +31,8 @@ Gtk::Label* nameLabel(std::string_view name, int widestChars) {
   return label;
 }
 
+void showButtonLabelAsName(Gtk::Button& button, int widestChars) {
+  if (auto* label = dynamic_cast<Gtk::Label*>(button.get_child())) showName(*label, button.get_label().raw(), widestChars);
+}
+
 }  // namespace tavro::ui

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <gtkmm/button.h>
 #include <gtkmm/label.h>
 
 #include <string_view>
@@ -19,5 +20,9 @@ inline constexpr int kNameWidthChars = 40;
 void showName(Gtk::Label& label, std::string_view name, int widestChars = kNameWidthChars);
 
 Gtk::Label* nameLabel(std::string_view name, int widestChars = kNameWidthChars);
+
+// The button's own label (a check box's, a radio button's) shows its text
+// so; the button's label stays the whole text.
+void showButtonLabelAsName(Gtk::Button& button, int widestChars = kNameWidthChars);
 
 }  // namespace tavro::ui
