@@ -4,14 +4,16 @@
 
 #include <tavro_platform/text/paragraph_length.hpp>
 
+#include <algorithm>
 #include <string>
 
 namespace tavro::ui {
 
 namespace {
 
-// More than the widest column shows of a name.
-constexpr std::size_t kLaidOutCharacters = 256;
+// More of a name than its widest column shows: a quarter of an average
+// character is narrower than all but the narrowest letters.
+constexpr std::size_t kLaidOutPerColumnCharacter = 4;
 
 }  // namespace
 
@@ -19,7 +21,8 @@ void showName(Gtk::Label& label, std::string_view name, int widestChars) {
   label.set_ellipsize(Pango::ELLIPSIZE_END);
   label.set_single_line_mode(true);
   label.set_max_width_chars(widestChars);
-  const std::string shown = platform::shownInSentence(name, kLaidOutCharacters);
+  const std::string shown =
+      platform::shownInSentence(name, kLaidOutPerColumnCharacter * static_cast<std::size_t>(std::max(widestChars, 1)));
   if (label.get_text().raw() != shown) label.set_text(shown);
   setTooltipWhereCut(label, std::string(name));
 }
