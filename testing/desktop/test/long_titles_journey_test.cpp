@@ -1,12 +1,15 @@
 // Titles with no place to break (a project and a scene named by files of
-// 251 letters): every screen that shows them keeps the window
-// within a screen 1,280 pixels wide, so nothing is drawn off it.
+// 251 letters), and names of 39,000 letters (a label, a status, a scene, a
+// character and its alias, the mind map's ideas): every screen that shows
+// them keeps the window within a screen 1,280 pixels wide, so nothing is
+// drawn off it.
 #include <gtest/gtest.h>
 
 #include "tavro_desktop/desktop_driver.hpp"
 #include "tavro_desktop/library.hpp"
 #include "window_bounds.hpp"
 
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <regex>
@@ -92,6 +95,105 @@ TEST(NarrowScreenJourney, TitlesWithNoPlaceToBreakKeepTheWindowWithinTheScreen) 
   program.waitUntilGone(Query::byId("projects.screen"));
   program.clickInView(Query::byId("manage.snapshots"), "manage.screen");
   withinTheScreen("history.screen");
+  EXPECT_EQ(program.close(), 0);
+}
+
+// The file with every match of the pattern replaced.
+void replaceInFile(const std::string& file, const std::string& pattern, const std::string& with) {
+  const std::string text = readFile(file).value_or("");
+  const std::string replaced = std::regex_replace(text, std::regex(pattern), with);
+  ASSERT_NE(replaced, text) << pattern << " in " << file;
+  std::ofstream(file, std::ios::trunc) << replaced;
+}
+
+TEST(NarrowScreenJourney, NamesOfThirtyNineThousandLettersKeepTheWindowOnEveryScreen) {
+  ScratchHome home;
+  const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
+  const std::vector<std::string> scenes = fillDraft(library, 1, 2);
+  const auto letters = [](char letter) { return std::string(39'000, letter); };
+  replaceInFile(library.projectFolder + "/project.json", "\"name\": *\"Red\"", "\"name\": \"" + letters('r') + "\"");
+  replaceInFile(library.projectFolder + "/project.json", "\"name\": *\"First draft\"",
+                "\"name\": \"" + letters('f') + "\"");
+  replaceInFile(library.projectFolder + "/structure.json", "Scene 1\\.2", letters('s'));
+  std::filesystem::create_directories(library.projectFolder + "/codex");
+  std::ofstream(library.projectFolder + "/codex/c1.md")
+      << "---\nid: c1\nkind: character\nname: " << letters('m') << "\naliases: [" << letters('a')
+      << ", Mara]\n---\n\nTall.\n";
+  std::ofstream(library.projectFolder + "/plan/mindmap.json")
+      << "{\"id\": \"i1\", \"text\": \"" << letters('i') << "\", \"children\": [{\"id\": \"i2\", \"text\": \""
+      << letters('j') << "\", \"children\": [], \"links\": []}], \"links\": []}";
+  resumeAt(library, scenes.back());
+  Program program(home);
+  program.activate();
+  program.waitFor(Query::byIdPrefix("doc-"));
+  program.resize(program.windows().front(), kWindowWidth, 760);
+  program.waitUntil([&] { return mainWindow(program).width <= kNarrowScreenWidth; }, "the window as narrow as asked");
+  const int width = program.waitUntilSettled([&] { return mainWindow(program); }, "the window placed").width;
+  const Box screen = screenBox();
+  const auto kept = [&](const std::string& what) {
+    const Box window = program.waitUntilSettled([&] { return mainWindow(program); }, "the window placed");
+    EXPECT_EQ(window.width, width) << what << " made the window " << window.width << " pixels wide";
+  };
+  const auto onTheScreen = [&](const std::string& key) {
+    const Box box = program.waitUntilSettled(Query::byId(key), key);
+    EXPECT_TRUE(within(box, screen)) << key << " at " << box.x << "," << box.y << " " << box.width << "x" << box.height;
+  };
+  kept("Write on the scene titled with 39,000 letters");
+
+  // Info chooses the label and the status; Contents' row then shows both.
+  input::press("alt+3");
+  program.waitFor(Query::byId("contents.screen"));
+  kept("Contents");
+  program.click(Query::byName("More for Scene 1.1"));
+  program.click(Query::byId("row.menu.info." + scenes.front()));
+  for (const char* chip : {"inspector.label.red", "inspector.status.draft"}) {
+    input::click(program.waitUntilClickable(Query::byId(chip), chip).centre());
+    program.waitUntil([&] { return program.waitFor(Query::byId(chip)).checked(); }, std::string(chip) + " chosen");
+    onTheScreen(chip);
+  }
+  // The chip's tooltip holds the name in lines within the screen.
+  const Box chipBox = program.waitFor(Query::byId("inspector.label.red")).box();
+  input::moveTo(chipBox.at(chipBox.width / 2 - 4, chipBox.height / 2));
+  input::moveTo(chipBox.centre());
+  const Box tipBox = program.waitUntilSettled(
+      [] {
+        const std::vector<Box> shown = shownTooltips();
+        return shown.empty() ? Box{} : shown.front();
+      },
+      "the label's tooltip on the screen");
+  EXPECT_TRUE(within(tipBox, screen)) << "the tooltip at " << tipBox.x << "," << tipBox.y << " " << tipBox.width
+                                      << "x" << tipBox.height;
+  EXPECT_GT(tipBox.height, 2 * chipBox.height) << "the name in one line";
+  input::press("Escape");
+  program.waitUntilGone(Query::byId("inspector.sheet"));
+  kept("Contents with the status");
+
+  // Plan lists the character by its name and alias, and the mind map its ideas.
+  input::press("alt+2");
+  program.waitFor(Query::byId("codex.c1"));
+  kept("Plan");
+  program.click(Query::byId("plan.segment.map"));
+  program.waitFor(Query::byId("plan.toggleView"));
+  const bool bubblesFirst = program.application().find(Query::byId("mm.bubbles")).has_value();
+  for (const bool bubbles : {!bubblesFirst, bubblesFirst}) {
+    program.click(Query::byId("plan.toggleView"));
+    program.waitFor(Query::byId(bubbles ? "mm.bubbles" : "mm.list"));
+    kept(bubbles ? "the mind map as bubbles" : "the mind map as a list");
+  }
+  program.click(Query::byId("plan.segment.notes"));
+  program.click(Query::byId("codex.c1"));
+  program.waitUntil([&] { return program.waitFor(Query::byId("write.title")).name().starts_with("mmmm"); },
+                    "the character's page in Write");
+  kept("the character's page");
+
+  // The export sheet offers the manuscript's parts by their titles.
+  input::press("alt+1");
+  program.clickInView(Query::byId("manage.export"), "manage.screen");
+  program.waitFor(Query::byId("export.sheet"));
+  kept("the export sheet");
+  onTheScreen("export.sheet");
+  input::press("Escape");
+  program.waitUntilGone(Query::byId("export.sheet"));
   EXPECT_EQ(program.close(), 0);
 }
 
