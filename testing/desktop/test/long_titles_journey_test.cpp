@@ -168,6 +168,28 @@ TEST(NarrowScreenJourney, NamesOfThirtyNineThousandLettersKeepTheWindowOnEverySc
   program.waitUntilGone(Query::byId("inspector.sheet"));
   kept("Contents with the status");
 
+  // Find lists the scene by its title, and the review heads its changes so.
+  input::click(program.waitUntilClickable(Query::byId("contents.find"), "Contents' Find").centre());
+  program.waitForFocus(Query::byId("find.query"));
+  input::type("e");
+  input::press("Tab");
+  program.waitForFocus(Query::byId("find.replacement"));
+  input::type("E\n");
+  program.waitUntil(
+      [&] {
+        const std::optional<Element> line = program.application().find(Query::byId("find.count"));
+        return line && line->name().ends_with(" in 2 documents");
+      },
+      "the search to find the letter in both scenes");
+  kept("Find");
+  input::click(program.waitUntilClickable(Query::byId("find.review"), "the Review button").centre());
+  program.waitFor(Query::byId("changeset.screen"));
+  kept("the review");
+  input::click(program.waitUntilClickable(Query::byId("changeset.apply"), "the Apply button").centre());
+  program.waitUntilGone(Query::byId("changeset.screen"));
+  input::press("Escape");
+  program.waitUntilGone(Query::byId("find.screen"));
+
   // Plan lists the character by its name and alias, and the mind map its ideas.
   input::press("alt+2");
   program.waitFor(Query::byId("codex.c1"));
