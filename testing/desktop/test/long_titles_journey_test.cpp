@@ -146,10 +146,15 @@ TEST(NarrowScreenJourney, NamesOfThirtyNineThousandLettersKeepTheWindowOnEverySc
   kept("Contents");
   program.click(Query::byName("More for Scene 1.1"));
   program.click(Query::byId("row.menu.info." + scenes.front()));
+  // A chip cut short shows its tooltip while the pointer rests on it, over
+  // what lies below: the pointer leaves it before the next click.
+  const Box titleField = program.waitUntilSettled(Query::byId("inspector.title"), "Info's title");
   for (const char* chip : {"inspector.label.red", "inspector.status.draft"}) {
     input::click(program.waitUntilClickable(Query::byId(chip), chip).centre());
     program.waitUntil([&] { return program.waitFor(Query::byId(chip)).checked(); }, std::string(chip) + " chosen");
     onTheScreen(chip);
+    input::moveTo(titleField.centre());
+    program.waitUntil([] { return shownTooltips().empty(); }, "no tooltip over Info");
   }
   // The chip's tooltip holds the name in lines within the screen.
   const Box chipBox = program.waitFor(Query::byId("inspector.label.red")).box();

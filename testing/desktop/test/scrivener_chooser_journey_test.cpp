@@ -291,6 +291,9 @@ TEST(ScrivenerThroughTheChooser, LabelsAndAStatusOfThirtyNineThousandLettersKeep
     }
     const Element chosen = program.waitFor(Query::byId("inspector.label.l1"));
     EXPECT_TRUE(chosen.checked()) << "the text's label chosen";
+    // A chip cut short shows its tooltip while the pointer rests on it.
+    input::moveTo(program.waitUntilSettled(Query::byId("inspector.title"), "Info's title").centre());
+    program.waitUntil([] { return shownTooltips().empty(); }, "no tooltip over Info");
     input::click(program.waitUntilClickable(Query::byId("inspector.label.l2"), "the second label").centre());
     program.waitUntil([&] { return program.waitFor(Query::byId("inspector.label.l2")).checked() && !chosen.checked(); },
                       "the second label chosen");
