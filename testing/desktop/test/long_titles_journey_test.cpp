@@ -116,9 +116,8 @@ TEST(NarrowScreenJourney, NamesOfThirtyNineThousandLettersKeepTheWindowOnEverySc
                 "\"name\": \"" + letters('f') + "\"");
   replaceInFile(library.projectFolder + "/structure.json", "Scene 1\\.2", letters('s'));
   std::filesystem::create_directories(library.projectFolder + "/codex");
-  std::ofstream(library.projectFolder + "/codex/c1.md")
-      << "---\nid: c1\nkind: character\nname: " << letters('m') << "\naliases: [" << letters('a')
-      << ", Mara]\n---\n\nTall.\n";
+  std::ofstream(library.projectFolder + "/codex/c1.md") << "---\nid: c1\nkind: character\nname: " << letters('m')
+                                                        << "\naliases: [" << letters('a') << ", Mara]\n---\n\nTall.\n";
   std::ofstream(library.projectFolder + "/plan/mindmap.json")
       << "{\"id\": \"i1\", \"text\": \"" << letters('i') << "\", \"children\": [{\"id\": \"i2\", \"text\": \""
       << letters('j') << "\", \"children\": [], \"links\": []}], \"links\": []}";
@@ -166,8 +165,8 @@ TEST(NarrowScreenJourney, NamesOfThirtyNineThousandLettersKeepTheWindowOnEverySc
         return shown.empty() ? Box{} : shown.front();
       },
       "the label's tooltip on the screen");
-  EXPECT_TRUE(within(tipBox, screen)) << "the tooltip at " << tipBox.x << "," << tipBox.y << " " << tipBox.width
-                                      << "x" << tipBox.height;
+  EXPECT_TRUE(within(tipBox, screen)) << "the tooltip at " << tipBox.x << "," << tipBox.y << " " << tipBox.width << "x"
+                                      << tipBox.height;
   EXPECT_GT(tipBox.height, 2 * chipBox.height) << "the name in one line";
   input::press("Escape");
   program.waitUntilGone(Query::byId("inspector.sheet"));

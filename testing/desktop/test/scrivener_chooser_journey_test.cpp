@@ -56,8 +56,8 @@ fs::path writePackage(const fs::path& package, const std::string& draftItems, co
                 binderItem("3F1E2D3C-4B5A-4968-8776-655443322110", "DraftFolder", "Draft",
                            "<Children>" + draftItems + "</Children>") +
                 binderItem("5A6B7C8D-9E0F-4A1B-8C2D-3E4F5A6B7C8D", "ResearchFolder", "Research") +
-                binderItem("6B7C8D9E-0F1A-4B2C-9D3E-4F5A6B7C8D9E", "TrashFolder", "Trash") + "</Binder>\n" +
-                settings + "</ScrivenerProject>\n");
+                binderItem("6B7C8D9E-0F1A-4B2C-9D3E-4F5A6B7C8D9E", "TrashFolder", "Trash") + "</Binder>\n" + settings +
+                "</ScrivenerProject>\n");
   writeFile(package / "Files/version.txt", "23");
   writeFile(package / "Settings/ui-common.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<UICommon/>\n");
   return package;
@@ -248,14 +248,15 @@ TEST(ScrivenerThroughTheChooser, LabelsAndAStatusOfThirtyNineThousandLettersKeep
   const fs::path package = fs::path(home.path()) / "Backups/Voyage.scriv";
   std::string settings = "<LabelSettings><Labels>";
   for (int i = 1; i <= 400; ++i) {
-    settings += "<Label ID=\"" + std::to_string(i) + "\">" + std::string(39'000, static_cast<char>('a' + i % 26)) +
-                "</Label>";
+    settings +=
+        "<Label ID=\"" + std::to_string(i) + "\">" + std::string(39'000, static_cast<char>('a' + i % 26)) + "</Label>";
   }
   settings += "</Labels></LabelSettings><StatusSettings><StatusItems><Status ID=\"1\">" + std::string(39'000, 's') +
               "</Status></StatusItems></StatusSettings>";
-  writePackage(package,
-               binderItem(kArrival, "Text", "Arrival", "<MetaData><LabelID>1</LabelID><StatusID>1</StatusID></MetaData>"),
-               settings);
+  writePackage(
+      package,
+      binderItem(kArrival, "Text", "Arrival", "<MetaData><LabelID>1</LabelID><StatusID>1</StatusID></MetaData>"),
+      settings);
   writeFile(package / "Files/Data" / kArrival / "content.rtf", cocoaRtf("The ship came in at dawn."));
   const std::string zip = zipped(package, home.path() + "/Voyage backup.zip");
   fs::remove_all(package.parent_path());
@@ -263,8 +264,8 @@ TEST(ScrivenerThroughTheChooser, LabelsAndAStatusOfThirtyNineThousandLettersKeep
 
   const Box screen = screenBox();
   const auto onTheScreen = [&](const Box& box, const std::string& what) {
-    EXPECT_TRUE(within(box, screen)) << what << " at " << box.x << "," << box.y << " " << box.width << "x"
-                                     << box.height << " on a screen of " << screen.width << "x" << screen.height;
+    EXPECT_TRUE(within(box, screen)) << what << " at " << box.x << "," << box.y << " " << box.width << "x" << box.height
+                                     << " on a screen of " << screen.width << "x" << screen.height;
   };
   const auto windowKept = [&](Program& program, int width, const std::string& what) {
     const Box window = program.waitUntilSettled([&] { return mainWindow(program); }, "the window placed");

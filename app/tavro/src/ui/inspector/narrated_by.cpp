@@ -78,8 +78,9 @@ void NarratedBy::refresh() {
   voice_.set_visible(!narrator && links_.voices);
   if (!links_.voices) return;
   const bool builtIn = links_.prerenderer && links_.prerenderer->builtinVoicesHere();
-  showName(voiceName_,
-           links_.voices->nameOf(project->meta.narratorVoice).value_or(builtIn ? "Vuzirivovu male" : "The system voice"));
+  showName(
+      voiceName_,
+      links_.voices->nameOf(project->meta.narratorVoice).value_or(builtIn ? "Vuzirivovu male" : "The system voice"));
 }
 
 platform::Task<void> NarratedBy::change() {

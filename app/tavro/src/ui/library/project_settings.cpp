@@ -2,8 +2,8 @@
 
 #include "tavro/ui/library/library_rows.hpp"
 #include "tavro/ui/prompt_text.hpp"
-#include "tavro/ui/shared/modal_sheet.hpp"
 #include "tavro/ui/shared/flow_of_controls.hpp"
+#include "tavro/ui/shared/modal_sheet.hpp"
 #include "tavro/ui/shared/shown_name.hpp"
 
 #include <tavro/bloc/library/library_texts.hpp>

@@ -7,13 +7,13 @@
 #include "tavro/ui/plan/steps_screen.hpp"
 #include "tavro/ui/plan/workflows_screen.hpp"
 #include "tavro/ui/prompt_text.hpp"
+#include "tavro/ui/shared/flow_of_controls.hpp"
 #include "tavro/ui/shared/focus_order.hpp"
 #include "tavro/ui/shared/keyed_menu.hpp"
 #include "tavro/ui/shared/modal_sheet.hpp"
 #include "tavro/ui/shared/shown_name.hpp"
 #include "tavro/ui/tavro_theme.hpp"
 #include "tavro/ui/write/dictation_actions.hpp"
-#include "tavro/ui/shared/flow_of_controls.hpp"
 
 #include <tavro/data/type_profile.hpp>
 #include <tavro_platform/ui/keyed.hpp>

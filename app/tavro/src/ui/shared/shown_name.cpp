@@ -35,7 +35,8 @@ Gtk::Label* nameLabel(std::string_view name, int widestChars) {
 }
 
 void showButtonLabelAsName(Gtk::Button& button, int widestChars) {
-  if (auto* label = dynamic_cast<Gtk::Label*>(button.get_child())) showName(*label, button.get_label().raw(), widestChars);
+  if (auto* label = dynamic_cast<Gtk::Label*>(button.get_child()))
+    showName(*label, button.get_label().raw(), widestChars);
 }
 
 }  // namespace tavro::ui

@@ -45,9 +45,8 @@ void setWrappedTooltip(Gtk::Widget& widget, const Glib::ustring& text) {
 }
 
 void setTooltipWhereCut(Gtk::Label& label, const Glib::ustring& whole) {
-  showTooltip(label, whole, [&label] {
-    return label.get_text() != label.get_tooltip_text() || label.get_layout()->is_ellipsized();
-  });
+  showTooltip(label, whole,
+              [&label] { return label.get_text() != label.get_tooltip_text() || label.get_layout()->is_ellipsized(); });
 }
 
 }  // namespace tavro::ui

@@ -254,11 +254,12 @@ TEST_F(ContentsRowInPlace, ALongTitleOrStatusAsksForNoMoreThanALine) {
   const std::pair<const char*, RowLook> looks[] = {
       {"title", with(plain, [&](RowLook& l) { l.title = letters; })},
       {"status", with(plain, [&](RowLook& l) { l.status = letters; })},
-      {"both, over a synopsis", with(plain, [&](RowLook& l) {
-         l.title = letters;
-         l.status = letters;
-         l.synopsis = "A letter";
-       })},
+      {"both, over a synopsis", with(plain,
+                                     [&](RowLook& l) {
+                                       l.title = letters;
+                                       l.status = letters;
+                                       l.synopsis = "A letter";
+                                     })},
   };
   for (const auto& [what, look] : looks) {
     SCOPED_TRACE(what);

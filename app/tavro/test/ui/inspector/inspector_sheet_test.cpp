@@ -170,8 +170,8 @@ TEST_F(InspectorSheetTest, ChipsNamedWithThousandsOfLettersKeepTheSheetWithinIts
       [](const format::ProjectMeta& meta) {
         format::ProjectMeta named = meta;
         for (int i = 0; i < 400; ++i) {
-          named.labels.push_back({"long" + std::to_string(i), std::string(39'000, static_cast<char>('a' + i % 26)),
-                                  0xFF808080});
+          named.labels.push_back(
+              {"long" + std::to_string(i), std::string(39'000, static_cast<char>('a' + i % 26)), 0xFF808080});
         }
         named.statuses.push_back({"longStatus", std::string(39'000, 's')});
         return named;
@@ -181,8 +181,8 @@ TEST_F(InspectorSheetTest, ChipsNamedWithThousandsOfLettersKeepTheSheetWithinIts
   Gtk::Window* sheet = windowHolding("inspector");
   ASSERT_NE(sheet, nullptr);
   EXPECT_LE(sheet->get_allocated_width(), window.get_allocated_width());
-  for (const char* key : {"inspector.title", "inspector.label.long0", "inspector.label.long399",
-                          "inspector.status.longStatus"}) {
+  for (const char* key :
+       {"inspector.title", "inspector.label.long0", "inspector.label.long399", "inspector.status.longStatus"}) {
     Gtk::Widget* chip = findInAnyWindow(key);
     ASSERT_NE(chip, nullptr) << key;
     int x = 0;

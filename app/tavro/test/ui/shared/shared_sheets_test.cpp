@@ -295,9 +295,9 @@ class MenuTest : public ::testing::Test {
     testing::settleAt(window, 400, 300);
   }
   platform::Task<std::optional<std::string>> open(std::vector<MenuEntry> entries = {
-                                                       {"menu.rename", "Rename…", "document-edit-symbolic"},
-                                                       {"menu.delete", "Delete", "", false, true},
-                                                   }) {
+                                                      {"menu.rename", "Rename…", "document-edit-symbolic"},
+                                                      {"menu.delete", "Delete", "", false, true},
+                                                  }) {
     auto task = showKeyedMenu(anchor, entries, MenuPlacement::atRect(Gdk::Rectangle(10, 10, 1, 16)));
     runUntilIdle();
     return task;
