@@ -26,21 +26,53 @@ using namespace tavro::desktop;
 constexpr int kNarrowScreenWidth = 1280;
 constexpr int kWindowWidth = 1200;
 
+// The file with every match of the pattern replaced.
+void replaceInFile(const std::string& file, const std::string& pattern, const std::string& with) {
+  const std::string text = readFile(file).value_or("");
+  const std::string replaced = std::regex_replace(text, std::regex(pattern), with);
+  ASSERT_NE(replaced, text) << pattern << " in " << file;
+  std::ofstream(file, std::ios::trunc) << replaced;
+}
+
+// The program's window, open on its scene, made as narrow as the journey
+// gives it.
+void narrowTheWindow(Program& program) {
+  program.activate();
+  program.waitFor(Query::byIdPrefix("doc-"));
+  program.resize(program.windows().front(), kWindowWidth, 760);
+  program.waitUntil([&] { return mainWindow(program).width <= kNarrowScreenWidth; }, "the window as narrow as asked");
+}
+
+// Find's count, once it has found what was asked for in both scenes.
+void waitForBothScenesFound(Program& program) {
+  program.waitUntil(
+      [&] {
+        const std::optional<Element> line = program.application().find(Query::byId("find.count"));
+        return line && line->name().ends_with(" in 2 documents");
+      },
+      "the search to find it in both scenes");
+}
+
+// The tooltip the display shows, once it has settled in its place.
+Box settledTooltip(Program& program, const std::string& what) {
+  return program.waitUntilSettled(
+      [] {
+        const std::vector<Box> shown = shownTooltips();
+        return shown.empty() ? Box{} : shown.front();
+      },
+      what);
+}
+
 TEST(NarrowScreenJourney, TitlesWithNoPlaceToBreakKeepTheWindowWithinTheScreen) {
   ScratchHome home;
   const std::string projectTitle(251, 'W');
   const std::string sceneTitle(251, 'S');
   const LibraryProject library = makeLibraryWithProject(home.path(), projectTitle);
   const std::vector<std::string> scenes = fillDraft(library, 1, 2);
-  const std::string structureFile = library.projectFolder + "/structure.json";
-  const std::string structure = readFile(structureFile).value_or("");
-  std::ofstream(structureFile, std::ios::trunc) << std::regex_replace(structure, std::regex("Scene 1\\.1"), sceneTitle);
+  replaceInFile(library.projectFolder + "/structure.json", "Scene 1\\.1", sceneTitle);
   resumeAt(library, scenes.front());
   Program program(home);
-  program.activate();
-  program.waitFor(Query::byIdPrefix("doc-"));
-  program.resize(program.windows().front(), kWindowWidth, 760);
-  program.waitUntil([&] { return mainWindow(program).width <= kNarrowScreenWidth; }, "the window as narrow as asked");
+  narrowTheWindow(program);
 
   const struct {
     const char* chord;
@@ -63,12 +95,7 @@ TEST(NarrowScreenJourney, TitlesWithNoPlaceToBreakKeepTheWindowWithinTheScreen) 
       program.waitUntilSettled(program.waitFor(Query::byId("manage.projectTitle")), "the project's title on Manage");
   input::moveTo(titleBox.at(4, titleBox.height / 2));
   input::moveTo(titleBox.centre());
-  const Box tipBox = program.waitUntilSettled(
-      [] {
-        const std::vector<Box> shown = shownTooltips();
-        return shown.empty() ? Box{} : shown.front();
-      },
-      "the title's tooltip on the screen");
+  const Box tipBox = settledTooltip(program, "the title's tooltip on the screen");
   ASSERT_TRUE(tipBox.laidOut()) << "no tooltip shown";
   EXPECT_LE(tipBox.width, kNarrowScreenWidth) << "the tooltip is " << tipBox.width << " pixels wide";
   EXPECT_GE(tipBox.x, 0);
@@ -78,12 +105,7 @@ TEST(NarrowScreenJourney, TitlesWithNoPlaceToBreakKeepTheWindowWithinTheScreen) 
   input::click(program.waitUntilClickable(Query::byId("contents.find"), "Contents' Find").centre());
   program.waitForFocus(Query::byId("find.query"));
   input::type("e\n");
-  program.waitUntil(
-      [&] {
-        const std::optional<Element> line = program.application().find(Query::byId("find.count"));
-        return line && line->name().ends_with(" in 2 documents");
-      },
-      "the search to find the word in both scenes");
+  waitForBothScenesFound(program);
   withinTheScreen("find.screen");
   input::press("Escape");
   program.waitUntilGone(Query::byId("find.screen"));
@@ -96,14 +118,6 @@ TEST(NarrowScreenJourney, TitlesWithNoPlaceToBreakKeepTheWindowWithinTheScreen) 
   program.clickInView(Query::byId("manage.snapshots"), "manage.screen");
   withinTheScreen("history.screen");
   EXPECT_EQ(program.close(), 0);
-}
-
-// The file with every match of the pattern replaced.
-void replaceInFile(const std::string& file, const std::string& pattern, const std::string& with) {
-  const std::string text = readFile(file).value_or("");
-  const std::string replaced = std::regex_replace(text, std::regex(pattern), with);
-  ASSERT_NE(replaced, text) << pattern << " in " << file;
-  std::ofstream(file, std::ios::trunc) << replaced;
 }
 
 TEST(NarrowScreenJourney, NamesOfThirtyNineThousandLettersKeepTheWindowOnEveryScreen) {
@@ -123,10 +137,7 @@ TEST(NarrowScreenJourney, NamesOfThirtyNineThousandLettersKeepTheWindowOnEverySc
       << letters('j') << "\", \"children\": [], \"links\": []}], \"links\": []}";
   resumeAt(library, scenes.back());
   Program program(home);
-  program.activate();
-  program.waitFor(Query::byIdPrefix("doc-"));
-  program.resize(program.windows().front(), kWindowWidth, 760);
-  program.waitUntil([&] { return mainWindow(program).width <= kNarrowScreenWidth; }, "the window as narrow as asked");
+  narrowTheWindow(program);
   const int width = program.waitUntilSettled([&] { return mainWindow(program); }, "the window placed").width;
   const Box screen = screenBox();
   const auto kept = [&](const std::string& what) {
@@ -159,12 +170,7 @@ TEST(NarrowScreenJourney, NamesOfThirtyNineThousandLettersKeepTheWindowOnEverySc
   const Box chipBox = program.waitFor(Query::byId("inspector.label.red")).box();
   input::moveTo(chipBox.at(chipBox.width / 2 - 4, chipBox.height / 2));
   input::moveTo(chipBox.centre());
-  const Box tipBox = program.waitUntilSettled(
-      [] {
-        const std::vector<Box> shown = shownTooltips();
-        return shown.empty() ? Box{} : shown.front();
-      },
-      "the label's tooltip on the screen");
+  const Box tipBox = settledTooltip(program, "the label's tooltip on the screen");
   EXPECT_TRUE(within(tipBox, screen)) << "the tooltip at " << tipBox.x << "," << tipBox.y << " " << tipBox.width << "x"
                                       << tipBox.height;
   EXPECT_GT(tipBox.height, 2 * chipBox.height) << "the name in one line";
@@ -179,12 +185,7 @@ TEST(NarrowScreenJourney, NamesOfThirtyNineThousandLettersKeepTheWindowOnEverySc
   input::press("Tab");
   program.waitForFocus(Query::byId("find.replacement"));
   input::type("E\n");
-  program.waitUntil(
-      [&] {
-        const std::optional<Element> line = program.application().find(Query::byId("find.count"));
-        return line && line->name().ends_with(" in 2 documents");
-      },
-      "the search to find the letter in both scenes");
+  waitForBothScenesFound(program);
   kept("Find");
   input::click(program.waitUntilClickable(Query::byId("find.review"), "the Review button").centre());
   program.waitFor(Query::byId("changeset.screen"));
