@@ -1,8 +1,8 @@
 #include "tavro/ui/plan/steps_screen.hpp"
 
 #include "tavro/ui/page_title_bar.hpp"
-#include "tavro/ui/shared/modal_sheet.hpp"
 #include "tavro/ui/shared/flow_of_controls.hpp"
+#include "tavro/ui/shared/modal_sheet.hpp"
 #include "tavro/ui/shared/shown_name.hpp"
 
 #include <tavro_platform/ui/keyed.hpp>
