@@ -1,15 +1,16 @@
 // Titles with no place to break (a project and a scene named by files of
-// 251 letters): every screen that shows them keeps the window
-// within a screen 1,280 pixels wide, so nothing is drawn off it.
+// 251 letters), and names of 39,000 letters (a label, a status, a scene, a
+// character and its alias, the mind map's ideas): every screen that shows
+// them keeps the window within a screen 1,280 pixels wide, so nothing is
+// drawn off it.
 #include <gtest/gtest.h>
 
 #include "screen_steps.hpp"
 #include "tavro_desktop/desktop_driver.hpp"
 #include "tavro_desktop/library.hpp"
+#include "window_bounds.hpp"
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <regex>
@@ -26,39 +27,41 @@ using namespace tavro::desktop;
 constexpr int kNarrowScreenWidth = 1280;
 constexpr int kWindowWidth = 1200;
 
-// The tooltip windows the display shows, as the X server places them.
-std::vector<Box> shownTooltips() {
-  std::vector<Box> found;
-  Display* display = XOpenDisplay(nullptr);
-  if (!display) return found;
-  const Atom typeAtom = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
-  const Atom tooltipAtom = XInternAtom(display, "_NET_WM_WINDOW_TYPE_TOOLTIP", False);
-  Window root = 0;
-  Window parent = 0;
-  Window* children = nullptr;
-  unsigned count = 0;
-  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
-    for (unsigned i = 0; i < count; ++i) {
-      XWindowAttributes attributes;
-      if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable) continue;
-      Atom actual = 0;
-      int format = 0;
-      unsigned long items = 0;
-      unsigned long after = 0;
-      unsigned char* data = nullptr;
-      if (XGetWindowProperty(display, children[i], typeAtom, 0, 1, False, XA_ATOM, &actual, &format, &items, &after,
-                             &data) == Success &&
-          data) {
-        if (items == 1 && *reinterpret_cast<Atom*>(data) == tooltipAtom) {
-          found.push_back(Box{attributes.x, attributes.y, attributes.width, attributes.height});
-        }
-        XFree(data);
-      }
-    }
-    if (children) XFree(children);
-  }
-  XCloseDisplay(display);
-  return found;
+// The file with every match of the pattern replaced.
+void replaceInFile(const std::string& file, const std::string& pattern, const std::string& with) {
+  const std::string text = readFile(file).value_or("");
+  const std::string replaced = std::regex_replace(text, std::regex(pattern), with);
+  ASSERT_NE(replaced, text) << pattern << " in " << file;
+  std::ofstream(file, std::ios::trunc) << replaced;
+}
+
+// The program's window, open on its scene, made as narrow as the journey
+// gives it.
+void narrowTheWindow(Program& program) {
+  program.activate();
+  program.waitFor(Query::byIdPrefix("doc-"));
+  program.resize(program.windows().front(), kWindowWidth, 760);
+  program.waitUntil([&] { return mainWindow(program).width <= kNarrowScreenWidth; }, "the window as narrow as asked");
+}
+
+// Find's count, once it has found what was asked for in both scenes.
+void waitForBothScenesFound(Program& program) {
+  program.waitUntil(
+      [&] {
+        const std::optional<Element> line = program.application().find(Query::byId("find.count"));
+        return line && line->name().ends_with(" in 2 documents");
+      },
+      "the search to find it in both scenes");
+}
+
+// The tooltip the display shows, once it has settled in its place.
+Box settledTooltip(Program& program, const std::string& what) {
+  return program.waitUntilSettled(
+      [] {
+        const std::vector<Box> shown = shownTooltips();
+        return shown.empty() ? Box{} : shown.front();
+      },
+      what);
 }
 
 TEST(NarrowScreenJourney, TitlesWithNoPlaceToBreakKeepTheWindowWithinTheScreen) {
@@ -67,15 +70,10 @@ TEST(NarrowScreenJourney, TitlesWithNoPlaceToBreakKeepTheWindowWithinTheScreen) 
   const std::string sceneTitle(251, 'S');
   const LibraryProject library = makeLibraryWithProject(home.path(), projectTitle);
   const std::vector<std::string> scenes = fillDraft(library, 1, 2);
-  const std::string structureFile = library.projectFolder + "/structure.json";
-  const std::string structure = readFile(structureFile).value_or("");
-  std::ofstream(structureFile, std::ios::trunc) << std::regex_replace(structure, std::regex("Scene 1\\.1"), sceneTitle);
+  replaceInFile(library.projectFolder + "/structure.json", "Scene 1\\.1", sceneTitle);
   resumeAt(library, scenes.front());
   Program program(home);
-  program.activate();
-  program.waitFor(Query::byIdPrefix("doc-"));
-  program.resize(program.windows().front(), kWindowWidth, 760);
-  program.waitUntil([&] { return mainWindow(program).width <= kNarrowScreenWidth; }, "the window as narrow as asked");
+  narrowTheWindow(program);
 
   const struct {
     const char* chord;
@@ -98,12 +96,7 @@ TEST(NarrowScreenJourney, TitlesWithNoPlaceToBreakKeepTheWindowWithinTheScreen) 
       program.waitUntilSettled(program.waitFor(Query::byId("manage.projectTitle")), "the project's title on Manage");
   input::moveTo(titleBox.at(4, titleBox.height / 2));
   input::moveTo(titleBox.centre());
-  const Box tipBox = program.waitUntilSettled(
-      [] {
-        const std::vector<Box> shown = shownTooltips();
-        return shown.empty() ? Box{} : shown.front();
-      },
-      "the title's tooltip on the screen");
+  const Box tipBox = settledTooltip(program, "the title's tooltip on the screen");
   ASSERT_TRUE(tipBox.laidOut()) << "no tooltip shown";
   EXPECT_LE(tipBox.width, kNarrowScreenWidth) << "the tooltip is " << tipBox.width << " pixels wide";
   EXPECT_GE(tipBox.x, 0);
@@ -113,12 +106,7 @@ TEST(NarrowScreenJourney, TitlesWithNoPlaceToBreakKeepTheWindowWithinTheScreen) 
   input::click(program.waitUntilClickable(Query::byId("contents.find"), "Contents' Find").centre());
   program.waitForFocus(Query::byId("find.query"));
   input::type("e\n");
-  program.waitUntil(
-      [&] {
-        const std::optional<Element> line = program.application().find(Query::byId("find.count"));
-        return line && line->name().ends_with(" in 2 documents");
-      },
-      "the search to find the word in both scenes");
+  waitForBothScenesFound(program);
   withinTheScreen("find.screen");
   input::press("Escape");
   program.waitUntilGone(Query::byId("find.screen"));
@@ -130,6 +118,110 @@ TEST(NarrowScreenJourney, TitlesWithNoPlaceToBreakKeepTheWindowWithinTheScreen) 
   program.waitUntilGone(Query::byId("projects.screen"));
   program.clickInView(Query::byId("manage.snapshots"), "manage.screen");
   withinTheScreen("history.screen");
+  EXPECT_EQ(program.close(), 0);
+}
+
+TEST(NarrowScreenJourney, NamesOfThirtyNineThousandLettersKeepTheWindowOnEveryScreen) {
+  ScratchHome home;
+  const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
+  const std::vector<std::string> scenes = fillDraft(library, 1, 2);
+  const auto letters = [](char letter) { return std::string(39'000, letter); };
+  replaceInFile(library.projectFolder + "/project.json", "\"name\": *\"Red\"", "\"name\": \"" + letters('r') + "\"");
+  replaceInFile(library.projectFolder + "/project.json", "\"name\": *\"First draft\"",
+                "\"name\": \"" + letters('f') + "\"");
+  replaceInFile(library.projectFolder + "/structure.json", "Scene 1\\.2", letters('s'));
+  std::filesystem::create_directories(library.projectFolder + "/codex");
+  std::ofstream(library.projectFolder + "/codex/c1.md") << "---\nid: c1\nkind: character\nname: " << letters('m')
+                                                        << "\naliases: [" << letters('a') << ", Mara]\n---\n\nTall.\n";
+  std::ofstream(library.projectFolder + "/plan/mindmap.json")
+      << "{\"id\": \"i1\", \"text\": \"" << letters('i') << "\", \"children\": [{\"id\": \"i2\", \"text\": \""
+      << letters('j') << "\", \"children\": [], \"links\": []}], \"links\": []}";
+  resumeAt(library, scenes.back());
+  Program program(home);
+  narrowTheWindow(program);
+  const int width = program.waitUntilSettled([&] { return mainWindow(program); }, "the window placed").width;
+  const Box screen = screenBox();
+  const auto kept = [&](const std::string& what) {
+    const Box window = program.waitUntilSettled([&] { return mainWindow(program); }, "the window placed");
+    EXPECT_EQ(window.width, width) << what << " made the window " << window.width << " pixels wide";
+  };
+  const auto onTheScreen = [&](const std::string& key) {
+    const Box box = program.waitUntilSettled(Query::byId(key), key);
+    EXPECT_TRUE(within(box, screen)) << key << " at " << box.x << "," << box.y << " " << box.width << "x" << box.height;
+  };
+  kept("Write on the scene titled with 39,000 letters");
+
+  // Info chooses the label and the status; Contents' row then shows both.
+  input::press("alt+3");
+  program.waitFor(Query::byId("contents.screen"));
+  kept("Contents");
+  program.click(Query::byName("More for Scene 1.1"));
+  program.click(Query::byId("row.menu.info." + scenes.front()));
+  // A chip cut short shows its tooltip while the pointer rests on it, over
+  // what lies below: the pointer leaves it before the next click.
+  const Box titleField = program.waitUntilSettled(Query::byId("inspector.title"), "Info's title");
+  for (const char* chip : {"inspector.label.red", "inspector.status.draft"}) {
+    input::click(program.waitUntilClickable(Query::byId(chip), chip).centre());
+    program.waitUntil([&] { return program.waitFor(Query::byId(chip)).checked(); }, std::string(chip) + " chosen");
+    onTheScreen(chip);
+    input::moveTo(titleField.centre());
+    program.waitUntil([] { return shownTooltips().empty(); }, "no tooltip over Info");
+  }
+  // The chip's tooltip holds the name in lines within the screen.
+  const Box chipBox = program.waitFor(Query::byId("inspector.label.red")).box();
+  input::moveTo(chipBox.at(chipBox.width / 2 - 4, chipBox.height / 2));
+  input::moveTo(chipBox.centre());
+  const Box tipBox = settledTooltip(program, "the label's tooltip on the screen");
+  EXPECT_TRUE(within(tipBox, screen)) << "the tooltip at " << tipBox.x << "," << tipBox.y << " " << tipBox.width << "x"
+                                      << tipBox.height;
+  EXPECT_GT(tipBox.height, 2 * chipBox.height) << "the name in one line";
+  input::press("Escape");
+  program.waitUntilGone(Query::byId("inspector.sheet"));
+  kept("Contents with the status");
+
+  // Find lists the scene by its title, and the review heads its changes so.
+  input::click(program.waitUntilClickable(Query::byId("contents.find"), "Contents' Find").centre());
+  program.waitForFocus(Query::byId("find.query"));
+  input::type("e");
+  input::press("Tab");
+  program.waitForFocus(Query::byId("find.replacement"));
+  input::type("E\n");
+  waitForBothScenesFound(program);
+  kept("Find");
+  input::click(program.waitUntilClickable(Query::byId("find.review"), "the Review button").centre());
+  program.waitFor(Query::byId("changeset.screen"));
+  kept("the review");
+  input::click(program.waitUntilClickable(Query::byId("changeset.apply"), "the Apply button").centre());
+  program.waitUntilGone(Query::byId("changeset.screen"));
+  input::press("Escape");
+  program.waitUntilGone(Query::byId("find.screen"));
+
+  // Plan lists the character by its name and alias, and the mind map its ideas.
+  input::press("alt+2");
+  program.waitFor(Query::byId("codex.c1"));
+  kept("Plan");
+  program.click(Query::byId("plan.segment.map"));
+  program.waitFor(Query::byId("plan.toggleView"));
+  const bool bubblesFirst = program.application().find(Query::byId("mm.bubbles")).has_value();
+  for (const bool bubbles : {!bubblesFirst, bubblesFirst}) {
+    program.click(Query::byId("plan.toggleView"));
+    program.waitFor(Query::byId(bubbles ? "mm.bubbles" : "mm.list"));
+    kept(bubbles ? "the mind map as bubbles" : "the mind map as a list");
+  }
+  program.click(Query::byId("plan.segment.notes"));
+  program.click(Query::byId("codex.c1"));
+  program.waitUntil([&] { return program.waitFor(Query::byId("write.title")).name().starts_with("mmmm"); },
+                    "the character's page in Write");
+  kept("the character's page");
+
+  // The export sheet offers the manuscript's parts by their titles.
+  input::press("alt+1");
+  program.clickInView(Query::byId("manage.export"), "manage.screen");
+  program.waitFor(Query::byId("export.sheet"));
+  kept("the export sheet");
+  onTheScreen("export.sheet");
+  input::press("Escape");
+  program.waitUntilGone(Query::byId("export.sheet"));
   EXPECT_EQ(program.close(), 0);
 }
 

@@ -8,6 +8,7 @@
 #include "backup_state.hpp"
 #include "tavro_desktop/desktop_driver.hpp"
 #include "tavro_desktop/library.hpp"
+#include "window_bounds.hpp"
 
 #include <cstdlib>
 #include <filesystem>
@@ -44,9 +45,10 @@ std::string binderItem(const std::string& uuid, const std::string& type, const s
          "</Title>" + inner + "</BinderItem>\n";
 }
 
-// A package as Scrivener 3 leaves one, its Draft holding these items; their
-// texts are the caller's to write.
-fs::path writePackage(const fs::path& package, const std::string& draftItems) {
+// A package as Scrivener 3 leaves one, its Draft holding these items and
+// its settings (labels, statuses) these; their texts are the caller's to
+// write.
+fs::path writePackage(const fs::path& package, const std::string& draftItems, const std::string& settings = "") {
   writeFile(package / (package.stem().string() + ".scrivx"),
             "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n<ScrivenerProject Template=\"NO\" "
             "Version=\"2.0\" Identifier=\"1B2C3D4E-5F60-4718-293A-4B5C6D7E8F90\" Creator=\"SCRWIN-3.1.5.1\">\n"
@@ -54,8 +56,8 @@ fs::path writePackage(const fs::path& package, const std::string& draftItems) {
                 binderItem("3F1E2D3C-4B5A-4968-8776-655443322110", "DraftFolder", "Draft",
                            "<Children>" + draftItems + "</Children>") +
                 binderItem("5A6B7C8D-9E0F-4A1B-8C2D-3E4F5A6B7C8D", "ResearchFolder", "Research") +
-                binderItem("6B7C8D9E-0F1A-4B2C-9D3E-4F5A6B7C8D9E", "TrashFolder", "Trash") +
-                "</Binder>\n</ScrivenerProject>\n");
+                binderItem("6B7C8D9E-0F1A-4B2C-9D3E-4F5A6B7C8D9E", "TrashFolder", "Trash") + "</Binder>\n" + settings +
+                "</ScrivenerProject>\n");
   writeFile(package / "Files/version.txt", "23");
   writeFile(package / "Settings/ui-common.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<UICommon/>\n");
   return package;
@@ -230,6 +232,86 @@ TEST(ScrivenerThroughTheChooser, AZippedSynopsisOfSixtyMegabytesIsRefusedInASent
   EXPECT_EQ(refusalThroughTheChooser(home, library, zip),
             "The synopsis of “Arrival” is longer than 40,000 characters, more than Tavro keeps as one, so nothing was "
             "imported.");
+}
+
+// A zip of 54 KB whose one text has the first of 400 labels of 39,000
+// letters and a status of as many: Info on the text once ended the program
+// (the sheet, as wide as a label's name, past what X could allocate), after
+// holding the window for most of half a minute; the status made the main
+// window tens of thousands of pixels wide at every start, with Contents'
+// rows and menus off the screen. Every window stays within the screen, as
+// wide as the author had it, and Info opens with its fields on the screen
+// and answers a click.
+TEST(ScrivenerThroughTheChooser, LabelsAndAStatusOfThirtyNineThousandLettersKeepEveryWindowOnTheScreen) {
+  ScratchHome home;
+  makeLibraryWithProject(home.path(), "Harbour Lights");
+  const fs::path package = fs::path(home.path()) / "Backups/Voyage.scriv";
+  std::string settings = "<LabelSettings><Labels>";
+  for (int i = 1; i <= 400; ++i) {
+    settings +=
+        "<Label ID=\"" + std::to_string(i) + "\">" + std::string(39'000, static_cast<char>('a' + i % 26)) + "</Label>";
+  }
+  settings += "</Labels></LabelSettings><StatusSettings><StatusItems><Status ID=\"1\">" + std::string(39'000, 's') +
+              "</Status></StatusItems></StatusSettings>";
+  writePackage(
+      package,
+      binderItem(kArrival, "Text", "Arrival", "<MetaData><LabelID>1</LabelID><StatusID>1</StatusID></MetaData>"),
+      settings);
+  writeFile(package / "Files/Data" / kArrival / "content.rtf", cocoaRtf("The ship came in at dawn."));
+  const std::string zip = zipped(package, home.path() + "/Voyage backup.zip");
+  fs::remove_all(package.parent_path());
+  ASSERT_LT(fs::file_size(zip), 100'000u);
+
+  const Box screen = screenBox();
+  const auto onTheScreen = [&](const Box& box, const std::string& what) {
+    EXPECT_TRUE(within(box, screen)) << what << " at " << box.x << "," << box.y << " " << box.width << "x" << box.height
+                                     << " on a screen of " << screen.width << "x" << screen.height;
+  };
+  const auto windowKept = [&](Program& program, int width, const std::string& what) {
+    const Box window = program.waitUntilSettled([&] { return mainWindow(program); }, "the window placed");
+    EXPECT_EQ(window.width, width) << what << " made the window " << window.width << " pixels wide";
+    onTheScreen(window, "the window with " + what);
+  };
+  int width = 0;
+  {
+    Program program(home);
+    program.activate();
+    program.waitFor(Query::byIdPrefix("doc-"));
+    width = program.waitUntilSettled([&] { return mainWindow(program); }, "the window placed").width;
+    importThroughTheChooser(program, "scriv.source.zip", zip, "Open");
+    input::press("alt+3");
+    program.waitFor(Query::byId("contents.screen"));
+    windowKept(program, width, "Contents showing the status");
+    const Element more = program.waitFor(Query::byName("More for Arrival"));
+    const std::string id = more.id().substr(std::string("row.menu.").size());
+    input::click(program.waitUntilClickable(Query::byId(more.id()), "the row's menu button").centre());
+    input::click(program.waitUntilClickable(Query::byId("row.menu.info." + id), "Info in the row's menu").centre());
+    program.waitFor(Query::byId("inspector.sheet"));
+    for (const char* field : {"inspector.title", "inspector.label.none", "inspector.label.l1", "inspector.label.l2"}) {
+      onTheScreen(program.waitUntilSettled(Query::byId(field), field), field);
+    }
+    const Element chosen = program.waitFor(Query::byId("inspector.label.l1"));
+    EXPECT_TRUE(chosen.checked()) << "the text's label chosen";
+    // A chip cut short shows its tooltip while the pointer rests on it.
+    input::moveTo(program.waitUntilSettled(Query::byId("inspector.title"), "Info's title").centre());
+    program.waitUntil([] { return shownTooltips().empty(); }, "no tooltip over Info");
+    input::click(program.waitUntilClickable(Query::byId("inspector.label.l2"), "the second label").centre());
+    program.waitUntil([&] { return program.waitFor(Query::byId("inspector.label.l2")).checked() && !chosen.checked(); },
+                      "the second label chosen");
+    input::press("Escape");
+    program.waitUntilGone(Query::byId("inspector.sheet"));
+    windowKept(program, width, "Info");
+    EXPECT_EQ(program.close(), 0);
+  }
+  // The next start opens the imported project, its status with it.
+  Program program(home);
+  program.activate();
+  program.waitFor(Query::byIdPrefix("doc-"));
+  windowKept(program, width, "the status at the next start");
+  input::press("alt+3");
+  program.waitFor(Query::byName("More for Arrival"));
+  windowKept(program, width, "Contents at the next start");
+  EXPECT_EQ(program.close(), 0);
 }
 
 }  // namespace

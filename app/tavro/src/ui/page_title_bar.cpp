@@ -1,5 +1,7 @@
 #include "tavro/ui/page_title_bar.hpp"
 
+#include "tavro/ui/shared/shown_name.hpp"
+
 #include <tavro_platform/ui/router.hpp>
 
 #include <gtkmm/box.h>
@@ -23,9 +25,8 @@ Gtk::Widget* pageTitleBar(const std::string& title, platform::ui::Router* router
     // A page with unsaved changes may keep itself open.
     back->signal_clicked().connect([router] { platform::detach(router->maybePop()); });
   }
-  auto* label = Gtk::make_managed<Gtk::Label>(title);
+  auto* label = nameLabel(title);
   label->get_style_context()->add_class("app-bar-title");
-  label->set_xalign(0);
   bar->pack_start(*back, Gtk::PACK_SHRINK);
   bar->pack_start(*label, Gtk::PACK_EXPAND_WIDGET);
   return bar;

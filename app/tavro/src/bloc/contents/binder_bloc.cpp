@@ -1,6 +1,7 @@
 #include "tavro/bloc/contents/binder_bloc.hpp"
 
 #include <tavro_format/errors.hpp>
+#include <tavro_platform/text/paragraph_length.hpp>
 
 #include <algorithm>
 
@@ -179,7 +180,8 @@ std::string BinderBloc::stayedText(const std::optional<Structure>& structure, co
   const std::optional<std::string> parentId = structure ? structure->parentOf(stayed.front()) : std::nullopt;
   const format::BinderNode* parent = parentId ? structure->find(*parentId) : nullptr;
   if (!node || !parent) return "Already " + edge + " in its folder.";
-  return "\u201c" + node->title + "\u201d is already " + edge + " in \u201c" + parent->title + "\u201d.";
+  return "\u201c" + platform::shownInSentence(node->title) + "\u201d is already " + edge + " in \u201c" +
+         platform::shownInSentence(parent->title) + "\u201d.";
 }
 
 BinderMessage BinderBloc::message(std::string text, bool undoable) {

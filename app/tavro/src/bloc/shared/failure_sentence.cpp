@@ -2,6 +2,7 @@
 
 #include <tavro_format/errors.hpp>
 #include <tavro_platform/sql/sql_database.hpp>
+#include <tavro_platform/text/paragraph_length.hpp>
 
 #include <glib.h>
 
@@ -84,7 +85,7 @@ std::string failureSentence(const std::string& action, const std::string& title,
     details = "an unknown failure";
   }
   g_warning("Couldn't %s \"%s\": %s", action.c_str(), title.c_str(), details.c_str());
-  return "Couldn't " + action + " “" + title + "”: " + failureReason(failure) + ".";
+  return "Couldn't " + action + " “" + platform::shownInSentence(title) + "”: " + failureReason(failure) + ".";
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "tavro/ui/changeset_review/review_comparisons.hpp"
 #include "tavro/ui/diff_text.hpp"
 #include "tavro/ui/prompt_text.hpp"
+#include "tavro/ui/shared/shown_name.hpp"
 
 #include <tavro_platform/text/utf16.hpp>
 #include <tavro_platform/ui/keyed.hpp>
@@ -125,9 +126,8 @@ ChangesetItemCard::ChangesetItemCard(const ChangesetItem& item, const editor::De
   get_style_context()->add_class("card");
 
   auto* top = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
-  auto* title = wrappingLabel(item.title, "item-title");
-  title->set_line_wrap(false);
-  title->set_ellipsize(Pango::ELLIPSIZE_END);
+  auto* title = nameLabel(item.title);
+  title->get_style_context()->add_class("item-title");
   top->pack_start(*title, Gtk::PACK_SHRINK);
   if (!item.reason.empty()) {
     auto* reason = wrappingLabel("\u00b7 " + item.reason, "small-muted");

@@ -8,6 +8,7 @@
 #include "tavro/ui/find_review_styles.hpp"
 #include "tavro/ui/page_title_bar.hpp"
 #include "tavro/ui/shared/list_bound.hpp"
+#include "tavro/ui/shared/shown_name.hpp"
 
 #include <tavro_platform/ui/keyed.hpp>
 #include <tavro_platform/ui/long_words.hpp>
@@ -28,6 +29,7 @@ using platform::ui::SnackBar;
 namespace {
 
 constexpr auto kAppliedSnackDuration = std::chrono::seconds(10);
+constexpr int kHeadingWidthChars = 80;
 
 std::string plural(int count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
@@ -218,7 +220,9 @@ void ChangesetScreen::showNextCards() {
     const editor::ChangesetItem& item = items[cardOrder_[shown]];
     // A location's heading comes before its first card.
     if (shown == 0 || items[cardOrder_[shown - 1]].location != item.location) {
-      auto* heading = wrapped(editor::groupHeading(item.location), "group-heading");
+      // It names the document, whose title may be of thousands of letters.
+      auto* heading = nameLabel(editor::groupHeading(item.location), kHeadingWidthChars);
+      heading->get_style_context()->add_class("group-heading");
       heading->set_margin_top(8);
       cardList_->pack_start(*heading, Gtk::PACK_SHRINK);
       heading->show();

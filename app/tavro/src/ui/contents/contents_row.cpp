@@ -3,6 +3,7 @@
 #include "tavro/ui/contents/contents_rules.hpp"
 #include "tavro/ui/contents/row_icon_button.hpp"
 #include "tavro/ui/shared/keyed_menu.hpp"
+#include "tavro/ui/shared/shown_name.hpp"
 #include "tavro/ui/tavro_theme.hpp"
 
 #include <tavro_platform/ui/keyed.hpp>
@@ -25,6 +26,8 @@ namespace {
 constexpr int kIndentPerLevel = 18;
 constexpr int kIndentStart = 8;
 constexpr int kLeadingWidth = 32;
+constexpr int kStatusWidthChars = 16;
+constexpr int kTitleWidthChars = 80;
 
 Gtk::Image* icon(const char* name) {
   auto* image = Gtk::make_managed<Gtk::Image>();
@@ -83,12 +86,6 @@ void showOnly(const std::array<Gtk::Widget*, N>& controls, Gtk::Widget* shown) {
     if (!platform::ui::keyOf(*control).empty()) rowKeyed(control, "row.hidden");
   }
   if (shown) shown->show();
-}
-
-// A label that shows only while it has text.
-void showText(Gtk::Label& label, const std::string& text) {
-  label.set_text(text);
-  label.set_visible(!text.empty());
 }
 
 }  // namespace
@@ -285,7 +282,7 @@ void ContentsRow::showLook(const RowLook* old) {
   }
   if (!old || old->title != look_.title) {
     platform::ui::setAccessibleName(*this, look_.title);
-    title_.set_text(look_.title);
+    showName(title_, look_.title, kTitleWidthChars);
   }
   if (old && old->selected != look_.selected) queue_draw();
   content_.set_margin_start(kIndentPerLevel * static_cast<int>(look_.depth) + kIndentStart);
@@ -301,7 +298,8 @@ void ContentsRow::showLook(const RowLook* old) {
   if (!old || old->synopsis != look_.synopsis || old->synopsisLine != look_.synopsisLine) showSynopsis();
   if (!old || old->status != look_.status) {
     if (!look_.status.empty() && !status_.get_parent()) packAt(status_, placeOf(titleHolder()) + 1);
-    showText(status_, look_.status);
+    showName(status_, look_.status, kStatusWidthChars);
+    status_.set_visible(!look_.status.empty());
   }
   showLeading(old);
   showAudio(old);

@@ -1,6 +1,7 @@
 #include "tavro/ui/contents/contents_rules.hpp"
 
 #include <tavro/data/type_profile.hpp>
+#include <tavro_platform/text/paragraph_length.hpp>
 
 #include <algorithm>
 #include <cctype>
@@ -191,8 +192,9 @@ std::string audioMarkTooltip(const AudioMark& mark) {
 }
 
 std::string renderNextMessage(std::size_t count, const std::string& title) {
-  if (count == 1) return "Rendering the audio for \u201c" + title + "\u201d next.";
-  return "Rendering the audio for " + std::to_string(count) + " scenes in \u201c" + title + "\u201d next.";
+  const std::string quoted = "\u201c" + platform::shownInSentence(title) + "\u201d";
+  if (count == 1) return "Rendering the audio for " + quoted + " next.";
+  return "Rendering the audio for " + std::to_string(count) + " scenes in " + quoted + " next.";
 }
 
 std::string rowTitle(const format::BinderNode& node) {

@@ -9,9 +9,11 @@
 #include "tavro/ui/shared/keyed_menu.hpp"
 #include "tavro/ui/shared/modal_sheet.hpp"
 #include "tavro/ui/shared/sheet_entry.hpp"
+#include "tavro/ui/shared/shown_name.hpp"
 #include "tavro/ui/write/dictation_actions.hpp"
 #include "tavro/ui/write/read_aloud_bar.hpp"
 
+#include <tavro_platform/text/paragraph_length.hpp>
 #include <tavro_platform/ui/frame_wait.hpp>
 #include <tavro_platform/ui/keyed.hpp>
 #include <tavro_platform/ui/motion.hpp>
@@ -1077,10 +1079,8 @@ Task<void> ContentsScreen::chooseTemplate(std::string id) {
   const std::function<Gtk::Widget*(SheetCloser<std::string>)> build =
       [options, title](SheetCloser<std::string> closer) -> Gtk::Widget* {
     auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
-    auto* heading = Gtk::make_managed<Gtk::Label>("New pages in \u201c" + title + "\u201d start as");
-    heading->set_xalign(0);
+    auto* heading = nameLabel("New pages in \u201c" + platform::shownInSentence(title) + "\u201d start as");
     heading->set_margin_start(16);
-    heading->set_ellipsize(Pango::ELLIPSIZE_END);
     heading->get_style_context()->add_class("card-title");
     column->pack_start(*heading, Gtk::PACK_SHRINK);
     for (const TemplateOption& option : options) {

@@ -6,6 +6,7 @@
 #include "tavro/ui/page_title_bar.hpp"
 #include "tavro/ui/safe_text_field.hpp"
 #include "tavro/ui/shared/radio_keys.hpp"
+#include "tavro/ui/shared/shown_name.hpp"
 #include "tavro/ui/tavro_theme.hpp"
 
 #include <tavro_platform/text/text_case.hpp>
@@ -26,6 +27,8 @@ using platform::ui::keyed;
 
 namespace {
 
+constexpr int kHeaderWidthChars = 80;
+constexpr int kScopeWidthChars = 24;
 constexpr SearchScope kScopes[] = {SearchScope::scene, SearchScope::chapter, SearchScope::draft,
                                    SearchScope::everything};
 
@@ -175,6 +178,7 @@ Gtk::Widget* FindScreen::scopeChips(const std::string& draftTitle) {
     const std::string text = scope == SearchScope::draft ? draftTitle : std::string(data::searchScopeLabel(scope));
     auto* chip = keyed(Gtk::make_managed<Gtk::RadioButton>(group, text),
                        "find.scope." + std::string(data::searchScopeName(scope)));
+    showButtonLabelAsName(*chip, kScopeWidthChars);  // the draft's title may be long
     chip->set_mode(false);  // drawn as a chip, not a radio dot
     chip->get_style_context()->add_class("chip");
     chip->signal_toggled().connect([this, chip, scope] {
@@ -283,10 +287,8 @@ Gtk::Widget* FindScreen::resultList(const FindReplaceState& state) {
   for (const std::string& docId : order) {
     if (listed == kMostListedAtOnce) break;
     const SearchHit& first = *byDocument[docId].front();
-    auto* header = label(first.title, "doc-header");
-    // On one line, cut short: a title may have no place to break.
-    header->set_line_wrap(false);
-    header->set_ellipsize(Pango::ELLIPSIZE_END);
+    auto* header = nameLabel(first.title, kHeaderWidthChars);
+    header->get_style_context()->add_class("doc-header");
     header->set_margin_top(10);
     list->pack_start(*header, Gtk::PACK_SHRINK);
     if (const char* subtitle = subtitleOf(first.kind))

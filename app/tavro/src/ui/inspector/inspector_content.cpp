@@ -2,6 +2,7 @@
 
 #include "tavro/ui/safe_text_field.hpp"
 #include "tavro/ui/shared/flow_of_controls.hpp"
+#include "tavro/ui/shared/shown_name.hpp"
 
 #include <tavro/bloc/write/narrator_row.hpp>
 #include <tavro_platform/ui/keyed.hpp>
@@ -19,6 +20,7 @@ namespace {
 
 constexpr int kSideMargin = 16;
 constexpr int kDotSize = 10;
+constexpr int kChipWidthChars = 24;
 
 Gtk::Label* caption(const std::string& text) {
   auto* label = Gtk::make_managed<Gtk::Label>(text);
@@ -47,7 +49,7 @@ Gtk::ToggleButton* chip(const std::string& key, const std::string& name, std::op
   button->get_style_context()->add_class("chip");
   auto* inside = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
   if (colour) inside->pack_start(*colourDot(*colour), Gtk::PACK_SHRINK);
-  inside->pack_start(*Gtk::make_managed<Gtk::Label>(name), Gtk::PACK_SHRINK);
+  inside->pack_start(*nameLabel(name, kChipWidthChars), Gtk::PACK_SHRINK);
   button->add(*inside);
   return button;
 }
@@ -214,7 +216,7 @@ void InspectorContent::onState(const bloc::InspectorState& state) {
   include_.set_active(state.includeInExport);
   keepOutOfAi_.set_active(state.keepOutOfAi);
   syncing_ = false;
-  if (narratorRow_) narratorValue_.set_text(bloc::narratorRowValue(state.narratedBy, characters_, inheritedText()));
+  if (narratorRow_) showName(narratorValue_, bloc::narratorRowValue(state.narratedBy, characters_, inheritedText()));
 }
 
 std::string InspectorContent::inheritedText() const {

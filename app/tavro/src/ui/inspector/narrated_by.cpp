@@ -1,6 +1,7 @@
 #include "tavro/ui/inspector/narrated_by.hpp"
 
 #include "tavro/ui/inspector/narrator_picker.hpp"
+#include "tavro/ui/shared/shown_name.hpp"
 
 #include <tavro/bloc/write/narrator_row.hpp>
 #include <tavro_platform/ui/keyed.hpp>
@@ -73,13 +74,13 @@ void NarratedBy::refresh() {
   if (!project) return;
   const auto characters = links_.planNotes.state().codexOf("character");
   const format::CodexEntry* narrator = narratorAmong(characters, project->meta.narratedBy);
-  narratorText_.set_text("Narrated by: " + (narrator ? narrator->name : std::string(bloc::kOutsideNarrator)));
+  showName(narratorText_, "Narrated by: " + (narrator ? narrator->name : std::string(bloc::kOutsideNarrator)));
   // The voice of an outside narrator is chosen on the voice screen.
   voice_.set_visible(!narrator && links_.voices);
   if (!links_.voices) return;
   const bool builtIn = links_.prerenderer && links_.prerenderer->builtinVoicesHere();
   const std::optional<std::string> named = links_.voices->nameOf(project->meta.narratorVoice);
-  voiceName_.set_text(named.value_or(builtIn ? "Vuzirivovu male" : "The system voice"));
+  showName(voiceName_, named.value_or(builtIn ? "Vuzirivovu male" : "The system voice"));
   // A saved voice is named once the voices are read, which only the voice
   // screens did: they are read if they were not, and its name shows when
   // they come.

@@ -1,6 +1,7 @@
 #include "tavro/ui/inspector/narrator_picker.hpp"
 
 #include "tavro/ui/shared/modal_sheet.hpp"
+#include "tavro/ui/shared/shown_name.hpp"
 
 #include <tavro/bloc/write/narrator_row.hpp>
 #include <tavro_platform/ui/keyed.hpp>
@@ -43,6 +44,7 @@ platform::Task<std::optional<std::string>> showNarratorPicker(Gtk::Window& paren
     std::vector<Gtk::RadioButton*> radios;
     for (const Option& option : options) {
       radios.push_back(keyed(Gtk::make_managed<Gtk::RadioButton>(group, option.title), option.key));
+      showButtonLabelAsName(*radios.back());
       if (option.value == value) radios.back()->set_active(true);
       list->pack_start(*radios.back(), Gtk::PACK_SHRINK);
     }

@@ -1,8 +1,9 @@
 #include "tavro/ui/library/export_sheet.hpp"
 
 #include "tavro/ui/library/library_rows.hpp"
-#include "tavro/ui/shared/modal_sheet.hpp"
 #include "tavro/ui/shared/flow_of_controls.hpp"
+#include "tavro/ui/shared/modal_sheet.hpp"
+#include "tavro/ui/shared/shown_name.hpp"
 
 #include <tavro_platform/ui/keyed.hpp>
 
@@ -102,6 +103,7 @@ class ExportSheet : public Gtk::Box {
          {&structure.frontMatter(), &structure.draft(), &structure.backMatter(), &structure.research()}) {
       auto* check = keyed(Gtk::make_managed<Gtk::CheckButton>("Include " + root->title),
                           "export.root." + std::string(rootKeyName(root->kind)));
+      showButtonLabelAsName(*check);
       check->signal_toggled().connect([this, check, id = root->id] {
         if (updating_) return;
         roots_.erase(std::remove(roots_.begin(), roots_.end(), id), roots_.end());

@@ -2,8 +2,9 @@
 
 #include "tavro/ui/library/library_rows.hpp"
 #include "tavro/ui/prompt_text.hpp"
-#include "tavro/ui/shared/modal_sheet.hpp"
 #include "tavro/ui/shared/flow_of_controls.hpp"
+#include "tavro/ui/shared/modal_sheet.hpp"
+#include "tavro/ui/shared/shown_name.hpp"
 
 #include <tavro/bloc/library/library_texts.hpp>
 #include <tavro/bloc/write/editor_bloc.hpp>
@@ -72,6 +73,8 @@ platform::Task<void> setSheet(Gtk::Window& parent, data::ProjectSession& session
 
 namespace {
 
+constexpr int kNameChipWidthChars = 24;
+
 // The sheet's chips, read again after every change.
 class NamesSheet {
  public:
@@ -117,7 +120,7 @@ class NamesSheet {
     for (const std::string& name : all) {
       auto* chip = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
       chip->get_style_context()->add_class("outlined");
-      chip->pack_start(*Gtk::make_managed<Gtk::Label>(name), Gtk::PACK_SHRINK);
+      chip->pack_start(*nameLabel(name, kNameChipWidthChars), Gtk::PACK_SHRINK);
       if (std::find(manual.begin(), manual.end(), name) != manual.end()) {
         auto* remove = keyed(Gtk::make_managed<Gtk::Button>(), "names.remove." + name);
         remove->set_image_from_icon_name("window-close-symbolic");

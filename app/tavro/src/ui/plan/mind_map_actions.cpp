@@ -5,6 +5,7 @@
 #include "tavro/ui/shared/confirm_dialog.hpp"
 #include "tavro/ui/shared/modal_sheet.hpp"
 #include "tavro/ui/shared/sheet_entry.hpp"
+#include "tavro/ui/shared/shown_name.hpp"
 #include "tavro/ui/shared/sparkle.hpp"
 
 #include <tavro_platform/ui/keyed.hpp>
@@ -66,15 +67,13 @@ Gtk::Button* sheetButton(const std::string& text, const std::string& key, const 
   const std::string title = withoutSparkle(text);
   auto* lines = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   for (const auto& [line, muted] : {std::pair{title, false}, std::pair{subtitle, true}}) {
-    auto* label = Gtk::make_managed<Gtk::Label>(line);
+    auto* label = muted ? Gtk::make_managed<Gtk::Label>(line) : nameLabel(line);
     label->set_xalign(0);
     if (muted) {
       // It may give the reason a row cannot be chosen, which is read whole.
       label->set_line_wrap(true);
       label->set_max_width_chars(40);
       label->get_style_context()->add_class("muted");
-    } else {
-      label->set_ellipsize(Pango::ELLIPSIZE_END);
     }
     lines->pack_start(*label, Gtk::PACK_SHRINK);
   }
@@ -95,8 +94,7 @@ Gtk::Button* sheetButton(const std::string& text, const std::string& key, const 
 
 // A picker entry led by its icon.
 Gtk::Label* pickerHeading(const std::string& text) {
-  auto* heading = Gtk::make_managed<Gtk::Label>(text);
-  heading->set_xalign(0);
+  auto* heading = nameLabel(text);
   heading->set_margin_start(16);
   heading->get_style_context()->add_class("card-title");
   return heading;
@@ -289,8 +287,7 @@ Task<std::optional<std::string>> MindMapActions::pickNewParent(Gtk::Window& pare
   const std::function<Gtk::Widget*(SheetCloser<std::string>)> build = [choices,
                                                                        title](SheetCloser<std::string> closer) {
     auto* column = keyed(Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2), "mm.moveUnder.list");
-    auto* heading = Gtk::make_managed<Gtk::Label>(title);
-    heading->set_xalign(0);
+    auto* heading = nameLabel(title);
     heading->set_margin_start(16);
     heading->get_style_context()->add_class("card-title");
     column->pack_start(*heading, Gtk::PACK_SHRINK);

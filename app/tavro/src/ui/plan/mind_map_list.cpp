@@ -5,6 +5,7 @@
 
 #include <tavro_format/ids.hpp>
 #include <tavro_platform/ui/keyed.hpp>
+#include <tavro_platform/ui/line_wrap.hpp>
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
@@ -233,7 +234,8 @@ Gtk::ListBoxRow* MindMapList::ideaRow(const format::MindMapNode& idea, std::size
   } else {
     auto* text = Gtk::make_managed<Gtk::Label>(idea.text);
     text->set_xalign(0);
-    text->set_line_wrap(true);
+    // An idea may be a word of thousands of letters, broken between them.
+    platform::ui::wrapParagraphLabel(*text, idea.text);
     // A deep idea's row is given only its least width: its words wrap no
     // narrower than a short idea takes on one line.
     text->set_width_chars(kLeastIdeaChars);

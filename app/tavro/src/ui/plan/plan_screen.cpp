@@ -11,6 +11,7 @@
 #include "tavro/ui/shared/focus_order.hpp"
 #include "tavro/ui/shared/keyed_menu.hpp"
 #include "tavro/ui/shared/modal_sheet.hpp"
+#include "tavro/ui/shared/shown_name.hpp"
 #include "tavro/ui/tavro_theme.hpp"
 #include "tavro/ui/write/dictation_actions.hpp"
 
@@ -35,16 +36,17 @@ using platform::ui::keyed;
 
 namespace {
 
+constexpr int kPlanLineWidthChars = 80;
+
 Gtk::Image* iconNamed(const char* name, Gtk::IconSize size = Gtk::ICON_SIZE_BUTTON) {
   auto* image = Gtk::make_managed<Gtk::Image>();
   image->set_from_icon_name(name, size);
   return image;
 }
 
+// One line, which may name a note, a character or a place.
 Gtk::Label* planLabel(const std::string& text, const char* styleClass = nullptr) {
-  auto* label = Gtk::make_managed<Gtk::Label>(text);
-  label->set_xalign(0);
-  label->set_ellipsize(Pango::ELLIPSIZE_END);
+  auto* label = nameLabel(text, kPlanLineWidthChars);
   if (styleClass) label->get_style_context()->add_class(styleClass);
   return label;
 }

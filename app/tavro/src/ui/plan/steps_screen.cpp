@@ -1,8 +1,9 @@
 #include "tavro/ui/plan/steps_screen.hpp"
 
 #include "tavro/ui/page_title_bar.hpp"
-#include "tavro/ui/shared/modal_sheet.hpp"
 #include "tavro/ui/shared/flow_of_controls.hpp"
+#include "tavro/ui/shared/modal_sheet.hpp"
+#include "tavro/ui/shared/shown_name.hpp"
 
 #include <tavro_platform/ui/keyed.hpp>
 #include <tavro_platform/ui/long_words.hpp>
@@ -72,8 +73,7 @@ Gtk::Label* wrapped(const std::string& text, const char* styleClass = nullptr) {
 Gtk::Button* action(const std::string& text, const std::string& key, bool filled) {
   auto* button = keyed(Gtk::make_managed<Gtk::Button>(text), key);
   button->get_style_context()->add_class(filled ? "filled" : "outlined");
-  // "Write “…”" names a scene, whose title may have no place to break.
-  if (auto* label = dynamic_cast<Gtk::Label*>(button->get_child())) label->set_ellipsize(Pango::ELLIPSIZE_END);
+  showButtonLabelAsName(*button);  // "Write “…”" names a scene, whose title may be long
   return button;
 }
 

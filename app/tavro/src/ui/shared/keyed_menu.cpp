@@ -3,6 +3,7 @@
 #include <tavro_platform/async/completer.hpp>
 #include <tavro_platform/async/event_loop.hpp>
 #include <tavro_platform/ui/keyed.hpp>
+#include "tavro/ui/shared/shown_name.hpp"
 #include "tavro/ui/shared/sparkle.hpp"
 
 #include <gtk/gtk.h>
@@ -19,6 +20,9 @@ namespace tavro::ui {
 
 namespace {
 
+// An entry may name what it acts on (a folder, a character).
+constexpr int kEntryWidthChars = 50;
+
 Gtk::MenuItem* entryItem(const MenuEntry& entry) {
   auto* item = platform::ui::keyed(Gtk::make_managed<Gtk::MenuItem>(), entry.key);
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
@@ -27,9 +31,7 @@ Gtk::MenuItem* entryItem(const MenuEntry& entry) {
   if (!iconName.empty()) {
     row->pack_start(*Gtk::make_managed<Gtk::Image>(iconName, Gtk::ICON_SIZE_MENU), Gtk::PACK_SHRINK);
   }
-  auto* label = Gtk::make_managed<Gtk::Label>(withoutSparkle(entry.label));
-  label->set_xalign(0);
-  row->pack_start(*label, Gtk::PACK_EXPAND_WIDGET);
+  row->pack_start(*nameLabel(withoutSparkle(entry.label), kEntryWidthChars), Gtk::PACK_EXPAND_WIDGET);
   item->add(*row);
   item->set_sensitive(entry.enabled);
   return item;

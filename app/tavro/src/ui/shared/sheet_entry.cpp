@@ -1,5 +1,7 @@
 #include "tavro/ui/shared/sheet_entry.hpp"
 
+#include "tavro/ui/shared/shown_name.hpp"
+
 #include <tavro_platform/ui/keyed.hpp>
 
 #include <gtkmm/box.h>
@@ -13,11 +15,8 @@ Gtk::Button* sheetEntry(const std::string& iconName, const std::string& text, co
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
   auto* image = Gtk::make_managed<Gtk::Image>();
   image->set_from_icon_name(iconName, Gtk::ICON_SIZE_BUTTON);
-  auto* label = Gtk::make_managed<Gtk::Label>(text);
-  label->set_xalign(0);
-  label->set_ellipsize(Pango::ELLIPSIZE_END);
   row->pack_start(*image, Gtk::PACK_SHRINK);
-  row->pack_start(*label, Gtk::PACK_EXPAND_WIDGET);
+  row->pack_start(*nameLabel(text), Gtk::PACK_EXPAND_WIDGET);
   row->set_margin_start(indent);
   button->add(*row);
   button->get_style_context()->add_class("flat");

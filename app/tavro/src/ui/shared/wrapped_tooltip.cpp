@@ -1,5 +1,6 @@
 #include "tavro/ui/shared/wrapped_tooltip.hpp"
 
+#include <tavro_platform/text/paragraph_length.hpp>
 #include <tavro_platform/ui/line_wrap.hpp>
 
 #include <gtkmm/label.h>
@@ -11,7 +12,19 @@ namespace {
 
 // As wide as GTK's own tooltip lines.
 constexpr int kTooltipWidthChars = 70;
+// Some fifteen such lines: a tooltip stays within the smallest screen.
+constexpr std::size_t kLongestTooltip = 1'000;
 constexpr const char* kConnectedKey = "tavro-wrapped-tooltip";
+constexpr const char* kWholeTextKey = "tavro-tooltip-whole-text";
+
+std::string bounded(const Glib::ustring& text) { return platform::shownInSentence(text.raw(), kLongestTooltip); }
+
+// Connected once, however often the widget's text changes.
+bool firstConnection(Gtk::Widget& widget) {
+  if (widget.get_data(kConnectedKey)) return false;
+  widget.set_data(kConnectedKey, &widget);
+  return true;
+}
 
 }  // namespace
 
@@ -25,19 +38,43 @@ Gtk::Label* wrappedTooltipLabel(const Glib::ustring& text) {
   return label;
 }
 
+namespace {
+
+void showWrapped(const Glib::RefPtr<Gtk::Tooltip>& tooltip, const Glib::ustring& text) {
+  Gtk::Label* label = wrappedTooltipLabel(text);
+  label->show();
+  tooltip->set_custom(*label);
+}
+
+}  // namespace
+
 void setWrappedTooltip(Gtk::Widget& widget, const Glib::ustring& text) {
   // The text stays the widget's own, for what reads it (a screen reader's
   // description); the label shows it.
-  widget.set_tooltip_text(text);
-  if (widget.get_data(kConnectedKey)) return;
-  widget.set_data(kConnectedKey, &widget);
+  widget.set_tooltip_text(bounded(text));
+  if (!firstConnection(widget)) return;
   widget.signal_query_tooltip().connect(
       [&widget](int, int, bool, const Glib::RefPtr<Gtk::Tooltip>& tooltip) {
         const Glib::ustring shown = widget.get_tooltip_text();
         if (shown.empty()) return false;
-        Gtk::Label* label = wrappedTooltipLabel(shown);
-        label->show();
-        tooltip->set_custom(*label);
+        showWrapped(tooltip, shown);
+        return true;
+      },
+      false);
+}
+
+void setTooltipWhereCut(Gtk::Label& label, const Glib::ustring& whole) {
+  // Kept beside the label rather than as its tooltip text, which GTK would
+  // show whenever this shows none.
+  g_object_set_data_full(G_OBJECT(label.gobj()), kWholeTextKey, g_strdup(bounded(whole).c_str()), g_free);
+  if (!firstConnection(label)) return;
+  label.set_has_tooltip(true);
+  label.signal_query_tooltip().connect(
+      [&label](int, int, bool, const Glib::RefPtr<Gtk::Tooltip>& tooltip) {
+        const char* text = static_cast<const char*>(g_object_get_data(G_OBJECT(label.gobj()), kWholeTextKey));
+        if (!text || !*text) return false;
+        if (label.get_text().raw() == text && !label.get_layout()->is_ellipsized()) return false;
+        showWrapped(tooltip, text);
         return true;
       },
       false);

@@ -2,6 +2,7 @@
 
 #include "tavro/services/file_service.hpp"
 #include "tavro/ui/prompt_text.hpp"
+#include "tavro/ui/shared/shown_name.hpp"
 #include "tavro/ui/shared/sparkle.hpp"
 #include "tavro/ui/speech/engine_picker.hpp"
 #include "tavro/ui/speech/voice_recorder.hpp"
@@ -70,7 +71,7 @@ void VoiceScreen::describeTab(const bloc::VoiceScreenState&) {
     } else {
       inside->pack_start(*makeSparkle(), Gtk::PACK_SHRINK);
     }
-    inside->pack_start(*Gtk::make_managed<Gtk::Label>("From " + who + "\u2019s notes"), Gtk::PACK_SHRINK);
+    inside->pack_start(*nameLabel("From " + who + "\u2019s notes"), Gtk::PACK_SHRINK);
     ask->add(*inside);
     // Named by what it does, not by its sparkle.
     ask->get_accessible()->set_name("Describe the voice from " + who + "\u2019s notes");
@@ -228,9 +229,7 @@ void VoiceScreen::recordingTab(const bloc::VoiceScreenState& state) {
     play->get_accessible()->set_name("Play the recording");
     play->signal_clicked().connect([this] { platform::detach(cubit_->playClip()); });
     auto* lines = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-    auto* name = Gtk::make_managed<Gtk::Label>(state.clip->name);
-    name->set_xalign(0);
-    lines->pack_start(*name, Gtk::PACK_SHRINK);
+    lines->pack_start(*nameLabel(state.clip->name), Gtk::PACK_SHRINK);
     lines->pack_start(*voiceNote(clipLength(state.clip->audio.samples().size(), state.clip->audio.sampleRate()),
                                  "voice.recording.length"),
                       Gtk::PACK_SHRINK);

@@ -1,5 +1,7 @@
 #include "tavro/ui/write/character_voice_section.hpp"
 
+#include "tavro/ui/shared/shown_name.hpp"
+
 #include <tavro/bloc/write/overflow_entries.hpp>
 
 #include <tavro/audio/voices/voice_libraries.hpp>
@@ -79,7 +81,6 @@ CharacterVoiceRow::CharacterVoiceRow(CharacterVoiceLinks& links, format::CodexEn
   auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
   keyed(&name_, "character.voice.name");
   name_.set_xalign(0);
-  name_.set_ellipsize(Pango::ELLIPSIZE_END);
   keyed(&error_, "character.voice.error");
   error_.get_style_context()->add_class("error");
   error_.set_xalign(0);
@@ -143,7 +144,7 @@ void CharacterVoiceRow::redraw() {
   } else {
     voice = "Same as the narrator";
   }
-  name_.set_text("Voice: " + voice);
+  showName(name_, "Voice: " + voice);
   open_.get_accessible()->set_name("Voice: " + voice);
   const bloc::VoiceScreenState& state = cubit_->state();
   error_.set_text(state.error.value_or(""));

@@ -1,5 +1,6 @@
 #include "tavro/ui/write/read_aloud_bar.hpp"
 
+#include "tavro/ui/shared/shown_name.hpp"
 #include "tavro/ui/speech/better_voices_line.hpp"
 #include "tavro/ui/write/closes_when_left.hpp"
 
@@ -55,6 +56,9 @@ ReadAloudBar::ReadAloudBar(bloc::ReadAloudHolder& reading, bloc::SettingsCubit& 
   speaker_.get_style_context()->add_class("flat");
   speaker_.set_focus_on_click(false);
   speaker_.set_no_show_all(true);
+  speakerName_.set_xalign(0);
+  speaker_.add(speakerName_);
+  speakerName_.show();
   speaker_.signal_clicked().connect([this] {
     if (const auto& id = reading_.readAloudState().speaking) editor_.add(bloc::EditorOpenRequested("codex:" + *id));
   });
@@ -160,7 +164,7 @@ void ReadAloudBar::onState(const bloc::ReadAloudState& state) {
     if (state.speaking && entry.id == *state.speaking) name = entry.name;
   }
   speaker_.set_visible(name.has_value());
-  if (name) speaker_.set_label(*name + " is speaking");
+  if (name) showName(speakerName_, *name + " is speaking");
   speedLabel_.set_text(speedText(state.rate));
   speedValue_.set_text("Reading speed: " + speedText(state.rate));
   syncing_ = true;

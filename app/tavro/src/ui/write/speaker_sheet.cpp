@@ -3,6 +3,7 @@
 #include "tavro/ui/prompt_text.hpp"
 #include "tavro/ui/shared/modal_sheet.hpp"
 #include "tavro/ui/shared/sheet_entry.hpp"
+#include "tavro/ui/shared/shown_name.hpp"
 #include "tavro/ui/write/voice_texts.hpp"
 #include "tavro/ui/write/widget_watch.hpp"
 
@@ -47,10 +48,7 @@ Gtk::Button* characterRow(const format::CodexEntry& entry, bool tagged) {
     });
   }
   row->pack_start(*dot, Gtk::PACK_SHRINK);
-  auto* name = Gtk::make_managed<Gtk::Label>(entry.name);
-  name->set_xalign(0);
-  name->set_ellipsize(Pango::ELLIPSIZE_END);
-  row->pack_start(*name, Gtk::PACK_EXPAND_WIDGET);
+  row->pack_start(*nameLabel(entry.name), Gtk::PACK_EXPAND_WIDGET);
   if (tagged)
     row->pack_end(*Gtk::make_managed<Gtk::Image>("object-select-symbolic", Gtk::ICON_SIZE_BUTTON), Gtk::PACK_SHRINK);
   button->add(*row);

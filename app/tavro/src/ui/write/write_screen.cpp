@@ -14,6 +14,7 @@
 #include "tavro/ui/write/write_voice.hpp"
 
 #include "tavro/ui/shared/keyed_menu.hpp"
+#include "tavro/ui/shared/shown_name.hpp"
 #include "tavro/ui/shared/wrapped_tooltip.hpp"
 
 #include "tavro/ui/home_shell.hpp"
@@ -35,6 +36,8 @@ namespace {
 
 constexpr int kSideInset = kPageSide;
 constexpr int kTextWidth = 680;
+// A title line as wide as the page's text.
+constexpr int kTitleWidthChars = 60;
 // How long after a newly opened document took the focus it asks again.
 constexpr unsigned kFocusAgainMs = 600;
 // How long after the screen is made, once nothing else waits, it prepares
@@ -195,7 +198,6 @@ Gtk::Widget* WriteScreen::buildHeader() {
   header->pack_start(*top, Gtk::PACK_SHRINK);
   keyed(&title_, "write.title");
   title_.get_style_context()->add_class("write-title");
-  title_.set_ellipsize(Pango::ELLIPSIZE_END);
   title_.set_xalign(0);
   auto* titleRow = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
   const std::pair<Gtk::Button*, std::pair<const char*, const char*>> steps[] = {
@@ -410,8 +412,9 @@ Gtk::Button* WriteScreen::openContentsButton(const std::string& key) {
 
 void WriteScreen::onState(const bloc::EditorState& state) {
   const bool ready = state.status == bloc::EditorStatus::ready && state.ops != nullptr;
-  if (title_.get_text() != state.title) {
-    title_.set_text(state.title);
+  if (shownTitle_ != state.title) {
+    shownTitle_ = state.title;
+    showName(title_, state.title, kTitleWidthChars);
     // A renamed document is named so to assistive tools too.
     if (view_) platform::ui::setAccessibleName(view_->textView(), state.title.empty() ? "Text" : state.title);
   }

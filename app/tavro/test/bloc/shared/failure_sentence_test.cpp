@@ -78,5 +78,13 @@ TEST(FailureSentence, NamesTheCauseInTheAuthorsTermsAndNothingOfTheSystemsText) 
   }
 }
 
+// A title of 39,000 letters, as an imported project may hold, is quoted by
+// its start: the whole of it made a notice taller than the window.
+TEST(FailureSentence, QuotesALongTitleByItsStart) {
+  const std::string sentence =
+      failureSentence("save", std::string(39'000, 't'), systemFailure(ENOSPC, "Cannot write /a/b.tavro-tmp"));
+  EXPECT_EQ(sentence, "Couldn't save “" + std::string(60, 't') + "…”: the disk is full.");
+}
+
 }  // namespace
 }  // namespace tavro::bloc

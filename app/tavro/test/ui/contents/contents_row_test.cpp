@@ -245,6 +245,37 @@ TEST_F(ContentsRowInPlace, ARowShowsItsPartsInTheOrderOfTheLine) {
   }
 }
 
+// A title or a status of 39,000 letters, as a stranger's project may hold:
+// a status once asked for its whole width, and the list passed it up to the
+// window, tens of thousands of pixels wide.
+TEST_F(ContentsRowInPlace, ALongTitleOrStatusAsksForNoMoreThanALine) {
+  const std::string letters(39'000, 'w');
+  const RowLook plain = scene("s1", "The ferry");
+  const std::pair<const char*, RowLook> looks[] = {
+      {"title", with(plain, [&](RowLook& l) { l.title = letters; })},
+      {"status", with(plain, [&](RowLook& l) { l.status = letters; })},
+      {"both, over a synopsis", with(plain,
+                                     [&](RowLook& l) {
+                                       l.title = letters;
+                                       l.status = letters;
+                                       l.synopsis = "A letter";
+                                     })},
+  };
+  for (const auto& [what, look] : looks) {
+    SCOPED_TRACE(what);
+    for (const bool fresh : {true, false}) {
+      ContentsRow row(fresh ? look : plain, actions_);
+      row.show(look);
+      row.show_all();
+      int minimum = 0;
+      int natural = 0;
+      row.get_preferred_width(minimum, natural);
+      EXPECT_LE(minimum, 400) << (fresh ? "made for the look" : "shown after another");
+      EXPECT_LE(natural, 1'600) << (fresh ? "made for the look" : "shown after another");
+    }
+  }
+}
+
 // A control kept hidden and shown again for another node acts for that node.
 TEST_F(ContentsRowInPlace, AControlShownAgainActsForTheNodeItShowsNow) {
   ContentsRow row(moving(scene("s1", "The ferry")), actions_);

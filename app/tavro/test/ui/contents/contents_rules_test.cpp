@@ -235,6 +235,9 @@ TEST(ContentsAudioMarks, FollowTheRenderersStateInOrder) {
   }
   EXPECT_EQ(renderNextMessage(1, "Arrival"), "Rendering the audio for \u201cArrival\u201d next.");
   EXPECT_EQ(renderNextMessage(3, "Chapter 1"), "Rendering the audio for 3 scenes in \u201cChapter 1\u201d next.");
+  // A title of thousands of letters is quoted by its start.
+  EXPECT_EQ(renderNextMessage(1, std::string(39'000, 'c')),
+            "Rendering the audio for \u201c" + std::string(60, 'c') + "…\u201d next.");
 }
 
 }  // namespace

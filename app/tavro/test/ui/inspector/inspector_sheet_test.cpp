@@ -162,6 +162,38 @@ TEST_F(InspectorSheetTest, LabelAndStatusChipsFollowTheProjectAndSetTheNode) {
   EXPECT_EQ(stored(scene).status, meta.statuses.back().id);
 }
 
+// Labels and a status named with 39,000 letters each, as a Scrivener
+// project may bring them: each chip once asked for its name's whole width,
+// and the sheet took the widest, past what the display could allocate.
+TEST_F(InspectorSheetTest, ChipsNamedWithThousandsOfLettersKeepTheSheetWithinItsWindow) {
+  awaitTask(library.session->updateMeta(
+      [](const format::ProjectMeta& meta) {
+        format::ProjectMeta named = meta;
+        for (int i = 0; i < 400; ++i) {
+          named.labels.push_back(
+              {"long" + std::to_string(i), std::string(39'000, static_cast<char>('a' + i % 26)), 0xFF808080});
+        }
+        named.statuses.push_back({"longStatus", std::string(39'000, 's')});
+        return named;
+      },
+      "long names"));
+  auto task = open(manuscript.sceneIds[0]);
+  Gtk::Window* sheet = windowHolding("inspector");
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_LE(sheet->get_allocated_width(), window.get_allocated_width());
+  for (const char* key :
+       {"inspector.title", "inspector.label.long0", "inspector.label.long399", "inspector.status.longStatus"}) {
+    Gtk::Widget* chip = findInAnyWindow(key);
+    ASSERT_NE(chip, nullptr) << key;
+    int x = 0;
+    int y = 0;
+    chip->translate_coordinates(*sheet, 0, 0, x, y);
+    EXPECT_GE(x, 0) << key;
+    EXPECT_LE(x + chip->get_allocated_width(), sheet->get_allocated_width()) << key;
+  }
+  closeWithEscape(task);
+}
+
 TEST_F(InspectorSheetTest, TheNarratorRowInheritsFromTheChapterAndItsPickerSetsTheNode) {
   const std::string chapter = manuscript.chapterIds[0];
   const std::string scene = manuscript.sceneIds[0];

@@ -294,11 +294,10 @@ class MenuTest : public ::testing::Test {
     window.add(anchor);
     testing::settleAt(window, 400, 300);
   }
-  platform::Task<std::optional<std::string>> open() {
-    std::vector<MenuEntry> entries = {
-        {"menu.rename", "Rename…", "document-edit-symbolic"},
-        {"menu.delete", "Delete", "", false, true},
-    };
+  platform::Task<std::optional<std::string>> open(std::vector<MenuEntry> entries = {
+                                                      {"menu.rename", "Rename…", "document-edit-symbolic"},
+                                                      {"menu.delete", "Delete", "", false, true},
+                                                  }) {
     auto task = showKeyedMenu(anchor, entries, MenuPlacement::atRect(Gdk::Rectangle(10, 10, 1, 16)));
     runUntilIdle();
     return task;
@@ -319,6 +318,19 @@ TEST_F(MenuTest, AnswersWithTheChosenEntrysKeyOrNothing) {
   auto closed = open();
   menu().popdown();
   EXPECT_EQ(runUntilDone(closed), std::nullopt);
+}
+
+// An entry naming what it acts on, a character of 39,000 letters say: the
+// menu once took the name's whole width, far past the screen.
+TEST_F(MenuTest, AnEntryNamingSomethingLongStaysWithinTheScreen) {
+  auto chosen = open({{"menu.rename", "Rename…", "document-edit-symbolic"},
+                      {"menu.speaker", "Spoken by " + std::string(39'000, 'm') + "…", ""}});
+  int minimum = 0;
+  int natural = 0;
+  menu().get_preferred_width(minimum, natural);
+  EXPECT_LE(natural, menu().get_screen()->get_width());
+  menu().popdown();
+  EXPECT_EQ(runUntilDone(chosen), std::nullopt);
 }
 
 TEST(ContextMenuKeysTest, MenuAndShiftF10OpenIt) {

@@ -55,6 +55,7 @@ class ReadAloudBar : public Gtk::Box {
   Gtk::Spinner waiting_;
   Gtk::Label progress_;
   Gtk::Button speaker_;
+  Gtk::Label speakerName_;
   Gtk::ToggleButton speed_;
   Gtk::Label speedLabel_;
   Gtk::Revealer speedRow_;

@@ -111,6 +111,7 @@ class WriteScreen : public Gtk::Box {
 
   WriteScreenLinks links_;
   Gtk::Label title_;
+  std::string shownTitle_;
   Gtk::Button previousScene_;
   Gtk::Button nextScene_;
   Gtk::Box status_;  // the status line under the title

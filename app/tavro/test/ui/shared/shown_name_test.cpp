@@ -1,0 +1,67 @@
+// A name from a file on one line within its column: however long it is,
+// the label asks for no more than its column, and its tooltip, which shows
+// only where the name is cut, holds at most what fits the screen.
+#include "tavro/ui/shared/shown_name.hpp"
+
+#include "../view_test_support.hpp"
+
+#include <gtest/gtest.h>
+#include <gtkmm/box.h>
+#include <gtkmm/window.h>
+
+#include <string>
+
+namespace tavro::ui {
+namespace {
+
+// Whether the label shows a tooltip when the pointer rests on it.
+bool showsTooltip(Gtk::Label& label) {
+  GtkTooltip* tooltip = GTK_TOOLTIP(g_object_new(GTK_TYPE_TOOLTIP, nullptr));
+  gboolean shown = FALSE;
+  g_signal_emit_by_name(label.gobj(), "query-tooltip", 1, 1, FALSE, tooltip, &shown);
+  g_object_unref(tooltip);
+  return shown;
+}
+
+TEST(ShownName, AsksForNoMoreThanItsColumnAndShowsATooltipOnlyWhereCut) {
+  testing::ensureGtk();
+  struct Case {
+    const char* what;
+    std::string name;
+    int columnWidth;
+    bool tooltip;
+  };
+  const Case cases[] = {
+      {"a short name in a wide column", "Hot", 400, false},
+      {"a short name in a column narrower than it", "Hotter than the sun at noon", 40, true},
+      {"39,000 letters", std::string(39'000, 'w'), 400, true},
+      {"39,000 wide characters", [] {
+         std::string wide;
+         for (int i = 0; i < 39'000; ++i) wide += "字";
+         return wide;
+       }(), 400, true},
+  };
+  Gtk::Label measure;
+  measure.set_width_chars(kNameWidthChars);
+  int columnMinimum = 0;
+  int columnNatural = 0;
+  measure.get_preferred_width(columnMinimum, columnNatural);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Gtk::Window window;
+    Gtk::Box column;
+    window.add(column);
+    Gtk::Label* label = nameLabel(c.name);
+    column.pack_start(*label, Gtk::PACK_EXPAND_WIDGET);
+    int minimum = 0;
+    int natural = 0;
+    label->get_preferred_width(minimum, natural);
+    EXPECT_LE(natural, columnNatural);
+    EXPECT_LE(minimum, columnNatural);
+    testing::settleAt(window, c.columnWidth, 40);
+    EXPECT_EQ(showsTooltip(*label), c.tooltip);
+  }
+}
+
+}  // namespace
+}  // namespace tavro::ui
