@@ -27,7 +27,6 @@ constexpr int kIndentPerLevel = 20;
 // Proposed ideas stand as chips at the field's indent.
 constexpr int kGhostSpace = 3;
 constexpr int kGhostEnd = 12;
-constexpr int kLeastIdeaChars = 16;
 
 Gtk::Button* iconButton(const char* iconName, const std::string& key, const std::string& tooltip) {
   auto* button = keyed(Gtk::make_managed<Gtk::Button>(), key);
@@ -232,13 +231,10 @@ Gtk::ListBoxRow* MindMapList::ideaRow(const format::MindMapNode& idea, std::size
     placeField("mm.field." + idea.id, depth);
     box->pack_start(field_, Gtk::PACK_EXPAND_WIDGET);
   } else {
-    auto* text = Gtk::make_managed<Gtk::Label>(idea.text);
+    // An idea may be a word of thousands of letters, broken between them;
+    // a deep idea's row is given only the least width of a paragraph.
+    auto* text = Gtk::make_managed<platform::ui::ParagraphLabel>(idea.text);
     text->set_xalign(0);
-    // An idea may be a word of thousands of letters, broken between them.
-    platform::ui::wrapParagraphLabel(*text, idea.text);
-    // A deep idea's row is given only its least width: its words wrap no
-    // narrower than a short idea takes on one line.
-    text->set_width_chars(kLeastIdeaChars);
     text->get_style_context()->add_class(isRoot ? "mm-root-text" : "mm-text");
     box->pack_start(*text, Gtk::PACK_EXPAND_WIDGET);
   }
