@@ -40,7 +40,10 @@ class FlakyBackend : public format::LocalFsBackend {
     contentWrites_ = 0;
   }
   void stopFailing() { failAt_.reset(); }
+  // The content writes of each path so far.
+  std::map<std::string, int> writesOf;
   Task<std::string> writeStaged(std::string path, format::Bytes bytes) override {
+    ++writesOf[path];
     if (failAt_ && format::SnapshotStore::isTracked(path)) {
       ++contentWrites_;
       if (contentWrites_ == *failAt_ || (onwards_ && contentWrites_ > *failAt_)) {

@@ -97,6 +97,8 @@ class ChangesetApplier {
   // Applies the items whose ids are in accepted, after a snapshot; on any
   // failure before the files are all written the project is left unchanged.
   Task<AppliedChangeset> apply(Changeset changeset, std::set<std::string> accepted);
+  // The same for a change set the caller keeps: its items are not copied.
+  Task<AppliedChangeset> apply(std::shared_ptr<const Changeset> changeset, std::set<std::string> accepted);
   // Whether the applied change set may be undone: it is recorded as applied
   // for the open project and none of its files changed since.
   Task<bool> canUndo(std::string id);
@@ -108,10 +110,11 @@ class ChangesetApplier {
   // the given order.
   static std::vector<ChangesetItem> applyOrder(std::vector<ChangesetItem> items);
   static int phase(const ChangesetItem& item);
+  static bool stagesEarlier(const ChangesetItem& a, const ChangesetItem& b);
 
  private:
-  Task<void> finish(const Changeset& changeset, const std::vector<ChangesetItem>& accepted, std::string snapshotId,
-                    AppliedChangeset applied, bool structureDirty);
+  Task<void> finish(std::shared_ptr<const Changeset> changeset, std::vector<const ChangesetItem*> accepted,
+                    std::string snapshotId, AppliedChangeset applied, bool structureDirty);
   Task<std::optional<data::Changeset>> appliedRow(std::string id);
 
   data::AppDatabase& database_;

@@ -4,11 +4,10 @@ namespace tavro::bloc {
 namespace {
 
 ChangesetReviewState initialState(editor::Changeset changeset, editor::DescribeContext describeContext) {
-  ChangesetReviewState state{.changeset = std::move(changeset), .describeContext = std::move(describeContext)};
-  if (!state.changeset.incomplete) {
-    for (const editor::ChangesetItem& item : state.changeset.items) state.accepted.insert(item.id);
-  }
-  return state;
+  auto shared = std::make_shared<const editor::Changeset>(std::move(changeset));
+  AcceptedItems accepted(*shared, !shared->incomplete);
+  return ChangesetReviewState{
+      .changeset = std::move(shared), .describeContext = std::move(describeContext), .accepted = std::move(accepted)};
 }
 
 std::string textOf(std::exception_ptr error) {
@@ -48,19 +47,15 @@ void ChangesetReviewCubit::update(const std::function<void(ChangesetReviewState&
 }
 
 void ChangesetReviewCubit::toggle(const std::string& id) {
-  update([&](ChangesetReviewState& next) {
-    if (!next.accepted.erase(id)) next.accepted.insert(id);
-  });
+  update([&](ChangesetReviewState& next) { next.accepted.toggle(id); });
 }
 
 void ChangesetReviewCubit::acceptAll() {
-  update([](ChangesetReviewState& next) {
-    for (const editor::ChangesetItem& item : next.changeset.items) next.accepted.insert(item.id);
-  });
+  update([](ChangesetReviewState& next) { next.accepted.setAll(true); });
 }
 
 void ChangesetReviewCubit::rejectAll() {
-  update([](ChangesetReviewState& next) { next.accepted.clear(); });
+  update([](ChangesetReviewState& next) { next.accepted.setAll(false); });
 }
 
 Task<void> ChangesetReviewCubit::apply() {
@@ -74,7 +69,7 @@ Task<void> ChangesetReviewCubit::apply() {
   try {
     Task<void> flushing = editor_.flush();
     co_await flushing;
-    Task<editor::AppliedChangeset> applying = applier_.apply(state().changeset, state().accepted);
+    Task<editor::AppliedChangeset> applying = applier_.apply(state().changeset, state().accepted.ids());
     applied = co_await applying;
   } catch (...) {
     failure = std::current_exception();

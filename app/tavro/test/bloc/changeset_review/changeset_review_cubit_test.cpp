@@ -72,16 +72,16 @@ TEST_F(ChangesetReviewTest, AcceptedSetFollowsTheSwitches) {
   ChangesetReviewCubit& cubit = open(changeset(true));
   EXPECT_TRUE(cubit.state().accepted.empty());
   cubit.acceptAll();
-  EXPECT_EQ(cubit.state().accepted, (std::set<std::string>{"i0", "i1"}));
+  EXPECT_EQ(cubit.state().accepted.ids(), (std::set<std::string>{"i0", "i1"}));
   cubit.toggle("i0");
-  EXPECT_EQ(cubit.state().accepted, (std::set<std::string>{"i1"}));
+  EXPECT_EQ(cubit.state().accepted.ids(), (std::set<std::string>{"i1"}));
   cubit.toggle("i0");
   cubit.rejectAll();
   EXPECT_TRUE(cubit.state().accepted.empty());
   waitUntilDone(cubit.apply());
   EXPECT_EQ(cubit.state().status, ReviewStatus::reviewing);
   EXPECT_TRUE(statusAtFlush.empty());
-  EXPECT_EQ(open(changeset()).state().accepted, (std::set<std::string>{"i0", "i1"}));
+  EXPECT_EQ(open(changeset()).state().accepted.ids(), (std::set<std::string>{"i0", "i1"}));
 }
 
 TEST_F(ChangesetReviewTest, AppliesThenUndoesWithReloads) {

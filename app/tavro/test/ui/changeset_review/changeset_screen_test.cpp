@@ -120,7 +120,7 @@ TEST_F(ChangesetScreenTest, BulkChoicesAndSwitchesFollowTheAcceptedSet) {
 
   toggle("i1").set_active(false);
   settle();
-  EXPECT_EQ(review().state().accepted, (std::set<std::string>{"i0", "i2"}));
+  EXPECT_EQ(review().state().accepted.ids(), (std::set<std::string>{"i0", "i2"}));
   EXPECT_EQ(find<Gtk::Button>("changeset.apply").get_label(), "Apply 2 changes");
 
   press("changeset.rejectAll");
