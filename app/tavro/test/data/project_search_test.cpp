@@ -82,6 +82,9 @@ TEST(ProjectSearchReplaceTest, ReplacementsTakeTheFormattingWhereTheMatchStarts)
   EXPECT_EQ(ProjectSearch::replaceInRuns({plain(u"a "), bold(u"cat"), plain(u" b")}, regex, u""),
             (std::vector<format::Run>{plain(u"a  b")}))
       << "an empty replacement deletes, and the runs that now touch merge";
+  EXPECT_EQ(ProjectSearch::replaceInRuns({plain(u"a "), italic(u"big"), plain(u" cat, "), bold(u"yes")}, regex, u"dog"),
+            (std::vector<format::Run>{plain(u"a "), italic(u"big"), plain(u" dog, "), bold(u"yes")}))
+      << "the text before and after a match keeps each of its runs";
   EXPECT_EQ(ProjectSearch::replaceInRuns({plain(u"\U0001F600cat\U0001F600")}, regex, u"x"),
             (std::vector<format::Run>{plain(u"\U0001F600x\U0001F600")}));
 }

@@ -156,18 +156,20 @@ TEST_F(FindScreenTest, ResultsListDocumentsInOrderWithTheirSnippets) {
   EXPECT_EQ(router->location(), "/write");
 }
 
-// A scene of more matching paragraphs than the list shows: the first ones
-// are listed, in order, a line tells how many more there are, and the count
-// and the review hold every one.
+// A scene of more matching paragraphs than the list shows, and a scene after
+// it: the first ones are listed, in order, the later scene not even by its
+// title, a line tells how many more there are, and the count and the review
+// hold every one.
 TEST_F(FindScreenTest, AListOfManyMatchingParagraphsStopsAtItsBoundAndSaysHowManyMore) {
   std::vector<std::u16string> paragraphs;
   for (std::size_t i = 0; i < kMostListedAtOnce + 37; ++i)
     paragraphs.push_back(u"A moon, " + platform::toUtf16(std::to_string(i)) + u".");
   addScene("moons005", "Moons", paragraphs);
+  addScene("moons006", "Later moons", {u"A moon, later."});
   platform::testing::waitUntilDone(session->reload());
   openAt("/find");
   searchFor("moon");
-  EXPECT_EQ(textOf("find.count"), matchCountText(kMostListedAtOnce + 37, 1));
+  EXPECT_EQ(textOf("find.count"), matchCountText(kMostListedAtOnce + 38, 2));
   std::vector<Gtk::Button*> rows;
   collect(find<Gtk::Widget>("find.results"), rows);
   ASSERT_EQ(rows.size(), kMostListedAtOnce);
@@ -175,9 +177,12 @@ TEST_F(FindScreenTest, AListOfManyMatchingParagraphsStopsAtItsBoundAndSaysHowMan
   collect(*rows.back(), last);
   ASSERT_EQ(last.size(), 1u);
   EXPECT_EQ(last.front()->get_text(), "A moon, " + std::to_string(kMostListedAtOnce - 1) + ".");
-  EXPECT_EQ(textOf("find.more"), "37 more paragraphs with matches are not listed; the review holds them all.");
+  std::vector<Gtk::Label*> labels;
+  collect(find<Gtk::Widget>("find.results"), labels);
+  for (const Gtk::Label* label : labels) EXPECT_NE(label->get_text(), "Later moons") << "a header with no hit under it";
+  EXPECT_EQ(textOf("find.more"), "38 more paragraphs with matches are not listed; the review holds them all.");
   EXPECT_EQ(unlistedHitsText(1), "1 more paragraph with matches is not listed; the review holds them all.");
-  EXPECT_EQ(find<FindScreen>("find.screen").cubit().buildChangeset().items.size(), kMostListedAtOnce + 37);
+  EXPECT_EQ(find<FindScreen>("find.screen").cubit().buildChangeset().items.size(), kMostListedAtOnce + 38);
 }
 
 TEST_F(FindScreenTest, ScopesOfferTheDraftByItsTitleAndSayWhereNothingWasFound) {
