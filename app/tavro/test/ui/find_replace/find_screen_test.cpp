@@ -4,7 +4,12 @@
 #include "tavro/ui/tavro_theme.hpp"
 
 #include <gtkmm/settings.h>
+#include <sys/stat.h>
 #include <tavro_platform/text/utf16.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
 
 namespace tavro::ui {
 namespace {
@@ -130,6 +135,40 @@ TEST_F(FindScreenTest, TypingAfterASearchHidesResultsUntilTheNextSearch) {
   settleUntil([&] { return shows("find.count"); });
   EXPECT_EQ(textOf("find.count"), "1 match in 1 document");
   EXPECT_EQ(find<Gtk::Button>("find.review").get_label(), "Review replacing 'cats' with ''");
+}
+
+// Something other than a readable file in one scene's place: the search
+// says which scene, by its title, and why, without the machine's paths.
+TEST_F(FindScreenTest, AScenesFileThatCannotBeReadIsNamedByItsTitle) {
+  namespace fs = std::filesystem;
+  const fs::path file = fs::path(projectFolder) / ("text/" + std::string(kTwo) + ".md");
+  struct Case {
+    const char* name;
+    std::function<void()> put;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {"folder", [&] { fs::create_directory(file); }, "a folder is in the way, where its file must go"},
+      {"link", [&] { fs::create_symlink(fs::path(projectFolder) / "project.json", file); },
+       "a path in it runs through a symbolic link, and Tavro never follows links inside a project folder"},
+      {"pipe", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); },
+       "one of its files is a pipe, a device or a socket rather than an ordinary file"},
+      {"too large", [&] {
+         std::ofstream{file};
+         fs::resize_file(file, std::uintmax_t{300} << 20);  // sparse: no disk taken
+       },
+       "one of its files is larger than any project file can be"},
+  };
+  openAt("/find");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(file);
+    c.put();
+    searchFor("cat");
+    settleUntil([&] { return shows("find.error"); });
+    EXPECT_EQ(textOf("find.error"), "Couldn't search \u201CTwo\u201D: " + c.reason + ". Nothing else was searched.");
+    type("find.query", "");
+  }
 }
 
 TEST_F(FindScreenTest, ResultsListDocumentsInOrderWithTheirSnippets) {
