@@ -153,7 +153,8 @@ TEST_F(FindScreenTest, AScenesFileThatCannotBeReadIsNamedByItsTitle) {
        "a path in it runs through a symbolic link, and Tavro never follows links inside a project folder"},
       {"pipe", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); },
        "one of its files is a pipe, a device or a socket rather than an ordinary file"},
-      {"too large", [&] {
+      {"too large",
+       [&] {
          std::ofstream{file};
          fs::resize_file(file, std::uintmax_t{300} << 20);  // sparse: no disk taken
        },
