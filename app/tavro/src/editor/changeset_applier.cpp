@@ -90,10 +90,11 @@ Task<std::optional<std::map<std::string, std::optional<std::string>>>> afterOfRe
 
 }  // namespace
 
-ChangesetApplyException::ChangesetApplyException(ChangesetItem item, std::string message)
+ChangesetApplyException::ChangesetApplyException(ChangesetItem item, std::string message, std::exception_ptr cause)
     : std::runtime_error("Could not apply \"" + item.title + "\": " + message),
       item_(std::move(item)),
-      message_(std::move(message)) {}
+      message_(std::move(message)),
+      cause_(std::move(cause)) {}
 
 ChangesetAftermathException::ChangesetAftermathException(AppliedChangeset applied, bool recorded,
                                                          const std::string& cause)

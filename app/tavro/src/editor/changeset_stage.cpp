@@ -88,6 +88,7 @@ ChangesetStage::ChangesetStage(format::ProjectFolder& folder, format::ProjectMet
 Task<void> ChangesetStage::stage(ChangesetItem item) {
   current_ = item;
   std::optional<std::string> failure;
+  std::exception_ptr cause;
   try {
     if (const auto* edit = item.as<TextEditItem>()) {
       auto staging = stageText(*edit);
@@ -113,8 +114,9 @@ Task<void> ChangesetStage::stage(ChangesetItem item) {
     failure = error.message();
   } catch (const std::exception& error) {
     failure = error.what();
+    cause = std::current_exception();
   }
-  if (failure) fail(*failure);
+  if (failure) throw ChangesetApplyException(*current_, std::move(*failure), cause);
 }
 
 std::vector<std::string> ChangesetStage::dirtyPaths() const {

@@ -132,6 +132,11 @@ class TestProject : public ChangesetProjectPort {
     std::ofstream(root_ / "project" / path, std::ios::binary) << text;
   }
   void removeByHand(const std::string& path) { fs::remove(root_ / "project" / path); }
+  fs::path root() const { return root_ / "project"; }
+  void folderByHand(const std::string& path) {
+    fs::remove(root_ / "project" / path);
+    fs::create_directory(root_ / "project" / path);
+  }
   format::DocumentText text(const std::string& path) { return waitUntilDone(folder_->readText(path)); }
   format::Structure structure() { return waitUntilDone(folder_->readStructure()); }
   std::vector<format::SnapshotManifest> snapshots() { return waitUntilDone(folder_->snapshots().list()); }

@@ -53,14 +53,18 @@ class ChangesetProjectPort {
 // written; the project is as it was.
 class ChangesetApplyException : public std::runtime_error {
  public:
-  ChangesetApplyException(ChangesetItem item, std::string message);
+  ChangesetApplyException(ChangesetItem item, std::string message, std::exception_ptr cause = nullptr);
   const ChangesetItem& item() const { return item_; }
   // For the author, lower case without a final stop: "the paragraph is gone".
   const std::string& message() const { return message_; }
+  // What a file's read threw, when that made the item fail: its message is
+  // the system's text, which the review puts in the author's words.
+  std::exception_ptr cause() const { return cause_; }
 
  private:
   ChangesetItem item_;
   std::string message_;
+  std::exception_ptr cause_;
 };
 
 struct AppliedChangeset {

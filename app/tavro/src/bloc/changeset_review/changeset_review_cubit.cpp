@@ -1,5 +1,12 @@
 #include "tavro/bloc/changeset_review/changeset_review_cubit.hpp"
 
+#include "tavro/bloc/shared/failure_sentence.hpp"
+
+#include <glib.h>
+#include <tavro_format/errors.hpp>
+
+#include <system_error>
+
 namespace tavro::bloc {
 namespace {
 
@@ -25,6 +32,21 @@ std::string textOf(std::exception_ptr error) {
 std::string thenNothingChanged(std::string reason) {
   if (!reason.empty() && reason.back() != '.' && reason.back() != '!' && reason.back() != '?') reason += '.';
   return reason + " Nothing was changed.";
+}
+
+// Something other than a readable file in a document's place, in the
+// author's words rather than the system's, which name the machine's paths.
+std::optional<std::string> whatIsInTheWay(std::exception_ptr cause) {
+  try {
+    std::rethrow_exception(cause);
+  } catch (const std::system_error&) {
+  } catch (const format::SymbolicLinkException&) {
+  } catch (const format::NotAFileException&) {
+  } catch (const format::FileTooLargeException&) {
+  } catch (...) {
+    return std::nullopt;
+  }
+  return failureReason(cause);
 }
 
 }  // namespace
@@ -80,7 +102,10 @@ Task<void> ChangesetReviewCubit::apply() {
     try {
       std::rethrow_exception(failure);
     } catch (const editor::ChangesetApplyException& error) {
-      message = thenNothingChanged(error.what());
+      const std::optional<std::string> inTheWay = error.cause() ? whatIsInTheWay(error.cause()) : std::nullopt;
+      if (inTheWay) g_warning("%s", error.what());
+      message = thenNothingChanged(inTheWay ? "Could not apply \"" + error.item().title + "\": " + *inTheWay
+                                            : std::string(error.what()));
     } catch (const editor::ChangesetAftermathException& error) {
       // The files are written: the review shows them applied and says
       // whether undoing is still possible here.
