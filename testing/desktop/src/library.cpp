@@ -78,6 +78,11 @@ void resumeAt(const LibraryProject& project, const std::string& docId) {
   waitUntilDone(database.close());
 }
 
+void snapshotProject(const LibraryProject& project, const std::string& note) {
+  format::ProjectFolder folder(std::make_shared<format::LocalFsBackend>(project.projectFolder));
+  testing::awaitTask(folder.snapshots().create(format::SnapshotReason::manual, note));
+}
+
 std::vector<std::string> fillDraft(const LibraryProject& project, std::size_t chapters, std::size_t scenesPerChapter,
                                    const std::string& type, std::size_t wordsPerScene, SceneRows rows) {
   format::ProjectFolder folder(std::make_shared<format::LocalFsBackend>(project.projectFolder));

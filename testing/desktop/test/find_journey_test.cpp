@@ -143,4 +143,52 @@ TEST(FindScopeJourney, TheScopesTakeTheArrowsAndTabAsRadioButtons) {
   EXPECT_EQ(program.close(), 0);
 }
 
+// A folder in one scene's place: Find says which scene it could not read,
+// by its title, and why, in place of the machine's path; that scene's
+// History compares nothing and says why in the sheet.
+TEST(FindUnreadableScene, AFolderInAScenesPlaceIsNamedByItsTitle) {
+  ScratchHome home;
+  const LibraryProject library = makeLibraryWithProject(home.path(), "Disk Novel");
+  const std::vector<std::string> scenes = fillDraft(library, 1, 2);
+  snapshotProject(library, "before the folder");
+  const std::string file = library.projectFolder + "/text/" + scenes[1] + ".md";
+  std::filesystem::remove(file);
+  std::filesystem::create_directory(file);
+  resumeAt(library, scenes[1]);
+  Program program(home);
+  program.activate();
+  program.waitFor(Query::byId("write.title"));
+
+  input::press("alt+3");
+  program.click(Query::byId("contents.find"));
+  program.waitForFocus(Query::byId("find.query"));
+  input::type("lantern\n");
+  const std::string said =
+      "Couldn't search \u201CScene 1.2\u201D: a folder is in the way, where its file must go. Nothing else was "
+      "searched.";
+  program.waitUntil(
+      [&] {
+        const std::optional<Element> error = program.application().find(Query::byId("find.error"));
+        return error && error->name() == said;
+      },
+      "Find to say \"" + said + "\"");
+  input::press("Escape");
+  program.waitUntilGone(Query::byId("find.screen"));
+
+  input::press("alt+4");
+  program.click(Query::byId("write.history"));
+  program.click(Query::byIdPrefix("history.entry."));
+  program.waitFor(Query::byId("history.sheet"));
+  const std::string why = "Couldn't compare \u201CScene 1.2\u201D: a folder is in the way, where its file must go.";
+  program.waitUntil(
+      [&] {
+        const std::optional<Element> failure = program.application().find(Query::byId("history.failure"));
+        return failure && failure->name() == why;
+      },
+      "the compare to say \"" + why + "\"");
+  input::press("Escape");
+  program.waitUntilGone(Query::byId("history.sheet"));
+  EXPECT_EQ(program.close(), 0);
+}
+
 }  // namespace

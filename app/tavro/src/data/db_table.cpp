@@ -104,9 +104,8 @@ SqlStatement TableStatements::insert(std::vector<std::pair<std::string, platform
   return statement;
 }
 
-SqlStatement TableStatements::insertOrUpdate(
-    const std::vector<std::pair<std::string, platform::SqlValue>>& slots) const {
-  SqlStatement statement = insert(slots);
+// The values move into the statement: a change set's record may be tens of megabytes.
+SqlStatement TableStatements::insertOrUpdate(std::vector<std::pair<std::string, platform::SqlValue>> slots) const {
   std::vector<std::string> keys, sets;
   for (const std::string& key : schema_.primaryKey) keys.push_back(quote(key));
   for (const auto& slot : slots) {
@@ -114,6 +113,7 @@ SqlStatement TableStatements::insertOrUpdate(
         std::find(schema_.primaryKey.begin(), schema_.primaryKey.end(), slot.first) != schema_.primaryKey.end();
     if (!isKey) sets.push_back(quote(slot.first) + " = excluded." + quote(slot.first));
   }
+  SqlStatement statement = insert(std::move(slots));
   statement.sql += " ON CONFLICT(" + joined(keys, ", ") + ") DO " +
                    (sets.empty() ? std::string("NOTHING") : "UPDATE SET " + joined(sets, ", "));
   return statement;

@@ -323,15 +323,19 @@ Task<ProjectSearch::BatchHits> ProjectSearch::searchBatch(format::StorageBackend
     BatchHits hits;
     for (std::size_t i = 0; i < documents.size(); ++i) {
       const SearchDocument& document = documents[i];
-      const std::optional<std::string_view> bytes = files->bytes(i);
-      if (document.kind == DocKind::codex) {
-        if (!bytes) throw format::FormatException("Missing " + document.path);
-        const std::string text = format::ProjectFolder::rawText(document.path, *bytes);
-        addHitsIn(i, format::CodexEntry::decode(text).body, matcher.regex, hits.matched, hits.decoded);
-      } else if (bytes && matcher.prefilter->mayMatch(*bytes) &&
-                 !addPlainHitsIn(i, document.path, *bytes, matcher.counter, hits.matched)) {
-        addHitsIn(i, format::ProjectFolder::decodeText(document.path, *bytes), matcher.regex, hits.matched,
-                  hits.decoded);
+      try {
+        const std::optional<std::string_view> bytes = files->bytes(i);
+        if (document.kind == DocKind::codex) {
+          if (!bytes) throw format::FormatException("Missing " + document.path);
+          const std::string text = format::ProjectFolder::rawText(document.path, *bytes);
+          addHitsIn(i, format::CodexEntry::decode(text).body, matcher.regex, hits.matched, hits.decoded);
+        } else if (bytes && matcher.prefilter->mayMatch(*bytes) &&
+                   !addPlainHitsIn(i, document.path, *bytes, matcher.counter, hits.matched)) {
+          addHitsIn(i, format::ProjectFolder::decodeText(document.path, *bytes), matcher.regex, hits.matched,
+                    hits.decoded);
+        }
+      } catch (const std::exception&) {
+        throw UnsearchableDocument(document, std::current_exception());
       }
     }
     // The files go here, on this thread, unless hits keep them.
@@ -404,6 +408,17 @@ Task<std::vector<SearchHit>> ProjectSearch::find(std::string query, SearchScope 
   }
   co_return hits;
 }
+
+UnsearchableDocument::UnsearchableDocument(SearchDocument document, std::exception_ptr cause)
+    : std::runtime_error([&] {
+        try {
+          std::rethrow_exception(cause);
+        } catch (const std::exception& error) {
+          return "Cannot search \"" + document.title + "\" (" + document.path + "): " + error.what();
+        }
+      }()),
+      document_(std::move(document)),
+      cause_(std::move(cause)) {}
 
 platform::Regex ProjectSearch::pattern(std::string_view query, SearchOptions options) {
   std::u16string source = platform::Regex::escape(platform::toUtf16(query));

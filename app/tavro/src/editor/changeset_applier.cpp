@@ -5,6 +5,8 @@
 #include <tavro_format/errors.hpp>
 
 #include <nlohmann/json.hpp>
+#include <tavro_platform/async/loop_slices.hpp>
+#include <tavro_platform/async/own_thread.hpp>
 #include <tavro_platform/json/bounded_json.hpp>
 
 #include <algorithm>
@@ -40,12 +42,12 @@ std::optional<std::string> failedPath(std::exception_ptr error) {
 
 // The record stored with an applied change set: its items, the hash of every
 // dirty path after applying (null for a deleted file), and the AI marks.
-std::string recordOf(const Changeset& changeset, const std::vector<ChangesetItem>& accepted,
+std::string recordOf(const Changeset& changeset, const std::vector<const ChangesetItem*>& accepted,
                      const std::vector<std::string>& dirty, const format::FileHashes& hashes,
                      const std::map<std::string, std::set<std::string>>& aiMarks) {
   nlohmann::ordered_json record;
   nlohmann::ordered_json items = nlohmann::ordered_json::array();
-  for (const ChangesetItem& item : accepted) items.push_back(item.toJson());
+  for (const ChangesetItem* item : accepted) items.push_back(item->toJson());
   record["items"] = std::move(items);
   nlohmann::ordered_json after = nlohmann::ordered_json::object();
   for (const std::string& path : dirty) {
@@ -81,12 +83,18 @@ std::optional<std::map<std::string, std::optional<std::string>>> afterOf(const s
   return after;
 }
 
+Task<std::optional<std::map<std::string, std::optional<std::string>>>> afterOfRecord(std::string itemsJson) {
+  // A record of 150,000 items takes the main loop far longer than a frame to read.
+  return platform::onThreadOfItsOwn("changeset-record", [json = std::move(itemsJson)] { return afterOf(json); });
+}
+
 }  // namespace
 
-ChangesetApplyException::ChangesetApplyException(ChangesetItem item, std::string message)
+ChangesetApplyException::ChangesetApplyException(ChangesetItem item, std::string message, std::exception_ptr cause)
     : std::runtime_error("Could not apply \"" + item.title + "\": " + message),
       item_(std::move(item)),
-      message_(std::move(message)) {}
+      message_(std::move(message)),
+      cause_(std::move(cause)) {}
 
 ChangesetAftermathException::ChangesetAftermathException(AppliedChangeset applied, bool recorded,
                                                          const std::string& cause)
@@ -101,23 +109,39 @@ ChangesetApplier::ChangesetApplier(data::AppDatabase& database, ChangesetProject
 int ChangesetApplier::phase(const ChangesetItem& item) { return item.kind() == ChangeKind::labelStatus ? 2 : 0; }
 
 std::vector<ChangesetItem> ChangesetApplier::applyOrder(std::vector<ChangesetItem> items) {
-  std::stable_sort(items.begin(), items.end(),
-                   [](const ChangesetItem& a, const ChangesetItem& b) { return phase(a) < phase(b); });
+  std::stable_sort(items.begin(), items.end(), stagesEarlier);
   return items;
 }
 
+bool ChangesetApplier::stagesEarlier(const ChangesetItem& a, const ChangesetItem& b) { return phase(a) < phase(b); }
+
 Task<AppliedChangeset> ChangesetApplier::apply(Changeset changeset, std::set<std::string> accepted) {
-  std::vector<ChangesetItem> items;
-  for (const ChangesetItem& item : changeset.items) {
-    if (accepted.contains(item.id)) items.push_back(item);
+  return apply(std::make_shared<const Changeset>(std::move(changeset)), std::move(accepted));
+}
+
+Task<AppliedChangeset> ChangesetApplier::apply(std::shared_ptr<const Changeset> changeset,
+                                               std::set<std::string> accepted) {
+  // A replace over a long manuscript applies tens of thousands of items: each
+  // is staged where it stands in the change set, which this call holds, and
+  // the work is sliced so the window never waits on it for long.
+  platform::LoopSlices slices;
+  std::vector<const ChangesetItem*> items;
+  for (const ChangesetItem& item : changeset->items) {
+    if (slices.spent()) co_await slices.next();
+    if (accepted.contains(item.id)) items.push_back(&item);
   }
+  std::vector<const ChangesetItem*> order = items;
+  std::stable_sort(order.begin(), order.end(),
+                   [](const ChangesetItem* a, const ChangesetItem* b) { return stagesEarlier(*a, *b); });
   Task<std::unique_ptr<ChangesetProjectPort::Turn>> waiting = project_.takeTurn();
   std::unique_ptr<ChangesetProjectPort::Turn> turn = co_await waiting;
   format::ProjectFolder& folder = project_.folder();
   format::Structure structure = co_await folder.readStructure();
-  ChangesetStage stage(folder, project_.meta(), std::move(structure));
-  for (const ChangesetItem& item : applyOrder(items)) {
-    Task<void> staging = stage.stage(item);
+  auto held = std::make_unique<ChangesetStage>(folder, project_.meta(), std::move(structure));
+  ChangesetStage& stage = *held;
+  for (const ChangesetItem* item : order) {
+    if (slices.spent()) co_await slices.next();
+    Task<void> staging = stage.stage(*item);
     co_await staging;
   }
   Task<void> carrying = stage.stageMarks();
@@ -125,7 +149,7 @@ Task<AppliedChangeset> ChangesetApplier::apply(Changeset changeset, std::set<std
 
   const std::vector<std::string> dirty = stage.dirtyPaths();
   Task<format::SnapshotManifest> snapshotting =
-      folder.snapshots().create(format::SnapshotReason::changeset, changeset.request);
+      folder.snapshots().create(format::SnapshotReason::changeset, changeset->request);
   format::SnapshotManifest snapshot = co_await snapshotting;
 
   std::exception_ptr writeError;
@@ -146,30 +170,35 @@ Task<AppliedChangeset> ChangesetApplier::apply(Changeset changeset, std::set<std
     turn.reset();
     // Some files may hold the new text now; only the history can help.
     if (restoreError) {
-      throw ChangesetAftermathException(AppliedChangeset{changeset.id, dirty, static_cast<int>(items.size()), {}},
+      throw ChangesetAftermathException(AppliedChangeset{changeset->id, dirty, static_cast<int>(items.size()), {}},
                                         false, errorText(restoreError));
     }
     if (restore.contains(kStructurePath)) co_await project_.reload();
     const std::optional<std::string> path = failedPath(writeError) ? failedPath(writeError) : stage.currentWritePath();
     const ChangesetItem* blamed = path ? stage.itemFor(*path) : nullptr;
-    if (!blamed && !items.empty()) blamed = &items.front();
+    if (!blamed && !items.empty()) blamed = items.front();
     throw ChangesetApplyException(blamed ? *blamed : ChangesetItem{},
                                   "a file could not be written (" + errorText(writeError) + ")");
   }
 
   // Reloading the project and marking it changed take turns of their own.
   turn.reset();
-  AppliedChangeset applied{changeset.id, dirty, static_cast<int>(items.size()), stage.aiMarks()};
+  AppliedChangeset applied{changeset->id, dirty, static_cast<int>(items.size()), stage.aiMarks()};
   std::erase_if(applied.aiMarks, [](const auto& entry) { return entry.second.empty(); });
-  auto finishing = finish(changeset, items, snapshot.id, applied, stage.structureChanged());
+  const bool structureChanged = stage.structureChanged();
+  // The staged documents are freed on a thread of their own: a long one's paragraphs take a while.
+  auto freeing = platform::onThreadOfItsOwn("changeset-stage", [held = std::move(held)]() mutable { held.reset(); });
+  co_await freeing;
+  auto finishing = finish(changeset, std::move(items), snapshot.id, applied, structureChanged);
   co_await finishing;
   co_return applied;
 }
 
 // Records the application and tells the rest of the application. The files
 // are written by now, so a failure here cannot take them back.
-Task<void> ChangesetApplier::finish(const Changeset& changeset, const std::vector<ChangesetItem>& accepted,
-                                    std::string snapshotId, AppliedChangeset applied, bool structureDirty) {
+Task<void> ChangesetApplier::finish(std::shared_ptr<const Changeset> changeset,
+                                    std::vector<const ChangesetItem*> accepted, std::string snapshotId,
+                                    AppliedChangeset applied, bool structureDirty) {
   bool recorded = false;
   std::exception_ptr failure;
   try {
@@ -177,10 +206,15 @@ Task<void> ChangesetApplier::finish(const Changeset& changeset, const std::vecto
     // only those are hashed.
     auto hashing = project_.folder().snapshots().currentHashes(applied.paths);
     format::FileHashes hashes = co_await hashing;
+    // The items stay where they are: the change set lives until the record is made.
+    auto recording = platform::onThreadOfItsOwn(
+        "changeset-record",
+        [changeset, accepted = std::move(accepted), paths = applied.paths, hashes = std::move(hashes),
+         marks = applied.aiMarks] { return recordOf(*changeset, accepted, paths, hashes, marks); });
+    std::string record = co_await recording;
     data::ChangesetsCompanion row = data::ChangesetsCompanion::insert(
-        changeset.id, project_.projectId(), std::string(sourceName(changeset.source)), changeset.request,
-        changeset.scope, kApplied, recordOf(changeset, accepted, applied.paths, hashes, applied.aiMarks),
-        project_.now());
+        changeset->id, project_.projectId(), std::string(sourceName(changeset->source)), changeset->request,
+        changeset->scope, kApplied, std::move(record), project_.now());
     row.snapshotId = std::optional<std::string>(snapshotId);
     Task<void> stored = database_.changesets().insertOrUpdate(std::move(row));
     co_await stored;
@@ -188,7 +222,7 @@ Task<void> ChangesetApplier::finish(const Changeset& changeset, const std::vecto
     if (structureDirty) co_await project_.reload();
     if (std::any_of(applied.paths.begin(), applied.paths.end(), isPlan)) project_.planChanged();
     co_await project_.markChanged();
-    project_.changesetApplied(changeset.request);
+    project_.changesetApplied(changeset->request);
   } catch (...) {
     failure = std::current_exception();
   }
@@ -211,7 +245,8 @@ Task<bool> ChangesetApplier::canUndo(std::string id) {
   auto reading = appliedRow(id);
   std::optional<data::Changeset> row = co_await reading;
   if (!row) co_return false;
-  const auto after = afterOf(row->itemsJson);
+  auto recordReading = afterOfRecord(std::move(row->itemsJson));
+  const auto after = co_await recordReading;
   if (!after) co_return false;
   std::vector<std::string> paths;
   for (const auto& [path, hash] : *after) paths.push_back(path);
@@ -236,7 +271,8 @@ Task<bool> ChangesetApplier::undo(std::string id) {
   auto reading = appliedRow(id);
   std::optional<data::Changeset> row = co_await reading;
   if (!row) co_return false;
-  const auto after = afterOf(row->itemsJson);
+  auto recordReading = afterOfRecord(std::move(row->itemsJson));
+  const auto after = co_await recordReading;
   std::set<std::string> paths;
   for (const auto& [path, hash] : after.value()) paths.insert(path);
   auto restoring = project_.folder().restoreSnapshot(*row->snapshotId, paths);

@@ -7,6 +7,7 @@
 #include <tavro_editor_kit/editor.hpp>
 #include <tavro_format/errors.hpp>
 #include <tavro_format/ids.hpp>
+#include <tavro_platform/async/own_thread.hpp>
 #include <tavro_platform/text/paragraph_length.hpp>
 #include <tavro_platform/text/text_case.hpp>
 #include <tavro_platform/text/utf16.hpp>
@@ -22,6 +23,10 @@ using platform::toUtf16;
 using platform::toUtf8;
 
 bool isCodexPath(const std::string& path) { return path.starts_with("codex/"); }
+
+// Paragraphs a document may have for its staging to be indexed on the main
+// loop, in a few milliseconds.
+constexpr std::size_t kIndexedOnTheLoop = 10'000;
 
 // ECMAScript white space, as the rest of the text handling sees it.
 bool isSpace(char16_t unit) {
@@ -65,25 +70,17 @@ bool isEntryId(const std::string& id) {
   });
 }
 
-std::optional<std::size_t> indexOf(const DocumentText& document, const std::string& paragraphId) {
-  const auto& paragraphs = document.paragraphs();
-  for (std::size_t i = 0; i < paragraphs.size(); ++i) {
-    if (paragraphs[i].id() == paragraphId) return i;
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 void ChangesetStage::OrderedPaths::add(const std::string& path) {
-  if (!contains(path)) paths_.push_back(path);
+  if (members_.insert(path).second) paths_.push_back(path);
 }
 
-void ChangesetStage::OrderedPaths::remove(const std::string& path) { std::erase(paths_, path); }
-
-bool ChangesetStage::OrderedPaths::contains(const std::string& path) const {
-  return std::find(paths_.begin(), paths_.end(), path) != paths_.end();
+void ChangesetStage::OrderedPaths::remove(const std::string& path) {
+  if (members_.erase(path)) std::erase(paths_, path);
 }
+
+bool ChangesetStage::OrderedPaths::contains(const std::string& path) const { return members_.contains(path); }
 
 ChangesetStage::ChangesetStage(format::ProjectFolder& folder, format::ProjectMeta meta, format::Structure structure)
     : folder_(folder), meta_(std::move(meta)), structure_(std::move(structure)) {}
@@ -91,6 +88,7 @@ ChangesetStage::ChangesetStage(format::ProjectFolder& folder, format::ProjectMet
 Task<void> ChangesetStage::stage(ChangesetItem item) {
   current_ = item;
   std::optional<std::string> failure;
+  std::exception_ptr cause;
   try {
     if (const auto* edit = item.as<TextEditItem>()) {
       auto staging = stageText(*edit);
@@ -116,8 +114,9 @@ Task<void> ChangesetStage::stage(ChangesetItem item) {
     failure = error.message();
   } catch (const std::exception& error) {
     failure = error.what();
+    cause = std::current_exception();
   }
-  if (failure) fail(*failure);
+  if (failure) throw ChangesetApplyException(*current_, std::move(*failure), cause);
 }
 
 std::vector<std::string> ChangesetStage::dirtyPaths() const {
@@ -134,6 +133,7 @@ std::vector<std::string> ChangesetStage::dirtyPaths() const {
 }
 
 Task<void> ChangesetStage::stageMarks() {
+  for (const std::string& path : textPaths_.paths()) texts_.insert_or_assign(path, stagedTexts_.at(path).document());
   std::vector<TextChange> changes;
   for (const std::string& path : textPaths_.paths()) {
     const auto document = documentOfPath_.find(path);
@@ -189,17 +189,15 @@ const ChangesetItem* ChangesetStage::itemFor(const std::string& path) const {
 Task<void> ChangesetStage::stageText(TextEditItem edit) {
   auto checking = checkDocument(edit.docId, edit.path);
   co_await checking;
-  auto reading = text(edit.path);
-  DocumentText document = co_await reading;
-  const std::optional<std::size_t> index = indexOf(document, edit.para);
-  if (!index) fail("the paragraph is gone");
-  const Paragraph& paragraph = document.paragraphs()[*index];
-  if (toUtf8(paragraph.plainText()) != edit.expected) fail("the text changed since the search");
-  Paragraph edited = paragraph.withRuns(edit.newRuns);
-  bounded({edited});
-  DocumentText changed = document.replaceParagraph(*index, std::move(edited));
-  auto keeping = setText(edit.path, std::move(changed));
-  co_await keeping;
+  auto changing = changeText(edit.path, [&](StagedDocument& document) {
+    const Paragraph* paragraph = document.find(edit.para);
+    if (!paragraph) fail("the paragraph is gone");
+    if (toUtf8(paragraph->plainText()) != edit.expected) fail("the text changed since the search");
+    Paragraph edited = paragraph->withRuns(edit.newRuns);
+    bounded({edited});
+    document.replace(edit.para, std::move(edited));
+  });
+  co_await changing;
   if (!isCodexPath(edit.path)) documentOfPath_.emplace(edit.path, edit.docId);
   mark(edit.docId, {edit.para});
 }
@@ -207,21 +205,15 @@ Task<void> ChangesetStage::stageText(TextEditItem edit) {
 Task<void> ChangesetStage::stageInsert(InsertParagraphsItem insert) {
   auto checking = checkDocument(insert.docId, insert.path);
   co_await checking;
-  auto reading = text(insert.path);
-  DocumentText document = co_await reading;
-  std::size_t at = 0;
-  if (insert.after) {
-    const std::optional<std::size_t> index = indexOf(document, *insert.after);
-    if (!index) fail("the paragraph is gone");
-    at = *index + 1;
-  }
-  std::vector<Paragraph> added = paragraphsOf(insert.paragraphs, document.ids());
-  if (added.empty()) fail("there is nothing to insert");
-  bounded(added);
-  std::vector<Paragraph> paragraphs = document.paragraphs();
-  paragraphs.insert(paragraphs.begin() + static_cast<std::ptrdiff_t>(at), added.begin(), added.end());
-  auto keeping = setText(insert.path, DocumentText(std::move(paragraphs)));
-  co_await keeping;
+  std::vector<Paragraph> added;
+  auto changing = changeText(insert.path, [&](StagedDocument& document) {
+    if (insert.after && !document.find(*insert.after)) fail("the paragraph is gone");
+    added = paragraphsOf(insert.paragraphs, document.ids());
+    if (added.empty()) fail("there is nothing to insert");
+    bounded(added);
+    document.insert(insert.after, added);
+  });
+  co_await changing;
   mark(insert.docId, idsOf(added));
 }
 
@@ -233,11 +225,11 @@ Task<void> ChangesetStage::stageCodexUpdate(CodexUpdateItem update) {
   std::optional<format::CodexEntry> stored = co_await reading;
   if (!stored) fail("the character or place is gone");
   if (toUtf8(stored->body.plainText()) != update.expected) fail("the entry changed since");
-  std::vector<Paragraph> body = paragraphsOf({update.text}, {});
+  std::vector<Paragraph> body = paragraphsOf({update.text});
   bounded(body);
   const std::set<std::string> ids = idsOf(body);
-  auto keeping = setText(path, DocumentText(std::move(body)));
-  co_await keeping;
+  stored->body = DocumentText(std::move(body));
+  keepEntry(path, std::move(*stored));
   mark(update.entryId, ids);
 }
 
@@ -270,7 +262,7 @@ Task<void> ChangesetStage::stageCodexEntry(CodexEntryItem item) {
         fail("the entry changed since");
       }
       if (item.text) {
-        changed.body = DocumentText(paragraphsOf({*item.text}, {}));
+        changed.body = DocumentText(paragraphsOf({*item.text}));
         bounded(changed.body.paragraphs());
       }
       const std::set<std::string> ids = item.text ? changed.body.ids() : std::set<std::string>{};
@@ -293,7 +285,7 @@ Task<void> ChangesetStage::stageCodexEntry(CodexEntryItem item) {
       created.kind = item.entryKind.value_or("character");
       created.name = name;
       if (created.kind == "character") created.color = format::nextCharacterColor(characterColours(stored));
-      created.body = DocumentText(paragraphsOf({item.text.value_or("")}, {}));
+      created.body = DocumentText(paragraphsOf({item.text.value_or("")}));
       bounded(created.body.paragraphs());
       const std::set<std::string> ids = created.body.ids();
       keepEntry(path, std::move(created));
@@ -348,33 +340,45 @@ Task<void> ChangesetStage::stageMindMap(MindMapEditItem idea) {
 
 // ---- Reading and keeping -----------------------------------------------------
 
-Task<DocumentText> ChangesetStage::text(std::string path) {
-  if (isCodexPath(path)) {
-    auto reading = entry(path);
-    std::optional<format::CodexEntry> stored = co_await reading;
-    co_return stored ? stored->body : DocumentText();
-  }
-  auto cached = texts_.find(path);
-  if (cached != texts_.end()) co_return cached->second;
+// A long document is indexed on a thread of its own: 150,000 paragraphs
+// take the main loop longer than a frame.
+Task<StagedDocument*> ChangesetStage::staged(std::string path) {
+  auto cached = stagedTexts_.find(path);
+  if (cached != stagedTexts_.end()) co_return &cached->second;
   auto reading = folder_.readText(path);
   DocumentText document = co_await reading;
-  texts_.emplace(path, document);
-  readTexts_.emplace(path, document);
-  co_return document;
+  if (document.paragraphs().size() < kIndexedOnTheLoop) {
+    cached = stagedTexts_.emplace(path, StagedDocument(document)).first;
+    readTexts_.emplace(path, std::move(document));
+    co_return &cached->second;
+  }
+  auto indexing = platform::onThreadOfItsOwn("changeset-stage", [document = std::move(document)]() mutable {
+    StagedDocument staged(document);
+    return std::make_pair(std::move(staged), std::move(document));
+  });
+  auto [staged, read] = co_await indexing;
+  cached = stagedTexts_.emplace(path, std::move(staged)).first;
+  readTexts_.emplace(path, std::move(read));
+  co_return &cached->second;
 }
 
-Task<void> ChangesetStage::setText(std::string path, DocumentText document) {
-  itemByPath_.insert_or_assign(path, *current_);
-  if (isCodexPath(path)) {
-    auto reading = entry(path);
-    std::optional<format::CodexEntry> stored = co_await reading;
-    if (!stored) fail("the character or place is gone");
-    stored->body = std::move(document);
-    keepEntry(path, std::move(*stored));
+// A missing file, or a codex path with no entry, reads as an empty document.
+Task<void> ChangesetStage::changeText(std::string path, std::function<void(StagedDocument&)> change) {
+  if (!isCodexPath(path)) {
+    auto finding = staged(path);
+    StagedDocument* document = co_await finding;
+    change(*document);
+    itemByPath_.insert_or_assign(path, *current_);
+    textPaths_.add(path);
     co_return;
   }
-  texts_.insert_or_assign(path, std::move(document));
-  textPaths_.add(path);
+  auto reading = entry(path);
+  std::optional<format::CodexEntry> stored = co_await reading;
+  StagedDocument body(stored ? stored->body : DocumentText());
+  change(body);
+  if (!stored) fail("the character or place is gone");
+  stored->body = body.document();
+  keepEntry(path, std::move(*stored));
 }
 
 Task<std::optional<format::CodexEntry>> ChangesetStage::entry(std::string path) {
@@ -406,6 +410,7 @@ Task<std::string> ChangesetStage::entryPath(std::string entryId) {
 }
 
 Task<void> ChangesetStage::checkDocument(std::string docId, std::string path) {
+  if (checkedDocuments_.contains({docId, path})) co_return;
   std::optional<std::string> expected;
   if (docId.starts_with("codex:")) {
     const std::string entryId = docId.substr(6);
@@ -422,6 +427,7 @@ Task<void> ChangesetStage::checkDocument(std::string docId, std::string path) {
     expected = node->file;
   }
   if (expected != path) fail("the document is not at " + path);
+  checkedDocuments_.emplace(std::move(docId), std::move(path));
 }
 
 void ChangesetStage::keepEntry(const std::string& path, format::CodexEntry entry) {
@@ -449,8 +455,9 @@ std::vector<std::optional<format::Argb>> ChangesetStage::characterColours(
 }
 
 std::vector<Paragraph> ChangesetStage::paragraphsOf(const std::vector<std::string>& texts,
-                                                    std::set<std::string> taken) {
+                                                    const std::unordered_set<std::string>& taken) {
   std::vector<Paragraph> paragraphs;
+  std::unordered_set<std::string> made;
   for (const std::string& text : texts) {
     const std::u16string wide = toUtf16(text);
     std::size_t start = 0;
@@ -460,7 +467,7 @@ std::vector<Paragraph> ChangesetStage::paragraphsOf(const std::vector<std::strin
       std::u16string line = trimmedEnd(wide.substr(start, end - start));
       if (!line.empty()) {
         std::string id = format::newParagraphId(taken);
-        taken.insert(id);
+        while (!made.insert(id).second) id = format::newParagraphId(taken);
         paragraphs.emplace_back(std::move(id), format::normaliseRuns({format::Run{std::move(line)}}));
       }
       start = end + 1;

@@ -1,15 +1,19 @@
 #pragma once
 
+#include "staged_document.hpp"
 #include "tavro/editor/changeset_model.hpp"
 
 #include <nlohmann/json.hpp>
 #include <tavro_format/project_folder.hpp>
 #include <tavro_platform/async/task.hpp>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 // The staged state of one application: every file an item reads is read
@@ -29,9 +33,9 @@ class ChangesetStage {
 
   // Stages one item; throws ChangesetApplyException when it does not fit.
   Task<void> stage(ChangesetItem item);
-  // Once every item has staged: the marks of the documents whose text
-  // changed move with their words (carryMarks); their files are written
-  // with the texts.
+  // Once every item has staged: each changed document is made whole, and
+  // the marks of the documents whose text changed move with their words
+  // (carryMarks); their files are written with the texts.
   Task<void> stageMarks();
   // Text paths, entry paths, deleted paths, the marks files, then
   // "structure.json" when the binder changed.
@@ -55,6 +59,7 @@ class ChangesetStage {
 
    private:
     std::vector<std::string> paths_;
+    std::set<std::string> members_;
   };
 
   Task<void> stageText(TextEditItem edit);
@@ -64,21 +69,25 @@ class ChangesetStage {
   void stageLabelStatus(const LabelStatusItem& labels);
   Task<void> stageMindMap(MindMapEditItem idea);
 
-  Task<format::DocumentText> text(std::string path);
-  Task<void> setText(std::string path, format::DocumentText document);
+  // A codex entry's body is staged in its entry, which other items read
+  // whole; any other document as a StagedDocument, read once.
+  Task<StagedDocument*> staged(std::string path);
+  // Runs change on the document at path as staged and keeps the result.
+  Task<void> changeText(std::string path, std::function<void(StagedDocument&)> change);
   Task<std::optional<format::CodexEntry>> entry(std::string path);
   Task<std::vector<format::CodexEntry>> storedCodex();
   // The file of the stored entry with this id, whatever it is named;
   // codex/<id>.md for one not stored.
   Task<std::string> entryPath(std::string entryId);
-  // Every document id names the file its item writes.
+  // Every document id names the file its item writes; a pair found to is not looked up again.
   Task<void> checkDocument(std::string docId, std::string path);
   void keepEntry(const std::string& path, format::CodexEntry entry);
   std::vector<std::optional<format::Argb>> characterColours(const std::vector<format::CodexEntry>& stored) const;
 
-  // Body paragraphs from texts: one per line that is not blank.
+  // Body paragraphs from texts: one per line that is not blank, with ids
+  // that are not taken.
   static std::vector<format::Paragraph> paragraphsOf(const std::vector<std::string>& texts,
-                                                     std::set<std::string> taken);
+                                                     const std::unordered_set<std::string>& taken = {});
   static std::set<std::string> idsOf(const std::vector<format::Paragraph>& paragraphs);
   void bounded(const std::vector<format::Paragraph>& written) const;
   void mark(const std::string& docId, const std::set<std::string>& ids);
@@ -94,8 +103,11 @@ class ChangesetStage {
   format::ProjectMeta meta_;
   format::Structure structure_;
   bool structureChanged_ = false;
+  std::map<std::string, StagedDocument> stagedTexts_;
+  // The staged documents made whole, once every item has staged.
   std::map<std::string, format::DocumentText> texts_;
   OrderedPaths textPaths_;
+  std::set<std::pair<std::string, std::string>> checkedDocuments_;
   // The texts as they were read, and the document each text path holds.
   std::map<std::string, format::DocumentText> readTexts_;
   std::map<std::string, std::string> documentOfPath_;

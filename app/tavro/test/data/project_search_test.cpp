@@ -82,6 +82,9 @@ TEST(ProjectSearchReplaceTest, ReplacementsTakeTheFormattingWhereTheMatchStarts)
   EXPECT_EQ(ProjectSearch::replaceInRuns({plain(u"a "), bold(u"cat"), plain(u" b")}, regex, u""),
             (std::vector<format::Run>{plain(u"a  b")}))
       << "an empty replacement deletes, and the runs that now touch merge";
+  EXPECT_EQ(ProjectSearch::replaceInRuns({plain(u"a "), italic(u"big"), plain(u" cat, "), bold(u"yes")}, regex, u"dog"),
+            (std::vector<format::Run>{plain(u"a "), italic(u"big"), plain(u" dog, "), bold(u"yes")}))
+      << "the text before and after a match keeps each of its runs";
   EXPECT_EQ(ProjectSearch::replaceInRuns({plain(u"\U0001F600cat\U0001F600")}, regex, u"x"),
             (std::vector<format::Run>{plain(u"\U0001F600x\U0001F600")}));
 }
@@ -303,8 +306,15 @@ TEST_F(ProjectSearchTest, AFileThatIsNotUtf8FailsTheSearchEvenWithoutTheQueryInI
   await(session.mutateStructure([node, draft](const format::Structure& s) { return s.insert(node, draft); },
                                 format::SnapshotReason::structure));
   await(session.folder().backend().write(*node.file, format::bytesOf("a stray \xff byte")));
-  EXPECT_THROW(await(search.find("zebra", SearchScope::draft, std::nullopt, {})), format::FormatException);
-  EXPECT_THROW(await(search.find("cat", SearchScope::draft, std::nullopt, {})), format::FormatException);
+  for (const char* query : {"zebra", "cat"}) {
+    try {
+      await(search.find(query, SearchScope::draft, std::nullopt, {}));
+      ADD_FAILURE() << query << " searched a file that is not UTF-8";
+    } catch (const UnsearchableDocument& error) {
+      EXPECT_EQ(error.document().title, "Broken") << query;
+      EXPECT_THROW(std::rethrow_exception(error.cause()), format::FormatException) << query;
+    }
+  }
 }
 
 // Documents are read many at a time; whichever of them fail, the search
@@ -332,15 +342,20 @@ TEST_F(ProjectSearchTest, FailsWithTheFirstDocumentThatCannotBeReadOrDecoded) {
     try {
       await(search.find("cat", SearchScope::draft, std::nullopt, {}));
       return "none";
-    } catch (const format::SymbolicLinkException&) {
-      return "link";
-    } catch (const format::FormatException&) {
-      return "not UTF-8";
+    } catch (const UnsearchableDocument& error) {
+      const std::string file = error.document().path;
+      try {
+        std::rethrow_exception(error.cause());
+      } catch (const format::SymbolicLinkException&) {
+        return "link at " + file;
+      } catch (const format::FormatException&) {
+        return "not UTF-8 at " + file;
+      }
     }
   };
   for (const std::size_t first : {1u, 12u, 28u}) {
-    EXPECT_EQ(failureOf(first, first + 1), "not UTF-8") << first;
-    EXPECT_EQ(failureOf(first + 1, first), "link") << first;
+    EXPECT_EQ(failureOf(first, first + 1), "not UTF-8 at " + files[first]) << first;
+    EXPECT_EQ(failureOf(first + 1, first), "link at " + files[first]) << first;
   }
 }
 

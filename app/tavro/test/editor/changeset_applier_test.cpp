@@ -259,6 +259,59 @@ TEST_F(ChangesetApplierTest, MarksFollowTheirWordsThroughAnEditAndBackThroughIts
   EXPECT_EQ(project.files(), before);
 }
 
+// A scene of many paragraphs with an item for most of them, given out of
+// their order, and paragraphs put in after edited ones, twice after one of
+// them and at the very start: every change lands where a walk through the
+// document would put it, the file is written once, and undo gives its bytes
+// back.
+TEST_F(ChangesetApplierTest, ManyItemsOverOneSceneLandInPlaceInOneWrite) {
+  constexpr int kParagraphs = 400;
+  auto line = [](int i) { return "Line " + std::to_string(i) + " of words."; };
+  std::vector<std::u16string> texts;
+  for (int i = 0; i < kParagraphs; ++i) texts.push_back(platform::toUtf16(line(i)));
+  const std::string scene = project.addScene("Long", texts);
+  const std::string path = "text/" + scene + ".md";
+  const auto before = project.files();
+  const format::DocumentText read = project.text(path);
+  auto idOf = [&](int i) { return read.paragraphs()[i].id(); };
+  auto edited = [](int i) { return i % 5 != 3; };
+
+  Changeset changeset{.id = "many"};
+  for (int step = 0; step < kParagraphs; ++step) {
+    const int i = step * 7 % kParagraphs;  // 7 and 400 share no factor: every paragraph once, out of order
+    if (!edited(i)) continue;
+    std::string after = line(i);
+    after.replace(after.find("words"), 5, "WORDS");
+    changeset.items.push_back(
+        textEdit("e" + std::to_string(i), scene, "Long", idOf(i), line(i), platform::toUtf16(after)));
+    if (i % 10 == 0) {
+      changeset.items.push_back(
+          insertItem("n" + std::to_string(i), scene, idOf(i), {"After " + std::to_string(i) + "."}, false));
+    }
+  }
+  changeset.items.push_back(insertItem("second", scene, idOf(10), {"Second after 10."}, false));
+  changeset.items.push_back(insertItem("start", scene, std::nullopt, {"At the start."}, false));
+  project.backend().writesOf.clear();
+  apply(changeset);
+
+  std::u16string expected = u"At the start.";
+  for (int i = 0; i < kParagraphs; ++i) {
+    std::string text = line(i);
+    if (edited(i)) text.replace(text.find("words"), 5, "WORDS");
+    expected += u"\n" + platform::toUtf16(text);
+    if (i == 10) expected += u"\nSecond after 10.";
+    if (i % 10 == 0) expected += u"\nAfter " + platform::toUtf16(std::to_string(i)) + u".";
+  }
+  const format::DocumentText written = project.text(path);
+  EXPECT_EQ(written.plainText(), expected);
+  EXPECT_EQ(written.paragraphs()[1].id(), idOf(0)) << "an edited paragraph keeps its id";
+  EXPECT_EQ(written.ids().size(), written.paragraphs().size()) << "every paragraph put in has an id of its own";
+  EXPECT_EQ(project.backend().writesOf[path], 1);
+
+  EXPECT_TRUE(waitUntilDone(applier.undo("many")));
+  EXPECT_EQ(project.files(), before);
+}
+
 TEST_F(ChangesetApplierTest, UndoIsRefusedOnlyWhenATouchedFileChanged) {
   Changeset changeset = threeEdits();
   changeset.items.pop_back();
@@ -396,6 +449,11 @@ TEST_F(ChangesetApplierTest, ItemsThatNoLongerFitFailBeforeAnythingIsWritten) {
        "x",
        "the document is not at ../outside.md"},
       {"InsertAfterGoneParagraph", {insertItem("x", a, "a00009", {"New."}, false)}, "x", "the paragraph is gone"},
+      {"GoneParagraphAfterChangesToItsDocument",
+       {textEdit("w", a, "Alpha", "a00000", "The cat sat.", u"The dog sat."),
+        insertItem("v", a, "a00000", {"New."}, false), textEdit("x", a, "Alpha", "a00009", "", u"y")},
+       "x",
+       "the paragraph is gone"},
       {"NothingToInsert", {insertItem("x", a, std::nullopt, {" \n\t", ""}, false)}, "x", "there is nothing to insert"},
       {"UpdateOfGoneEntry",
        {ChangesetItem{.id = "x", .title = "Zed", .detail = CodexUpdateItem{"e9aaaaaa", "New.", ""}}},

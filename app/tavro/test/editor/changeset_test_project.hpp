@@ -40,7 +40,10 @@ class FlakyBackend : public format::LocalFsBackend {
     contentWrites_ = 0;
   }
   void stopFailing() { failAt_.reset(); }
+  // The content writes of each path so far.
+  std::map<std::string, int> writesOf;
   Task<std::string> writeStaged(std::string path, format::Bytes bytes) override {
+    ++writesOf[path];
     if (failAt_ && format::SnapshotStore::isTracked(path)) {
       ++contentWrites_;
       if (contentWrites_ == *failAt_ || (onwards_ && contentWrites_ > *failAt_)) {
@@ -129,6 +132,11 @@ class TestProject : public ChangesetProjectPort {
     std::ofstream(root_ / "project" / path, std::ios::binary) << text;
   }
   void removeByHand(const std::string& path) { fs::remove(root_ / "project" / path); }
+  fs::path root() const { return root_ / "project"; }
+  void folderByHand(const std::string& path) {
+    fs::remove(root_ / "project" / path);
+    fs::create_directory(root_ / "project" / path);
+  }
   format::DocumentText text(const std::string& path) { return waitUntilDone(folder_->readText(path)); }
   format::Structure structure() { return waitUntilDone(folder_->readStructure()); }
   std::vector<format::SnapshotManifest> snapshots() { return waitUntilDone(folder_->snapshots().list()); }

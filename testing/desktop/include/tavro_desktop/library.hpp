@@ -40,6 +40,10 @@ std::vector<std::string> fillDraft(const LibraryProject& project, std::size_t ch
 // it there.
 void resumeAt(const LibraryProject& project, const std::string& docId);
 
+// Keeps the project's files as they are now in a snapshot, as a change made
+// in the program would first.
+void snapshotProject(const LibraryProject& project, const std::string& note);
+
 // The titles of the children of the folder titled so, in the order the
 // project's structure file keeps them; none when no folder has that title.
 std::vector<std::string> childTitlesOnDisk(const LibraryProject& project, const std::string& folderTitle);

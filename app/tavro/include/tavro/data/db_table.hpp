@@ -89,7 +89,7 @@ class TableStatements {
   const TableSchema& schema() const { return schema_; }
   SqlStatement select(const Query& query) const;
   SqlStatement insert(std::vector<std::pair<std::string, platform::SqlValue>> slots) const;
-  SqlStatement insertOrUpdate(const std::vector<std::pair<std::string, platform::SqlValue>>& slots) const;
+  SqlStatement insertOrUpdate(std::vector<std::pair<std::string, platform::SqlValue>> slots) const;
   // Empty when no slot is present: nothing to set.
   std::optional<SqlStatement> update(const std::vector<std::pair<std::string, platform::SqlValue>>& slots,
                                      const std::vector<Condition>& where) const;

@@ -8,8 +8,10 @@
 #include <tavro_platform/async/worker.hpp>
 #include <tavro_platform/text/regex.hpp>
 
+#include <exception>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +38,19 @@ struct SearchDocument {
   std::string title;
   DocKind kind = DocKind::binder;
   bool operator==(const SearchDocument&) const = default;
+};
+
+// A search fails whole when one document's file cannot be read or decoded:
+// this names that document, with what reading it threw.
+class UnsearchableDocument : public std::runtime_error {
+ public:
+  UnsearchableDocument(SearchDocument document, std::exception_ptr cause);
+  const SearchDocument& document() const { return document_; }
+  std::exception_ptr cause() const { return cause_; }
+
+ private:
+  SearchDocument document_;
+  std::exception_ptr cause_;
 };
 
 // A hit's paragraph. One that a file holds as a line of plain text is kept

@@ -53,14 +53,18 @@ class ChangesetProjectPort {
 // written; the project is as it was.
 class ChangesetApplyException : public std::runtime_error {
  public:
-  ChangesetApplyException(ChangesetItem item, std::string message);
+  ChangesetApplyException(ChangesetItem item, std::string message, std::exception_ptr cause = nullptr);
   const ChangesetItem& item() const { return item_; }
   // For the author, lower case without a final stop: "the paragraph is gone".
   const std::string& message() const { return message_; }
+  // What a file's read threw, when that made the item fail: its message is
+  // the system's text, which the review puts in the author's words.
+  std::exception_ptr cause() const { return cause_; }
 
  private:
   ChangesetItem item_;
   std::string message_;
+  std::exception_ptr cause_;
 };
 
 struct AppliedChangeset {
@@ -97,6 +101,8 @@ class ChangesetApplier {
   // Applies the items whose ids are in accepted, after a snapshot; on any
   // failure before the files are all written the project is left unchanged.
   Task<AppliedChangeset> apply(Changeset changeset, std::set<std::string> accepted);
+  // The same for a change set the caller keeps: its items are not copied.
+  Task<AppliedChangeset> apply(std::shared_ptr<const Changeset> changeset, std::set<std::string> accepted);
   // Whether the applied change set may be undone: it is recorded as applied
   // for the open project and none of its files changed since.
   Task<bool> canUndo(std::string id);
@@ -108,10 +114,11 @@ class ChangesetApplier {
   // the given order.
   static std::vector<ChangesetItem> applyOrder(std::vector<ChangesetItem> items);
   static int phase(const ChangesetItem& item);
+  static bool stagesEarlier(const ChangesetItem& a, const ChangesetItem& b);
 
  private:
-  Task<void> finish(const Changeset& changeset, const std::vector<ChangesetItem>& accepted, std::string snapshotId,
-                    AppliedChangeset applied, bool structureDirty);
+  Task<void> finish(std::shared_ptr<const Changeset> changeset, std::vector<const ChangesetItem*> accepted,
+                    std::string snapshotId, AppliedChangeset applied, bool structureDirty);
   Task<std::optional<data::Changeset>> appliedRow(std::string id);
 
   data::AppDatabase& database_;

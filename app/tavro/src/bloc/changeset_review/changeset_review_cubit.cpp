@@ -1,14 +1,20 @@
 #include "tavro/bloc/changeset_review/changeset_review_cubit.hpp"
 
+#include "tavro/bloc/shared/failure_sentence.hpp"
+
+#include <glib.h>
+#include <tavro_format/errors.hpp>
+
+#include <system_error>
+
 namespace tavro::bloc {
 namespace {
 
 ChangesetReviewState initialState(editor::Changeset changeset, editor::DescribeContext describeContext) {
-  ChangesetReviewState state{.changeset = std::move(changeset), .describeContext = std::move(describeContext)};
-  if (!state.changeset.incomplete) {
-    for (const editor::ChangesetItem& item : state.changeset.items) state.accepted.insert(item.id);
-  }
-  return state;
+  auto shared = std::make_shared<const editor::Changeset>(std::move(changeset));
+  AcceptedItems accepted(*shared, !shared->incomplete);
+  return ChangesetReviewState{
+      .changeset = std::move(shared), .describeContext = std::move(describeContext), .accepted = std::move(accepted)};
 }
 
 std::string textOf(std::exception_ptr error) {
@@ -26,6 +32,21 @@ std::string textOf(std::exception_ptr error) {
 std::string thenNothingChanged(std::string reason) {
   if (!reason.empty() && reason.back() != '.' && reason.back() != '!' && reason.back() != '?') reason += '.';
   return reason + " Nothing was changed.";
+}
+
+// Something other than a readable file in a document's place, in the
+// author's words rather than the system's, which name the machine's paths.
+std::optional<std::string> whatIsInTheWay(std::exception_ptr cause) {
+  try {
+    std::rethrow_exception(cause);
+  } catch (const std::system_error&) {
+  } catch (const format::SymbolicLinkException&) {
+  } catch (const format::NotAFileException&) {
+  } catch (const format::FileTooLargeException&) {
+  } catch (...) {
+    return std::nullopt;
+  }
+  return failureReason(cause);
 }
 
 }  // namespace
@@ -48,19 +69,15 @@ void ChangesetReviewCubit::update(const std::function<void(ChangesetReviewState&
 }
 
 void ChangesetReviewCubit::toggle(const std::string& id) {
-  update([&](ChangesetReviewState& next) {
-    if (!next.accepted.erase(id)) next.accepted.insert(id);
-  });
+  update([&](ChangesetReviewState& next) { next.accepted.toggle(id); });
 }
 
 void ChangesetReviewCubit::acceptAll() {
-  update([](ChangesetReviewState& next) {
-    for (const editor::ChangesetItem& item : next.changeset.items) next.accepted.insert(item.id);
-  });
+  update([](ChangesetReviewState& next) { next.accepted.setAll(true); });
 }
 
 void ChangesetReviewCubit::rejectAll() {
-  update([](ChangesetReviewState& next) { next.accepted.clear(); });
+  update([](ChangesetReviewState& next) { next.accepted.setAll(false); });
 }
 
 Task<void> ChangesetReviewCubit::apply() {
@@ -74,7 +91,7 @@ Task<void> ChangesetReviewCubit::apply() {
   try {
     Task<void> flushing = editor_.flush();
     co_await flushing;
-    Task<editor::AppliedChangeset> applying = applier_.apply(state().changeset, state().accepted);
+    Task<editor::AppliedChangeset> applying = applier_.apply(state().changeset, state().accepted.ids());
     applied = co_await applying;
   } catch (...) {
     failure = std::current_exception();
@@ -85,7 +102,10 @@ Task<void> ChangesetReviewCubit::apply() {
     try {
       std::rethrow_exception(failure);
     } catch (const editor::ChangesetApplyException& error) {
-      message = thenNothingChanged(error.what());
+      const std::optional<std::string> inTheWay = error.cause() ? whatIsInTheWay(error.cause()) : std::nullopt;
+      if (inTheWay) g_warning("%s", error.what());
+      message = thenNothingChanged(inTheWay ? "Could not apply \"" + error.item().title + "\": " + *inTheWay
+                                            : std::string(error.what()));
     } catch (const editor::ChangesetAftermathException& error) {
       // The files are written: the review shows them applied and says
       // whether undoing is still possible here.

@@ -141,14 +141,26 @@ Task<void> HistoryCubit::compare(std::string snapshotId) {
     next.compare.clear();
     next.compareFiles = changedBetween(current, snapshot->files);
   } else {
-    Task<std::optional<format::Bytes>> stored = folder.snapshots().fileAt(*snapshot, *path);
-    std::optional<format::Bytes> then = co_await stored;
-    Task<std::optional<std::string>> readingNow = folder.readRaw(*path);
-    std::optional<std::string> now = co_await readingNow;
-    const std::string thenText = then ? historyPlainText(*path, std::string(then->begin(), then->end())) : "";
-    const std::string nowText = now ? historyPlainText(*path, *now) : "";
-    next.compare = editor::diffWords(nowText, thenText);
     next.compareFiles = {*path};
+    // What stands in the document's place may not read (a folder, a link, a
+    // pipe): the sheet then says so in a sentence.
+    std::exception_ptr unread;
+    try {
+      Task<std::optional<format::Bytes>> stored = folder.snapshots().fileAt(*snapshot, *path);
+      std::optional<format::Bytes> then = co_await stored;
+      Task<std::optional<std::string>> readingNow = folder.readRaw(*path);
+      std::optional<std::string> now = co_await readingNow;
+      const std::string thenText = then ? historyPlainText(*path, std::string(then->begin(), then->end())) : "";
+      const std::string nowText = now ? historyPlainText(*path, *now) : "";
+      next.compare = editor::diffWords(nowText, thenText);
+    } catch (const std::exception&) {
+      unread = std::current_exception();
+    }
+    if (unread) {
+      const format::BinderNode* node = session_.current() ? session_.current()->structure.find(*state().doc) : nullptr;
+      next.compare.clear();
+      next.failure = failureSentence("compare", node ? node->title : *path, unread);
+    }
   }
   emit(std::move(next));
 }

@@ -75,7 +75,7 @@ AiReviewSection::AiReviewSection(AiReviewLinks links, bloc::ChangesetReviewCubit
     auto* window = dynamic_cast<Gtk::Window*>(get_toplevel());
     if (!window || !links_.reporter) return;
     platform::detach(
-        showAiReportDialog(*window, links_.reporter(), links_.messenger, review_.state().changeset.request));
+        showAiReportDialog(*window, links_.reporter(), links_.messenger, review_.state().changeset->request));
   });
   actions->pack_start(tryAgain_, Gtk::PACK_SHRINK);
   actions->pack_start(report_, Gtk::PACK_SHRINK);
@@ -92,7 +92,7 @@ AiReviewSection::~AiReviewSection() { *alive_ = false; }
 void AiReviewSection::render() {
   const bloc::AiRequestState& request = links_.requests.state();
   const bloc::ChangesetReviewState& review = review_.state();
-  const editor::Changeset& reviewed = review.changeset;
+  const editor::Changeset& reviewed = *review.changeset;
   const bool running = request.phase == AiPhase::running;
   const bool settled = review.status == ReviewStatus::applying || review.status == ReviewStatus::applied;
   const bool choosable = !running && !settled;

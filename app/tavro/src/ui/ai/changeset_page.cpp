@@ -49,7 +49,8 @@ void ChangesetPage::showReview(editor::Changeset changeset) {
   if (changeset.source == editor::ChangesetSource::ai) {
     marks = std::make_shared<ReviewOfSwap>(ReviewOfSwap{nullptr, AiMarksSwap(links_.marks)});
     services.onApplied = [marks, changeset](editor::AppliedChangeset applied) {
-      const std::set<std::string> accepted = marks->review ? marks->review->state().accepted : std::set<std::string>{};
+      const std::set<std::string> accepted =
+          marks->review ? marks->review->state().accepted.ids() : std::set<std::string>{};
       return marks->swap.applied(AiMarksSwap::replacedBy(changeset, accepted), std::move(applied));
     };
     services.onUndone = [marks](editor::AppliedChangeset applied) { return marks->swap.undone(std::move(applied)); };

@@ -65,7 +65,7 @@ std::vector<editor::DiffSegment> itemDiff(const ChangesetItem& item) {
 }
 
 std::string itemOutcome(const bloc::ChangesetReviewState& state, const std::string& itemId) {
-  if (!state.accepted.count(itemId)) return "Skipped";
+  if (!state.accepted.contains(itemId)) return "Skipped";
   if (state.status == ReviewStatus::undone) return "Undone";
   return "\u2713 Applied";
 }
@@ -169,13 +169,13 @@ void ChangesetItemCard::update(const bloc::ChangesetReviewState& state) {
   outcome_.set_visible(!decides);
   // Setting the switch from the state is no flip by the author.
   updating_ = true;
-  toggle_.set_active(state.accepted.count(id_) > 0);
+  toggle_.set_active(state.accepted.contains(id_));
   updating_ = false;
   toggle_.set_sensitive(state.status == ReviewStatus::reviewing || state.status == ReviewStatus::failed);
   if (!decides) {
     outcome_.set_text(itemOutcome(state, id_));
     // Only an applied item is shown in green.
-    if (state.status == ReviewStatus::applied && state.accepted.count(id_)) {
+    if (state.status == ReviewStatus::applied && state.accepted.contains(id_)) {
       outcome_.get_style_context()->add_class("done");
     } else {
       outcome_.get_style_context()->remove_class("done");

@@ -93,7 +93,7 @@ std::string applyButtonText(const ChangesetReviewState& state) {
 }
 
 std::string acceptedCountText(const ChangesetReviewState& state) {
-  return std::to_string(state.accepted.size()) + " of " + std::to_string(state.changeset.items.size()) + " accepted";
+  return std::to_string(state.accepted.size()) + " of " + std::to_string(state.changeset->items.size()) + " accepted";
 }
 
 std::string unshownChangesText(std::size_t unshown) {
@@ -147,8 +147,8 @@ bool ChangesetScreen::allCompared() const {
 
 Gtk::Widget* ChangesetScreen::body(const ChangesetReviewServices& services) {
   const ChangesetReviewState& state = cubit_->state();
-  const bool fromAi = state.changeset.source == editor::ChangesetSource::ai;
-  if (state.changeset.items.empty() && !fromAi) {
+  const bool fromAi = state.changeset->source == editor::ChangesetSource::ai;
+  if (state.changeset->items.empty() && !fromAi) {
     auto* empty = keyed(Gtk::make_managed<Gtk::Label>("No changes proposed"), "changeset.empty");
     empty->get_style_context()->add_class("muted");
     return empty;
@@ -159,12 +159,12 @@ Gtk::Widget* ChangesetScreen::body(const ChangesetReviewServices& services) {
   list->set_margin_bottom(24);
   list->set_margin_start(16);
   list->set_margin_end(16);
-  list->pack_start(*wrapped(state.changeset.request, "reading-request"), Gtk::PACK_SHRINK);
+  list->pack_start(*wrapped(state.changeset->request, "reading-request"), Gtk::PACK_SHRINK);
   if (fromAi && services.underAiHeading) list->pack_start(*services.underAiHeading(*cubit_), Gtk::PACK_SHRINK);
-  if (state.changeset.items.empty()) {
+  if (state.changeset->items.empty()) {
     list->pack_start(*keyed(wrapped("No changes proposed", "muted"), "changeset.empty"), Gtk::PACK_SHRINK);
   }
-  const std::string incomplete = incompleteText(state.changeset);
+  const std::string incomplete = incompleteText(*state.changeset);
   if (!incomplete.empty()) {
     auto* label = keyed(wrapped(incomplete, "banner"), "changeset.incomplete");
     label->get_style_context()->add_class("amber");
@@ -201,7 +201,7 @@ Gtk::Widget* ChangesetScreen::body(const ChangesetReviewServices& services) {
     widget->set_no_show_all(true);
     list->pack_start(*widget, Gtk::PACK_SHRINK);
   }
-  cardOrder_ = editor::locationOrder(state.changeset.items);
+  cardOrder_ = editor::locationOrder(state.changeset->items);
   showNextCards();
 
   auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
@@ -212,7 +212,7 @@ Gtk::Widget* ChangesetScreen::body(const ChangesetReviewServices& services) {
 
 void ChangesetScreen::showNextCards() {
   const ChangesetReviewState& state = cubit_->state();
-  const std::vector<editor::ChangesetItem>& items = state.changeset.items;
+  const std::vector<editor::ChangesetItem>& items = state.changeset->items;
   const std::size_t first = cards_.size();
   const std::size_t end = std::min(cardOrder_.size(), first + kMostListedAtOnce);
   std::vector<editor::ChangesetItem> batch;
@@ -282,7 +282,7 @@ void ChangesetScreen::showState(const ChangesetReviewState& state) {
   error_.set_visible(state.error.has_value());
   undone_.set_visible(state.status == ReviewStatus::undone);
   acceptedCount_.set_text(acceptedCountText(state));
-  acceptAll_.set_sensitive(decides && accepted < state.changeset.items.size());
+  acceptAll_.set_sensitive(decides && accepted < state.changeset->items.size());
   rejectAll_.set_sensitive(decides && accepted > 0);
   for (ChangesetItemCard* card : cards_) card->update(state);
 

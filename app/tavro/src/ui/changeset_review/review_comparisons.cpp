@@ -37,6 +37,7 @@ struct ReviewComparisons::Run {
   std::vector<ChangesetItem> items;
   OnCompared onCompared;
   std::function<void()> onEnded;
+  ReviewComparisons::Compare compare;
   CancellationSource stopped;
   std::shared_ptr<platform::Worker> worker = std::make_shared<platform::Worker>("review-compare");
 };
@@ -46,13 +47,13 @@ namespace {
 using Batch = std::vector<std::pair<std::size_t, ItemComparison>>;
 
 Task<Batch> compareOnWorker(platform::Worker& worker, std::vector<std::pair<std::size_t, ChangesetItem>> batch,
-                            CancellationToken stopped) {
+                            ReviewComparisons::Compare compare, CancellationToken stopped) {
   auto shared = std::make_shared<std::vector<std::pair<std::size_t, ChangesetItem>>>(std::move(batch));
-  return worker.run([shared, stopped](const CancellationToken& closing) {
+  return worker.run([shared, compare, stopped](const CancellationToken& closing) {
     Batch out;
     for (const auto& [index, item] : *shared) {
       if (stopped.isCancelled() || closing.isCancelled()) break;
-      out.emplace_back(index, compareItem(item));
+      out.emplace_back(index, compare(item));
     }
     return out;
   });
@@ -70,7 +71,7 @@ Task<void> compareAll(std::shared_ptr<ReviewComparisons::Run> run) {
       }
       // Named, not a temporary of the co_await: the compiler frees such
       // temporaries twice.
-      Task<Batch> comparing = compareOnWorker(*run->worker, std::move(batch), stopped);
+      Task<Batch> comparing = compareOnWorker(*run->worker, std::move(batch), run->compare, stopped);
       Batch compared = co_await comparing;
       for (auto& [index, comparison] : compared) {
         if (stopped.isCancelled()) break;
@@ -88,8 +89,9 @@ Task<void> compareAll(std::shared_ptr<ReviewComparisons::Run> run) {
 }  // namespace
 
 ReviewComparisons::ReviewComparisons(std::vector<ChangesetItem> items, OnCompared onCompared,
-                                     std::function<void()> onEnded)
+                                     std::function<void()> onEnded, Compare compare)
     : run_(std::make_shared<Run>()) {
+  run_->compare = std::move(compare);
   run_->items = std::move(items);
   run_->onCompared = std::move(onCompared);
   run_->onEnded = std::move(onEnded);

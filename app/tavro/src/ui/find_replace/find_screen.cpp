@@ -1,5 +1,6 @@
 #include "tavro/ui/find_replace/find_screen.hpp"
 
+#include "tavro/bloc/shared/failure_sentence.hpp"
 #include "tavro/ui/failure_text.hpp"
 #include "tavro/ui/find_replace/find_snippet.hpp"
 #include "tavro/ui/find_review_styles.hpp"
@@ -232,6 +233,9 @@ Task<void> FindScreen::guarded(std::shared_ptr<Search> search, std::shared_ptr<b
   try {
     Task<void> running = operation(search->cubit);
     co_await running;
+  } catch (const data::UnsearchableDocument& unread) {
+    // The search reads every document or gives nothing: the one in the way is named by its title.
+    error = bloc::failureSentence("search", unread.document().title, unread.cause()) + " Nothing else was searched.";
   } catch (...) {
     error = "Couldn\u2019t search: " + failureText(std::current_exception());
   }

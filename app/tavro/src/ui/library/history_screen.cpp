@@ -176,7 +176,9 @@ Gtk::Widget* HistoryScreen::sheetContent(const format::SnapshotManifest& snapsho
 
   auto draw = [this, list, failure, document](const bloc::HistoryState& state) {
     for (Gtk::Widget* child : list->get_children()) list->remove(*child);
-    if (document) {
+    if (document && state.failure) {
+      // Nothing was compared; the failure below says why.
+    } else if (document) {
       const bool same = std::all_of(state.compare.begin(), state.compare.end(),
                                     [](const editor::DiffSegment& s) { return s.op == editor::DiffOp::same; });
       if (same) {

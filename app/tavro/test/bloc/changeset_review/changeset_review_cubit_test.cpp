@@ -72,16 +72,16 @@ TEST_F(ChangesetReviewTest, AcceptedSetFollowsTheSwitches) {
   ChangesetReviewCubit& cubit = open(changeset(true));
   EXPECT_TRUE(cubit.state().accepted.empty());
   cubit.acceptAll();
-  EXPECT_EQ(cubit.state().accepted, (std::set<std::string>{"i0", "i1"}));
+  EXPECT_EQ(cubit.state().accepted.ids(), (std::set<std::string>{"i0", "i1"}));
   cubit.toggle("i0");
-  EXPECT_EQ(cubit.state().accepted, (std::set<std::string>{"i1"}));
+  EXPECT_EQ(cubit.state().accepted.ids(), (std::set<std::string>{"i1"}));
   cubit.toggle("i0");
   cubit.rejectAll();
   EXPECT_TRUE(cubit.state().accepted.empty());
   waitUntilDone(cubit.apply());
   EXPECT_EQ(cubit.state().status, ReviewStatus::reviewing);
   EXPECT_TRUE(statusAtFlush.empty());
-  EXPECT_EQ(open(changeset()).state().accepted, (std::set<std::string>{"i0", "i1"}));
+  EXPECT_EQ(open(changeset()).state().accepted.ids(), (std::set<std::string>{"i0", "i1"}));
 }
 
 TEST_F(ChangesetReviewTest, AppliesThenUndoesWithReloads) {
@@ -131,6 +131,36 @@ TEST_F(ChangesetReviewTest, AnItemThatNoLongerFitsFailsAndCanBeLeftOut) {
   waitUntilDone(cubit.apply());
   EXPECT_EQ(cubit.state().status, ReviewStatus::applied);
   EXPECT_EQ(cubit.state().error, std::nullopt);
+}
+
+// Something other than a readable file where an item's scene should be:
+// the review says what, in a sentence without the machine's paths.
+TEST_F(ChangesetReviewTest, AFileInTheWayOfAnItemIsToldInASentence) {
+  const std::string path = "text/" + b + ".md";
+  struct Case {
+    const char* name;
+    std::function<void()> put;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {"folder", [&] { project.folderByHand(path); }, "a folder is in the way, where its file must go"},
+      {"link",
+       [&] {
+         project.removeByHand(path);
+         std::filesystem::create_symlink("../project.json", project.root() / path);
+       },
+       "a path in it runs through a symbolic link, and Tavro never follows links inside a project folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.put();
+    const auto files = project.files();
+    ChangesetReviewCubit& cubit = open(changeset());
+    waitUntilDone(cubit.apply());
+    EXPECT_EQ(cubit.state().status, ReviewStatus::failed);
+    EXPECT_EQ(cubit.state().error, "Could not apply \"Beta\": " + c.reason + ". Nothing was changed.");
+    EXPECT_EQ(project.files(), files);
+  }
 }
 
 TEST_F(ChangesetReviewTest, EveryOtherFailureEndsInAClearState) {

@@ -275,6 +275,22 @@ TEST_F(HistoryCubitTest, UnderTextKeptOnlyInWriteARestoreChangesNothingAndSaysWh
   EXPECT_EQ(editor.reloads, reloads);
 }
 
+// A folder in the scene's place: the compare says so in a sentence that
+// names the scene, and holds no comparison.
+TEST_F(HistoryCubitTest, ACompareWithAFolderInTheScenesPlaceSaysWhy) {
+  write(scenePath, "Then.");
+  const std::string then = snapshot("then");
+  const fs::path file = fs::path(library.folder().backend().localRoot().value()) / scenePath;
+  fs::remove(file);
+  fs::create_directory(file);
+  auto cubit = history(sceneId);
+  awaitTask(cubit->compare(then));
+  EXPECT_EQ(cubit->state().compareId, then);
+  EXPECT_TRUE(cubit->state().compare.empty());
+  EXPECT_EQ(cubit->state().failure, "Couldn't compare \u201C" + library.structure().find(sceneId)->title +
+                                        "\u201D: a folder is in the way, where its file must go.");
+}
+
 TEST_F(HistoryCubitTest, AFailedRestoreShowsWhyAndKeepsTheUndo) {
   write(scenePath, "One.");
   const std::string one = snapshot("one");

@@ -2,6 +2,9 @@
 
 #include "tavro/ui/changeset_review/review_comparisons.hpp"
 
+#include <atomic>
+#include <thread>
+
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/switch.h>
 #include <tavro_platform/text/utf16.hpp>
@@ -120,7 +123,7 @@ TEST_F(ChangesetScreenTest, BulkChoicesAndSwitchesFollowTheAcceptedSet) {
 
   toggle("i1").set_active(false);
   settle();
-  EXPECT_EQ(review().state().accepted, (std::set<std::string>{"i0", "i2"}));
+  EXPECT_EQ(review().state().accepted.ids(), (std::set<std::string>{"i0", "i2"}));
   EXPECT_EQ(find<Gtk::Button>("changeset.apply").get_label(), "Apply 2 changes");
 
   press("changeset.rejectAll");
@@ -340,6 +343,32 @@ TEST(ReviewComparisonsTest, EachItemComesInOrderAndDroppingStopsTheWork) {
     const std::vector<std::size_t> expected = dropped ? std::vector<std::size_t>{0} : std::vector<std::size_t>{0, 1, 2};
     EXPECT_EQ(handed, expected) << (dropped ? "dropped after the first" : "left to end");
   }
+}
+
+// Dropping the work while a batch of many short items is on the worker ends
+// that batch at the item being compared, not after every item of it.
+TEST(ReviewComparisonsTest, DroppingEndsTheBatchUnderWay) {
+  std::vector<ChangesetItem> items;
+  for (int i = 0; i < 50; ++i) {
+    items.push_back(edit("i" + std::to_string(i), "one00001", "One", "moon " + std::to_string(i),
+                         platform::toUtf16("sun " + std::to_string(i))));
+  }
+  std::atomic<int> compared = 0;
+  std::atomic<bool> dropped = false;
+  bool ended = false;
+  auto comparisons = std::make_unique<ReviewComparisons>(
+      items, [](std::size_t, ItemComparison) {}, [&] { ended = true; },
+      [&](const ChangesetItem& item) {
+        if (++compared == 1) {
+          while (!dropped) std::this_thread::yield();  // the review closes while this item is compared
+        }
+        return compareItem(item);
+      });
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return compared > 0; }, std::chrono::seconds(20)));
+  comparisons.reset();
+  dropped = true;
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return ended; }, std::chrono::seconds(20)));
+  EXPECT_EQ(compared, 1) << "items compared after the review was dropped";
 }
 
 // Shown outside the router, the screen stays after applying and offers its

@@ -319,8 +319,10 @@ TEST(FindReviewTextsTest, CountsAndLabels) {
   EXPECT_EQ(appliedSnackText(3), "Applied 3 changes");
 
   bloc::ChangesetReviewState state;
-  state.changeset.items = {ChangesetItem{.id = "i0"}, ChangesetItem{.id = "i1"}};
-  state.accepted = {"i1"};
+  state.changeset = std::make_shared<const editor::Changeset>(
+      editor::Changeset{.items = {ChangesetItem{.id = "i0"}, ChangesetItem{.id = "i1"}}});
+  state.accepted = bloc::AcceptedItems(*state.changeset, false);
+  state.accepted.toggle("i1");
   EXPECT_EQ(applyButtonText(state), "Apply 1 change");
   EXPECT_EQ(acceptedCountText(state), "1 of 2 accepted");
   EXPECT_EQ(itemOutcome(state, "i0"), "Skipped");

@@ -4,7 +4,12 @@
 #include "tavro/ui/tavro_theme.hpp"
 
 #include <gtkmm/settings.h>
+#include <sys/stat.h>
 #include <tavro_platform/text/utf16.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
 
 namespace tavro::ui {
 namespace {
@@ -132,6 +137,41 @@ TEST_F(FindScreenTest, TypingAfterASearchHidesResultsUntilTheNextSearch) {
   EXPECT_EQ(find<Gtk::Button>("find.review").get_label(), "Review replacing 'cats' with ''");
 }
 
+// Something other than a readable file in one scene's place: the search
+// says which scene, by its title, and why, without the machine's paths.
+TEST_F(FindScreenTest, AScenesFileThatCannotBeReadIsNamedByItsTitle) {
+  namespace fs = std::filesystem;
+  const fs::path file = fs::path(projectFolder) / ("text/" + std::string(kTwo) + ".md");
+  struct Case {
+    const char* name;
+    std::function<void()> put;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {"folder", [&] { fs::create_directory(file); }, "a folder is in the way, where its file must go"},
+      {"link", [&] { fs::create_symlink(fs::path(projectFolder) / "project.json", file); },
+       "a path in it runs through a symbolic link, and Tavro never follows links inside a project folder"},
+      {"pipe", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); },
+       "one of its files is a pipe, a device or a socket rather than an ordinary file"},
+      {"too large",
+       [&] {
+         std::ofstream{file};
+         fs::resize_file(file, std::uintmax_t{300} << 20);  // sparse: no disk taken
+       },
+       "one of its files is larger than any project file can be"},
+  };
+  openAt("/find");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(file);
+    c.put();
+    searchFor("cat");
+    settleUntil([&] { return shows("find.error"); });
+    EXPECT_EQ(textOf("find.error"), "Couldn't search \u201CTwo\u201D: " + c.reason + ". Nothing else was searched.");
+    type("find.query", "");
+  }
+}
+
 TEST_F(FindScreenTest, ResultsListDocumentsInOrderWithTheirSnippets) {
   addScene("four0004", "Four", {u"Cat one.", u"And a second cat."});
   platform::testing::waitUntilDone(session->reload());
@@ -156,18 +196,20 @@ TEST_F(FindScreenTest, ResultsListDocumentsInOrderWithTheirSnippets) {
   EXPECT_EQ(router->location(), "/write");
 }
 
-// A scene of more matching paragraphs than the list shows: the first ones
-// are listed, in order, a line tells how many more there are, and the count
-// and the review hold every one.
+// A scene of more matching paragraphs than the list shows, and a scene after
+// it: the first ones are listed, in order, the later scene not even by its
+// title, a line tells how many more there are, and the count and the review
+// hold every one.
 TEST_F(FindScreenTest, AListOfManyMatchingParagraphsStopsAtItsBoundAndSaysHowManyMore) {
   std::vector<std::u16string> paragraphs;
   for (std::size_t i = 0; i < kMostListedAtOnce + 37; ++i)
     paragraphs.push_back(u"A moon, " + platform::toUtf16(std::to_string(i)) + u".");
   addScene("moons005", "Moons", paragraphs);
+  addScene("moons006", "Later moons", {u"A moon, later."});
   platform::testing::waitUntilDone(session->reload());
   openAt("/find");
   searchFor("moon");
-  EXPECT_EQ(textOf("find.count"), matchCountText(kMostListedAtOnce + 37, 1));
+  EXPECT_EQ(textOf("find.count"), matchCountText(kMostListedAtOnce + 38, 2));
   std::vector<Gtk::Button*> rows;
   collect(find<Gtk::Widget>("find.results"), rows);
   ASSERT_EQ(rows.size(), kMostListedAtOnce);
@@ -175,9 +217,12 @@ TEST_F(FindScreenTest, AListOfManyMatchingParagraphsStopsAtItsBoundAndSaysHowMan
   collect(*rows.back(), last);
   ASSERT_EQ(last.size(), 1u);
   EXPECT_EQ(last.front()->get_text(), "A moon, " + std::to_string(kMostListedAtOnce - 1) + ".");
-  EXPECT_EQ(textOf("find.more"), "37 more paragraphs with matches are not listed; the review holds them all.");
+  std::vector<Gtk::Label*> labels;
+  collect(find<Gtk::Widget>("find.results"), labels);
+  for (const Gtk::Label* label : labels) EXPECT_NE(label->get_text(), "Later moons") << "a header with no hit under it";
+  EXPECT_EQ(textOf("find.more"), "38 more paragraphs with matches are not listed; the review holds them all.");
   EXPECT_EQ(unlistedHitsText(1), "1 more paragraph with matches is not listed; the review holds them all.");
-  EXPECT_EQ(find<FindScreen>("find.screen").cubit().buildChangeset().items.size(), kMostListedAtOnce + 37);
+  EXPECT_EQ(find<FindScreen>("find.screen").cubit().buildChangeset().items.size(), kMostListedAtOnce + 38);
 }
 
 TEST_F(FindScreenTest, ScopesOfferTheDraftByItsTitleAndSayWhereNothingWasFound) {

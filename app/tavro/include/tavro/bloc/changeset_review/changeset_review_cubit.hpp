@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tavro/bloc/changeset_review/accepted_items.hpp"
 #include "tavro/bloc/shared/editor_document_port.hpp"
 #include "tavro/editor/changeset_applier.hpp"
 #include "tavro/editor/changeset_describe.hpp"
@@ -8,6 +9,7 @@
 #include <tavro_platform/state/cubit.hpp>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -21,20 +23,21 @@ using platform::Task;
 
 enum class ReviewStatus { reviewing, applying, applied, failed, undone };
 
+// The change set is shared by every state of its review, which never changes it.
 struct ChangesetReviewState {
-  editor::Changeset changeset{};
+  std::shared_ptr<const editor::Changeset> changeset = std::make_shared<const editor::Changeset>();
   editor::DescribeContext describeContext{};
-  std::set<std::string> accepted{};
+  AcceptedItems accepted{};
   ReviewStatus status = ReviewStatus::reviewing;
   std::optional<std::string> error{};
   std::optional<editor::AppliedChangeset> applied{};
   bool canUndo = false;
 
-  editor::ItemGroups groups() const { return editor::groupByLocation(changeset.items); }
+  editor::ItemGroups groups() const { return editor::groupByLocation(changeset->items); }
   // The describe context takes no part.
   bool operator==(const ChangesetReviewState& other) const {
-    return changeset == other.changeset && accepted == other.accepted && status == other.status &&
-           error == other.error && applied == other.applied && canUndo == other.canUndo;
+    return (changeset == other.changeset || *changeset == *other.changeset) && accepted == other.accepted &&
+           status == other.status && error == other.error && applied == other.applied && canUndo == other.canUndo;
   }
 };
 

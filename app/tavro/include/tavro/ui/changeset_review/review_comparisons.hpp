@@ -30,14 +30,17 @@ ItemComparison compareItem(const editor::ChangesetItem& item);
 // the main loop. The next batch is asked for only once the last one was
 // handed over, so that dropping this stops the work after the batch under
 // way, and nothing is handed over after. onEnded runs on the main loop once
-// the worker has ended, whether every item was compared or not.
+// the worker has ended, whether every item was compared or not. Dropping
+// this also ends the batch under way at the item being compared; compare
+// runs on the worker (compareItem but in the tests that hold it there).
 class ReviewComparisons {
  public:
   static constexpr std::size_t kBatchBytes = 400'000;
   using OnCompared = std::function<void(std::size_t index, ItemComparison comparison)>;
+  using Compare = std::function<ItemComparison(const editor::ChangesetItem& item)>;
 
   ReviewComparisons(std::vector<editor::ChangesetItem> items, OnCompared onCompared,
-                    std::function<void()> onEnded = nullptr);
+                    std::function<void()> onEnded = nullptr, Compare compare = compareItem);
   ~ReviewComparisons();
   ReviewComparisons(const ReviewComparisons&) = delete;
   ReviewComparisons& operator=(const ReviewComparisons&) = delete;
