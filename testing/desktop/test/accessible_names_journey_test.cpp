@@ -2,6 +2,7 @@
 // no text of their own, read through the accessibility tree.
 #include <gtest/gtest.h>
 
+#include "screen_steps.hpp"
 #include "tavro_desktop/desktop_driver.hpp"
 #include "tavro_desktop/library.hpp"
 
@@ -199,12 +200,7 @@ TEST(AccessibleNamesJourney, APronunciationsHearItIsAButtonTabComesTo) {
 TEST(AccessibleNamesJourney, EveryStopOfThePlansNotesIsNamedAndNoteComesAfterSteps) {
   FullAiProgram started;
   Program& program = started.program;
-  input::press("alt+2");
-  program.click(Query::byId("plan.empty.character"));
-  program.waitFor(Query::byId("prompt.ok"));
-  input::type("Wren\n");
-  program.waitUntilGone(Query::byId("prompt.ok"));
-  program.waitFor(Query::byId("character.voice"));
+  addTheFirstCharacter(program, "Wren");
   input::press("alt+2");
   program.waitFor(Query::byId("plan.notes"));
   program.click(Query::byId("plan.add.character"));
@@ -314,12 +310,7 @@ TEST(AccessibleNamesJourney, ControlsWithoutWordsSayWhatTheyActOn) {
   EXPECT_EQ(program.waitFor(Query::byId("contents.dictateNew")).name(), "Dictate new scene here");
 
   // A first character: the Plan lists its sections, each with its own add.
-  input::press("alt+2");
-  program.click(Query::byId("plan.empty.character"));
-  program.waitFor(Query::byId("prompt.ok"));
-  input::type("Wren\n");
-  program.waitUntilGone(Query::byId("prompt.ok"));
-  program.waitFor(Query::byId("character.voice"));
+  addTheFirstCharacter(program, "Wren");
   input::press("alt+2");
   EXPECT_EQ(program.waitFor(Query::byId("plan.add.character")).name(), "Add a character");
   EXPECT_EQ(program.waitFor(Query::byId("plan.add.place")).name(), "Add a place");
@@ -384,12 +375,7 @@ TEST(AccessibleNamesJourney, TheColourSwatchesAreNamedWithTheChosenOneChecked) {
   Program program(home);
   program.activate();
   program.waitFor(Query::byIdPrefix("doc-"));
-  input::press("alt+2");
-  program.click(Query::byId("plan.empty.character"));
-  program.waitFor(Query::byId("prompt.ok"));
-  input::type("Wren\n");
-  program.waitUntilGone(Query::byId("prompt.ok"));
-  program.waitFor(Query::byId("character.voice"));
+  addTheFirstCharacter(program, "Wren");
   const auto openSheet = [&] {
     input::press("alt+2");
     program.click(Query::byIdPrefix("codex.menu."));

@@ -29,6 +29,7 @@
 #include "import_steps.hpp"
 #include "saved_scene.hpp"
 #include "small_disk.hpp"
+#include "screen_steps.hpp"
 #include "tavro_desktop/desktop_driver.hpp"
 #include "tavro_desktop/library.hpp"
 
@@ -389,14 +390,7 @@ TEST(HostileFilesJourney, SavesTheFullLibraryCannotRecordAreToldSavedAndClosingA
 
   // History ▸ the version from before the typing ▸ Restore once said
   // "Restored" and left the scene as it was: it takes effect.
-  program.click(Query::byId("write.history"));
-  const Element version = program.waitFor(Query::byId("history.entry.0"));
-  input::click(program.waitUntilSettled(version, "the newest version's row").centre());
-  const Element restore = program.waitFor(Query::byId("history.restore"));
-  input::click(program.waitUntilSettled(restore, "the sheet's Restore").centre());
-  program.waitFor(Query::byId("history.snack"));
-  input::press("Escape");
-  program.waitUntilGone(Query::byId("history.screen"));
+  restoreTheNewestVersion(program);
   program.waitUntil(
       [&] {
         const std::optional<Element> shown = program.application().find(Query::byIdPrefix("doc-"));

@@ -33,4 +33,27 @@ inline Box mainWindow(Program& program) {
   return {};
 }
 
+// Plan's first character, named and opened on its page.
+inline void addTheFirstCharacter(Program& program, const std::string& name) {
+  input::press("alt+2");
+  program.click(Query::byId("plan.empty.character"));
+  program.waitFor(Query::byId("prompt.ok"));
+  input::type(name + "\n");
+  program.waitUntilGone(Query::byId("prompt.ok"));
+  program.waitFor(Query::byId("character.voice"));
+}
+
+// Write's History ▸ the newest version ▸ Restore, the sheet closed once it
+// says what it did.
+inline void restoreTheNewestVersion(Program& program) {
+  program.click(Query::byId("write.history"));
+  const Element version = program.waitFor(Query::byId("history.entry.0"));
+  input::click(program.waitUntilSettled(version, "the newest version's row").centre());
+  const Element restore = program.waitFor(Query::byId("history.restore"));
+  input::click(program.waitUntilSettled(restore, "the sheet's Restore").centre());
+  program.waitFor(Query::byId("history.snack"));
+  input::press("Escape");
+  program.waitUntilGone(Query::byId("history.screen"));
+}
+
 }  // namespace tavro::desktop

@@ -5,6 +5,7 @@
 // document's history.
 #include <gtest/gtest.h>
 
+#include "screen_steps.hpp"
 #include "tavro_desktop/desktop_driver.hpp"
 #include "tavro_desktop/library.hpp"
 #include "write_steps.hpp"
@@ -154,14 +155,7 @@ TEST_F(SpeakerTagsJourney, ANewCharacterTagsTheLineAndTheTagKeepsToItsWordsThrou
   waitForTomsTagOnTheLine(sceneTextWith("the twelfth hour"), "the replace");
 
   // History > the version before the change set > Restore.
-  program.click(Query::byId("write.history"));
-  const Element version = program.waitFor(Query::byId("history.entry.0"));
-  input::click(program.waitUntilSettled(version, "the newest version's row").centre());
-  const Element restore = program.waitFor(Query::byId("history.restore"));
-  input::click(program.waitUntilSettled(restore, "the sheet's Restore").centre());
-  program.waitFor(Query::byId("history.snack"));
-  input::press("Escape");
-  program.waitUntilGone(Query::byId("history.screen"));
+  restoreTheNewestVersion(program);
   waitForTomsTagOnTheLine(sceneTextWith("At midnight"), "the restore");
   EXPECT_EQ(program.close(), 0);
 }
