@@ -8,6 +8,7 @@
 #include <glib.h>
 
 #include <filesystem>
+#include <set>
 
 // Every Task is bound to a named local before co_await: g++ 12 mishandles
 // temporaries that live across a suspension.
@@ -59,6 +60,42 @@ Task<void> keepTheBinderAsRead(format::SnapshotStore& snapshots) {
   Task<format::SnapshotManifest> taking = snapshots.create(
       format::SnapshotReason::externalChange, "Before parts of the binder Tavro cannot open were left out");
   co_await taking;
+}
+
+// The new nodes' texts go first, so that no node names a file that is not
+// there. When the binder is not written after all, they go again, but for
+// any the binder on disk names (a write that failed once in place): a file
+// left over is clutter, a node without its file would lose the text.
+Task<void> writeWithNewTexts(format::ProjectFolder& folder, const format::Structure& structure,
+                             std::vector<ProjectSession::NewText> texts) {
+  std::vector<std::string> written;
+  std::exception_ptr failure;
+  try {
+    for (ProjectSession::NewText& text : texts) {
+      Task<void> writingText = folder.writeText(text.path, std::move(text.text));
+      co_await writingText;
+      written.push_back(text.path);
+    }
+    Task<void> writing = folder.writeStructure(structure);
+    co_await writing;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!failure) co_return;
+  try {
+    Task<format::Structure> reading = folder.readStructure();
+    const format::Structure onDisk = co_await reading;
+    std::set<std::string> named;
+    for (const format::BinderNode& root : onDisk.roots()) named.merge(onDisk.filesUnder(root.id));
+    for (const std::string& path : written) {
+      if (named.contains(path)) continue;
+      Task<void> removing = folder.deleteFile(path);
+      co_await removing;
+    }
+  } catch (const std::runtime_error& error) {
+    g_warning("A new text of a binder change that failed was left in place: %s", error.what());
+  }
+  std::rethrow_exception(failure);
 }
 
 }  // namespace
@@ -239,7 +276,7 @@ Task<format::ProjectMeta> ProjectSession::updateMeta(const ChangeTurn& turn, Met
 
 Task<format::Structure> ProjectSession::mutateStructure(const ChangeTurn& turn, StructureChange change,
                                                         format::SnapshotReason reason, std::optional<std::string> note,
-                                                        bool snapshot) {
+                                                        bool snapshot, std::vector<NewText> newTexts) {
   const OpenProject project = current(turn);
   format::ProjectFolder& folder = turn.folder();
   // A refused change throws here, before anything is written: a title or
@@ -263,7 +300,7 @@ Task<format::Structure> ProjectSession::mutateStructure(const ChangeTurn& turn, 
     Task<format::SnapshotManifest> taking = folder.snapshots().create(reason, note);
     co_await taking;
   }
-  Task<void> writing = folder.writeStructure(structure);
+  Task<void> writing = writeWithNewTexts(folder, structure, std::move(newTexts));
   co_await writing;
   Task<void> marking = repository_.markChanged(project.id());
   co_await marking;

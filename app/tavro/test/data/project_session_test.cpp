@@ -1,5 +1,7 @@
 #include "tavro/data/project_session.hpp"
 
+#include "tavro/data/binder_repository.hpp"
+
 #include "data_test_support.hpp"
 #include "full_disk.hpp"
 
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <system_error>
 
 #include <sys/stat.h>
@@ -216,6 +219,56 @@ TEST_F(ProjectSessionTest, ABinderWithPartsLeftOutIsKeptInASnapshotOnce) {
     }
     await(session.mutateStructure(appendScene("scene2"), SnapshotReason::structure, "Add", false));
     EXPECT_NE(readFile(summary.path + "/structure.json"), asRead) << "written without it";
+  }
+}
+
+// A disk on which the binder's file cannot be written, the project's other
+// files can.
+class BinderUnwritable final : public format::LocalFsBackend {
+ public:
+  using LocalFsBackend::LocalFsBackend;
+  platform::Task<std::string> writeStaged(std::string path, format::Bytes bytes) override {
+    if (path == format::ProjectFolder::structurePath) {
+      throw std::system_error(ENOSPC, std::generic_category(), "Cannot write " + path);
+    }
+    return LocalFsBackend::writeStaged(std::move(path), std::move(bytes));
+  }
+};
+
+// A new scene, a new folder with its scene, or a split whose binder cannot
+// be written leaves the project's texts as they were: no file that no node
+// names, and the split document whole.
+TEST_F(ProjectSessionTest, AChangeAddingTextsWhoseBinderIsNotWrittenLeavesTheTextsAsTheyWere) {
+  ProjectSession unwritable{repository,
+                            [](const std::string& folder) { return std::make_shared<BinderUnwritable>(folder); }};
+  BinderRepository binder{unwritable};
+  await(unwritable.open(summary));
+  const std::string scene = *summary.lastDocId;
+  const std::string sceneFile = summary.path + "/text/" + scene + ".md";
+  std::ofstream(sceneFile) << "Before the split.\n\nAfter the split.\n";
+  auto texts = [&] {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(summary.path + "/text")) names.insert(entry.path().filename());
+    return names;
+  };
+  auto paragraph = [](std::string id, std::u16string text) {
+    return format::DocumentText({format::Paragraph(std::move(id), {format::Run{std::move(text)}})});
+  };
+  const std::set<std::string> before = texts();
+  const std::string sceneText = readFile(sceneFile);
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"new scene", [&] { await(binder.createDocument(std::nullopt, scene)); }},
+      {"new folder", [&] { await(binder.createFolderWithScene(unwritable.current()->structure.draft().id, "")); }},
+      {"split",
+       [&] {
+         await(binder.split(scene, paragraph("aaaaaa", u"Before the split."), paragraph("bbbbbb", u"After the split.")));
+       }},
+  };
+  for (const auto& [name, change] : changes) {
+    SCOPED_TRACE(name);
+    EXPECT_THROW(change(), std::system_error);
+    EXPECT_EQ(texts(), before);
+    EXPECT_EQ(readFile(sceneFile), sceneText);
   }
 }
 

@@ -120,10 +120,19 @@ class ProjectSession {
   Task<format::ProjectMeta> updateMeta(MetaChange change, std::string note);
   Task<format::Structure> mutateStructure(StructureChange change, format::SnapshotReason reason,
                                           std::optional<std::string> note = std::nullopt, bool snapshot = true);
+  // A text file that a node the change adds names: written once the change
+  // is accepted (and its snapshot taken), before the binder that names it,
+  // so that a refused change writes nothing and no node is without its file;
+  // removed again when the binder is not written.
+  struct NewText {
+    std::string path;
+    format::DocumentText text;
+  };
   // The same within a turn already held.
   Task<format::ProjectMeta> updateMeta(const ChangeTurn& turn, MetaChange change, std::string note);
   Task<format::Structure> mutateStructure(const ChangeTurn& turn, StructureChange change, format::SnapshotReason reason,
-                                          std::optional<std::string> note = std::nullopt, bool snapshot = true);
+                                          std::optional<std::string> note = std::nullopt, bool snapshot = true,
+                                          std::vector<NewText> newTexts = {});
   Task<void> refreshSummary();
 
   void planChanged() { planChanges_.add(platform::Unit{}); }
