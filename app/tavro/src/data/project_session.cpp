@@ -23,7 +23,8 @@ OpenProject OpenProject::copyWith(std::optional<ProjectSummary> newSummary, std:
                      readOnly,
                      unlisted,
                      nodesLeftOut,
-                     binderNotKept};
+                     binderNotKept,
+                     outsideNotKept};
 }
 
 namespace {
@@ -60,6 +61,17 @@ Task<void> keepTheBinderAsRead(format::SnapshotStore& snapshots) {
   Task<format::SnapshotManifest> taking = snapshots.create(
       format::SnapshotReason::externalChange, "Before parts of the binder Tavro cannot open were left out");
   co_await taking;
+}
+
+// A snapshot of the files as they are, outside changes and all, which then
+// count as written; earlier snapshots hold them as they were before.
+Task<void> keepOutsideChanges(format::ProjectFolder& folder, std::size_t changed) {
+  Task<format::SnapshotManifest> snapshot = folder.snapshots().create(
+      format::SnapshotReason::externalChange,
+      std::to_string(changed) + (changed == 1 ? " file" : " files") + " changed outside Tavro");
+  co_await snapshot;
+  Task<void> acknowledging = folder.acknowledgeExternalChanges();
+  co_await acknowledging;
 }
 
 // The new nodes' texts go first, so that no node names a file that is not
@@ -141,6 +153,7 @@ Task<OpenProject> ProjectSession::open(ProjectSummary summary) {
   }
   if (readOnly) backend = std::make_shared<ReadOnlyBackend>(backend);
   auto folder = std::make_shared<format::ProjectFolder>(backend);
+  std::exception_ptr outsideNotKept;
   format::ProjectMeta meta;
   format::Structure structure;
   std::vector<format::BinderNodeLeftOut> nodesLeftOut;
@@ -153,12 +166,19 @@ Task<OpenProject> ProjectSession::open(ProjectSummary summary) {
       Task<std::vector<std::string>> checking = folder->externalChanges();
       std::vector<std::string> changed = co_await checking;
       if (!changed.empty()) {
-        Task<format::SnapshotManifest> snapshot = folder->snapshots().create(
-            format::SnapshotReason::externalChange,
-            std::to_string(changed.size()) + (changed.size() == 1 ? " file" : " files") + " changed outside Tavro");
-        co_await snapshot;
-        Task<void> acknowledging = folder->acknowledgeExternalChanges();
-        co_await acknowledging;
+        Task<void> keeping = keepOutsideChanges(*folder, changed.size());
+        try {
+          co_await keeping;
+        } catch (const std::runtime_error& error) {
+          // Opened read-only, the written record as it was: the outside
+          // changes are noticed again, and kept, at the next open.
+          g_warning("The files changed outside Tavro were not kept in a snapshot: %s", error.what());
+          outsideNotKept = std::current_exception();
+          readOnly = true;
+          lock.reset();
+          backend = std::make_shared<ReadOnlyBackend>(backend);
+          folder = std::make_shared<format::ProjectFolder>(backend);
+        }
       }
     }
     Task<format::ProjectMeta> metaReading = folder->readMeta();
@@ -188,7 +208,8 @@ Task<OpenProject> ProjectSession::open(ProjectSummary summary) {
     lockedRoot_ = lock_ ? root : std::nullopt;
   }
   current_ = OpenProject{summary,  std::move(meta),     std::move(structure),    0,
-                         readOnly, std::move(unlisted), std::move(nodesLeftOut), binderNotKept};
+                         readOnly, std::move(unlisted), std::move(nodesLeftOut), binderNotKept,
+                         outsideNotKept};
   Task<void> marking = repository_.markOpened(summary.id);
   co_await marking;
   changes_.add(current_);

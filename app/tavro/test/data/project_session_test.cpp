@@ -1,6 +1,7 @@
 #include "tavro/data/project_session.hpp"
 
 #include "tavro/data/binder_repository.hpp"
+#include "tavro/data/read_only_backend.hpp"
 
 #include "data_test_support.hpp"
 #include "full_disk.hpp"
@@ -220,6 +221,37 @@ TEST_F(ProjectSessionTest, ABinderWithPartsLeftOutIsKeptInASnapshotOnce) {
     await(session.mutateStructure(appendScene("scene2"), SnapshotReason::structure, "Add", false));
     EXPECT_NE(readFile(summary.path + "/structure.json"), asRead) << "written without it";
   }
+}
+
+// On a full disk no snapshot can keep a file changed outside Tavro: the
+// project opens read-only, saying why, with the written record as it was,
+// and once there is room the next open keeps the change as any open does.
+TEST_F(ProjectSessionTest, OutsideChangesNoSnapshotCouldKeepOpenTheProjectReadOnly) {
+  await(session.open(summary));
+  session.close();
+  const std::string scene = summary.path + "/text/" + *summary.lastDocId + ".md";
+  std::ofstream(scene, std::ios::app) << "\nWritten elsewhere.\n";
+  const std::string outside = readFile(scene);
+  const std::string record = readFile(summary.path + "/" + format::ProjectFolder::writtenRecordPath);
+  testing::FullDisk disk{summary.path};
+  ProjectSession full{repository, [&](const std::string& folder) { return disk.backend(folder); }};
+  disk.fill();
+
+  const OpenProject opened = await(full.open(summary));
+  EXPECT_TRUE(opened.readOnly);
+  ASSERT_TRUE(opened.outsideNotKept);
+  EXPECT_THROW(std::rethrow_exception(opened.outsideNotKept), std::system_error);
+  EXPECT_THROW(await(full.mutateStructure(appendScene("scene2"), SnapshotReason::structure)), ProjectReadOnly);
+  EXPECT_EQ(readFile(scene), outside);
+  EXPECT_EQ(readFile(summary.path + "/" + format::ProjectFolder::writtenRecordPath), record);
+
+  disk.free();
+  const OpenProject reopened = await(full.open(summary));
+  EXPECT_FALSE(reopened.readOnly);
+  EXPECT_FALSE(reopened.outsideNotKept);
+  const auto taken = await(full.folder().snapshots().list());
+  ASSERT_EQ(taken.size(), 1u);
+  EXPECT_EQ(taken[0].note, "1 file changed outside Tavro");
 }
 
 // A disk on which the binder's file cannot be written, the project's other

@@ -47,6 +47,10 @@ struct OpenProject {
   // kept it from being taken: until one does, no change of the binder is
   // written (each tries the snapshot again first).
   std::exception_ptr binderNotKept;
+  // Files changed outside Tavro that no snapshot could keep as they are (a
+  // full disk): what kept it from being taken. The project is then open
+  // read-only, so that nothing Tavro writes replaces them uncopied.
+  std::exception_ptr outsideNotKept;
 
   const std::string& id() const { return summary.id; }
   // Always one revision later, so two successive states never compare equal.
