@@ -628,6 +628,102 @@ TEST(HostileFilesJourney, ABinderNoSnapshotCanKeepStaysAsItIsAndSaysSo) {
   EXPECT_EQ(program.close(), 0);
 }
 
+// The names of a project's text files.
+std::vector<std::string> textFiles(const LibraryProject& library) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(library.projectFolder + "/text")) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The project's disk fills while it is open: a new scene from Contents,
+// whose snapshot cannot be taken, is refused with a sentence that says why,
+// and leaves no text file behind and the structure file as it was.
+TEST(HostileFilesJourney, ANewSceneOnAFullDiskSaysWhyAndLeavesNoFile) {
+  ScratchHome home;
+  const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
+  const std::string scene = fillDraft(library, 1, 1).front();
+  // No record of what Tavro wrote, so no snapshot of an outside change is taken first.
+  fs::remove(library.projectFolder + "/.tavro/local/written.json");
+  resumeAt(library, scene);
+  const std::string structure = library.projectFolder + "/structure.json";
+  const std::optional<std::string> asWritten = readFile(structure);
+  const std::vector<std::string> texts = textFiles(library);
+  SmallDisk disk(library.projectFolder);
+  if (!disk.mounted()) GTEST_SKIP() << "no disk of its own can be mounted here";
+
+  Program program(home);
+  program.activate();
+  program.waitFor(Query::byIdPrefix("doc-"));
+  disk.fill();
+  program.click(Query::byId("tab.contents"));
+  program.click(Query::byId("contents.new"));
+  const Element newScene = program.waitFor(Query::byId("contents.newScene"));
+  input::click(program.waitUntilSettled(newScene, "the dial's New scene").centre());
+  program.waitUntil(
+      [&] {
+        return program.waitFor(Query::byId("contents.snack.text")).name() ==
+               "Couldn't change the binder: the disk is full.";
+      },
+      "the sentence saying why the new scene was not made");
+  EXPECT_EQ(textFiles(library), texts) << "a text file no scene names";
+  EXPECT_TRUE(readFile(structure) == asWritten) << "the structure file changed";
+  disk.empty();
+  EXPECT_EQ(program.close(), 0);
+}
+
+// A scene edited in another program while the project was closed, on a
+// disk too full for the snapshot that keeps such changes: the project
+// opens read-only, saying why and what to do; a new scene is refused with
+// a sentence, and neither the scene nor the record of what Tavro wrote is
+// touched, so the next open keeps the change.
+TEST(HostileFilesJourney, AnOutsideChangeNoSnapshotCanKeepOpensReadOnlyAndSaysSo) {
+  ScratchHome home;
+  const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
+  const std::string scene = fillDraft(library, 1, 1).front();
+  resumeAt(library, scene);
+  const std::string sceneFile = library.projectFolder + "/text/" + scene + ".md";
+  std::ofstream(sceneFile, std::ios::app) << "\nWritten elsewhere.\n";
+  const std::optional<std::string> outside = readFile(sceneFile);
+  const std::string record = library.projectFolder + "/.tavro/local/written.json";
+  const std::optional<std::string> recorded = readFile(record);
+  ASSERT_TRUE(recorded) << "no record of what Tavro wrote, so no outside change to notice";
+  SmallDisk disk(library.projectFolder);
+  if (!disk.mounted()) GTEST_SKIP() << "no disk of its own can be mounted here";
+  disk.fill();
+  disk.leave(8 << 10);
+
+  Program program(home);
+  program.activate();
+  program.waitUntil(
+      [&] {
+        const auto message = program.application().find(Query::byId("shell.problem.message"));
+        return message && message->name() ==
+                              "Tavro could not keep the files changed outside it in a snapshot (the disk is full), "
+                              "so this project is read-only here: nothing in it is written over.";
+      },
+      "the problem bar saying why the project is read-only");
+  EXPECT_EQ(program.waitFor(Query::byId("shell.problem.advice")).name(),
+            "Make room on the disk, then open the project again.");
+  program.waitFor(Query::byIdPrefix("doc-"));
+  program.click(Query::byId("tab.contents"));
+  program.click(Query::byId("contents.new"));
+  const Element newScene = program.waitFor(Query::byId("contents.newScene"));
+  input::click(program.waitUntilSettled(newScene, "the dial's New scene").centre());
+  program.waitUntil(
+      [&] {
+        return program.waitFor(Query::byId("contents.snack.text")).name() ==
+               "Couldn't change the binder: the project is read-only here.";
+      },
+      "the sentence saying why the new scene was not made");
+  EXPECT_TRUE(readFile(sceneFile) == outside) << "the scene changed outside was written over";
+  EXPECT_TRUE(readFile(record) == recorded) << "the outside change counted as written";
+  disk.empty();
+  EXPECT_EQ(program.close(), 0);
+}
+
 // The damaged copies beside the library database.
 std::vector<std::string> damagedCopies(const std::string& supportFolder) {
   std::vector<std::string> found;

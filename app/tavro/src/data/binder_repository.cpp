@@ -272,8 +272,6 @@ Task<std::string> BinderRepository::createDocument(std::optional<std::string> pa
 
   Task<DocumentText> templating = templateIn(turn, parent);
   DocumentText text = co_await templating;
-  Task<void> writing = turn.folder().writeText(path, std::move(text));
-  co_await writing;
 
   BinderNode node = newDocumentNode(id, nodeTitle, path);
   Task<Structure> inserting = session_.mutateStructure(
@@ -281,7 +279,7 @@ Task<std::string> BinderRepository::createDocument(std::optional<std::string> pa
       [node, parent, afterId](const Structure& s) {
         return afterId ? s.insertAfter(node, *afterId) : s.insert(node, parent);
       },
-      SnapshotReason::structure, "New " + nodeTitle);
+      SnapshotReason::structure, "New " + nodeTitle, true, {{path, std::move(text)}});
   co_await inserting;
   co_return id;
 }
@@ -293,8 +291,6 @@ Task<BinderRepository::CreatedFolder> BinderRepository::createFolderWithScene(st
   const TypeProfile& profile = profileOf(project);
   CreatedFolder created{format::newId(8), format::newId(8)};
   const std::string path = format::ProjectTemplate::textPath(created.sceneId, project.meta.type);
-  Task<void> writing = turn.folder().writeText(path, DocumentText{});
-  co_await writing;
 
   const std::string trimmed = platform::toUtf8(trimWhiteSpace(platform::toUtf16(title)));
   const std::string folderTitle =
@@ -303,7 +299,7 @@ Task<BinderRepository::CreatedFolder> BinderRepository::createFolderWithScene(st
   folder.children.push_back(newDocumentNode(created.sceneId, profile.documentWord + " 1", path));
   Task<Structure> inserting = session_.mutateStructure(
       turn, [folder, parentId](const Structure& s) { return s.insert(folder, parentId); }, SnapshotReason::structure,
-      "New " + folderTitle);
+      "New " + folderTitle, true, {{path, DocumentText{}}});
   co_await inserting;
   co_return created;
 }
@@ -372,22 +368,18 @@ Task<std::string> BinderRepository::split(std::string id, DocumentText before, D
   const BinderNode node = *found;
   const std::string parent = parentOrThrow(project.structure, id);
 
-  Task<format::SnapshotManifest> snapshot =
-      turn.folder().snapshots().create(SnapshotReason::structure, "Split " + node.title);
-  co_await snapshot;
-  Task<void> writingBefore = turn.folder().writeText(*node.file, std::move(before));
-  co_await writingBefore;
   const std::string newId = format::newId(8);
   const std::string path = format::ProjectTemplate::textPath(newId, project.meta.type);
-  Task<void> writingAfter = turn.folder().writeText(path, std::move(after));
-  co_await writingAfter;
-
   BinderNode second = newDocumentNode(
       newId, nextTitle(project.structure, parent, profileOf(project).documentWord, NodeKind::text), path, node.status);
+  // The second half is in the binder before the first is cut from the
+  // document: a refused or failed step leaves the whole text in the binder.
   Task<Structure> inserting = session_.mutateStructure(
       turn, [second, id](const Structure& s) { return s.insertAfter(second, id); }, SnapshotReason::structure,
-      std::nullopt, false);
+      "Split " + node.title, true, {{path, std::move(after)}});
   co_await inserting;
+  Task<void> writingBefore = turn.folder().writeText(*node.file, std::move(before));
+  co_await writingBefore;
   co_return newId;
 }
 

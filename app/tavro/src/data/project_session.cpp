@@ -8,6 +8,7 @@
 #include <glib.h>
 
 #include <filesystem>
+#include <set>
 
 // Every Task is bound to a named local before co_await: g++ 12 mishandles
 // temporaries that live across a suspension.
@@ -22,7 +23,8 @@ OpenProject OpenProject::copyWith(std::optional<ProjectSummary> newSummary, std:
                      readOnly,
                      unlisted,
                      nodesLeftOut,
-                     binderNotKept};
+                     binderNotKept,
+                     outsideNotKept};
 }
 
 namespace {
@@ -59,6 +61,53 @@ Task<void> keepTheBinderAsRead(format::SnapshotStore& snapshots) {
   Task<format::SnapshotManifest> taking = snapshots.create(
       format::SnapshotReason::externalChange, "Before parts of the binder Tavro cannot open were left out");
   co_await taking;
+}
+
+// A snapshot of the files as they are, outside changes and all, which then
+// count as written; earlier snapshots hold them as they were before.
+Task<void> keepOutsideChanges(format::ProjectFolder& folder, std::size_t changed) {
+  Task<format::SnapshotManifest> snapshot = folder.snapshots().create(
+      format::SnapshotReason::externalChange,
+      std::to_string(changed) + (changed == 1 ? " file" : " files") + " changed outside Tavro");
+  co_await snapshot;
+  Task<void> acknowledging = folder.acknowledgeExternalChanges();
+  co_await acknowledging;
+}
+
+// The new nodes' texts go first, so that no node names a file that is not
+// there. When the binder is not written after all, they go again, but for
+// any the binder on disk names (a write that failed once in place): a file
+// left over is clutter, a node without its file would lose the text.
+Task<void> writeWithNewTexts(format::ProjectFolder& folder, const format::Structure& structure,
+                             std::vector<ProjectSession::NewText> texts) {
+  std::vector<std::string> written;
+  std::exception_ptr failure;
+  try {
+    for (ProjectSession::NewText& text : texts) {
+      Task<void> writingText = folder.writeText(text.path, std::move(text.text));
+      co_await writingText;
+      written.push_back(text.path);
+    }
+    Task<void> writing = folder.writeStructure(structure);
+    co_await writing;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!failure) co_return;
+  try {
+    Task<format::Structure> reading = folder.readStructure();
+    const format::Structure onDisk = co_await reading;
+    std::set<std::string> named;
+    for (const format::BinderNode& root : onDisk.roots()) named.merge(onDisk.filesUnder(root.id));
+    for (const std::string& path : written) {
+      if (named.contains(path)) continue;
+      Task<void> removing = folder.deleteFile(path);
+      co_await removing;
+    }
+  } catch (const std::runtime_error& error) {
+    g_warning("A new text of a binder change that failed was left in place: %s", error.what());
+  }
+  std::rethrow_exception(failure);
 }
 
 }  // namespace
@@ -104,6 +153,7 @@ Task<OpenProject> ProjectSession::open(ProjectSummary summary) {
   }
   if (readOnly) backend = std::make_shared<ReadOnlyBackend>(backend);
   auto folder = std::make_shared<format::ProjectFolder>(backend);
+  std::exception_ptr outsideNotKept;
   format::ProjectMeta meta;
   format::Structure structure;
   std::vector<format::BinderNodeLeftOut> nodesLeftOut;
@@ -116,12 +166,19 @@ Task<OpenProject> ProjectSession::open(ProjectSummary summary) {
       Task<std::vector<std::string>> checking = folder->externalChanges();
       std::vector<std::string> changed = co_await checking;
       if (!changed.empty()) {
-        Task<format::SnapshotManifest> snapshot = folder->snapshots().create(
-            format::SnapshotReason::externalChange,
-            std::to_string(changed.size()) + (changed.size() == 1 ? " file" : " files") + " changed outside Tavro");
-        co_await snapshot;
-        Task<void> acknowledging = folder->acknowledgeExternalChanges();
-        co_await acknowledging;
+        Task<void> keeping = keepOutsideChanges(*folder, changed.size());
+        try {
+          co_await keeping;
+        } catch (const std::runtime_error& error) {
+          // Opened read-only, the written record as it was: the outside
+          // changes are noticed again, and kept, at the next open.
+          g_warning("The files changed outside Tavro were not kept in a snapshot: %s", error.what());
+          outsideNotKept = std::current_exception();
+          readOnly = true;
+          lock.reset();
+          backend = std::make_shared<ReadOnlyBackend>(backend);
+          folder = std::make_shared<format::ProjectFolder>(backend);
+        }
       }
     }
     Task<format::ProjectMeta> metaReading = folder->readMeta();
@@ -151,7 +208,8 @@ Task<OpenProject> ProjectSession::open(ProjectSummary summary) {
     lockedRoot_ = lock_ ? root : std::nullopt;
   }
   current_ = OpenProject{summary,  std::move(meta),     std::move(structure),    0,
-                         readOnly, std::move(unlisted), std::move(nodesLeftOut), binderNotKept};
+                         readOnly, std::move(unlisted), std::move(nodesLeftOut), binderNotKept,
+                         outsideNotKept};
   Task<void> marking = repository_.markOpened(summary.id);
   co_await marking;
   changes_.add(current_);
@@ -239,7 +297,7 @@ Task<format::ProjectMeta> ProjectSession::updateMeta(const ChangeTurn& turn, Met
 
 Task<format::Structure> ProjectSession::mutateStructure(const ChangeTurn& turn, StructureChange change,
                                                         format::SnapshotReason reason, std::optional<std::string> note,
-                                                        bool snapshot) {
+                                                        bool snapshot, std::vector<NewText> newTexts) {
   const OpenProject project = current(turn);
   format::ProjectFolder& folder = turn.folder();
   // A refused change throws here, before anything is written: a title or
@@ -263,7 +321,7 @@ Task<format::Structure> ProjectSession::mutateStructure(const ChangeTurn& turn, 
     Task<format::SnapshotManifest> taking = folder.snapshots().create(reason, note);
     co_await taking;
   }
-  Task<void> writing = folder.writeStructure(structure);
+  Task<void> writing = writeWithNewTexts(folder, structure, std::move(newTexts));
   co_await writing;
   Task<void> marking = repository_.markChanged(project.id());
   co_await marking;

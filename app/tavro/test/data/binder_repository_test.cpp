@@ -4,9 +4,12 @@
 
 #include <tavro_format/errors.hpp>
 #include <tavro_platform/testing/fake_clock.hpp>
+#include <tavro_platform/text/paragraph_length.hpp>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace tavro::data {
 namespace {
@@ -154,6 +157,29 @@ TEST_F(BinderRepositoryTest, RefusedPlacesThrowAndLeaveTheBinderAsItWas) {
   EXPECT_EQ(structure(), before);
   EXPECT_EQ(await(session.folder().readStructure()), before);
   EXPECT_TRUE(snapshotNotes().empty());
+}
+
+// A new scene or folder refused as the binder is changed (its title longer
+// than a node opens with) writes no text file for it.
+TEST_F(BinderRepositoryTest, ARefusedNewDocumentOrFolderWritesNoText) {
+  open();
+  const std::string tooLong(platform::kMaxParagraphLength + 1, 'w');
+  auto texts = [&] {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(summary.path + "/text")) names.insert(entry.path().filename());
+    return names;
+  };
+  const std::set<std::string> before = texts();
+  const std::pair<const char*, std::function<void()>> refused[] = {
+      {"new scene", [&] { await(binder.createDocument(chapter(), std::nullopt, tooLong)); }},
+      {"new folder", [&] { await(binder.createFolderWithScene(draft(), tooLong)); }},
+  };
+  for (const auto& [name, create] : refused) {
+    SCOPED_TRACE(name);
+    EXPECT_THROW(create(), format::NodeTextTooLongException);
+    EXPECT_EQ(texts(), before);
+  }
+  EXPECT_EQ(await(session.folder().readStructure()), structure());
 }
 
 TEST_F(BinderRepositoryTest, MovesKeepTheirOrderRules) {

@@ -1,5 +1,8 @@
 #include "tavro/data/project_session.hpp"
 
+#include "tavro/data/binder_repository.hpp"
+#include "tavro/data/read_only_backend.hpp"
+
 #include "data_test_support.hpp"
 #include "full_disk.hpp"
 
@@ -13,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <system_error>
 
 #include <sys/stat.h>
@@ -216,6 +220,87 @@ TEST_F(ProjectSessionTest, ABinderWithPartsLeftOutIsKeptInASnapshotOnce) {
     }
     await(session.mutateStructure(appendScene("scene2"), SnapshotReason::structure, "Add", false));
     EXPECT_NE(readFile(summary.path + "/structure.json"), asRead) << "written without it";
+  }
+}
+
+// On a full disk no snapshot can keep a file changed outside Tavro: the
+// project opens read-only, saying why, with the written record as it was,
+// and once there is room the next open keeps the change as any open does.
+TEST_F(ProjectSessionTest, OutsideChangesNoSnapshotCouldKeepOpenTheProjectReadOnly) {
+  await(session.open(summary));
+  session.close();
+  const std::string scene = summary.path + "/text/" + *summary.lastDocId + ".md";
+  std::ofstream(scene, std::ios::app) << "\nWritten elsewhere.\n";
+  const std::string outside = readFile(scene);
+  const std::string record = readFile(summary.path + "/" + format::ProjectFolder::writtenRecordPath);
+  testing::FullDisk disk{summary.path};
+  ProjectSession full{repository, [&](const std::string& folder) { return disk.backend(folder); }};
+  disk.fill();
+
+  const OpenProject opened = await(full.open(summary));
+  EXPECT_TRUE(opened.readOnly);
+  ASSERT_TRUE(opened.outsideNotKept);
+  EXPECT_THROW(std::rethrow_exception(opened.outsideNotKept), std::system_error);
+  EXPECT_THROW(await(full.mutateStructure(appendScene("scene2"), SnapshotReason::structure)), ProjectReadOnly);
+  EXPECT_EQ(readFile(scene), outside);
+  EXPECT_EQ(readFile(summary.path + "/" + format::ProjectFolder::writtenRecordPath), record);
+
+  disk.free();
+  const OpenProject reopened = await(full.open(summary));
+  EXPECT_FALSE(reopened.readOnly);
+  EXPECT_FALSE(reopened.outsideNotKept);
+  const auto taken = await(full.folder().snapshots().list());
+  ASSERT_EQ(taken.size(), 1u);
+  EXPECT_EQ(taken[0].note, "1 file changed outside Tavro");
+}
+
+// A disk on which the binder's file cannot be written, the project's other
+// files can.
+class BinderUnwritable final : public format::LocalFsBackend {
+ public:
+  using LocalFsBackend::LocalFsBackend;
+  platform::Task<std::string> writeStaged(std::string path, format::Bytes bytes) override {
+    if (path == format::ProjectFolder::structurePath) {
+      throw std::system_error(ENOSPC, std::generic_category(), "Cannot write " + path);
+    }
+    return LocalFsBackend::writeStaged(std::move(path), std::move(bytes));
+  }
+};
+
+// A new scene, a new folder with its scene, or a split whose binder cannot
+// be written leaves the project's texts as they were: no file that no node
+// names, and the split document whole.
+TEST_F(ProjectSessionTest, AChangeAddingTextsWhoseBinderIsNotWrittenLeavesTheTextsAsTheyWere) {
+  ProjectSession unwritable{repository,
+                            [](const std::string& folder) { return std::make_shared<BinderUnwritable>(folder); }};
+  BinderRepository binder{unwritable};
+  await(unwritable.open(summary));
+  const std::string scene = *summary.lastDocId;
+  const std::string sceneFile = summary.path + "/text/" + scene + ".md";
+  std::ofstream(sceneFile) << "Before the split.\n\nAfter the split.\n";
+  auto texts = [&] {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(summary.path + "/text")) names.insert(entry.path().filename());
+    return names;
+  };
+  auto paragraph = [](std::string id, std::u16string text) {
+    return format::DocumentText({format::Paragraph(std::move(id), {format::Run{std::move(text)}})});
+  };
+  const std::set<std::string> before = texts();
+  const std::string sceneText = readFile(sceneFile);
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"new scene", [&] { await(binder.createDocument(std::nullopt, scene)); }},
+      {"new folder", [&] { await(binder.createFolderWithScene(unwritable.current()->structure.draft().id, "")); }},
+      {"split",
+       [&] {
+         await(binder.split(scene, paragraph("aaaaaa", u"Before the split."), paragraph("bbbbbb", u"After the split.")));
+       }},
+  };
+  for (const auto& [name, change] : changes) {
+    SCOPED_TRACE(name);
+    EXPECT_THROW(change(), std::system_error);
+    EXPECT_EQ(texts(), before);
+    EXPECT_EQ(readFile(sceneFile), sceneText);
   }
 }
 

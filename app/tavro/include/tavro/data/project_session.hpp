@@ -47,6 +47,10 @@ struct OpenProject {
   // kept it from being taken: until one does, no change of the binder is
   // written (each tries the snapshot again first).
   std::exception_ptr binderNotKept;
+  // Files changed outside Tavro that no snapshot could keep as they are (a
+  // full disk): what kept it from being taken. The project is then open
+  // read-only, so that nothing Tavro writes replaces them uncopied.
+  std::exception_ptr outsideNotKept;
 
   const std::string& id() const { return summary.id; }
   // Always one revision later, so two successive states never compare equal.
@@ -120,10 +124,19 @@ class ProjectSession {
   Task<format::ProjectMeta> updateMeta(MetaChange change, std::string note);
   Task<format::Structure> mutateStructure(StructureChange change, format::SnapshotReason reason,
                                           std::optional<std::string> note = std::nullopt, bool snapshot = true);
+  // A text file that a node the change adds names: written once the change
+  // is accepted (and its snapshot taken), before the binder that names it,
+  // so that a refused change writes nothing and no node is without its file;
+  // removed again when the binder is not written.
+  struct NewText {
+    std::string path;
+    format::DocumentText text;
+  };
   // The same within a turn already held.
   Task<format::ProjectMeta> updateMeta(const ChangeTurn& turn, MetaChange change, std::string note);
   Task<format::Structure> mutateStructure(const ChangeTurn& turn, StructureChange change, format::SnapshotReason reason,
-                                          std::optional<std::string> note = std::nullopt, bool snapshot = true);
+                                          std::optional<std::string> note = std::nullopt, bool snapshot = true,
+                                          std::vector<NewText> newTexts = {});
   Task<void> refreshSummary();
 
   void planChanged() { planChanges_.add(platform::Unit{}); }

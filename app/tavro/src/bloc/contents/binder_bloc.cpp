@@ -1,7 +1,11 @@
 #include "tavro/bloc/contents/binder_bloc.hpp"
 
+#include "tavro/bloc/shared/failure_sentence.hpp"
+
 #include <tavro_format/errors.hpp>
 #include <tavro_platform/text/paragraph_length.hpp>
+
+#include <glib.h>
 
 #include <algorithm>
 
@@ -197,6 +201,15 @@ platform::Task<> BinderBloc::guarded(std::function<platform::Task<>()> work) {
   } catch (const format::StructureException& refused) {
     BinderState next = state();
     next.message = message(refused.message());
+    emit(std::move(next));
+  } catch (const data::NoProjectOpen&) {
+    throw;  // the project closed meanwhile: no binder is shown to tell
+  } catch (const std::exception& error) {
+    // A snapshot or a binder write that failed (a full disk, say): the
+    // change is not made, and the author is told why.
+    g_warning("A change of the binder failed: %s", error.what());
+    BinderState next = freshState();
+    next.message = message("Couldn't change the binder: " + failureReason(std::current_exception()) + ".");
     emit(std::move(next));
   }
 }

@@ -157,6 +157,11 @@ std::string nodesLeftOutNotice(const std::vector<format::BinderNodeLeftOut>& all
   return notice;
 }
 
+std::string outsideChangesNotKeptNotice(std::exception_ptr notKept) {
+  return "Tavro could not keep the files changed outside it in a snapshot (" + failureReason(notKept) +
+         "), so this project is read-only here: nothing in it is written over.";
+}
+
 std::string sheetSummary(const format::ProjectMeta* meta, const std::string& kind) {
   std::vector<std::string> headings;
   if (meta) {

@@ -1,5 +1,6 @@
 #include "tavro/bloc/shared/failure_sentence.hpp"
 
+#include <tavro/data/read_only_backend.hpp>
 #include <tavro_format/errors.hpp>
 #include <tavro_platform/sql/sql_database.hpp>
 #include <tavro_platform/text/paragraph_length.hpp>
@@ -62,6 +63,8 @@ std::string failureReason(std::exception_ptr failure) {
     return "one of its files is a pipe, a device or a socket rather than an ordinary file";
   } catch (const format::FileTooLargeException&) {
     return "one of its files is larger than any project file can be";
+  } catch (const data::ProjectReadOnly&) {
+    return "the project is read-only here";
   } catch (const format::FormatException& error) {
     return reasonOfFormatError(error.what());
   } catch (const std::system_error& error) {

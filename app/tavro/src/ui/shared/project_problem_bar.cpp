@@ -1,5 +1,6 @@
 #include "tavro/ui/shared/project_problem_bar.hpp"
 
+#include <tavro/bloc/library/library_texts.hpp>
 #include <tavro/data/read_only_backend.hpp>
 #include <tavro_platform/ui/keyed.hpp>
 #include <tavro_platform/ui/long_words.hpp>
@@ -21,6 +22,10 @@ std::optional<Problem> problemOf(const bloc::AppShellState& shell) {
     return Problem{*shell.error, "Its folder is left as it is. You can open another project.", true};
   }
   if (shell.status != bloc::ShellStatus::ready) return std::nullopt;
+  if (shell.project && shell.project->outsideNotKept) {
+    return Problem{bloc::outsideChangesNotKeptNotice(shell.project->outsideNotKept),
+                   "Make room on the disk, then open the project again.", false};
+  }
   if (shell.project && shell.project->readOnly) {
     return Problem{data::ProjectReadOnly::kNotice, "Changes made here are not saved.", false};
   }

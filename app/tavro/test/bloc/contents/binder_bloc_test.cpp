@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 namespace tavro::bloc {
@@ -185,6 +186,22 @@ TEST_F(BinderBlocTest, MergingReloadsTheKeptDocumentInTheEditor) {
   EXPECT_THAT(editor.reloads, ElementsAre(scene(0))) << "the first in binder order is kept";
   EXPECT_FALSE(state().moveMode);
   EXPECT_TRUE(structure().isInTrash(scene(1)));
+}
+
+// A change that fails as it is written, not refused (here the snapshot taken
+// first finds a file where its folder goes), is told to the author in a
+// sentence that says why, and the binder stays as it was.
+TEST_F(BinderBlocTest, AChangeThatFailsToBeWrittenSaysWhy) {
+  const Structure before = structure();
+  const std::filesystem::path snapshotsFolder = std::filesystem::path(library.projectPath()) / ".tavro/snapshots";
+  std::filesystem::remove_all(snapshotsFolder);
+  std::ofstream(snapshotsFolder) << "in the way";
+  bloc.add(BinderTrashRequested(std::vector<std::string>{scene(0)}));
+  ASSERT_TRUE(eventually([&] { return state().message.has_value(); }));
+  EXPECT_EQ(state().message->text, "Couldn't change the binder: a folder it needs is missing.");
+  EXPECT_FALSE(state().message->undoable);
+  EXPECT_EQ(structure(), before);
+  EXPECT_EQ(Structure::fromJson(structureFile()), before);
 }
 
 TEST_F(BinderBlocTest, ANewFolderIsExpandedFocusedAndItsSceneIsOpened) {

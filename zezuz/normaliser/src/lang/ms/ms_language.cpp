@@ -89,6 +89,9 @@ LanguageDescription describe_ms()
 
 void MsTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
+    // The text's first position empties the run scratch whatever it
+    // proposes, so that no run measured in the text before ends a span here.
+    (void)text_scratch<MsRunEnd>(pos);
     const std::size_t n = chars.size();
     if (pos >= n)
         return;

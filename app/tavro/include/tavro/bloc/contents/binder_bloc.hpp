@@ -47,7 +47,7 @@ class BinderBloc : public platform::Bloc<BinderEvent, BinderState> {
   static std::string stayedText(const std::optional<format::Structure>& structure,
                                 const std::vector<std::string>& stayed, bool up);
   // Runs a change of the project in turn; a refused structure change
-  // becomes the message.
+  // becomes the message, and so does why any other failed.
   platform::Task<> guarded(std::function<platform::Task<>()> work);
   void remember();
   void rememberLeft();

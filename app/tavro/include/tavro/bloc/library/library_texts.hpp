@@ -49,6 +49,10 @@ std::string leftOutOfBackupNotice(const data::LeftOutFiles& files);
 std::string nodesLeftOutNotice(const std::vector<format::BinderNodeLeftOut>& nodes,
                                std::exception_ptr notKept = nullptr);
 
+// What the author reads when a project opens read-only as no snapshot could
+// keep the files changed outside Tavro (notKept: why).
+std::string outsideChangesNotKeptNotice(std::exception_ptr notKept);
+
 // The local calendar date and time of a moment (for tests that build times).
 std::tm localTime(std::chrono::system_clock::time_point when);
 
