@@ -20,7 +20,7 @@ class ProviderModelsTest : public ::testing::Test {
   std::vector<ModelInfo> list(ApiProvider provider, const std::string& path, const std::string& body,
                               std::optional<std::string> key = "k") {
     fake.reply(path, 200, body);
-    return waitUntilDone(listProviderModels(provider, fake.url("/base/"), std::move(key), testTransport()));
+    return waitUntilDone(listProviderModels(provider, fake.url("/base/"), std::move(key), testTransport())).models;
   }
   FakeServer fake;
 };
@@ -170,7 +170,8 @@ TEST_F(ProviderModelsTest, AnOwnServersAddressServesWithOrWithoutItsVersion) {
   for (const char* typed : {"/base", "/base/", "/base/v1", "/base/v1/"}) {
     SCOPED_TRACE(typed);
     EXPECT_EQ(idsOf(waitUntilDone(listProviderModels(ApiProvider::custom, fake.url(typed), std::nullopt,
-                                                     testTransport()))),
+                                                     testTransport()))
+                        .models),
               std::vector<std::string>{"custom:llama-3"});
     auto client = providerClient(ApiProvider::custom, fake.url(typed), std::nullopt, {}, {}, testTransport());
     ChatRequest request;
