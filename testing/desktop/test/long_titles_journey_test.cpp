@@ -3,6 +3,7 @@
 // within a screen 1,280 pixels wide, so nothing is drawn off it.
 #include <gtest/gtest.h>
 
+#include "screen_steps.hpp"
 #include "tavro_desktop/desktop_driver.hpp"
 #include "tavro_desktop/library.hpp"
 
@@ -24,14 +25,6 @@ using namespace tavro::desktop;
 // titles asked for more would widen it past that.
 constexpr int kNarrowScreenWidth = 1280;
 constexpr int kWindowWidth = 1200;
-
-// The program's main window, as the window manager placed it.
-Box mainWindow(Program& program) {
-  for (const Element& window : program.application().children()) {
-    if (window.role() == "frame") return window.box();
-  }
-  return {};
-}
 
 // The tooltip windows the display shows, as the X server places them.
 std::vector<Box> shownTooltips() {

@@ -25,4 +25,12 @@ inline std::vector<std::uint32_t> settledPixels(Program& program, const Box& box
   return last;
 }
 
+// The program's main window, as the window manager placed it.
+inline Box mainWindow(Program& program) {
+  for (const Element& window : program.application().children()) {
+    if (window.role() == "frame") return window.box();
+  }
+  return {};
+}
+
 }  // namespace tavro::desktop
