@@ -120,13 +120,16 @@ class SheetWindow : public Gtk::Window {
     // A sheet never outlives the window it belongs to on screen.
     parentHidden_ = parent.signal_hide().connect([this] { close(); });
     // Nor leaves it: moved or resized under the sheet (by the author, or the
-    // window manager settling it), the window takes the sheet along.
+    // window manager settling it), the window takes the sheet along, to its
+    // new place as the window manager tells it and to its new size once it
+    // has been laid out at it (which may be a frame later).
     parentMoved_ = parent.signal_configure_event().connect(
         [this](GdkEventConfigure*) {
           followParentSoon();
           return false;
         },
         false);
+    parentResized_ = parent.signal_size_allocate().connect([this](Gtk::Allocation&) { followParentSoon(); });
   }
 
   void showContent(Gtk::Widget& content) {
@@ -155,6 +158,7 @@ class SheetWindow : public Gtk::Window {
     closed_ = true;
     parentHidden_.disconnect();
     parentMoved_.disconnect();
+    parentResized_.disconnect();
     following_.disconnect();
     refitting_.disconnect();
     Gtk::Window* next = openedOver();
@@ -178,6 +182,7 @@ class SheetWindow : public Gtk::Window {
     nextActive_.disconnect();
     nextHidden_.disconnect();
     parentMoved_.disconnect();
+    parentResized_.disconnect();
     following_.disconnect();
   }
 
@@ -361,6 +366,7 @@ class SheetWindow : public Gtk::Window {
   sigc::connection nextHidden_;
   sigc::connection parentHidden_;
   sigc::connection parentMoved_;
+  sigc::connection parentResized_;
   sigc::connection following_;
   sigc::connection refitting_;
   Gtk::Widget* content_ = nullptr;
