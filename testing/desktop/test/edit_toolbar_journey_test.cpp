@@ -334,12 +334,9 @@ struct SelectAllRoad {
 };
 
 constexpr SelectAllRoad kSelectAllRoads[] = {
-    {"ButtonInAShortScene", 3, nullptr},
-    {"KeyInAShortScene", 3, "ctrl+a"},
-    {"SlashKeyInAShortScene", 3, "ctrl+slash"},
-    {"ButtonInALongScene", 40 * 60, nullptr},
-    {"KeyInALongScene", 40 * 60, "ctrl+a"},
-    {"SlashKeyInALongScene", 40 * 60, "ctrl+slash"},
+    {"ButtonInAShortScene", 3, nullptr},        {"KeyInAShortScene", 3, "ctrl+a"},
+    {"SlashKeyInAShortScene", 3, "ctrl+slash"}, {"ButtonInALongScene", 40 * 60, nullptr},
+    {"KeyInALongScene", 40 * 60, "ctrl+a"},     {"SlashKeyInALongScene", 40 * 60, "ctrl+slash"},
 };
 
 class SelectAllOverACaret : public EditToolbarJourney, public ::testing::WithParamInterface<SelectAllRoad> {

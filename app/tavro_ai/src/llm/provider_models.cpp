@@ -242,8 +242,8 @@ std::shared_ptr<LlmClient> providerClient(ApiProvider provider, const std::optio
 }
 
 platform::Task<ProviderModelList> listProviderModels(ApiProvider provider, std::optional<std::string> baseUri,
-                                                          std::optional<std::string> key,
-                                                          std::shared_ptr<HttpTransport> transport) {
+                                                     std::optional<std::string> key,
+                                                     std::shared_ptr<HttpTransport> transport) {
   const ApiProviderInfo& info = providerInfo(provider);
   const Endpoint endpoint = endpointOf(provider, baseUri, key);
   const std::string authority = detail::uriAuthority(endpoint.base);

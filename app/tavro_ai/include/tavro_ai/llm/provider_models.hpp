@@ -28,8 +28,8 @@ struct ProviderModelList {
 };
 
 platform::Task<ProviderModelList> listProviderModels(ApiProvider provider, std::optional<std::string> baseUri,
-                                                          std::optional<std::string> key,
-                                                          std::shared_ptr<HttpTransport> transport);
+                                                     std::optional<std::string> key,
+                                                     std::shared_ptr<HttpTransport> transport);
 
 // One entry of a model list, or none when it is no usable chat model.
 std::optional<ModelInfo> parseProviderModel(ApiProvider provider, const Json& entry);
