@@ -20,7 +20,7 @@ class ProviderModelsTest : public ::testing::Test {
   std::vector<ModelInfo> list(ApiProvider provider, const std::string& path, const std::string& body,
                               std::optional<std::string> key = "k") {
     fake.reply(path, 200, body);
-    return waitUntilDone(listProviderModels(provider, fake.url("/base/"), std::move(key), testTransport()));
+    return waitUntilDone(listProviderModels(provider, fake.url("/base/"), std::move(key), testTransport())).models;
   }
   FakeServer fake;
 };
@@ -169,9 +169,10 @@ TEST_F(ProviderModelsTest, AnOwnServersAddressServesWithOrWithoutItsVersion) {
   fake.reply("/base/v1/chat/completions", 200, R"({"choices":[{"message":{"content":"ok"}}]})");
   for (const char* typed : {"/base", "/base/", "/base/v1", "/base/v1/"}) {
     SCOPED_TRACE(typed);
-    EXPECT_EQ(idsOf(waitUntilDone(listProviderModels(ApiProvider::custom, fake.url(typed), std::nullopt,
-                                                     testTransport()))),
-              std::vector<std::string>{"custom:llama-3"});
+    EXPECT_EQ(
+        idsOf(waitUntilDone(listProviderModels(ApiProvider::custom, fake.url(typed), std::nullopt, testTransport()))
+                  .models),
+        std::vector<std::string>{"custom:llama-3"});
     auto client = providerClient(ApiProvider::custom, fake.url(typed), std::nullopt, {}, {}, testTransport());
     ChatRequest request;
     request.model = "custom:llama-3";

@@ -323,20 +323,20 @@ INSTANTIATE_TEST_SUITE_P(EditToolbarJourney, LongSceneLeft, ::testing::ValuesIn(
 
 namespace {
 
-// Select all from the toolbar over a caret, by its button or by Ctrl+A, in
-// a scene of three words or in one far longer than the window, where the
-// view scrolls to the selection's end and its start leaves the view.
+// Select all from the toolbar over a caret, by its button or by either key
+// of the text's that selects all, in a scene of three words or in one far
+// longer than the window, where the view scrolls to the selection's end
+// and its start leaves the view.
 struct SelectAllRoad {
   const char* name;
   std::size_t wordsPerScene;
-  bool byKey;
+  const char* key;  // none: the toolbar's button
 };
 
 constexpr SelectAllRoad kSelectAllRoads[] = {
-    {"ButtonInAShortScene", 3, false},
-    {"KeyInAShortScene", 3, true},
-    {"ButtonInALongScene", 40 * 60, false},
-    {"KeyInALongScene", 40 * 60, true},
+    {"ButtonInAShortScene", 3, nullptr},        {"KeyInAShortScene", 3, "ctrl+a"},
+    {"SlashKeyInAShortScene", 3, "ctrl+slash"}, {"ButtonInALongScene", 40 * 60, nullptr},
+    {"KeyInALongScene", 40 * 60, "ctrl+a"},     {"SlashKeyInALongScene", 40 * 60, "ctrl+slash"},
 };
 
 class SelectAllOverACaret : public EditToolbarJourney, public ::testing::WithParamInterface<SelectAllRoad> {
@@ -358,9 +358,9 @@ TEST_P(SelectAllOverACaret, KeepsTheToolbarWithCopyAndCut) {
   input::releaseHeldButton();
   ASSERT_EQ(editor.selection().start, editor.selection().end) << "the toolbar opened over a selection";
 
-  if (GetParam().byKey) {
+  if (GetParam().key) {
     program->waitForFocus(Query::byIdPrefix("doc-"));
-    input::press("ctrl+a");
+    input::press(GetParam().key);
   } else {
     input::click(
         program->waitUntilClickable(Query::byId("write.toolbar.selectAll"), "the toolbar's Select all").centre());

@@ -686,4 +686,55 @@ TEST(AiWaitJourney, AWorkflowDraftingScenesStopsWithItsProjectAndDraftsNothingIn
   EXPECT_EQ(program.close(), 0);
 }
 
+// Check and save with a model typed for the author's own server saves it
+// whatever the check found; where the check found the model will not
+// answer, the server's row says so in place of its tick, in the words a
+// request there brings: nothing listening at the address, nothing at its
+// model list's path, or a list without that model.
+TEST(OwnServerCheckJourney, TheRowSaysWhatTheCheckFoundOfATypedModel) {
+  tavro::ai::testing::FakeServer listing;
+  listing.reply("/v1/models", 200, R"({"object":"list","data":[{"id":"harbour-7b","object":"model"}]})");
+  tavro::ai::testing::FakeServer unlisting;  // a 404 at every path
+  const std::string closed = "http://127.0.0.1:1";
+  const std::string unlisted = unlisting.authority();
+  struct Case {
+    const char* name;
+    std::string address;
+    const char* model;
+    std::string row;
+  };
+  const Case cases[] = {
+      {"a list without the model", listing.url(), "harbour-9b",
+       listing.authority() + ": 2 models. " + listing.authority() +
+           " does not offer that model to your key. Pick another in Settings \u25b8 AI \u25b8 Model."},
+      {"a 404 at the model list", unlisting.url(), "harbour-9b",
+       unlisted + ": 1 model. " + unlisted +
+           " has nothing at the server\u2019s address. Check it in Settings \u25b8 AI \u25b8 Your own API keys: it "
+           "is the address the server gives, with or without \u201C/v1\u201D at its end."},
+      {"nothing listening", closed, "harbour-9b",
+       "127.0.0.1:1: 1 model. Could not reach 127.0.0.1:1. Is the server running?"},
+      {"a list with the model", listing.url(), "harbour-7b", listing.authority() + ": 1 model"},
+  };
+  ScratchHome home;
+  writeAiPreferences(makeLibraryWithProject(home.path(), "Harbour Lights"), home.path());
+  const std::unique_ptr<Program> started = startOnTheKeysScreen(home, Keyring::unlocked);
+  Program& program = *started;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    program.clickInView(Query::byId("apiKeys.custom"), "apiKeys.screen");
+    program.waitFor(Query::byId("apiKeys.sheet"));
+    typeInto(program, "apiKeys.base", c.address);
+    typeInto(program, "apiKeys.model", c.model);
+    program.click(Query::byId("apiKeys.save"));
+    program.waitUntilGone(Query::byId("apiKeys.sheet"));
+    program.waitUntil(
+        [&] {
+          const std::optional<Element> row = program.application().find(Query::byId("apiKeys.custom"));
+          return row && row->name() == c.row;
+        },
+        "the own server's row to read \"" + c.row + "\"");
+  }
+  EXPECT_EQ(program.close(), 0);
+}
+
 }  // namespace

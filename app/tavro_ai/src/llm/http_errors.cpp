@@ -50,8 +50,7 @@ LlmException providerHttpError(const HttpResponse& response, const std::string& 
   } else if (s == 429 && quota) {
     text = withMessage("Your " + label + " account is out of credit or over its spending limit.", m);
   } else if (s == 404) {
-    text = withMessage(
-        label + " does not offer that model to your key. Pick another in Settings \u25b8 AI \u25b8 Model.", m);
+    text = withMessage(modelNotOfferedSentence(label), m);
   } else if (s == 413) {
     text = "That request is too large for the model. Try a smaller scope.";
   } else if (s == 429) {
@@ -71,6 +70,10 @@ LlmException ownServerHttpError(const HttpResponse& response, const std::string&
     return LlmException(wrongAddressSentence(authority), response.status, response.body);
   }
   return providerHttpError(response, authority);
+}
+
+std::string modelNotOfferedSentence(const std::string& label) {
+  return label + " does not offer that model to your key. Pick another in Settings \u25b8 AI \u25b8 Model.";
 }
 
 std::string wrongAddressSentence(const std::string& authority) {

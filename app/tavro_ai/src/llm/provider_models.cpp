@@ -121,11 +121,19 @@ std::string displayKey(const ModelInfo& model) {
 // Whether a name that reads as a model answering no chat leaves it out.
 enum class Naming { listed, typed };
 
-std::optional<ModelInfo> parseModel(ApiProvider provider, const Json& entry, Naming naming) {
+// The provider's own id of a list's entry, or none.
+std::optional<std::string> entryModelId(const Json& entry) {
   const Json& idJson = detail::member(entry, "id");
   std::string rawId = idJson.is_null() ? std::string() : trimBlanks(detail::textOf(idJson));
   if (rawId.rfind("models/", 0) == 0) rawId.erase(0, 7);
   if (rawId.empty()) return std::nullopt;
+  return rawId;
+}
+
+std::optional<ModelInfo> parseModel(ApiProvider provider, const Json& entry, Naming naming) {
+  const std::optional<std::string> entryId = entryModelId(entry);
+  if (!entryId) return std::nullopt;
+  const std::string& rawId = *entryId;
 
   ModelInfo model;
   model.id = providerModelId(provider, rawId);
@@ -233,9 +241,9 @@ std::shared_ptr<LlmClient> providerClient(ApiProvider provider, const std::optio
   return std::make_shared<OpenAiCompatibleClient>(std::move(settings), std::move(transport));
 }
 
-platform::Task<std::vector<ModelInfo>> listProviderModels(ApiProvider provider, std::optional<std::string> baseUri,
-                                                          std::optional<std::string> key,
-                                                          std::shared_ptr<HttpTransport> transport) {
+platform::Task<ProviderModelList> listProviderModels(ApiProvider provider, std::optional<std::string> baseUri,
+                                                     std::optional<std::string> key,
+                                                     std::shared_ptr<HttpTransport> transport) {
   const ApiProviderInfo& info = providerInfo(provider);
   const Endpoint endpoint = endpointOf(provider, baseUri, key);
   const std::string authority = detail::uriAuthority(endpoint.base);
@@ -269,15 +277,16 @@ platform::Task<std::vector<ModelInfo>> listProviderModels(ApiProvider provider, 
   }
   if (!list.is_array()) throw LlmException(unreadable, std::nullopt, response.body);
 
-  std::vector<ModelInfo> models;
+  ProviderModelList read;
   for (const Json& entry : list) {
     if (!entry.is_object()) continue;
-    if (auto model = parseProviderModel(provider, entry)) models.push_back(std::move(*model));
+    if (auto named = entryModelId(entry)) read.listed.push_back(providerModelId(provider, *named));
+    if (auto model = parseProviderModel(provider, entry)) read.models.push_back(std::move(*model));
   }
-  std::stable_sort(models.begin(), models.end(), [](const ModelInfo& a, const ModelInfo& b) {
+  std::stable_sort(read.models.begin(), read.models.end(), [](const ModelInfo& a, const ModelInfo& b) {
     return platform::compareByUtf16(displayKey(a), displayKey(b)) < 0;
   });
-  co_return models;
+  co_return read;
 }
 
 }  // namespace tavro::ai

@@ -419,6 +419,10 @@ struct DocumentView::Impl {
     const bool control = (event->state & GDK_CONTROL_MASK) != 0;
     const bool shift = (event->state & GDK_SHIFT_MASK) != 0;
     const guint key = gdk_keyval_to_lower(event->keyval);
+    if (selectsAll(*event)) {
+      edits::selectAll(editor);
+      return true;
+    }
     if (control) return onControlKey(key, shift);
     if (!editable) return editingKey(event->keyval) || (shift && isInsert(event->keyval));
     if (shift && isDelete(event->keyval)) {
@@ -486,16 +490,9 @@ struct DocumentView::Impl {
       if (handler) handler();
       return true;
     };
-    // Shift+Ctrl+A and Ctrl+backslash give the selection up, Ctrl+/ selects all.
+    // Shift+Ctrl+A and Ctrl+backslash give the selection up.
     switch (key) {
       case GDK_KEY_a:
-        if (shift) {
-          edits::selectNone(editor);
-        } else {
-          edits::selectAll(editor);
-        }
-        return true;
-      case GDK_KEY_slash: edits::selectAll(editor); return true;
       case GDK_KEY_backslash: edits::selectNone(editor); return true;
       case GDK_KEY_c:
       case GDK_KEY_Insert:
@@ -883,6 +880,12 @@ void DocumentView::on_size_allocate(Gtk::Allocation& allocation) {
 }
 
 Gtk::TextView& DocumentView::textView() { return impl_->text; }
+
+bool selectsAll(const GdkEventKey& event) {
+  if ((event.state & GDK_CONTROL_MASK) == 0) return false;
+  const guint key = gdk_keyval_to_lower(event.keyval);
+  return (key == GDK_KEY_a && (event.state & GDK_SHIFT_MASK) == 0) || key == GDK_KEY_slash;
+}
 
 ViewPreparation::ViewPreparation(std::vector<TextStyle> looks) : looks_(std::move(looks)) {}
 

@@ -3,6 +3,7 @@
 #include "../shared/trimmed_text.hpp"
 #include "tavro/bloc/settings/server_address.hpp"
 
+#include <tavro_ai/llm/http_errors.hpp>
 #include <tavro_ai/llm/key_safety.hpp>
 #include <tavro_ai/llm/llm_exception.hpp>
 #include <tavro_ai/llm/provider_models.hpp>
@@ -188,14 +189,23 @@ platform::Task<std::optional<std::string>> ApiKeysCubit::save(ApiProvider provid
   const std::optional<std::string> sentKey = key.empty() ? std::nullopt : std::optional(key);
   const std::string typedModel = trimmedText(modelName);
 
-  std::vector<ai::ModelInfo> models;
+  ai::ProviderModelList list;
+  // Saved all the same, a model typed for a server that cannot be checked,
+  // or does not list it, is said to be so as a request would say it.
+  std::optional<std::string> finding;
   try {
     auto listing = ai::listProviderModels(provider, addressText, sentKey, transports_());
-    models = co_await listing;
+    list = co_await listing;
   } catch (const ai::LlmException& error) {
     if (!custom || typedModel.empty()) co_return withoutKey(error.message(), key);
+    finding = withoutKey(error.message(), key);
   }
+  std::vector<ai::ModelInfo> models = std::move(list.models);
   const std::string typedId = ai::providerModelId(provider, typedModel);
+  if (!typedModel.empty() && std::find(list.listed.begin(), list.listed.end(), typedId) == list.listed.end() &&
+      !finding) {
+    finding = ai::modelNotOfferedSentence(address ? address->authority() : std::string(info.label));
+  }
   if (!typedModel.empty() &&
       std::none_of(models.begin(), models.end(), [&](const ai::ModelInfo& m) { return m.id == typedId; })) {
     if (auto model = ai::typedProviderModel(provider, typedModel)) models.push_back(*model);
@@ -225,6 +235,7 @@ platform::Task<std::optional<std::string>> ApiKeysCubit::save(ApiProvider provid
   ProviderAccount saved{provider, addressText, std::move(models), true};
   saved.keyStored = !key.empty();
   saved.keyExpected = saved.keyStored || !custom;
+  saved.checkFinding = std::move(finding);
   // Storing or removing a key opened the keyring: the other keys behind its lock can be read.
   auto accounts = withAccount(co_await withLockedKeysRead(), std::move(saved));
   co_await persist(accounts);

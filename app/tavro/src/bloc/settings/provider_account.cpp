@@ -21,9 +21,9 @@ std::optional<std::string> ProviderAccount::keyProblem() const {
 }
 
 bool ProviderAccount::operator==(const ProviderAccount& other) const {
-  if (provider != other.provider || base != other.base || keyExpected != other.keyExpected ||
-      usable != other.usable || keyLocked != other.keyLocked || noKeyring != other.noKeyring ||
-      keyStored != other.keyStored) {
+  if (provider != other.provider || base != other.base || keyExpected != other.keyExpected || usable != other.usable ||
+      keyLocked != other.keyLocked || noKeyring != other.noKeyring || keyStored != other.keyStored ||
+      checkFinding != other.checkFinding) {
     return false;
   }
   if (models.size() != other.models.size()) return false;

@@ -243,6 +243,11 @@ void ApiKeysScreen::redraw() {
       title = account->label();
       subtitle = modelCount(account->models.size());
       icon = "emblem-ok-symbolic";
+      // Saved, though its check found the model may not answer: said where the tick would be.
+      if (account->checkFinding) {
+        subtitle += ". " + *account->checkFinding;
+        icon = "dialog-warning-symbolic";
+      }
     } else if (account) {
       title = account->label();
       subtitle = account->keyProblem().value_or("");

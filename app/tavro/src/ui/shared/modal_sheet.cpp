@@ -63,13 +63,8 @@ class SheetWindow : public Gtk::Window {
     set_type_hint(Gdk::WINDOW_TYPE_HINT_DIALOG);
     set_title(parent.get_title());
 
-    int x = 0, y = 0;
-    if (auto gdkWindow = parent.get_window()) gdkWindow->get_origin(x, y);
-    width_ = std::max(1, parent.get_allocated_width());
-    height_ = std::max(1, parent.get_allocated_height());
-    move(x, y);
+    coverParent();
     set_default_size(width_, height_);
-    resize(width_, height_);
 
     // Where a compositor blends windows the parent shows through, still
     // live; elsewhere a dimmed picture of it stands in.
@@ -124,9 +119,21 @@ class SheetWindow : public Gtk::Window {
     });
     // A sheet never outlives the window it belongs to on screen.
     parentHidden_ = parent.signal_hide().connect([this] { close(); });
+    // Nor leaves it: moved or resized under the sheet (by the author, or the
+    // window manager settling it), the window takes the sheet along, to its
+    // new place as the window manager tells it and to its new size once it
+    // has been laid out at it (which may be a frame later).
+    parentMoved_ = parent.signal_configure_event().connect(
+        [this](GdkEventConfigure*) {
+          followParentSoon();
+          return false;
+        },
+        false);
+    parentResized_ = parent.signal_size_allocate().connect([this](Gtk::Allocation&) { followParentSoon(); });
   }
 
   void showContent(Gtk::Widget& content) {
+    content_ = &content;
     scroller_.add(content);
     content.show_all();
     int minimum = 0, natural = 0;
@@ -150,6 +157,9 @@ class SheetWindow : public Gtk::Window {
     if (closed_) return;
     closed_ = true;
     parentHidden_.disconnect();
+    parentMoved_.disconnect();
+    parentResized_.disconnect();
+    following_.disconnect();
     refitting_.disconnect();
     Gtk::Window* next = openedOver();
     const bool staying = next && !next->is_active();
@@ -171,9 +181,48 @@ class SheetWindow : public Gtk::Window {
   ~SheetWindow() override {
     nextActive_.disconnect();
     nextHidden_.disconnect();
+    parentMoved_.disconnect();
+    parentResized_.disconnect();
+    following_.disconnect();
   }
 
  private:
+  // Over the parent where it is on the screen, at its size.
+  void coverParent() {
+    int x = 0, y = 0;
+    if (auto gdkWindow = parent_.get_window()) gdkWindow->get_origin(x, y);
+    width_ = std::max(1, parent_.get_allocated_width());
+    height_ = std::max(1, parent_.get_allocated_height());
+    move(x, y);
+    resize(width_, height_);
+  }
+
+  // Once the parent has been laid out at its new place and size.
+  void followParentSoon() {
+    if (closed_ || following_.connected()) return;
+    following_ = Glib::signal_idle().connect([this] {
+      followParent();
+      return false;
+    });
+  }
+
+  // The sheet's heights are shares of its window's: a window made smaller
+  // under it makes it smaller too, so that it stays within the window and
+  // scrolls there; a height dragged to stays while the new ones allow it.
+  void followParent() {
+    const int width = width_;
+    const int height = height_;
+    coverParent();
+    if (width_ == width && height_ == height) return;
+    sheet_.set_size_request(std::min(width_, kMaxSheetWidth), -1);
+    if (backdrop_) backdrop_ = dimmedPicture(parent_, width_, height_);
+    int minimum = 0, natural = 0;
+    if (content_) content_->get_preferred_height_for_width(std::min(width_, kMaxSheetWidth), minimum, natural);
+    heights_ = sheetHeights(options_, height_, natural);
+    setSheetHeight(std::clamp(sheetHeight_, heights_.min, heights_.max));
+    scrim_.queue_draw();
+  }
+
   // The modal window opened over the sheet while it was up, if any.
   Gtk::Window* openedOver() {
     if (!get_visible()) return nullptr;
@@ -316,7 +365,11 @@ class SheetWindow : public Gtk::Window {
   sigc::connection nextActive_;
   sigc::connection nextHidden_;
   sigc::connection parentHidden_;
+  sigc::connection parentMoved_;
+  sigc::connection parentResized_;
+  sigc::connection following_;
   sigc::connection refitting_;
+  Gtk::Widget* content_ = nullptr;
 };
 
 SheetWindow& openSheetWindow(Gtk::Window& parent, const SheetOptions& options, std::function<void()> onGone) {

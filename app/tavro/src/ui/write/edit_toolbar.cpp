@@ -3,6 +3,7 @@
 #include "tavro/ui/write/closes_when_left.hpp"
 #include "tavro/ui/write/widget_watch.hpp"
 
+#include <tavro_editor_kit_view/document_view.hpp>
 #include <tavro_platform/async/event_loop.hpp>
 #include <tavro_platform/ui/keyed.hpp>
 
@@ -75,13 +76,6 @@ bool movesOn(const GdkEventKey& event) {
          (event.keyval == GDK_KEY_Tab || event.keyval == GDK_KEY_KP_Tab);
 }
 
-// Ctrl+A, which selects all as the toolbar's own Select all does, and so
-// keeps it as that does.
-bool selectsAll(const GdkEventKey& event) {
-  return (event.state & gtk_accelerator_get_default_mod_mask()) == GDK_CONTROL_MASK &&
-         gdk_keyval_to_lower(event.keyval) == GDK_KEY_a;
-}
-
 // Centred over the selection and above it, or below it where the page has
 // no room above; inside the page either way.
 void placeOver(Gtk::Widget& card, Gtk::TextView& text, Gtk::Overlay& area, const Gdk::Rectangle& over) {
@@ -152,7 +146,7 @@ void fillCard(ShownToolbar& shown, Gtk::TextView& text) {
 }
 
 // After an action that keeps the toolbar and changes the selection (Select
-// all, from a button or Ctrl+A): its buttons follow the new selection, and
+// all, from a button or a key): its buttons follow the new selection, and
 // it moves over the part of it in sight, once the text has taken the change.
 void redrawSoon(Gtk::TextView& text) {
   ShownToolbar* shown = shownBy(text);
@@ -200,13 +194,13 @@ void showEditToolbar(Gtk::TextView& text, Gtk::Overlay& area, std::function<Gdk:
       false);
   // The keyboard stays in the text: a key typed there acts there, and the
   // toolbar, over a selection the key may change, closes first (Escape
-  // closes it alone; Ctrl+A keeps it, as Select all does). Ctrl+Tab moves
+  // closes it alone; Ctrl+A and Ctrl+/ keep it, as Select all does). Ctrl+Tab moves
   // the keyboard on to the toolbar.
   shown->keys = text.signal_event().connect(
       [shownText, card](GdkEvent* event) {
         if (event->type != GDK_KEY_PRESS || event->key.is_modifier) return false;
         if (movesOn(event->key)) return card->child_focus(Gtk::DIR_TAB_FORWARD);
-        if (selectsAll(event->key)) {
+        if (editor_kit::view::selectsAll(event->key)) {
           redrawSoon(*shownText);
           return false;
         }

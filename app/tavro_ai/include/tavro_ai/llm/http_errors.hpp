@@ -18,6 +18,10 @@ LlmException providerHttpError(const HttpResponse& response, const std::string& 
 // nothing behind it rather than a model missing.
 LlmException ownServerHttpError(const HttpResponse& response, const std::string& authority);
 
+// What is told of a model the provider does not serve: the 404 a request
+// for it brings, or a model list that lacks it.
+std::string modelNotOfferedSentence(const std::string& label);
+
 // What is told where nothing answers at an own server's address.
 std::string wrongAddressSentence(const std::string& authority);
 

@@ -21,10 +21,15 @@ std::shared_ptr<LlmClient> providerClient(ApiProvider provider, const std::optio
                                           std::function<bool(const std::string& modelId)> modelSupportsReasoning,
                                           std::shared_ptr<HttpTransport> transport);
 
-// The provider's chat models, sorted by display name ignoring case.
-platform::Task<std::vector<ModelInfo>> listProviderModels(ApiProvider provider, std::optional<std::string> baseUri,
-                                                          std::optional<std::string> key,
-                                                          std::shared_ptr<HttpTransport> transport);
+// A provider's model list as it came.
+struct ProviderModelList {
+  std::vector<ModelInfo> models;    // its chat models, sorted by display name ignoring case
+  std::vector<std::string> listed;  // the id of every model it names, chat model or not
+};
+
+platform::Task<ProviderModelList> listProviderModels(ApiProvider provider, std::optional<std::string> baseUri,
+                                                     std::optional<std::string> key,
+                                                     std::shared_ptr<HttpTransport> transport);
 
 // One entry of a model list, or none when it is no usable chat model.
 std::optional<ModelInfo> parseProviderModel(ApiProvider provider, const Json& entry);

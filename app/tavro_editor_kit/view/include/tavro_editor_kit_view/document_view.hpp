@@ -81,6 +81,9 @@ class DocumentView : public Gtk::ScrolledWindow {
   std::unique_ptr<Impl> impl_;
 };
 
+// Whether a key press selects the whole document in a view (Ctrl+A, Ctrl+/).
+bool selectsAll(const GdkEventKey& event);
+
 // What the process's first view of a document would wait on as it comes,
 // done ahead while nothing else waits, so that the first document opened
 // does not: its text view asks the display server for the keyboard's state

@@ -30,6 +30,11 @@ struct ProviderAccount {
   // A key belongs to it: always for the named providers; for the author's
   // own server, whose key is optional, when one was saved with it.
   bool keyExpected = true;
+  // What the check of its last save found that would keep the model typed
+  // for it from answering (its server not reached, or not listing that
+  // model), in the words a request to it would bring; saved all the same.
+  // Kept for the program's run, not stored.
+  std::optional<std::string> checkFinding = std::nullopt;
 
   // The custom server's host and port, else the provider's label.
   std::string label() const;

@@ -39,7 +39,7 @@ struct ToolbarButton {
 // coordinates, asked again as the text scrolls), in place of one the text
 // showed before, with the buttons `buttons` gives for the selection as it
 // is: asked again when an action that keeps the toolbar (Select all, or
-// Ctrl+A in the text) has changed the selection.
+// Ctrl+A or Ctrl+/ in the text) has changed the selection.
 void showEditToolbar(Gtk::TextView& text, Gtk::Overlay& area, std::function<Gdk::Rectangle()> over,
                      std::function<std::vector<ToolbarButton>()> buttons);
 

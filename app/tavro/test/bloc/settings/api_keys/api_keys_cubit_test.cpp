@@ -101,11 +101,21 @@ TEST_F(ApiKeysTest, AnUnreachableServerSavesOnlyWithATypedModel) {
             "Could not reach 127.0.0.1:1. Is the server running?");
   EXPECT_EQ(await(cubit->save(ApiProvider::custom, closed, std::nullopt, " local-model ")), std::nullopt);
   EXPECT_EQ(idsOf(cubit->state().models()), std::vector<std::string>{"custom:local-model"});
+  const auto found = [&] { return cubit->state().account(ApiProvider::custom)->checkFinding; };
+  EXPECT_EQ(found(), "Could not reach 127.0.0.1:1. Is the server running?") << "saved unchecked, saying nothing";
+
+  // Listed without it, the model is saved and said to be missing there.
+  openAiServer.reply("/v1/models", 200, openAiModelList({"other"}));
+  EXPECT_EQ(await(cubit->save(ApiProvider::custom, openAiServer.url(), std::nullopt, "local-model")), std::nullopt);
+  EXPECT_EQ(idsOf(cubit->state().models()), (std::vector<std::string>{"custom:other", "custom:local-model"}));
+  EXPECT_EQ(found(), openAiServer.authority() +
+                         " does not offer that model to your key. Pick another in Settings \u25b8 AI \u25b8 Model.");
 
   // A typed model the server lists already is not added twice.
   openAiServer.reply("/v1/models", 200, openAiModelList({"local-model", "other"}));
   EXPECT_EQ(await(cubit->save(ApiProvider::custom, openAiServer.url(), std::nullopt, "local-model")), std::nullopt);
   EXPECT_EQ(idsOf(cubit->state().models()), (std::vector<std::string>{"custom:local-model", "custom:other"}));
+  EXPECT_EQ(found(), std::nullopt);
   EXPECT_FALSE(openAiServer.lastRequest().hasHeader("Authorization"));
   EXPECT_FALSE(storedProviders().at("custom").contains("keyed"));
 }
@@ -121,6 +131,7 @@ TEST_F(ApiKeysTest, AModelTypedForTheOwnServerIsKeptWhateverItsName) {
     openAiServer.reply("/v1/models", 200, openAiModelList({"mid-3", typed}));
     EXPECT_EQ(await(cubit->save(ApiProvider::custom, openAiServer.url(), std::nullopt, typed)), std::nullopt);
     EXPECT_THAT(idsOf(cubit->state().models()), ::testing::UnorderedElementsAre("custom:" + typed, "custom:mid-3"));
+    EXPECT_EQ(cubit->state().account(ApiProvider::custom)->checkFinding, std::nullopt) << "the list names it";
     EXPECT_EQ(await(cubit->save(ApiProvider::custom, openAiServer.url(), std::nullopt, "")), std::nullopt);
     EXPECT_EQ(idsOf(cubit->state().models()), std::vector<std::string>{"custom:mid-3"}) << "listed, not typed";
   }
