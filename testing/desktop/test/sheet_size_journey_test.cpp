@@ -14,7 +14,8 @@ namespace {
 
 using namespace tavro::desktop;
 
-bool within(const Box& inner, const Box& outer) {
+// The box lies within the other from top to bottom.
+bool withinHeightOf(const Box& inner, const Box& outer) {
   return inner.y >= outer.y && inner.y + inner.height <= outer.y + outer.height;
 }
 
@@ -43,7 +44,7 @@ TEST(SheetSizeJourney, TheStyleSheetStaysWithinAWindowMadeSmallerUnderIt) {
       [&] {
         under = mainWindow(program);
         shown = sheet.box();
-        return under.height < 620 && within(shown, under);
+        return under.height < 620 && withinHeightOf(shown, under);
       },
       "the sheet within the window made smaller");
   EXPECT_LT(shown.height, opened);
