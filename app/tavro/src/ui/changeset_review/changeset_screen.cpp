@@ -89,7 +89,12 @@ editor::DescribeContext describeContextOf(const data::ProjectSession& session) {
 }
 
 std::string applyButtonText(const ChangesetReviewState& state) {
-  if (state.status == ReviewStatus::applying) return "Applying\u2026";
+  if (state.status == ReviewStatus::applying) {
+    // Long work shows how far it has come; staging writes nothing, and the
+    // files are written once every item has staged.
+    if (state.stagedPercent == 0) return "Applying\u2026";
+    return "Applying\u2026 " + std::to_string(state.stagedPercent) + "%";
+  }
   return "Apply " + plural(static_cast<int>(state.accepted.size()), "change", "changes");
 }
 
