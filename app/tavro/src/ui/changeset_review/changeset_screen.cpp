@@ -14,6 +14,7 @@
 #include <tavro_platform/ui/keyed.hpp>
 #include <tavro_platform/ui/long_words.hpp>
 
+#include <glibmm/main.h>
 #include <gtkmm/scrolledwindow.h>
 
 #include <algorithm>
@@ -218,14 +219,11 @@ Gtk::Widget* ChangesetScreen::body(const ChangesetReviewServices& services) {
 }
 
 void ChangesetScreen::showNextCards() {
-  const std::vector<editor::ChangesetItem>& items = cubit_->state().changeset->items;
   const std::size_t first = listed_;
   listed_ = std::min(cardOrder_.size(), first + kMostListedAtOnce);
-  std::vector<editor::ChangesetItem> batch;
-  for (std::size_t listed = first; listed < listed_; ++listed) batch.push_back(items[cardOrder_[listed]]);
-  comparisons_.push_back(std::make_unique<ReviewComparisons>(
-      std::move(batch),
-      [this, first](std::size_t index, ItemComparison comparison) { showComparison(first + index, std::move(comparison)); }));
+  // A batch of long paragraphs takes milliseconds to copy for the worker:
+  // on a later turn of the loop, after the frame that shows the screen.
+  Glib::signal_idle().connect_once(sigc::bind(sigc::mem_fun(*this, &ChangesetScreen::compareListed), first, listed_));
 
   const std::size_t unshown = cardOrder_.size() - listed_;
   more_.set_text(unshownChangesText(unshown));
@@ -235,9 +233,18 @@ void ChangesetScreen::showNextCards() {
   if (!makingCards_) platform::detach(makeCardsInSlices(alive_, this));
 }
 
+void ChangesetScreen::compareListed(std::size_t first, std::size_t end) {
+  const std::vector<editor::ChangesetItem>& items = cubit_->state().changeset->items;
+  std::vector<editor::ChangesetItem> batch;
+  for (std::size_t listed = first; listed < end; ++listed) batch.push_back(items[cardOrder_[listed]]);
+  comparisons_.push_back(std::make_unique<ReviewComparisons>(
+      std::move(batch),
+      [this, first](std::size_t index, ItemComparison comparison) { showComparison(first + index, std::move(comparison)); }));
+}
+
 Task<void> ChangesetScreen::makeCardsInSlices(std::shared_ptr<bool> alive, ChangesetScreen* screen) {
   // About a window's height of cards before their comparisons come.
-  constexpr std::size_t kCardsWithTheScreen = 12;
+  constexpr std::size_t kCardsWithTheScreen = 6;
   screen->makingCards_ = true;
   bool more = true;
   for (std::size_t made = 0; more && made < kCardsWithTheScreen; ++made) more = screen->makeNextCard();

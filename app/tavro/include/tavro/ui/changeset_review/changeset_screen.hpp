@@ -96,6 +96,8 @@ class ChangesetScreen : public Gtk::Box {
   // make and lay out: the first come with the screen, the rest a slice of
   // the loop at a time, after the input and frames that came meanwhile.
   static platform::Task<void> makeCardsInSlices(std::shared_ptr<bool> alive, ChangesetScreen* screen);
+  // Sets the comparisons of the items listed from first to end going.
+  void compareListed(std::size_t first, std::size_t end);
   void showComparison(std::size_t position, ItemComparison comparison);
   void onState(const bloc::ChangesetReviewState& state);
   void showState(const bloc::ChangesetReviewState& state);
