@@ -26,8 +26,10 @@
 // then "Apply <n> changes". The first kMostListedAtOnce items show as cards;
 // a line below says how many more the review holds and a button shows the
 // next as many. "Accept all", "Reject all" and Apply act on every item,
-// shown or not. Once applied the screen closes and a snack bar offers to
-// undo (or says why it cannot).
+// shown or not. While applying, the button tells how far the staging has
+// come ("Applying… 40%"); nothing is written until every item has staged.
+// Once applied the screen closes and a snack bar offers to undo (or says
+// why it cannot).
 //
 // Keys: "changeset.screen", "changeset.empty", "changeset.incomplete",
 // "changeset.error", "changeset.undone", "changeset.acceptAll",
