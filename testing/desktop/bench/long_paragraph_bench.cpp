@@ -178,9 +178,12 @@ void BM_ReviewOfManyLongWords(benchmark::State& state) {
     input::click(review.centre());
     const Element first = program.waitFor(Query::byId("changeset.text.i0"), kPatient);
     const double firstShown = millisecondsSince(clicked);
-    // The rest come from the worker meanwhile; ten seconds is past the
-    // longest of them.
-    const double reviewHold = std::max(watcher.longestMs(), longestHoldOver(watcher, std::chrono::seconds(10)));
+    // Read before the watcher restarts for the ten seconds after: the
+    // hold of the click itself, building the change set, the cards and
+    // their first layout. The rest come from the worker meanwhile; ten
+    // seconds is past the longest of them.
+    const double untilShown = watcher.longestMs();
+    const double reviewHold = std::max(untilShown, longestHoldOver(watcher, std::chrono::seconds(10)));
     // Twenty turns of the wheel down the review, each laying out what comes
     // into view.
     const Point over = program.waitUntilSettled(first, "the first comparison").centre();
@@ -191,10 +194,11 @@ void BM_ReviewOfManyLongWords(benchmark::State& state) {
     }
     std::fprintf(stderr,
                  "[ review   ] %zu paragraphs of 40,000 letters %s: the first comparison showed after %.0f ms; the "
-                 "window was held %.1f ms at the longest over the next ten seconds, %.1f ms over twenty turns of the "
-                 "wheel\n",
-                 paragraphs, nameOf(kind), firstShown, reviewHold, wheelHold);
+                 "window was held %.1f ms until then and %.1f ms at the longest over the next ten seconds, %.1f ms "
+                 "over twenty turns of the wheel\n",
+                 paragraphs, nameOf(kind), firstShown, untilShown, reviewHold, wheelHold);
     keepLongest(state, "first_shown_ms", firstShown);
+    keepLongest(state, "click_hold_ms", untilShown);
     keepLongest(state, "review_hold_ms", reviewHold);
     keepLongest(state, "wheel_hold_ms", wheelHold);
     state.SetIterationTime(reviewHold / 1e3);
@@ -241,7 +245,8 @@ void BM_FindOverManyParagraphs(benchmark::State& state) {
         },
         "the search to count every \"moon\"", kPatient);
     const double shown = millisecondsSince(entered);
-    const double hold = std::max(watcher.longestMs(), longestHoldOver(watcher, std::chrono::seconds(2)));
+    const double untilShown = watcher.longestMs();  // before the watcher restarts
+    const double hold = std::max(untilShown, longestHoldOver(watcher, std::chrono::seconds(2)));
     std::fprintf(stderr, "[ find     ] %zu paragraphs: the count showed after %.0f ms; the window was held %.1f ms\n",
                  paragraphs, shown, hold);
     keepLongest(state, "count_shown_ms", shown);

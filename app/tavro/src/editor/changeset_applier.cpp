@@ -120,7 +120,7 @@ Task<AppliedChangeset> ChangesetApplier::apply(Changeset changeset, std::set<std
 }
 
 Task<AppliedChangeset> ChangesetApplier::apply(std::shared_ptr<const Changeset> changeset,
-                                               std::set<std::string> accepted) {
+                                               std::set<std::string> accepted, OnStaged onStaged) {
   // A replace over a long manuscript applies tens of thousands of items: each
   // is staged where it stands in the change set, which this call holds, and
   // the work is sliced so the window never waits on it for long.
@@ -139,9 +139,12 @@ Task<AppliedChangeset> ChangesetApplier::apply(std::shared_ptr<const Changeset> 
   format::Structure structure = co_await folder.readStructure();
   auto held = std::make_unique<ChangesetStage>(folder, project_.meta(), std::move(structure));
   ChangesetStage& stage = *held;
-  for (const ChangesetItem* item : order) {
-    if (slices.spent()) co_await slices.next();
-    Task<void> staging = stage.stage(*item);
+  for (std::size_t staged = 0; staged < order.size(); ++staged) {
+    if (slices.spent()) {
+      if (onStaged) onStaged(staged, order.size());
+      co_await slices.next();
+    }
+    Task<void> staging = stage.stage(*order[staged]);
     co_await staging;
   }
   Task<void> carrying = stage.stageMarks();

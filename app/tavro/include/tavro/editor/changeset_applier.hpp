@@ -6,6 +6,7 @@
 #include <tavro_format/project_folder.hpp>
 #include <tavro_platform/async/task.hpp>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -101,8 +102,12 @@ class ChangesetApplier {
   // Applies the items whose ids are in accepted, after a snapshot; on any
   // failure before the files are all written the project is left unchanged.
   Task<AppliedChangeset> apply(Changeset changeset, std::set<std::string> accepted);
+  // How many of the accepted items have staged, of how many; told between
+  // the slices of the loop the staging runs in.
+  using OnStaged = std::function<void(std::size_t staged, std::size_t accepted)>;
   // The same for a change set the caller keeps: its items are not copied.
-  Task<AppliedChangeset> apply(std::shared_ptr<const Changeset> changeset, std::set<std::string> accepted);
+  Task<AppliedChangeset> apply(std::shared_ptr<const Changeset> changeset, std::set<std::string> accepted,
+                               OnStaged onStaged = {});
   // Whether the applied change set may be undone: it is recorded as applied
   // for the open project and none of its files changed since.
   Task<bool> canUndo(std::string id);

@@ -85,13 +85,19 @@ Task<void> ChangesetReviewCubit::apply() {
   update([](ChangesetReviewState& next) {
     next.status = ReviewStatus::applying;
     next.error.reset();
+    next.stagedPercent = 0;
   });
   std::exception_ptr failure;
   std::optional<editor::AppliedChangeset> applied;
   try {
     Task<void> flushing = editor_.flush();
     co_await flushing;
-    Task<editor::AppliedChangeset> applying = applier_.apply(state().changeset, state().accepted.ids());
+    // Told between slices of the loop, so the holder is there to hear it.
+    const auto onStaged = [this](std::size_t staged, std::size_t accepted) {
+      const int percent = static_cast<int>(staged * 100 / accepted);
+      if (percent != state().stagedPercent) update([&](ChangesetReviewState& next) { next.stagedPercent = percent; });
+    };
+    Task<editor::AppliedChangeset> applying = applier_.apply(state().changeset, state().accepted.ids(), onStaged);
     applied = co_await applying;
   } catch (...) {
     failure = std::current_exception();

@@ -20,7 +20,13 @@ ChangesetPage::ChangesetPage(editor::Changeset changeset, ChangesetPageLinks lin
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL), links_(std::move(links)), router_(router), routed_(std::move(changeset)) {
   const bool fromAi = routed_.source == editor::ChangesetSource::ai;
   const editor::Changeset* selected = fromAi ? links_.requests.state().changeset() : nullptr;
-  showReview(selected ? *selected : routed_);
+  if (fromAi) {
+    showReview(selected ? *selected : routed_);
+  } else {
+    // Only an AI review comes back to the routed change set; any other is
+    // handed over whole, uncopied: a replace may carry megabytes of text.
+    showReview(std::move(routed_));
+  }
   if (fromAi) {
     requestStates_ = links_.requests.stream().listen([this](const bloc::AiRequestState& state) { follow(state); });
   }

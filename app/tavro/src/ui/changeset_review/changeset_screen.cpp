@@ -10,9 +10,11 @@
 #include "tavro/ui/shared/list_bound.hpp"
 #include "tavro/ui/shared/shown_name.hpp"
 
+#include <tavro_platform/async/loop_slices.hpp>
 #include <tavro_platform/ui/keyed.hpp>
 #include <tavro_platform/ui/long_words.hpp>
 
+#include <glibmm/main.h>
 #include <gtkmm/scrolledwindow.h>
 
 #include <algorithm>
@@ -88,7 +90,12 @@ editor::DescribeContext describeContextOf(const data::ProjectSession& session) {
 }
 
 std::string applyButtonText(const ChangesetReviewState& state) {
-  if (state.status == ReviewStatus::applying) return "Applying\u2026";
+  if (state.status == ReviewStatus::applying) {
+    // Long work shows how far it has come; staging writes nothing, and the
+    // files are written once every item has staged.
+    if (state.stagedPercent == 0) return "Applying\u2026";
+    return "Applying\u2026 " + std::to_string(state.stagedPercent) + "%";
+  }
   return "Apply " + plural(static_cast<int>(state.accepted.size()), "change", "changes");
 }
 
@@ -136,12 +143,13 @@ ChangesetScreen::ChangesetScreen(editor::Changeset changeset, ChangesetReviewSer
 }
 
 ChangesetScreen::~ChangesetScreen() {
+  *alive_ = false;
   comparisons_.clear();
   platform::detach(closeAndDrop(cubit_));
 }
 
 bool ChangesetScreen::allCompared() const {
-  return std::all_of(cards_.begin(), cards_.end(),
+  return cards_.size() == listed_ && std::all_of(cards_.begin(), cards_.end(),
                      [](const ChangesetItemCard* card) { return card->showsComparison(); });
 }
 
@@ -211,39 +219,79 @@ Gtk::Widget* ChangesetScreen::body(const ChangesetReviewServices& services) {
 }
 
 void ChangesetScreen::showNextCards() {
-  const ChangesetReviewState& state = cubit_->state();
-  const std::vector<editor::ChangesetItem>& items = state.changeset->items;
-  const std::size_t first = cards_.size();
-  const std::size_t end = std::min(cardOrder_.size(), first + kMostListedAtOnce);
-  std::vector<editor::ChangesetItem> batch;
-  for (std::size_t shown = first; shown < end; ++shown) {
-    const editor::ChangesetItem& item = items[cardOrder_[shown]];
-    // A location's heading comes before its first card.
-    if (shown == 0 || items[cardOrder_[shown - 1]].location != item.location) {
-      // It names the document, whose title may be of thousands of letters.
-      auto* heading = nameLabel(editor::groupHeading(item.location), kHeadingWidthChars);
-      heading->get_style_context()->add_class("group-heading");
-      heading->set_margin_top(8);
-      cardList_->pack_start(*heading, Gtk::PACK_SHRINK);
-      heading->show();
-    }
-    auto* card =
-        Gtk::make_managed<ChangesetItemCard>(item, state.describeContext, [this, id = item.id] { cubit_->toggle(id); });
-    card->update(state);
-    cards_.push_back(card);
-    batch.push_back(item);
-    cardList_->pack_start(*card, Gtk::PACK_SHRINK);
-  }
-  comparisons_.push_back(std::make_unique<ReviewComparisons>(
-      std::move(batch), [this, first](std::size_t index, ItemComparison comparison) {
-        cards_[first + index]->showComparison(std::move(comparison));
-      }));
+  const std::size_t first = listed_;
+  listed_ = std::min(cardOrder_.size(), first + kMostListedAtOnce);
+  // A batch of long paragraphs takes milliseconds to copy for the worker:
+  // on a later turn of the loop, after the frame that shows the screen.
+  Glib::signal_idle().connect_once(sigc::bind(sigc::mem_fun(*this, &ChangesetScreen::compareListed), first, listed_));
 
-  const std::size_t unshown = cardOrder_.size() - cards_.size();
+  const std::size_t unshown = cardOrder_.size() - listed_;
   more_.set_text(unshownChangesText(unshown));
   showMore_.set_label(showMoreText(std::min(unshown, kMostListedAtOnce)));
   more_.set_visible(unshown > 0);
   showMore_.set_visible(unshown > 0);
+  if (!makingCards_) platform::detach(makeCardsInSlices(alive_, this));
+}
+
+void ChangesetScreen::compareListed(std::size_t first, std::size_t end) {
+  const std::vector<editor::ChangesetItem>& items = cubit_->state().changeset->items;
+  std::vector<editor::ChangesetItem> batch;
+  for (std::size_t listed = first; listed < end; ++listed) batch.push_back(items[cardOrder_[listed]]);
+  comparisons_.push_back(std::make_unique<ReviewComparisons>(
+      std::move(batch),
+      [this, first](std::size_t index, ItemComparison comparison) { showComparison(first + index, std::move(comparison)); }));
+}
+
+Task<void> ChangesetScreen::makeCardsInSlices(std::shared_ptr<bool> alive, ChangesetScreen* screen) {
+  // About a window's height of cards before their comparisons come.
+  constexpr std::size_t kCardsWithTheScreen = 6;
+  screen->makingCards_ = true;
+  bool more = true;
+  for (std::size_t made = 0; more && made < kCardsWithTheScreen; ++made) more = screen->makeNextCard();
+  platform::LoopSlices slices;
+  while (more) {
+    Task<void> later = slices.next();
+    co_await later;
+    if (!*alive) co_return;
+    while (!slices.spent() && (more = screen->makeNextCard())) {
+    }
+  }
+  screen->makingCards_ = false;
+}
+
+bool ChangesetScreen::makeNextCard() {
+  const std::size_t position = cards_.size();
+  if (position == listed_) return false;
+  const ChangesetReviewState& state = cubit_->state();
+  const std::vector<editor::ChangesetItem>& items = state.changeset->items;
+  const editor::ChangesetItem& item = items[cardOrder_[position]];
+  // A location's heading comes before its first card.
+  if (position == 0 || items[cardOrder_[position - 1]].location != item.location) {
+    // It names the document, whose title may be of thousands of letters.
+    auto* heading = nameLabel(editor::groupHeading(item.location), kHeadingWidthChars);
+    heading->get_style_context()->add_class("group-heading");
+    heading->set_margin_top(8);
+    cardList_->pack_start(*heading, Gtk::PACK_SHRINK);
+    heading->show();
+  }
+  auto* card =
+      Gtk::make_managed<ChangesetItemCard>(item, state.describeContext, [this, id = item.id] { cubit_->toggle(id); });
+  card->update(state);
+  cards_.push_back(card);
+  cardList_->pack_start(*card, Gtk::PACK_SHRINK);
+  if (const auto ahead = comparedAhead_.find(position); ahead != comparedAhead_.end()) {
+    card->showComparison(std::move(ahead->second));
+    comparedAhead_.erase(ahead);
+  }
+  return true;
+}
+
+void ChangesetScreen::showComparison(std::size_t position, ItemComparison comparison) {
+  if (position < cards_.size()) {
+    cards_[position]->showComparison(std::move(comparison));
+  } else {
+    comparedAhead_.emplace(position, std::move(comparison));
+  }
 }
 
 Gtk::Widget* ChangesetScreen::bottomBar() {

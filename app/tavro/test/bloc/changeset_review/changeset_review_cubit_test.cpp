@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 namespace tavro::bloc {
 namespace {
 
@@ -104,6 +107,43 @@ TEST_F(ChangesetReviewTest, AppliesThenUndoesWithReloads) {
   EXPECT_EQ(undoneSeen, appliedSeen);
   EXPECT_EQ(reloads, 2);
   EXPECT_EQ(project.files(), before);
+}
+
+// A replace of thousands of items stages in many slices of the loop: the
+// states while applying tell how far it has come, rising, and the files
+// are written only once every item has staged.
+TEST_F(ChangesetReviewTest, ApplyingManyItemsTellsHowFarItHasCome) {
+  constexpr int kParagraphs = 20'000;
+  auto line = [](int i) { return "Line " + std::to_string(i) + " of words."; };
+  std::vector<std::u16string> texts;
+  for (int i = 0; i < kParagraphs; ++i) texts.push_back(platform::toUtf16(line(i)));
+  const std::string scene = project.addScene("Long", texts);
+  const std::string path = "text/" + scene + ".md";
+  const format::DocumentText read = project.text(path);
+  Changeset set{.id = "many", .request = "Replace 'words' with 'WORDS'"};
+  for (int i = 0; i < kParagraphs; ++i) {
+    std::string after = line(i);
+    after.replace(after.find("words"), 5, "WORDS");
+    set.items.push_back(textEdit("e" + std::to_string(i), scene, "Long", read.paragraphs()[i].id(), line(i),
+                                 platform::toUtf16(after)));
+  }
+  const std::string unwritten = project.files().at(path);
+  ChangesetReviewCubit& cubit = open(std::move(set));
+  std::vector<int> told;
+  bool writtenWhileStaging = false;
+  const platform::Subscription states = cubit.stream().listen([&](const ChangesetReviewState& state) {
+    if (state.status != ReviewStatus::applying || state.stagedPercent == 0) return;
+    told.push_back(state.stagedPercent);
+    writtenWhileStaging = writtenWhileStaging || project.files().at(path) != unwritten;
+  });
+  waitUntilDone(cubit.apply());
+  EXPECT_EQ(cubit.state().status, ReviewStatus::applied);
+  ASSERT_FALSE(told.empty()) << "nothing told while staging";
+  EXPECT_TRUE(std::ranges::is_sorted(told, std::less_equal<>())) << "rising";
+  EXPECT_GT(told.front(), 0);
+  EXPECT_LT(told.back(), 100);
+  EXPECT_FALSE(writtenWhileStaging);
+  EXPECT_NE(project.files().at(path), unwritten);
 }
 
 TEST_F(ChangesetReviewTest, UndoRefusedAfterAHandEdit) {

@@ -236,6 +236,34 @@ TEST_F(ManyItemsReviewTest, ShowsTheFirstCardsAndTheRestABatchAtATime) {
   EXPECT_EQ(unshownChangesText(1), "1 more change is not shown; Accept all, Reject all and Apply take them all.");
 }
 
+// The screen opens with its first cards only, so that making and laying
+// out a batch of long paragraphs' cards does not hold the window; the rest
+// come on later turns of the loop, in their order, each with its own
+// comparison and the switch the state gives it by then.
+TEST_F(ManyItemsReviewTest, TheFirstCardsComeWithTheScreenAndTheRestOnLaterTurns) {
+  auto* screen = Gtk::make_managed<ChangesetScreen>(
+      moonsToSuns(),
+      ChangesetReviewServices{.applier = *applier, .editor = editor, .onReload = [] {}, .messenger = nullptr},
+      nullptr);
+  window.add(*screen);
+  const std::vector<std::string> withTheScreen = cardKeys();
+  ASSERT_FALSE(withTheScreen.empty()) << "the review opens with no card";
+  EXPECT_LT(withTheScreen.size(), kMostListedAtOnce / 4) << "every card made before the window could draw";
+  EXPECT_EQ(withTheScreen, keysOfItems(0, withTheScreen.size()));
+  EXPECT_FALSE(screen->allCompared());
+  // A choice made before the rest come reaches them.
+  screen->cubit().rejectAll();
+  settle();
+  EXPECT_EQ(cardKeys(), keysOfItems(0, kMostListedAtOnce));
+  const Changeset set = moonsToSuns();
+  for (std::size_t i : {std::size_t{0}, withTheScreen.size(), kMostListedAtOnce - 1}) {
+    const std::string id = "i" + std::to_string(i);
+    EXPECT_EQ(find<DiffText>("changeset.text." + id).segments(), itemDiff(set.items[i])) << id;
+    EXPECT_FALSE(toggle(id).get_active()) << id;
+  }
+  EXPECT_EQ(textOf("changeset.more"), unshownChangesText(kItems - kMostListedAtOnce));
+}
+
 // "Accept all", "Reject all", the count and Apply take every item, the
 // ones without a card as well.
 TEST_F(ManyItemsReviewTest, BulkChoicesAndApplyTakeTheItemsNotShown) {

@@ -331,7 +331,12 @@ TEST(FindReviewTextsTest, CountsAndLabels) {
   state.status = bloc::ReviewStatus::undone;
   EXPECT_EQ(itemOutcome(state, "i1"), "Undone");
   state.status = bloc::ReviewStatus::applying;
-  EXPECT_EQ(applyButtonText(state), "Applying\u2026");
+  // How far the staging has come, once it has begun.
+  for (const auto& [percent, label] : std::vector<std::pair<int, std::string>>{
+           {0, "Applying\u2026"}, {1, "Applying\u2026 1%"}, {40, "Applying\u2026 40%"}, {99, "Applying\u2026 99%"}}) {
+    state.stagedPercent = percent;
+    EXPECT_EQ(applyButtonText(state), label) << percent;
+  }
 
   EXPECT_EQ(incompleteText(editor::Changeset{}), "");
   EXPECT_EQ(incompleteText(editor::Changeset{.incomplete = true}), "Incomplete: stopped at your cost cap");

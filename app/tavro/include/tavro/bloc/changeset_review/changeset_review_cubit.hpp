@@ -32,12 +32,15 @@ struct ChangesetReviewState {
   std::optional<std::string> error{};
   std::optional<editor::AppliedChangeset> applied{};
   bool canUndo = false;
+  // While applying, the per cent of the accepted items staged so far.
+  int stagedPercent = 0;
 
   editor::ItemGroups groups() const { return editor::groupByLocation(changeset->items); }
   // The describe context takes no part.
   bool operator==(const ChangesetReviewState& other) const {
     return (changeset == other.changeset || *changeset == *other.changeset) && accepted == other.accepted &&
-           status == other.status && error == other.error && applied == other.applied && canUndo == other.canUndo;
+           status == other.status && error == other.error && applied == other.applied && canUndo == other.canUndo &&
+           stagedPercent == other.stagedPercent;
   }
 };
 

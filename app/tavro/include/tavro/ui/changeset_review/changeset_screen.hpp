@@ -3,8 +3,10 @@
 #include "tavro/bloc/changeset_review/changeset_review_cubit.hpp"
 #include "tavro/data/project_session.hpp"
 #include "tavro/ui/changeset_review/changeset_item_card.hpp"
+#include "tavro/ui/changeset_review/review_comparisons.hpp"
 
 #include <tavro_platform/async/subscription.hpp>
+#include <tavro_platform/async/task.hpp>
 #include <tavro_platform/ui/messenger.hpp>
 #include <tavro_platform/ui/router.hpp>
 
@@ -14,6 +16,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,8 +26,10 @@
 // then "Apply <n> changes". The first kMostListedAtOnce items show as cards;
 // a line below says how many more the review holds and a button shows the
 // next as many. "Accept all", "Reject all" and Apply act on every item,
-// shown or not. Once applied the screen closes and a snack bar offers to
-// undo (or says why it cannot).
+// shown or not. While applying, the button tells how far the staging has
+// come ("Applying… 40%"); nothing is written until every item has staged.
+// Once applied the screen closes and a snack bar offers to undo (or says
+// why it cannot).
 //
 // Keys: "changeset.screen", "changeset.empty", "changeset.incomplete",
 // "changeset.error", "changeset.undone", "changeset.acceptAll",
@@ -82,9 +87,20 @@ class ChangesetScreen : public Gtk::Box {
  private:
   Gtk::Widget* body(const ChangesetReviewServices& services);
   Gtk::Widget* bottomBar();
-  // Makes the cards of the next kMostListedAtOnce items not shown yet, sets
-  // their comparisons going, and tells how many are left.
+  // Lists the next kMostListedAtOnce items not listed yet, sets their
+  // comparisons going, tells how many are left and has their cards made.
   void showNextCards();
+  // Makes the card of the next listed item without one, with its heading
+  // and any comparison that came before it; false once every listed item
+  // has its card.
+  bool makeNextCard();
+  // The cards of a hundred long paragraphs take tens of milliseconds to
+  // make and lay out: the first come with the screen, the rest a slice of
+  // the loop at a time, after the input and frames that came meanwhile.
+  static platform::Task<void> makeCardsInSlices(std::shared_ptr<bool> alive, ChangesetScreen* screen);
+  // Sets the comparisons of the items listed from first to end going.
+  void compareListed(std::size_t first, std::size_t end);
+  void showComparison(std::size_t position, ItemComparison comparison);
   void onState(const bloc::ChangesetReviewState& state);
   void showState(const bloc::ChangesetReviewState& state);
   // The snack bars after applying: "Applied <n> changes" with Undo when the
@@ -100,6 +116,11 @@ class ChangesetScreen : public Gtk::Box {
   // The change set's item indices in the order the cards show them.
   std::vector<std::size_t> cardOrder_;
   std::vector<ChangesetItemCard*> cards_;
+  // How many items of cardOrder_ are listed, with a card made or to come.
+  std::size_t listed_ = 0;
+  bool makingCards_ = false;
+  // Comparisons that came before their card was made, by place in cardOrder_.
+  std::map<std::size_t, ItemComparison> comparedAhead_;
   Gtk::Box* cardList_ = nullptr;
   // Made away from the window, each shown item's comparison comes to its
   // card, one run for each batch of cards; the work stops when the screen goes.
@@ -115,6 +136,7 @@ class ChangesetScreen : public Gtk::Box {
   Gtk::Button undo_{"Undo changeset"};
   Gtk::Button done_{"Done"};
   platform::Subscription states_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // The route's page: the change set is the route's object.
