@@ -4,6 +4,7 @@
 // language that the option -language=<code> names. A broken contract aborts
 // with the checker's report.
 
+#include "checked_run_report.h"
 #include "harness/contract_checker.h"
 #include "registry.h"
 #include "tag/token_text.h"
@@ -66,11 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string decoded = decode_lossy(text, size);
     const harness::CheckedRun run = checked.run(decoded);
-    if (!run.problems.empty()) {
-        for (const std::string& problem : run.problems)
-            std::fprintf(stderr, "%s\n", problem.c_str());
-        std::abort();
-    }
+    if (!run.problems.empty())
+        fuzz::abort_with_problems(run.problems);
     if (const auto items = parse_token_text(decoded))
         for (const FieldList& item : *items)
             if (item.size() == 1 && item[0].kind == TokenField::Kind::nested)

@@ -408,12 +408,23 @@ Task<ImportResult> ImportService::importIntoCurrent(std::string name, std::vecto
   } catch (...) {
     failure = std::current_exception();
   }
-  // Files no binder node points at would only be clutter.
-  for (const auto& file : written.files) {
-    try {
-      Task<void> deleting = folder.deleteFile(file);
-      co_await deleting;
-    } catch (...) {
+  // Files no binder node points at would only be clutter. Once the binder
+  // names them, a failure after it was written leaves them the project's;
+  // a binder that cannot be read keeps them too.
+  bool named = true;
+  try {
+    Task<format::Structure> reading = folder.readStructure();
+    const format::Structure structure = co_await reading;
+    named = structure.find(imported.id) != nullptr;
+  } catch (...) {
+  }
+  if (!named) {
+    for (const auto& file : written.files) {
+      try {
+        Task<void> deleting = folder.deleteFile(file);
+        co_await deleting;
+      } catch (...) {
+      }
     }
   }
   std::rethrow_exception(failure);

@@ -641,6 +641,25 @@ TEST_F(ImportServiceTest, IntoTheOpenProjectAsAFolderAtTheEndOfTheDraft) {
   EXPECT_EQ(snapshots.front().reason, format::SnapshotReason::import_);
 }
 
+// Once the binder names the imported documents, their files are the
+// project's: a failure after it was written, here the library refusing the
+// project's change time, leaves every node it names with its text.
+TEST_F(ImportServiceTest, AFailureAfterTheBinderIsWrittenKeepsTheFilesItNames) {
+  library.create("Play", format::ProjectType::novel);
+  awaitTask(library.database->custom("CREATE TRIGGER no_change_time BEFORE UPDATE OF last_change_at ON projects "
+                                     "BEGIN SELECT RAISE(ABORT, 'the library is locked'); END"));
+  EXPECT_ANY_THROW(awaitTask(service().importIntoCurrent("Notes.md", bytesOf(kThreeChapters))));
+  const format::Structure written = awaitTask(library.folder().readStructure());
+  const format::BinderNode& imported = written.draft().children.back();
+  ASSERT_EQ(imported.title, "Imported: Notes");
+  ASSERT_EQ(imported.children.size(), 3u);
+  for (const format::BinderNode& document : imported.children) {
+    ASSERT_TRUE(document.file.has_value()) << document.title;
+    // A file that is gone reads as no text.
+    EXPECT_FALSE(awaitTask(library.folder().readText(*document.file)).empty()) << document.title;
+  }
+}
+
 // A Word or Markdown file's headings, which title its documents, reach its
 // exports: each opens its text at its level, with no scene break before it,
 // where a new project's export printed none of them.

@@ -367,6 +367,9 @@ std::string counted_cardinal_words(std::span<const char32_t> chars, std::size_t 
 
 void ElClassifier::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
+    // The text's first position empties the word end scratch whatever it
+    // proposes, so that no word end found in the text before serves here.
+    (void)text_scratch<ElWordEnd>(pos);
     if (pos >= chars.size())
         return;
     const char32_t c0 = chars[pos];

@@ -459,6 +459,9 @@ void MrTagger::propose_spans(std::span<const char32_t> chars, std::size_t pos, s
 void MrTagger::propose_plain_word(std::span<const char32_t> chars, std::size_t pos,
                                   std::vector<SpanCandidate>& out) const
 {
+    // Taken on every call, so that the text's first position empties it
+    // whether or not its word is long.
+    auto word = text_scratch<MrWordEnd>(pos);
     const std::vector<char32_t>& stops = mr_word_stop_chars();
     std::int64_t letters = 0;
     for (std::size_t k = pos; k < chars.size(); ++k) {
@@ -473,7 +476,6 @@ void MrTagger::propose_plain_word(std::span<const char32_t> chars, std::size_t p
         if (k - pos >= mr_longest_span) {
             // The rest of a long word is offered once, at its last end.
             std::size_t last_end = 0;
-            auto word = text_scratch<MrWordEnd>(pos);
             if (word->start <= pos && pos < word->end) {
                 last_end = word->end;
             } else {

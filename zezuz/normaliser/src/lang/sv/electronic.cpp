@@ -294,6 +294,9 @@ private:
 
 void sv_tag_electronic(SvText text, std::size_t pos, ReadingSink& sink)
 {
+    // The text's first position empties the runs scratch whatever starts
+    // there, so that no runs of the text before serve a text of its length.
+    (void)text_scratch<AddressRuns>(pos);
     // Every address starts with a character a user name may hold.
     if (pos >= text.size() || !is_path_char(text[pos]))
         return;

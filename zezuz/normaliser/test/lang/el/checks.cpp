@@ -4,11 +4,16 @@
 // masculine forms and the ordinals through the Greek number words in
 // words mode, as the readers that agree with a noun use them.
 
+#include "harness/contract_checker.h"
 #include "harness/language_checks.h"
 
 #include "lang/common/verbalizers.h"
 #include "lang/el/el_language.h"
 #include "lang/el/number.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
 
 namespace tavro::normaliser::harness {
 namespace {
@@ -18,6 +23,18 @@ constexpr std::uint64_t largest_cardinal = 999'999'999'999'999;
 // The ordinal words stop at a hundred (and a thousand, which the check
 // below a hundred and one leaves out).
 constexpr std::uint64_t largest_ordinal = 100;
+
+// The end of a long word belongs to its text: a text of the same length as
+// the one before, whose first word is short, ends its long word at its own
+// blank, not at the end of the text before's long word.
+TEST(GreekClassifier, ALongWordEndsInItsOwnText)
+{
+    const std::string one_word = "a " + std::string(198, 'x');
+    const std::string two_words = "b " + std::string(80, 'y') + " " + std::string(117, 'z');
+    expect_no_problems(check_inputs(el::el_language(), {{"two long words", two_words},
+                                                        {"one long word of the same length", one_word},
+                                                        {"two long words again", two_words}}));
+}
 
 std::optional<std::string> cardinal(std::uint64_t n)
 {

@@ -2,10 +2,15 @@
 // number words the oracles compare, each read through the Swedish tagger
 // and token verbaliser, as a sentence would read it.
 
+#include "harness/contract_checker.h"
 #include "harness/language_checks.h"
 
 #include "lang/sv/sv_language.h"
 #include "lang/sv/verbalize.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
 
 namespace tavro::normaliser::harness {
 namespace {
@@ -31,6 +36,19 @@ std::optional<std::string> read(const std::string& written)
 std::optional<std::string> common_cardinal(std::uint64_t n)
 {
     return without_ending(read(std::to_string(n) + " km"), " kilometer");
+}
+
+// Where a domain's label ends belongs to its text: a text of the same
+// length as the one before, whose first character starts no address, reads
+// a word before a blank as itself, not as a label running on to a dot the
+// text before had there.
+TEST(SwedishTagger, ALabelEndsInItsOwnText)
+{
+    const std::string word_then_domain = "(" + std::string(29, 'y') + " a.se";
+    const std::string one_label = std::string(30, 'x') + "ab.cd";
+    expect_no_problems(check_inputs(sv::sv_language(), {{"a word, then a domain", word_then_domain},
+                                                        {"one label of the same length", one_label},
+                                                        {"a word, then a domain again", word_then_domain}}));
 }
 
 } // namespace
