@@ -160,7 +160,9 @@ TEST_F(EditToolbarJourney, CtrlASelectsAllAndKeepsTheToolbar) {
   program->waitForFocus(Query::byIdPrefix("doc-"));
   input::press("ctrl+a");
   program->waitUntil([&] { return editor.selection() == Range{0, length}; }, "the whole text selected");
-  EXPECT_TRUE(program->application().find(Query::byId("write.toolbar.copy"))) << "Ctrl+A closed the toolbar";
+  // The toolbar's buttons are made again for the new selection once the text
+  // has taken it: a toolbar Ctrl+A closed shows no Copy, however long one waits.
+  program->waitFor(Query::byId("write.toolbar.copy"));
   input::type("z");
   program->waitForText(editor, "z");
   program->waitUntilGone(Query::byId("write.toolbar"));
