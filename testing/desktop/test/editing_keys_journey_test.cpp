@@ -6,6 +6,7 @@
 #include "tavro_desktop/desktop_driver.hpp"
 #include "tavro_desktop/library.hpp"
 #include "one_program_suite.hpp"
+#include "write_steps.hpp"
 
 #include <memory>
 #include <optional>
@@ -90,12 +91,7 @@ TEST_F(EditingKeysJourney, TypingOverAWordJustStyledKeepsItsStyle) {
   } styles[] = {{"ctrl+b", "weight", "700"}, {"ctrl+i", "style", "italic"}};
   for (const auto& style : styles) {
     SCOPED_TRACE(style.keys);
-    const Element editor = program->waitFor(Query::byIdPrefix("doc-"));
-    input::click(editor);
-    program->waitForFocus(Query::byIdPrefix("doc-"));
-    input::press("ctrl+a");
-    input::press("Delete");
-    program->waitForText(editor, "");
+    const Element editor = emptiedEditor(*program);
     input::type("Rain on glass");
     program->waitForText(editor, "Rain on glass");
     const Box word = editor.characterBox(6);
@@ -112,12 +108,7 @@ TEST_F(EditingKeysJourney, TypingOverAWordJustStyledKeepsItsStyle) {
 }
 
 void EditingKeysJourney::pressKeys(const KeyCase& keys) {
-  const Element editor = program->waitFor(Query::byIdPrefix("doc-"));
-  input::click(editor);
-  program->waitForFocus(Query::byIdPrefix("doc-"));
-  input::press("ctrl+a");
-  input::press("Delete");
-  program->waitForText(editor, "");
+  const Element editor = emptiedEditor(*program);
   input::type(keys.start);
   program->waitForText(editor, keys.start);
   for (const KeyStep& step : keys.steps) {
