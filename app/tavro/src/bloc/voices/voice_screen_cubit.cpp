@@ -340,7 +340,7 @@ std::string VoiceScreenCubit::hearLabel() const {
 
 std::string VoiceScreenCubit::noVoice() const {
   if (std::holds_alternative<audio::ShelfVoice>(subject_)) return "No voice yet: choose one below";
-  if (std::holds_alternative<audio::CharacterVoice>(subject_)) return "No voice yet: read in the narrator\u2019s";
+  if (std::holds_alternative<audio::CharacterVoice>(subject_)) return "No voice yet: read in the narrator\u2019s voice";
   return audio::BuiltinVoices::here() ? "No voice yet: read in Vuzirivovu male"
                                       : "No voice yet: read in the system voice";
 }

@@ -71,7 +71,7 @@ TEST_F(VoiceScreenCubitTest, EachSubjectHasItsOwnTexts) {
       {audio::NarratorVoice{}, false, "Narrator\u2019s voice", "Use for the narrator", "Hear the narrator",
        "No voice yet: read in the system voice", NoVoiceRow{"No voice of their own", "Read in the system voice"}},
       {audio::CharacterVoice{anna}, true, "Anna\u2019s voice", "Use for Anna", "Hear Anna",
-       "No voice yet: read in the narrator\u2019s", NoVoiceRow{"No voice of their own", "Read as the narrator"}},
+       "No voice yet: read in the narrator\u2019s voice", NoVoiceRow{"No voice of their own", "Read as the narrator"}},
   };
   for (const auto& c : cases) {
     builtinsHere = c.builtins;
