@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -56,7 +57,10 @@ struct ActiveField {
   std::size_t closeToken = 0;
   std::u16string result;
   std::u16string instruction;
-  // Its result, a link's or a comment's, runs over a paragraph break.
+  // Whether it is a link or a comment, once a break in its result asked
+  // (a field's result may hold thousands of breaks), and whether its
+  // result then ran over one.
+  std::optional<bool> isLink;
   bool linkOverBreak = false;
 };
 
@@ -460,7 +464,7 @@ class Decoder {
       }
       const std::int64_t unit = emit(kObjectReplacement, groupStartByte, groupEndByte).value_or(0);
       body_.objects[unit] = RtfObject{AtomKind::field, std::nullopt, {}, {}};
-      field_ = ActiveField{unit, close, {}, {}};
+      field_ = ActiveField{unit, close, {}, {}, std::nullopt, false};
       enterGroup(FrameKind::fieldInstruction);
       return i + 1;
     }
@@ -698,7 +702,8 @@ class Decoder {
       // the paragraphs on both sides: they are marked as the text reaches
       // them. Formatting over a break, a picture or another field's result
       // (a table of contents) carries over whole.
-      if (isLink(classifyFieldInstruction(field_->instruction).kind)) {
+      if (!field_->isLink) field_->isLink = isLink(classifyFieldInstruction(field_->instruction).kind);
+      if (*field_->isLink) {
         current_.crossesGroups = true;
         field_->linkOverBreak = true;
       }
