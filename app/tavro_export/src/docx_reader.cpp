@@ -674,7 +674,7 @@ class DocumentReader {
       if (trimmed.empty()) return;
       trimmed = marker + trimmed;
       if (*level >= 3) {
-        builder_.add(HeadingBlock{std::clamp(*level - 2, 1, 3), trimmed});
+        builder_.add(HeadingBlock{textLevelOf(*level), trimmed});
       } else {
         builder_.startDocumentAtHeading(trimmed, *level);
       }

@@ -96,7 +96,7 @@ std::string plainParagraph(const char* styleId, std::u16string text, bool pageBr
 std::string blockParagraph(const ExportManuscript& manuscript, const ExportBlock& block, bool pageBreak) {
   if (const auto* p = std::get_if<ParagraphBlock>(&block)) return paragraph(nullptr, p->runs, pageBreak);
   if (const auto* h = std::get_if<HeadingBlock>(&block)) {
-    return paragraph(docx::kHeadingStyles[std::clamp(h->level, 1, 6) - 1], headingRuns(*h), pageBreak);
+    return paragraph(docx::kHeadingStyles[writtenLevel(*h) - 1], headingRuns(*h), pageBreak);
   }
   if (const auto* s = std::get_if<ScriptBlock>(&block)) {
     // The styles set names and headings in capitals, so the runs keep the author's case.

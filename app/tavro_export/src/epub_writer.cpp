@@ -88,7 +88,7 @@ std::string documentSection(const ExportManuscript& manuscript, std::size_t posi
     if (const auto* p = std::get_if<ParagraphBlock>(&block)) {
       out += "<p>" + runsHtml(p->runs) + "</p>";
     } else if (const auto* h = std::get_if<HeadingBlock>(&block)) {
-      const std::string tag = "h" + std::to_string(std::clamp(h->level, 1, 6));
+      const std::string tag = "h" + std::to_string(writtenLevel(*h));
       out += "<" + tag + ">" + xmlEscape(h->text) + "</" + tag + ">";
     } else if (const auto* s = std::get_if<ScriptBlock>(&block)) {
       out += "<p class=\"script-" + kebab(s->kind) + "\">" + escapeWithBreaks(displayScriptText(*s)) + "</p>";

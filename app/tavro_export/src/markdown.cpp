@@ -130,11 +130,10 @@ std::u16string inlineText(const std::vector<ExportRun>& runs) {
   return out;
 }
 
-// A heading of the first two levels that opens a document is written at its
-// level ("#" and "##" start documents for the reader); every other heading
-// is written below those levels, where the reader takes "###" for its first
-// level: a third-level heading that opens a scene as well as the later ones.
-std::u16string blockText(const ExportManuscript& manuscript, const ExportBlock& block, bool opensDocument) {
+// A document's title is written at its level ("#" and "##" start documents
+// for the reader); a heading of a text below those levels, where the reader
+// takes "###" for its first level, also one that opens the text.
+std::u16string blockText(const ExportManuscript& manuscript, const ExportBlock& block) {
   if (const auto* paragraph = std::get_if<ParagraphBlock>(&block)) {
     std::u16string text = escapeLineStart(inlineText(paragraph->runs));
     // A paragraph that is only the scene-break sign has no escape that reads
@@ -155,8 +154,7 @@ std::u16string blockText(const ExportManuscript& manuscript, const ExportBlock& 
     if (closing < end && closing > 0 && (title[closing - 1] == u' ' || title[closing - 1] == u'\t')) {
       title.insert(closing, 1, u'\\');
     }
-    const int level = opensDocument && heading->level <= 2 ? heading->level : heading->level + 2;
-    return std::u16string(std::clamp(level, 1, 6), u'#') + u" " + title;
+    return std::u16string(writtenLevel(*heading), u'#') + u" " + title;
   }
   if (const auto* script = std::get_if<ScriptBlock>(&block)) {
     return escapeLineStart(inlineText(displayScriptRuns(*script)));
@@ -481,7 +479,7 @@ class MarkdownReader {
     if (level <= 2) {
       builder_.startDocumentAtHeading(title, level);
     } else {
-      builder_.add(HeadingBlock{std::clamp(level - 2, 1, 3), title});
+      builder_.add(HeadingBlock{textLevelOf(level), title});
     }
   }
 
@@ -501,9 +499,7 @@ std::u16string exportMarkdown(const ExportManuscript& manuscript) {
   frontMatter += u"\n---";
   std::vector<std::u16string> blocks{frontMatter};
   for (const ExportDocument& document : manuscript.documents) {
-    for (std::size_t i = 0; i < document.blocks.size(); ++i) {
-      blocks.push_back(blockText(manuscript, document.blocks[i], i == 0));
-    }
+    for (const ExportBlock& block : document.blocks) blocks.push_back(blockText(manuscript, block));
   }
   return join(blocks, u"\n\n") + u"\n";
 }

@@ -5,6 +5,8 @@
 
 #include <tavro_platform/text/paragraph_length.hpp>
 
+#include <algorithm>
+
 namespace tavro::exporting {
 
 ScriptBlock scriptBlock(ScriptElementKind kind, const std::vector<ExportRun>& runs) {
@@ -41,6 +43,12 @@ HeadingBlock headingBlock(int level, std::vector<ExportRun>&& runs) {
 }
 
 std::vector<ExportRun> headingRuns(const HeadingBlock& block) { return emphasisOrText(block); }
+
+int writtenLevel(const HeadingBlock& heading) {
+  return std::clamp(heading.titlesDocument ? heading.level : heading.level + kDocumentTitleLevels, 1, 6);
+}
+
+int textLevelOf(int writtenLevel) { return std::clamp(writtenLevel - kDocumentTitleLevels, 1, 3); }
 
 ScriptBlock scriptBlock(ScriptElementKind kind, std::vector<ExportRun>&& runs) {
   return withEmphasis(ScriptBlock{kind, {}}, std::move(runs));

@@ -503,8 +503,11 @@ class Renderer {
       return out;
     }
     if (const auto* h = std::get_if<HeadingBlock>(&block)) {
-      return h->level <= 1 ? Paragraph{{span(h->text, bold, 13)}, 0, 12, 6}
-                           : Paragraph{{span(h->text, boldItalic, 12)}, 0, 12, 6};
+      // Each level below the first is set lighter, so that a heading under
+      // a chapter's title never looks above it.
+      const int level = writtenLevel(*h);
+      const Font face = level <= 1 ? bold : level == 2 ? boldItalic : italic;
+      return Paragraph{{span(h->text, face, level <= 1 ? 13 : 12)}, 0, 12, 6};
     }
     if (const auto* s = std::get_if<ScriptBlock>(&block)) return scriptElement(*s);
     return {{span(manuscript_.sceneSeparator)}, baseLineSpacing(), 6, 6, 0, 0, 0, Align::centre};

@@ -55,8 +55,8 @@ std::vector<std::pair<std::u16string, int>> titles(const std::vector<ImportedDoc
 
 TEST(ImportDocx, ReadsWhatTheWriterWrites) {
   ExportManuscript m = novel();
-  m.documents.insert(m.documents.begin(), ExportDocument{u"Part", true, 0, {HeadingBlock{1, u"Part One"}}});
-  m.documents[1].blocks[0] = HeadingBlock{2, u"Chapter One"};
+  m.documents.insert(m.documents.begin(), ExportDocument{u"Part", true, 0, {testing::title(1, u"Part One")}});
+  m.documents[1].blocks[0] = testing::title(2, u"Chapter One");
   m.documents[2].blocks.push_back(ParagraphBlock{{plain(u"a\tb\nc "), italic(u"d")}});
   m.documents[2].blocks.push_back(kSceneBreak);
   const std::vector<ImportedDocument> docs = importDocx(exportDocx(m, kEpoch), u"file");

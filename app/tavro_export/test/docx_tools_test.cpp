@@ -119,7 +119,8 @@ TEST_F(DocxTools, PandocReadsHeadingsEmphasisAndLineBreaks) {
       {"H1", {plain(u"Chapter Two")}},
       {"P", {plain(u"The end.")}},
       {"P", {plain(u"Line one\nline two")}},
-      {"H2", {plain(u"A Part")}},
+      // A heading of the chapter's text, below its title.
+      {"H4", {plain(u"A Part")}},
   };
   // The word count is rounded: the novel has far fewer than 100 words.
   ASSERT_EQ(read.size(), expected.size()) << json;

@@ -91,9 +91,10 @@ TEST(ExportDocx, RunsTabsBreaksAndMergedFlags) {
   EXPECT_TRUE(contains(document, "<w:pStyle w:val=\"Heading6\"/></w:pPr><w:r><w:t xml:space=\"preserve\">Deep"));
   EXPECT_TRUE(
       contains(document, "<w:pStyle w:val=\"TavroSceneBreak\"/></w:pPr><w:r><w:t xml:space=\"preserve\">\u2042"));
-  // A heading keeps its emphasis.
+  // A heading keeps its emphasis; one of the text's own stands below the
+  // titles' levels.
   EXPECT_TRUE(contains(document,
-                       "<w:pStyle w:val=\"Heading2\"/></w:pPr><w:r><w:rPr><w:i/></w:rPr><w:t "
+                       "<w:pStyle w:val=\"Heading4\"/></w:pPr><w:r><w:rPr><w:i/></w:rPr><w:t "
                        "xml:space=\"preserve\">Sea</w:t></w:r><w:r><w:t xml:space=\"preserve\"> change<"));
 }
 

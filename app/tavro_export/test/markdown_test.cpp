@@ -238,7 +238,7 @@ TEST(Markdown, ExportThenImportKeepsTitlesParagraphsAndEmphasis) {
       {u"One",
        false,
        0,
-       {HeadingBlock{1, u"Chapter One"}, ParagraphBlock{{plain(u"It was "), italic(u"late"), plain(u" * 2_a.")}},
+       {testing::title(1, u"Chapter One"), ParagraphBlock{{plain(u"It was "), italic(u"late"), plain(u" * 2_a.")}},
         kSceneBreak, ParagraphBlock{{bold(u"Morning"), plain(u" came. - [x] #1")}}, testing::para(u"1. Not a list")}},
   });
   const std::vector<ImportedDocument> docs = importMarkdown(exportMarkdown(m), u"file");
@@ -285,7 +285,7 @@ TEST(Markdown, AHeadingWithALineEndInItsTitleComesBackAsAHeading) {
   for (const std::u16string end : {u"\v", u"\f", u"\r", u"\u0085", u"\u2028", u"\u2029"}) {
     SCOPED_TRACE(static_cast<int>(end[0]));
     const ExportManuscript m =
-        manuscript({{u"One", false, 0, {HeadingBlock{2, u"Night" + end + u"Train"}, para(u"Rain.")}}});
+        manuscript({{u"One", false, 0, {testing::title(2, u"Night" + end + u"Train"), para(u"Rain.")}}});
     EXPECT_EQ(importMarkdown(exportMarkdown(m), u"file"),
               (std::vector<ImportedDocument>{{u"Night Train", {para(u"Rain.")}, 2, true}}));
   }
@@ -296,7 +296,7 @@ TEST(Markdown, AHeadingWithALineEndInItsTitleComesBackAsAHeading) {
 TEST(Markdown, AHeadingEndingInHashesKeepsThem) {
   for (const std::u16string title : {u"Chapter #", u"Take two ##", u"#\t## #", u"Room # \t", u"##", u"C#"}) {
     SCOPED_TRACE(platform::toUtf8(title));
-    const ExportManuscript m = manuscript({{title, false, 0, {HeadingBlock{1, title}, HeadingBlock{1, title}}}});
+    const ExportManuscript m = manuscript({{title, false, 0, {testing::title(1, title), HeadingBlock{1, title}}}});
     const std::u16string kept = trim(title);
     EXPECT_EQ(importMarkdown(exportMarkdown(m), u"file"),
               (std::vector<ImportedDocument>{{kept, {HeadingBlock{1, kept}}, 1, true}}));
@@ -310,7 +310,7 @@ TEST(Markdown, HeadingsInsideADocumentReadBackAtTheirLevels) {
   const std::vector<ImportedDocument> first =
       importMarkdown(u"# One\n\n### Sub\n\nText.\n\n#### Deeper\n\n##### Deepest\n\n###### Also deepest", u"f");
   ASSERT_EQ(first.size(), 1u);
-  ExportManuscript m = manuscript({{first[0].title, false, 0, {HeadingBlock{first[0].level, first[0].title}}}});
+  ExportManuscript m = manuscript({{first[0].title, false, 0, {testing::title(first[0].level, first[0].title)}}});
   m.documents[0].blocks.insert(m.documents[0].blocks.end(), first[0].blocks.begin(), first[0].blocks.end());
   const std::u16string written = exportMarkdown(m);
   EXPECT_NE(written.find(u"\n\n# One\n\n### Sub\n\nText.\n\n#### Deeper\n\n##### Deepest\n\n##### Also deepest\n"),
@@ -319,25 +319,28 @@ TEST(Markdown, HeadingsInsideADocumentReadBackAtTheirLevels) {
   EXPECT_EQ(importMarkdown(written, u"f"), first);
 }
 
-// A third-level heading is written below the documents' levels whether it
-// opens a scene or comes later in it, and reads back at its level; a heading
-// of the documents' levels that opens one starts a document, as it did.
+// A heading of a text is written below the documents' levels whether it
+// opens a scene or comes later in it, whatever its level, and reads back at
+// its level in the chapter: one that opened a scene was written at its own
+// level, and a second-level one read back as a text of its own.
 TEST(Markdown, AHeadingThatOpensASceneReadsBackAtItsLevel) {
   const ExportManuscript m = manuscript({
-      {u"Chapter", false, 0, {HeadingBlock{1, u"Chapter"}}},
+      {u"Chapter", false, 0, {testing::title(1, u"Chapter")}},
       {u"Scene", false, 1, {HeadingBlock{3, u"Opening"}, testing::para(u"Text."), HeadingBlock{3, u"Later"}}},
       {u"Next", false, 1, {HeadingBlock{2, u"Section"}, HeadingBlock{3, u"Inside"}, HeadingBlock{1, u"Deep"}}},
   });
   const std::u16string written = exportMarkdown(m);
-  EXPECT_NE(written.find(u"\n\n# Chapter\n\n##### Opening\n\nText.\n\n##### Later\n\n## Section\n\n##### Inside\n\n"
+  EXPECT_NE(written.find(u"\n\n# Chapter\n\n##### Opening\n\nText.\n\n##### Later\n\n#### Section\n\n##### Inside\n\n"
                          u"### Deep\n"),
             std::u16string::npos)
       << platform::toUtf8(written);
-  EXPECT_EQ(
-      importMarkdown(written, u"f"),
-      (std::vector<ImportedDocument>{
-          {u"Chapter", {HeadingBlock{3, u"Opening"}, testing::para(u"Text."), HeadingBlock{3, u"Later"}}, 1, true},
-          {u"Section", {HeadingBlock{3, u"Inside"}, HeadingBlock{1, u"Deep"}}, 2, true}}));
+  EXPECT_EQ(importMarkdown(written, u"f"),
+            (std::vector<ImportedDocument>{
+                {u"Chapter",
+                 {HeadingBlock{3, u"Opening"}, testing::para(u"Text."), HeadingBlock{3, u"Later"},
+                  HeadingBlock{2, u"Section"}, HeadingBlock{3, u"Inside"}, HeadingBlock{1, u"Deep"}},
+                 1,
+                 true}}));
 }
 
 // A code block holding only the scene-break sign once came back as a scene

@@ -191,7 +191,8 @@ TEST_F(PdfTools, NoLineRunsIntoTheBottomMargin) {
   for (int i = 0; i < 90; ++i) {
     const std::u16string n = platform::toUtf16(std::to_string(i));
     if (i % 7 == 0) {
-      prose.emplace_back(HeadingBlock{1 + i % 2, u"Heading " + n});
+      // A chapter's title at 13 points and a section's at 12.
+      prose.emplace_back(HeadingBlock{1, u"Heading " + n, {}, i % 2 == 0});
     } else {
       prose.emplace_back(para(u"Paragraph " + n + u" runs over one line: " + std::u16string(30, u'x') + u" and " +
                               std::u16string(40, u'y')));
@@ -322,6 +323,23 @@ TEST_F(PdfTools, AWordWiderThanTheColumnBreaksBetweenItsCharacters) {
 // are one element's lines or elements of their own a blank line apart.
 // A script's emphasis prints in the italic and bold faces, and its marks
 // are gone while the literal asterisks stay.
+// A heading of a text is set lighter than the chapter's title above it,
+// whatever its level: a first-level one under a second-level title was set
+// in bold at 13 points, above the title's bold italic at 12.
+TEST_F(PdfTools, AHeadingUnderAChaptersTitleIsSetBelowIt) {
+  const Pdf pdf =
+      write("sections",
+            manuscript({{u"Data Types",
+                         false,
+                         0,
+                         {title(2, u"Data Types"), HeadingBlock{1, u"Scalar Types"}, para(u"One value.")}}}),
+            std::nullopt);
+  const std::string fonts = pdf.run("pdffonts");
+  EXPECT_TRUE(contains(fonts, "LiberationSerif-BoldItalic")) << fonts;
+  EXPECT_TRUE(contains(fonts, "LiberationSerif-Italic")) << fonts;
+  EXPECT_FALSE(contains(fonts, "LiberationSerif-Bold ")) << fonts;
+}
+
 TEST_F(PdfTools, ScriptEmphasisPrintsInItsFaces) {
   ExportManuscript m = screenplay();
   m.documents.clear();

@@ -22,7 +22,7 @@ inline void PrintTo(const ParagraphBlock& p, std::ostream* out) {
   *out << "]";
 }
 inline void PrintTo(const HeadingBlock& h, std::ostream* out) {
-  *out << "H" << h.level << "'" << platform::toUtf8(h.text) << "'";
+  *out << (h.titlesDocument ? "T" : "H") << h.level << "'" << platform::toUtf8(h.text) << "'";
 }
 inline void PrintTo(const ScriptBlock& s, std::ostream* out) {
   *out << "S" << static_cast<int>(s.kind) << "'" << platform::toUtf8(s.text) << "'";
@@ -60,6 +60,8 @@ inline ExportRun italic(std::u16string text) { return {std::move(text), true, fa
 inline ExportRun bold(std::u16string text) { return {std::move(text), false, true}; }
 inline ParagraphBlock para(std::u16string text) { return ParagraphBlock{{plain(std::move(text))}}; }
 inline ScriptBlock script(ScriptElementKind kind, std::u16string text) { return {kind, std::move(text)}; }
+// The heading that prints a document's title, as compiling gives it.
+inline HeadingBlock title(int level, std::u16string text) { return {level, std::move(text), {}, true}; }
 
 inline ExportManuscript manuscript(std::vector<ExportDocument> documents, std::u16string title = u"The Road",
                                    std::optional<std::u16string> author = u"Lee") {
@@ -76,9 +78,9 @@ inline ExportManuscript novel() {
       {u"One",
        true,
        0,
-       {HeadingBlock{1, u"Chapter One"}, ParagraphBlock{{plain(u"It was "), italic(u"late"), plain(u".")}}, kSceneBreak,
+       {title(1, u"Chapter One"), ParagraphBlock{{plain(u"It was "), italic(u"late"), plain(u".")}}, kSceneBreak,
         ParagraphBlock{{bold(u"Morning"), plain(u" came.")}}}},
-      {u"Two", true, 0, {HeadingBlock{1, u"Chapter Two"}, para(u"The end.")}},
+      {u"Two", true, 0, {title(1, u"Chapter Two"), para(u"The end.")}},
   });
 }
 

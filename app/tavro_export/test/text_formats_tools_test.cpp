@@ -23,7 +23,7 @@ ExportManuscript hostileNovel() {
       {{u"One",
         false,
         0,
-        {HeadingBlock{1, u"Chapter *One*"},
+        {title(1, u"Chapter *One*"),
          ParagraphBlock{{plain(u"It was "), italic(u"late"), plain(u" and "), bold(u"dark"), plain(u".")}}, kSceneBreak,
          ParagraphBlock{{plain(u"1. a_b <c> & [d](e) `f` ~g~ |h| \\i * 2 # 3")}},
          ParagraphBlock{{plain(u"- not a list"), italic(u" spaced "), plain(u"end")}}, para(u"+ still not")}}},

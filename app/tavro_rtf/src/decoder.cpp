@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -56,6 +57,11 @@ struct ActiveField {
   std::size_t closeToken = 0;
   std::u16string result;
   std::u16string instruction;
+  // Whether it is a link or a comment, once a break in its result asked
+  // (a field's result may hold thousands of breaks), and whether its
+  // result then ran over one.
+  std::optional<bool> isLink;
+  bool linkOverBreak = false;
 };
 
 struct ActiveNote {
@@ -458,7 +464,7 @@ class Decoder {
       }
       const std::int64_t unit = emit(kObjectReplacement, groupStartByte, groupEndByte).value_or(0);
       body_.objects[unit] = RtfObject{AtomKind::field, std::nullopt, {}, {}};
-      field_ = ActiveField{unit, close, {}, {}};
+      field_ = ActiveField{unit, close, {}, {}, std::nullopt, false};
       enterGroup(FrameKind::fieldInstruction);
       return i + 1;
     }
@@ -534,7 +540,6 @@ class Decoder {
       if (endsMarker && markerLength_ > 0 && !markerEndsInSpace_) emit(u' ', token.start, token.start);
       frames_.pop_back();
     }
-    floorSinceText_ = std::min(floorSinceText_, token.depth - 1);
     if (field_ && field_->closeToken == i) finishField();
     if (note_ && note_->closeToken == i) finishNote();
   }
@@ -637,7 +642,6 @@ class Decoder {
         std::int64_t q = p;
         while (q < token.end && byteAt(q) < 0x80) ++q;
         if (q > p) {
-          textAt(token.depth);
           markParagraph(p);
           // No further than one unit past the longest paragraph.
           q = p + std::min(q - p, roomInParagraph());
@@ -692,7 +696,18 @@ class Decoder {
       return;
     }
     closeHighSurrogate();
-    if (kind == FrameKind::fieldResult && field_) field_->result += u'\n';
+    if (kind == FrameKind::fieldResult && field_) {
+      field_->result += u'\n';
+      // A link or a comment whose text goes on past the break is held by
+      // the paragraphs on both sides: they are marked as the text reaches
+      // them. Formatting over a break, a picture or another field's result
+      // (a table of contents) carries over whole.
+      if (!field_->isLink) field_->isLink = isLink(classifyFieldInstruction(field_->instruction).kind);
+      if (*field_->isLink) {
+        current_.crossesGroups = true;
+        field_->linkOverBreak = true;
+      }
+    }
     current_.breakStart = token.start;
     current_.endByte = token.end;
     current_.endDepth = token.depth;
@@ -838,19 +853,8 @@ class Decoder {
 
   // ---- characters ----
 
-  // Text read at this depth. A group open at every depth from the text
-  // before it to this one holds both, and so runs over each paragraph break
-  // between them: the paragraphs on both sides are marked. A group that
-  // holds a paragraph's text and its break alone, as Word 97 writes every
-  // paragraph, runs over none.
-  void textAt(std::int64_t depth) {
-    const std::size_t closed = body_.records.size();
-    if (floorSinceText_ > 1 && closed > recordsAtText_) {
-      for (std::size_t i = recordsAtText_; i < closed; ++i) body_.records[i].crossesGroups = true;
-      current_.crossesGroups = true;
-    }
-    floorSinceText_ = depth;
-    recordsAtText_ = closed;
+  static bool isLink(AtomKind kind) {
+    return kind == AtomKind::comment || kind == AtomKind::documentLink || kind == AtomKind::hyperlink;
   }
 
   // Appends a character where the top frame sends it; gives the unit index
@@ -867,13 +871,12 @@ class Decoder {
     }
     switch (frame.kind) {
       case FrameKind::body:
-        textAt(tokens_[at_].depth);
         if (!frame.listMarker) markParagraph(start);
         body_.units.append(c, styleOf(frame), start, end);
         return unitCount() - 1;
       case FrameKind::fieldResult:
       case FrameKind::note:
-        textAt(tokens_[at_].depth);
+        if (frame.kind == FrameKind::fieldResult && field_ && field_->linkOverBreak) current_.crossesGroups = true;
         if (std::u16string* text = collectedText(frame.kind)) *text += c;
         return std::nullopt;
       case FrameKind::fieldInstruction:
@@ -1231,10 +1234,6 @@ class Decoder {
   bool tooManyParagraphs_ = false;
   bool paragraphTooLong_ = false;
   ParagraphRecord current_;
-  // The lowest group depth since the last text read (the document's, 1,
-  // before any), and the paragraphs closed before it.
-  std::int64_t floorSinceText_ = 1;
-  std::size_t recordsAtText_ = 0;
   std::int64_t pendingSkip_ = 0;
   std::optional<std::int64_t> skipUnit_;
   std::optional<Lead> lead_;

@@ -87,8 +87,7 @@ std::optional<RtfRefusal> ParagraphAssembler::refusalOf(const RtfParagraph& para
   }
   if (record.crossesGroups) {
     return RtfRefusal{RefusalCode::crossesGroups,
-                      "A linked comment, link or formatting group runs over this paragraph break; edit it on "
-                      "the desktop."};
+                      "A linked comment or link runs over this paragraph break; edit it on the desktop."};
   }
   if (record.holdsBinary) return RtfRefusal{RefusalCode::binaryInBody, "The paragraph holds raw binary data."};
   const std::u16string_view text = body_.units.text().substr(

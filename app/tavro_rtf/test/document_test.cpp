@@ -1,5 +1,6 @@
 #include "tavro_rtf/document.hpp"
 
+#include "office_support.hpp"
 #include "rtf_test_support.hpp"
 
 #include <gtest/gtest.h>
@@ -49,22 +50,26 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ParagraphRefusals,
     ::testing::Values(
         RefusalCase{"Plain", "{\\rtf1 a\\par b}", {std::nullopt, std::nullopt}},
-        // A group runs over a break when it holds text on both sides of it;
-        // one that holds a paragraph's text and its break alone, as Word 97
-        // writes each paragraph, runs over none.
+        // A link's text that runs over a break is held by the paragraphs on
+        // both sides of it; formatting over a break, in whatever groups,
+        // carries over whole, as a paragraph in a group of its own does.
         RefusalCase{"GroupEndingAtItsBreak", "{\\rtf1 {\\b A\\par} B}", {std::nullopt, std::nullopt}},
         RefusalCase{"ParagraphsInGroupsOfTheirOwn",
                     "{\\rtf1\\ansi {\\pard Hello\\par}{\\pard World\\par}}",
                     {std::nullopt, std::nullopt, std::nullopt}},
-        RefusalCase{
-            "BreakInsideGroup", "{\\rtf1 {\\b A\\par B}}", {RefusalCode::crossesGroups, RefusalCode::crossesGroups}},
+        RefusalCase{"FormattingGroupOverABreak", "{\\rtf1 {\\b A\\par B}}", {std::nullopt, std::nullopt}},
         RefusalCase{"OuterGroupOverAnEmptyParagraph",
                     "{\\rtf1 {\\b A {\\i x\\par}\\par B}\\par {\\b C\\par{\\i\\par}} D}",
-                    {RefusalCode::crossesGroups, RefusalCode::crossesGroups, RefusalCode::crossesGroups, std::nullopt,
-                     std::nullopt, std::nullopt}},
+                    {std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt}},
         RefusalCase{"LinkResultOverABreak",
-                    "{\\rtf1 A {\\field{\\*\\fldinst HYPERLINK \\\"x\\\"}{\\fldrslt link\\par more}} B}",
+                    "{\\rtf1 A {\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt link\\par more}} B}",
                     {RefusalCode::crossesGroups, RefusalCode::crossesGroups}},
+        RefusalCase{"LinkResultEndingAtItsBreak",
+                    "{\\rtf1 A {\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt link\\par}} B}",
+                    {RefusalCode::crossesGroups, std::nullopt}},
+        RefusalCase{"LinkInAFormattingGroupOverABreak",
+                    "{\\rtf1 {\\i A\\par {\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt link}}\\par B}}",
+                    {std::nullopt, std::nullopt, std::nullopt}},
         RefusalCase{"GroupOpenedAndClosedInside", "{\\rtf1 {\\b A}\\par B}", {std::nullopt, std::nullopt}},
         RefusalCase{"CellEndsTableParagraph", "{\\rtf1 a\\cell b}", {RefusalCode::table, std::nullopt}},
         RefusalCase{"IntblMarksTable", "{\\rtf1\\pard\\intbl a\\par\\pard b}", {RefusalCode::table, std::nullopt}},
@@ -76,6 +81,33 @@ INSTANTIATE_TEST_SUITE_P(
                     "{\\rtf1 a\\par b}}",
                     {RefusalCode::documentRefused, RefusalCode::documentRefused}}),
     [](const auto& info) { return info.param.name; });
+
+// A file as Word writes pictures and formatting over several paragraphs,
+// with a linked comment and a table of contents over breaks: only the
+// comment's paragraphs are marked. The picture's paragraph and the one
+// after it, and each paragraph of the bold group, were marked too.
+TEST(DocumentRefusal, OnlyALinkOrCommentRunsOverABreak) {
+  const auto document = RtfDocument::parse(
+      test::readFile(std::string(TAVRO_RTF_FIXTURES) + "/picture-formatting-and-comment-over-breaks.rtf"));
+  std::vector<std::pair<std::u16string, std::optional<RefusalCode>>> paragraphs;
+  for (const RtfParagraph& paragraph : document->paragraphs()) {
+    paragraphs.emplace_back(paragraph.plainText(), refusalCode(paragraph));
+  }
+  const auto marked = RefusalCode::crossesGroups;
+  EXPECT_EQ(paragraphs, (std::vector<std::pair<std::u16string, std::optional<RefusalCode>>>{
+                            {u"Before the picture.", std::nullopt},
+                            {u"", std::nullopt},
+                            {u"After the picture.", std::nullopt},
+                            {u"Bold over", std::nullopt},
+                            {u"two paragraphs", std::nullopt},
+                            {u"and a third.", std::nullopt},
+                            {u"A noted\nhere", marked},
+                            {u" end.", marked},
+                            {u"A Contents\nEntries", std::nullopt},
+                            {u" after.", std::nullopt},
+                            {u"Last.", std::nullopt},
+                        }));
+}
 
 TEST(DocumentRefusal, MessageOfNotRtf) {
   const auto document = RtfDocument::parse("");

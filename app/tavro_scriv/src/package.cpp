@@ -259,7 +259,8 @@ class PackageOpener {
 
   Task<bool> readProject() {
     std::optional<std::string> versionText;
-    if (const auto bytes = co_await readBoundedFile(*storage_, resolvedOrAsWritten("Files/version.txt"))) {
+    if (const auto bytes =
+            co_await readBoundedFile(*storage_, resolvedOrAsWritten("Files/version.txt"), kMaxSideFileBytes)) {
       versionText = trim(decodeText(*bytes).text);
     }
     try {
@@ -339,7 +340,7 @@ Task<std::optional<Bytes>> ScrivPackage::commentsBytes(const ScrivItem& item) co
 
 Task<std::optional<SpanDocument>> ScrivPackage::settingsDocument(std::string path) const {
   try {
-    const auto bytes = co_await readBoundedFile(*storage_, path);
+    const auto bytes = co_await readBoundedFile(*storage_, path, kMaxSettingsFileBytes);
     if (!bytes) co_return std::nullopt;
     co_return SpanDocument::parse(decodeUtf8Lossy(*bytes));
   } catch (const std::exception&) {

@@ -49,7 +49,7 @@ Task<bool> isNewer(ScrivStorage& storage, std::string path, std::string than) {
 Task<> checkLock(CheckContext c) {
   const auto path = c.index.resolve("Files/user.lock");
   if (!path) co_return;
-  const auto bytes = co_await readBoundedFile(c.storage, *path);
+  const auto bytes = co_await readBoundedFile(c.storage, *path, kMaxSideFileBytes);
   const ScrivLockInfo lock = ScrivLockInfo::parse(bytes ? decodeText(*bytes).text : std::string());
   const std::string host = lock.host().value_or("another computer");
   const auto lockedName = lock.projectName();

@@ -177,10 +177,10 @@ platform::Task<std::optional<Bytes>> readDocumentFile(ScrivStorage& storage, std
   co_return bytes;
 }
 
-platform::Task<std::optional<Bytes>> readBoundedFile(ScrivStorage& storage, std::string path) {
-  auto reading = storage.readAtMost(std::move(path), kMaxBinderFileBytes);
+platform::Task<std::optional<Bytes>> readBoundedFile(ScrivStorage& storage, std::string path, std::int64_t bound) {
+  auto reading = storage.readAtMost(std::move(path), bound);
   std::optional<Bytes> bytes = co_await reading;
-  if (bytes && static_cast<std::int64_t>(bytes->size()) > kMaxBinderFileBytes) co_return std::nullopt;
+  if (bytes && static_cast<std::int64_t>(bytes->size()) > bound) co_return std::nullopt;
   co_return bytes;
 }
 

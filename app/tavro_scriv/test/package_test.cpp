@@ -517,7 +517,9 @@ class ReadRecording : public LocalScrivStorage {
 // more than one just past the bound: past it, the binder (the .scrivx, or a
 // phone's binder.mob) stops the opening with a sentence, a synopsis is left
 // for the import to refuse, and the lock, the version, the search index and
-// the settings count as read as nothing.
+// the settings count as read as nothing. The lock and the version, a few
+// lines, and the settings have bounds far below the binder's: a lock of 58
+// MB and settings with names of 30 million letters held a gigabyte.
 TEST(PackageOpening, FilesOfThePackageAreReadNoFurtherThanOnePastTheirBounds) {
   const std::string binderTooLarge =
       "This Scrivener project’s binder file is larger than 64 MB, more than Tavro reads, so nothing was imported.";
@@ -539,10 +541,12 @@ TEST(PackageOpening, FilesOfThePackageAreReadNoFurtherThanOnePastTheirBounds) {
       {"a phone's binder past its bound", mobileStub, "Mobile/binder.mob", pastBinderBound, kMaxBinderFileBytes + 1,
        binderTooLarge},
       {"a phone's binder at its bound", mobileStub, "Mobile/binder.mob", kMaxBinderFileBytes, kMaxBinderFileBytes, ""},
-      {"a version file", scrivx, "Files/version.txt", pastBinderBound, kMaxBinderFileBytes + 1, ""},
-      {"a lock", scrivx, "Files/user.lock", pastBinderBound, kMaxBinderFileBytes + 1, ""},
+      {"a version file", scrivx, "Files/version.txt", pastBinderBound, kMaxSideFileBytes + 1, ""},
+      {"a lock", scrivx, "Files/user.lock", pastBinderBound, kMaxSideFileBytes + 1, ""},
       {"a search index", scrivx, "Files/search.indexes", pastBinderBound, kMaxBinderFileBytes + 1, ""},
-      {"a template's settings", scrivx, "Settings/templateinfo.xml", pastBinderBound, kMaxBinderFileBytes + 1, ""},
+      {"a template's settings", scrivx, "Settings/templateinfo.xml", pastBinderBound, kMaxSettingsFileBytes + 1, ""},
+      {"a script format's settings", scrivx, "Settings/scriptformat.xml", pastBinderBound, kMaxSettingsFileBytes + 1,
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -563,6 +567,7 @@ TEST(PackageOpening, FilesOfThePackageAreReadNoFurtherThanOnePastTheirBounds) {
     if (c.refusal.empty()) {
       ASSERT_NE(result.package, nullptr) << result.report.toString();
       EXPECT_FALSE(runUntilDone(result.package->templateInfo()).has_value());
+      EXPECT_FALSE(runUntilDone(result.package->scriptFormatName()).has_value());
       const ScrivItemPtr chapter = result.package->project().itemById("A");
       EXPECT_EQ(chapter->synopsisTooLong, padded.ends_with("synopsis.txt"));
       EXPECT_FALSE(result.package->project().versionText().has_value());

@@ -13,6 +13,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <random>
 
@@ -48,7 +50,7 @@ std::string contentRtf(std::size_t words, std::mt19937& random) {
 // folders of twenty or another number.
 struct GeneratedPackage {
   GeneratedPackage(std::size_t documents, std::size_t totalWords, std::size_t perFolder = 20,
-                   bool withTemplates = false) {
+                   bool withTemplates = false, const std::function<void(const fs::path&)>& beside = {}) {
     const std::string templateOf = withTemplates ? "<DefaultChildTemplateUUID>TPL</DefaultChildTemplateUUID>" : "";
     std::mt19937 random(20261217);
     std::string draft;
@@ -70,6 +72,7 @@ struct GeneratedPackage {
                       scriv::test::item("ResearchFolder", "R", "Research",
                                         "<Children>" + scriv::test::item("Text", "TPL", "Template") + "</Children>") +
                       scriv::test::item("TrashFolder", "X", "Trash")));
+    if (beside) beside(package.root());
     opened = package.open();
     if (!opened.package) std::abort();
   }
@@ -154,6 +157,41 @@ BENCHMARK(BM_ImportManyItems)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Complexity();
+
+// A file of a head, a piece written count times and a tail, written a
+// piece at a time so that the bench itself never holds it.
+void writeRepeated(const fs::path& file, std::string_view head, std::size_t count,
+                   const std::function<std::string(std::size_t)>& piece, std::string_view tail) {
+  fs::create_directories(file.parent_path());
+  std::ofstream out(file, std::ios::binary);
+  out << head;
+  for (std::size_t i = 0; i < count; ++i) out << piece(i);
+  out << tail;
+}
+
+// A small package beside a lock of two million lines (58 MB, argument 1),
+// settings files whose names are 30 million letters (2), or both (3): what
+// opening and importing it hold for those files shows as its peak memory,
+// each run alone under /usr/bin/time -v (--benchmark_filter=SideFiles/1).
+void BM_ImportWithLargeSideFiles(benchmark::State& state) {
+  const std::int64_t files = state.range(0);
+  const GeneratedPackage generated(20, 2'000, 20, false, [files](const fs::path& root) {
+    if (files & 1) {
+      writeRepeated(
+          root / "Files/user.lock", "", 2'000'000,
+          [](std::size_t i) { return "e" + std::to_string(1'000'000 + i) + "=/Users/author/N.scriv\n"; }, "");
+    }
+    if (!(files & 2)) return;
+    const auto letters = [](std::size_t) { return std::string(1'000, 'a'); };
+    writeRepeated(root / "Settings/scriptformat.xml", "<ScriptFormat><Name>", 30'000, letters,
+                  "</Name></ScriptFormat>");
+    writeRepeated(root / "Settings/templateinfo.xml", "<Template><Title>", 30'000, letters,
+                  "</Title><Category>Fiction</Category></Template>");
+  });
+  const fs::path destination = generated.package.root().parent_path() / "Imported";
+  for (auto _ : state) benchmark::DoNotOptimize(importInto(generated, destination).report.words);
+}
+BENCHMARK(BM_ImportWithLargeSideFiles)->DenseRange(1, 3)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The main thread's processor time so far. On a loaded machine a wait is
 // longer than the work the loop did in it; this tells the two apart.

@@ -16,6 +16,7 @@
 #include <tavro_platform/text/utf16.hpp>
 
 #include <filesystem>
+#include <iterator>
 #include <system_error>
 
 namespace tavro::data {
@@ -115,6 +116,11 @@ ExportBlock exportBlockOf(const format::Paragraph& paragraph, bool script) {
   }
 }
 
+// The heading that prints a document's title.
+exporting::HeadingBlock titleHeading(int level, const std::u16string& title) {
+  return exporting::HeadingBlock{level, title, {}, true};
+}
+
 // Leaves out a node whose own flag or any ancestor's flag is off.
 bool excluded(const format::Structure& structure, const format::BinderNode& node) {
   if (!node.includeInExport || node.kind == NodeKind::trashRoot) return true;
@@ -192,7 +198,7 @@ Task<ExportManuscript> ExportService::compile(bool chaptersOnNewPage, std::vecto
       if (node.kind == NodeKind::folder || headingLevel) {
         ExportBlock heading = script
                                   ? ExportBlock(exporting::ScriptBlock{exporting::ScriptElementKind::actHeading, title})
-                                  : ExportBlock(exporting::HeadingBlock{headingLevel.value_or(1), title});
+                                  : ExportBlock(titleHeading(headingLevel.value_or(1), title));
         manuscript.documents.push_back({title, chaptersOnNewPage && depth == 0, depth, {heading}});
         afterText = false;
       }
@@ -203,9 +209,15 @@ Task<ExportManuscript> ExportService::compile(bool chaptersOnNewPage, std::vecto
       std::vector<ExportBlock> blocks;
       for (const auto& paragraph : text.paragraphs()) blocks.push_back(exportBlockOf(paragraph, script));
       if (matter && depth == 0) {
-        blocks.insert(blocks.begin(), exporting::HeadingBlock{1, title});
+        blocks.insert(blocks.begin(), titleHeading(1, title));
         manuscript.documents.push_back({title, chaptersOnNewPage, 0, std::move(blocks)});
         afterText = false;
+      } else if (headingLevel) {
+        // The text is its heading's document, one chapter with one entry in
+        // a contents.
+        std::vector<ExportBlock>& titled = manuscript.documents.back().blocks;
+        titled.insert(titled.end(), std::make_move_iterator(blocks.begin()), std::make_move_iterator(blocks.end()));
+        afterText = true;
       } else {
         if (afterText && !script) blocks.insert(blocks.begin(), exporting::kSceneBreak);
         manuscript.documents.push_back({title, false, depth, std::move(blocks)});

@@ -133,7 +133,8 @@ TEST_F(ExportServiceTest, ProseCompilesChaptersScenesAndMatter) {
 
 // A text whose title a heading of an imported file gave opens with that
 // heading at its level, as a folder opens with its title, even with no text
-// of its own; a chapter starts there and no scene break stands before it. A
+// of its own, in one document with its text (so one entry in a contents); a
+// chapter starts there and no scene break stands before it. A
 // matter page prints its title once, and a role a text does not take is
 // none: those texts compile as before.
 TEST_F(ExportServiceTest, TextsTitledByAHeadingPrintItAsFoldersDo) {
@@ -148,8 +149,8 @@ TEST_F(ExportServiceTest, TextsTitledByAHeadingPrintItAsFoldersDo) {
        withRole(text("Aside", {paragraph(u"Later.")}), "sources")},
       {withRole(text("Preface", {paragraph(u"Why.")}), "heading1")});
   EXPECT_EQ(outline(awaitTask(service().compile(true, roots()))),
-            (std::vector<std::string>{"Preface*: h1=Preface Why.", "Opening: Before.", "One*: h1=One", "One: First.",
-                                      "Scene: [break] Next.", "Two*: h2=Two", "Three*: h1=Three", "Three: Third.",
+            (std::vector<std::string>{"Preface*: h1=Preface Why.", "Opening: Before.", "One*: h1=One First.",
+                                      "Scene: [break] Next.", "Two*: h2=Two", "Three*: h1=Three Third.",
                                       "Aside: [break] Later."}));
 }
 

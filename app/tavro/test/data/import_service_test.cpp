@@ -3,6 +3,7 @@
 #include "tavro/data/export_service.hpp"
 
 #include "../generated_project.hpp"
+#include "tool_support.hpp"
 
 #include <tavro_export/docx.hpp>
 #include <tavro_export/markdown.hpp>
@@ -15,11 +16,13 @@
 #include <tavro_platform/text/utf16.hpp>
 
 #include <gtest/gtest.h>
+#include <zip.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <future>
+#include <regex>
 
 namespace tavro::data {
 namespace {
@@ -646,8 +649,9 @@ TEST_F(ImportServiceTest, IntoTheOpenProjectAsAFolderAtTheEndOfTheDraft) {
 // project's change time, leaves every node it names with its text.
 TEST_F(ImportServiceTest, AFailureAfterTheBinderIsWrittenKeepsTheFilesItNames) {
   library.create("Play", format::ProjectType::novel);
-  awaitTask(library.database->custom("CREATE TRIGGER no_change_time BEFORE UPDATE OF last_change_at ON projects "
-                                     "BEGIN SELECT RAISE(ABORT, 'the library is locked'); END"));
+  awaitTask(
+      library.database->custom("CREATE TRIGGER no_change_time BEFORE UPDATE OF last_change_at ON projects "
+                               "BEGIN SELECT RAISE(ABORT, 'the library is locked'); END"));
   EXPECT_ANY_THROW(awaitTask(service().importIntoCurrent("Notes.md", bytesOf(kThreeChapters))));
   const format::Structure written = awaitTask(library.folder().readStructure());
   const format::BinderNode& imported = written.draft().children.back();
@@ -668,10 +672,11 @@ TEST_F(ImportServiceTest, AFilesHeadingsReachItsExports) {
   const auto para = [](std::u16string text) { return exporting::ParagraphBlock{{exporting::ExportRun{text}}}; };
   exporting::ExportManuscript book;
   book.title = u"Book";
+  const auto title = [](int level, std::u16string text) { return HeadingBlock{level, std::move(text), {}, true}; };
   book.documents = {{u"Opening", false, 0, {para(u"Before.")}},
-                    {u"One", false, 0, {HeadingBlock{1, u"One"}, para(u"First.")}},
-                    {u"Two", false, 0, {HeadingBlock{2, u"Two"}}},
-                    {u"Three", false, 0, {HeadingBlock{1, u"Three"}, para(u"Third.")}}};
+                    {u"One", false, 0, {title(1, u"One"), para(u"First.")}},
+                    {u"Two", false, 0, {title(2, u"Two")}},
+                    {u"Three", false, 0, {title(1, u"Three"), para(u"Third.")}}};
   const std::pair<std::string, std::string> files[] = {
       {"Book.md", "Before.\n\n# One\n\nFirst.\n\n## Two\n\n# Three\n\nThird.\n"},
       {"Book.docx", exporting::exportDocx(book, std::chrono::system_clock::from_time_t(0))},
@@ -688,6 +693,79 @@ TEST_F(ImportServiceTest, AFilesHeadingsReachItsExports) {
         awaitTask(exports.exportFile(ExportFormat::markdown, false, {library.structure().draft().id}));
     EXPECT_TRUE(markdown.ends_with("\n\nBefore.\n\n# One\n\nFirst.\n\n## Two\n\n# Three\n\nThird.\n")) << markdown;
   }
+}
+
+// The entry of a ZIP archive, or nothing when it has none.
+std::string zipEntry(const std::string& archive, const std::string& name) {
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* source = zip_source_buffer_create(archive.data(), archive.size(), 0, &error);
+  zip_t* zip = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
+  std::string bytes;
+  zip_stat_t stat;
+  if (zip && zip_stat(zip, name.c_str(), 0, &stat) == 0) {
+    if (zip_file_t* file = zip_fopen(zip, name.c_str(), 0)) {
+      bytes.resize(stat.size);
+      if (zip_fread(file, bytes.data(), stat.size) != static_cast<zip_int64_t>(stat.size)) bytes.clear();
+      zip_fclose(file);
+    }
+  }
+  if (zip) {
+    zip_discard(zip);
+  } else if (source) {
+    zip_source_free(source);
+  }
+  zip_error_fini(&error);
+  return bytes;
+}
+
+// Each match's group in the text, in order.
+std::vector<std::string> matches(const std::string& text, const std::string& pattern) {
+  std::vector<std::string> found;
+  const std::regex re(pattern);
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator(); ++it) {
+    found.push_back((*it)[1].str() + ((*it).size() > 2 ? " " + (*it)[2].str() : ""));
+  }
+  return found;
+}
+
+// A book of chapters whose headings ("##") start its texts, with sections
+// ("###") in them, one of which opens its chapter's text: its EPUB lists
+// each chapter once, the EPUB and Word files keep each section below its
+// chapter, and its Markdown export read again makes the same texts.
+TEST_F(ImportServiceTest, AnImportedBooksChaptersExportOnceWithTheirSectionsBelowThem) {
+  const std::string book =
+      exporting::testing::readFile(std::string(TAVRO_MARKDOWN_FIXTURES) + "/chapters-with-sections.md");
+  ProjectSummary made = awaitTask(service().importAsNewProject("Guide.md", bytesOf(book), format::ProjectType::novel));
+  awaitTask(library.session->open(made));
+  std::vector<std::string> texts;
+  for (const auto& node : library.structure().draft().children) texts.push_back(node.title);
+  ASSERT_EQ(texts, (std::vector<std::string>{"Data Types", "Functions"}));
+  ExportService exports(*library.session, PdfFontSource{}, [] { return std::chrono::system_clock::from_time_t(0); });
+  const auto exported = [&](ExportFormat format) {
+    return awaitTask(exports.exportFile(format, true, {library.structure().draft().id}));
+  };
+
+  const std::string epub = exported(ExportFormat::epub);
+  const std::string nav = zipEntry(epub, "OEBPS/nav.xhtml");
+  EXPECT_EQ(matches(nav.substr(0, nav.find("</nav>")), "<a href=\"[^\"]*\">([^<]*)</a>"), texts) << nav;
+  const std::string chapters = zipEntry(epub, "OEBPS/chapter-001.xhtml") + zipEntry(epub, "OEBPS/chapter-002.xhtml");
+  EXPECT_EQ(matches(chapters, "<(h[1-6])>([^<]*)</h"),
+            (std::vector<std::string>{"h2 Data Types", "h3 Scalar Types", "h3 Compound Types", "h2 Functions"}))
+      << chapters;
+
+  const std::string document = zipEntry(exported(ExportFormat::docx), "word/document.xml");
+  EXPECT_EQ(matches(document, "<w:pStyle w:val=\"(Heading[1-6])\"/>(?:<[^>]*>)*([^<]*)</w:t>"),
+            (std::vector<std::string>{"Heading2 Data Types", "Heading3 Scalar Types", "Heading3 Compound Types",
+                                      "Heading2 Functions"}))
+      << document;
+
+  const std::string markdown = exported(ExportFormat::markdown);
+  std::vector<std::string> readAgain;
+  for (const auto& text : exporting::importMarkdown(platform::toUtf16(markdown), u"Guide")) {
+    readAgain.push_back(platform::toUtf8(text.title));
+  }
+  EXPECT_EQ(readAgain, texts) << markdown;
 }
 
 // A file of chapters long enough for its reading to report progress, in

@@ -31,8 +31,22 @@ struct HeadingBlock {
   // The same text with its emphasis, when some of it is emphasised; empty
   // otherwise. Writers that print headings in a face of their own ignore it.
   std::vector<ExportRun> runs = {};
+  // It prints its document's title (a folder's, a chapter's), where the
+  // others are headings of the text.
+  bool titlesDocument = false;
   bool operator==(const HeadingBlock&) const = default;
 };
+
+// A file's headings of the first two levels start documents when read
+// (their titles), and those below are headings of a text. So a document's
+// title is written at its own level, and a heading of its text below the
+// titles' levels: under a chapter's title whatever its level, and read back
+// as the text's. Both give levels from 1 to 6.
+inline constexpr int kDocumentTitleLevels = 2;
+int writtenLevel(const HeadingBlock& heading);
+// The level in a text of a heading a file gives at this level, below the
+// titles' levels.
+int textLevelOf(int writtenLevel);
 
 // The heading of these runs: their text, and the runs when any of them is
 // emphasised.

@@ -193,8 +193,8 @@ struct ParagraphRecord {
   std::int64_t endDepth = 0;
   bool inTable = false;
   bool holdsBinary = false;
-  // A group holds text of this paragraph and of another: a link, a field's
-  // result or formatting runs over a break.
+  // A link's or a linked comment's text runs over the break before or after
+  // it; formatting over a break carries over whole.
   bool crossesGroups = false;
 };
 

@@ -105,11 +105,23 @@ inline constexpr std::int64_t kMaxBinderFileBytes = std::int64_t{64} << 20;
 // std::runtime_error naming the file when it is larger than the bound.
 platform::Task<std::optional<Bytes>> readDocumentFile(ScrivStorage& storage, std::string path);
 
+// A file of a few lines that Scrivener keeps beside the binder (the lock,
+// the version) is read no further than this: one of millions of lines
+// costs no more than one just past it.
+inline constexpr std::int64_t kMaxSideFileBytes = std::int64_t{64} << 10;
+
+// A settings file (the script format, the template's information), of
+// which the import reads a name or two, is read no further than this, far
+// past the longest Scrivener writes (a script format's elements): parsed,
+// one takes some times its size.
+inline constexpr std::int64_t kMaxSettingsFileBytes = std::int64_t{4} << 20;
+
 // A package file that is neither a document's nor the binder (the lock,
 // the version, the search index, the settings), read no further than one
-// byte past the binder file's bound; none when it is absent or longer, as
-// when it cannot be read.
-platform::Task<std::optional<Bytes>> readBoundedFile(ScrivStorage& storage, std::string path);
+// byte past its bound; none when it is absent or longer, as when it cannot
+// be read.
+platform::Task<std::optional<Bytes>> readBoundedFile(ScrivStorage& storage, std::string path,
+                                                     std::int64_t bound = kMaxBinderFileBytes);
 
 // Sorted by UTF-16 code units (UTF-8 byte order differs only above U+FFFF).
 void sortByCodeUnits(std::vector<std::string>& paths);
