@@ -163,7 +163,7 @@ TEST(ImportJourney, AScriptsEmphasisIsStyledAndPrintedAndAWordFilesListsKeepThei
     EXPECT_NE(listed.find(item), std::string::npos) << item << " in " << listed;
   }
   // The script imported into that manuscript prints its centred text as a
-  // bold heading in DOCX.
+  // bold heading of its text in DOCX, below the levels Word's titles take.
   importAsNewProject(program, script, "She waits, long, quiet.", "import.current");
   const std::string docx = home.path() + "/Lists and marks.docx";
   exportAs(program, "docx", docx, std::string("PK\x05\x06", 4));
@@ -172,7 +172,7 @@ TEST(ImportJourney, AScriptsEmphasisIsStyledAndPrintedAndAWordFilesListsKeepThei
   ASSERT_NE(centred, std::string::npos) << document;
   const std::size_t start = document.rfind("<w:p>", centred);
   const std::string heading = document.substr(start, centred - start);
-  EXPECT_NE(heading.find("<w:pStyle w:val=\"Heading1\"/>"), std::string::npos) << heading;
+  EXPECT_NE(heading.find("<w:pStyle w:val=\"Heading3\"/>"), std::string::npos) << heading;
   EXPECT_NE(heading.find("<w:b/>"), std::string::npos) << heading;
   // A list's own level draws its bullet, and the heading keeps its number.
   editor = importAsNewProject(program, wordFileWithALevelOverride(home.path()), "Ships");
