@@ -72,12 +72,14 @@ std::vector<Group> dotted_groups(Chars chars, std::size_t pos)
 
 // Whether the number may end at e: before white space, the text's end or a
 // sentence's mark, not before a letter, sign or more of a number ("1.2.3a",
-// "1.2-3", "1.2,5").
-bool ends_number(Chars chars, std::size_t e)
+// "1.2-3", "1.2,5"); before an apostrophe and a letter where suffixed.
+bool ends_number(Chars chars, std::size_t e, bool suffixed)
 {
     if (e >= chars.size() || is_span_white(chars[e]))
         return true;
     const char32_t c = chars[e];
+    if (suffixed && (c == U'\'' || c == U'\u2019') && e + 1 < chars.size() && is_alphabetic(chars[e + 1]))
+        return true;
     const bool next_white = e + 1 >= chars.size() || is_span_white(chars[e + 1]);
     if (c == U'.')
         return next_white;
@@ -183,7 +185,7 @@ std::optional<CodePoints> rewrite_section_numbers(std::span<const char32_t> char
         // A number written against a letter is part of its word ("v2.0.1"
         // where the language reads such a "v" itself).
         const bool in_word = i > 0 && is_alphabetic(chars[i - 1]) && lead != Lead::glued_v;
-        if (in_word || (words.dot_separates_thousands && thousands) || !ends_number(chars, end) ||
+        if (in_word || (words.dot_separates_thousands && thousands) || !ends_number(chars, end, words.suffix_after_apostrophe) ||
             (lead == Lead::none && !word_after(chars, end, words))) {
             i = end;
             continue;

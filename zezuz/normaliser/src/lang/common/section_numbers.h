@@ -35,6 +35,10 @@ struct SectionNumberWords {
     // agree with the dot word ("un punto" for "uno punto"); none: the digits
     // are left for them to read.
     std::optional<std::string> (*group_words)(std::string_view digits) = nullptr;
+    // Whether a case suffix may be written on the number after an
+    // apostrophe ("Bölüm 3.2'de"), which the language's readers read on its
+    // last group.
+    bool suffix_after_apostrophe = false;
 };
 
 // The text with each such number written so; none when none is.

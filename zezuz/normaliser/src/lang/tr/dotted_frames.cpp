@@ -1,0 +1,92 @@
+#include "lang/tr/dotted_frames.h"
+
+#include "text/ascii_chars.h"
+#include "text/unicode_classes.h"
+
+#include <array>
+#include <string_view>
+
+namespace tavro::normaliser::tr {
+namespace {
+
+using Chars = std::span<const char32_t>;
+
+// Beginnings of the words after a date ("tarihinde", "günü").
+constexpr auto date_stems = std::to_array<std::u32string_view>({U"tarih", U"gün"});
+
+bool word_begins(Chars chars, std::size_t at, std::u32string_view stem)
+{
+    if (at + stem.size() > chars.size())
+        return false;
+    for (std::size_t i = 0; i < stem.size(); ++i)
+        if (lowercase_of(chars[at + i]).value_or(chars[at + i]) != stem[i])
+            return false;
+    return true;
+}
+
+unsigned value_of(Chars chars, std::size_t start, std::size_t end)
+{
+    unsigned value = 0;
+    for (std::size_t i = start; i < end; ++i)
+        value = value * 10 + static_cast<unsigned>(chars[i] - U'0');
+    return value;
+}
+
+// Whether the word "saat" stands one space before pos.
+bool after_saat(Chars chars, std::size_t pos)
+{
+    if (pos < 5 || chars[pos - 1] != U' ' || !word_begins(chars, pos - 5, U"saat"))
+        return false;
+    return pos == 5 || !is_alphabetic(chars[pos - 6]);
+}
+
+} // namespace
+
+std::optional<CodePoints> tr_frame_dotted_dates_and_clocks(std::span<const char32_t> chars)
+{
+    std::optional<CodePoints> out;
+    std::size_t copied = 0;
+    const auto put = [&](std::size_t upto) {
+        if (!out)
+            out.emplace();
+        out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied),
+                    chars.begin() + static_cast<std::ptrdiff_t>(upto));
+        copied = upto;
+    };
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+        if (!is_ascii_digit(chars[i]) || (i > 0 && (is_ascii_digit(chars[i - 1]) || chars[i - 1] == U'.' ||
+                                                    chars[i - 1] == U',' || chars[i - 1] == U':')))
+            continue;
+        std::size_t dot = i;
+        while (dot < chars.size() && is_ascii_digit(chars[dot]))
+            ++dot;
+        std::size_t end = dot + 1;
+        while (end < chars.size() && is_ascii_digit(chars[end]))
+            ++end;
+        const std::size_t first = dot - i;
+        const std::size_t second = end - dot - 1;
+        const bool more = end < chars.size() && (is_ascii_digit(chars[end]) || chars[end] == U'.' || chars[end] == U',') &&
+                          end + 1 < chars.size() && is_ascii_digit(chars[end + 1]);
+        if (dot >= chars.size() || chars[dot] != U'.' || second == 0 || first > 2 || more) {
+            i = dot;
+            continue;
+        }
+        const unsigned left = value_of(chars, i, dot);
+        const unsigned right = value_of(chars, dot + 1, end);
+        if (second == 2 && left <= 23 && right < 60 && after_saat(chars, i)) {
+            put(dot);
+            out->push_back(U':');
+            copied = dot + 1;
+        } else if (second == 1 && left >= 1 && left <= 31 && right >= 1 && end + 1 < chars.size() &&
+                   chars[end] == U' ' && (word_begins(chars, end + 1, date_stems[0]) || word_begins(chars, end + 1, date_stems[1]))) {
+            put(dot + 1);
+            out->push_back(U'0');
+        }
+        i = end;
+    }
+    if (out)
+        put(chars.size());
+    return out;
+}
+
+} // namespace tavro::normaliser::tr
