@@ -1,0 +1,87 @@
+#include "lang/common/dot_decimals.h"
+
+#include "lang/common/letters.h"
+#include "lang/common/span_white.h"
+#include "text/ascii_chars.h"
+
+#include <string_view>
+
+namespace tavro::normaliser {
+namespace {
+
+using Chars = std::span<const char32_t>;
+
+// The signs after a number that make it an amount of them, in any language.
+constexpr std::u32string_view signs = U"%\u2030\u00B0\u2103\u2109\u20AC$\u00A3\u00A5";
+
+bool is_minus(char32_t c) { return c == U'-' || c == U'\u2212'; }
+
+// A minus sign right before pos that starts a word of its own ("-42.1").
+bool minus_before(Chars chars, std::size_t pos)
+{
+    if (pos == 0 || !is_minus(chars[pos - 1]))
+        return false;
+    return pos == 1 || is_span_white(chars[pos - 2]) || chars[pos - 2] == U'(';
+}
+
+bool unit_after(Chars chars, std::size_t end, bool (*unit_at)(Chars, std::size_t))
+{
+    std::size_t at = end;
+    if (at < chars.size() && (chars[at] == U' ' || chars[at] == U'\u00A0'))
+        ++at;
+    if (at >= chars.size())
+        return false;
+    return signs.find(chars[at]) != std::u32string_view::npos || unit_at(chars, at);
+}
+
+} // namespace
+
+bool table_key_at(const WordTable& table, std::span<const char32_t> chars, std::size_t pos)
+{
+    PrefixWalk walk = word_table_prefix_walk(table, chars, pos);
+    while (const auto match = word_table_prefix_next(walk)) {
+        const std::size_t end = pos + match->consumed;
+        if (end >= chars.size() || !is_alnum_any_script(chars[end]))
+            return true;
+    }
+    return false;
+}
+
+std::optional<CodePoints> rewrite_dot_decimals(std::span<const char32_t> chars, bool (*unit_at)(Chars, std::size_t))
+{
+    std::optional<CodePoints> out;
+    std::size_t copied = 0;
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+        if (!is_ascii_digit(chars[i]))
+            continue;
+        const bool led = i == 0 || !(is_alnum_any_script(chars[i - 1]) || chars[i - 1] == U'.' || chars[i - 1] == U',');
+        std::size_t dot = i;
+        while (dot < chars.size() && is_ascii_digit(chars[dot]))
+            ++dot;
+        std::size_t end = dot + 1;
+        while (end < chars.size() && is_ascii_digit(chars[end]))
+            ++end;
+        const std::size_t fraction = end - dot - 1;
+        if (!led || dot >= chars.size() || chars[dot] != U'.' || fraction == 0 || fraction == 3) {
+            i = dot;
+            continue;
+        }
+        // More of a number after it ("1.2.3", "1.5,2") is no such decimal.
+        const bool more = end + 1 < chars.size() && (chars[end] == U'.' || chars[end] == U',') &&
+                          is_ascii_digit(chars[end + 1]);
+        if (!more && (minus_before(chars, i) || unit_after(chars, end, unit_at))) {
+            if (!out)
+                out.emplace();
+            out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied),
+                        chars.begin() + static_cast<std::ptrdiff_t>(dot));
+            out->push_back(U',');
+            copied = dot + 1;
+        }
+        i = end;
+    }
+    if (out)
+        out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied), chars.end());
+    return out;
+}
+
+} // namespace tavro::normaliser
