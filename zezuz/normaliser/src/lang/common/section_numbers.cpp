@@ -4,6 +4,7 @@
 #include "text/ascii_chars.h"
 #include "text/unicode_classes.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace tavro::normaliser {
@@ -119,6 +120,23 @@ Lead lead_before(Chars chars, std::size_t pos, const SectionNumberWords& words)
     return letters && begins_with_any(chars, start, end, words.stems_before) ? Lead::word : Lead::none;
 }
 
+// Three groups or more whose last is no year's, nor thousands or an address.
+bool yearless_triple(Chars chars, const std::vector<Group>& groups)
+{
+    const std::size_t last = groups.back().end - groups.back().start;
+    if (groups.size() < 3 || (last != 1 && last != 3))
+        return false;
+    const bool thousands = std::all_of(groups.begin() + 1, groups.end(),
+                                       [](const Group& g) { return g.end - g.start == 3; });
+    const bool address = groups.size() == 4 && std::all_of(groups.begin(), groups.end(), [&](const Group& g) {
+        unsigned value = 0;
+        for (std::size_t i = g.start; i < g.end; ++i)
+            value = value * 10 + static_cast<unsigned>(chars[i] - U'0');
+        return value <= 255;
+    });
+    return !thousands && !address;
+}
+
 bool word_after(Chars chars, std::size_t end, const SectionNumberWords& words)
 {
     if (words.stems_after.empty() || end >= chars.size() || !blank(chars[end]))
@@ -186,7 +204,8 @@ std::optional<CodePoints> rewrite_section_numbers(std::span<const char32_t> char
         // where the language reads such a "v" itself).
         const bool in_word = i > 0 && is_alphabetic(chars[i - 1]) && lead != Lead::glued_v;
         if (in_word || (words.dot_separates_thousands && thousands) || !ends_number(chars, end, words.suffix_after_apostrophe) ||
-            (lead == Lead::none && !word_after(chars, end, words))) {
+            (lead == Lead::none && !word_after(chars, end, words) &&
+             !(words.yearless_triples && yearless_triple(chars, groups)))) {
             i = end;
             continue;
         }

@@ -39,6 +39,11 @@ struct SectionNumberWords {
     // apostrophe ("Bölüm 3.2'de"), which the language's readers read on its
     // last group.
     bool suffix_after_apostrophe = false;
+    // Whether three groups or more whose last cannot be a year (one digit
+    // or three: "iOS 17.4.1", "1.2.100") are such a number wherever they
+    // stand, where the language's date reader would read them as a date.
+    // An IPv4 address and groups of thousands stay what they are.
+    bool yearless_triples = false;
 };
 
 // The text with each such number written so; none when none is.

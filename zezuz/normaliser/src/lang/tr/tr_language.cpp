@@ -155,6 +155,7 @@ std::optional<CodePoints> join_scores(std::span<const char32_t> chars)
 constexpr auto section_words = std::to_array<std::u32string_view>({U"§"});
 constexpr auto section_stems =
     std::to_array<std::u32string_view>({U"sürüm", U"versiyon", U"bölüm", U"madde", U"kısım", U"fıkra", U"baskı"});
+// "Bölüm 3.2'de" takes its case suffix on its last group.
 const SectionNumberWords section_numbers{section_words, section_stems, section_stems, U"nokta", U"sürüm",
                                           true,          nullptr,       true};
 
