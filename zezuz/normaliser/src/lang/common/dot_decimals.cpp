@@ -34,6 +34,17 @@ bool unit_after(Chars chars, std::size_t end, bool (*unit_at)(Chars, std::size_t
     return signs.find(chars[at]) != std::u32string_view::npos || unit_at(chars, at);
 }
 
+// "6.30 h" is a clock time: minutes of two digits before an hour's "h".
+bool clock_before_h(Chars chars, std::size_t dot, std::size_t end)
+{
+    if (end - dot != 3 || chars[dot + 1] > U'5')
+        return false;
+    std::size_t at = end;
+    if (at < chars.size() && (chars[at] == U' ' || chars[at] == U'\u00A0'))
+        ++at;
+    return at < chars.size() && chars[at] == U'h' && (at + 1 >= chars.size() || !is_alnum_any_script(chars[at + 1]));
+}
+
 } // namespace
 
 bool table_key_at(const WordTable& table, std::span<const char32_t> chars, std::size_t pos)
@@ -69,7 +80,7 @@ std::optional<CodePoints> rewrite_dot_decimals(std::span<const char32_t> chars, 
         // More of a number after it ("1.2.3", "1.5,2") is no such decimal.
         const bool more = end + 1 < chars.size() && (chars[end] == U'.' || chars[end] == U',') &&
                           is_ascii_digit(chars[end + 1]);
-        if (!more && (minus_before(chars, i) || unit_after(chars, end, unit_at))) {
+        if (!more && !clock_before_h(chars, dot, end) && (minus_before(chars, i) || unit_after(chars, end, unit_at))) {
             if (!out)
                 out.emplace();
             out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied),

@@ -21,7 +21,8 @@ bool table_key_at(const WordTable& table, std::span<const char32_t> chars, std::
 // The text with each such decimal written with a comma: one or more digits,
 // a full stop and digits (not three), led by a minus sign or followed, right
 // after or one space after, by "%", "‰", "°", a currency sign or what
-// unit_at says is a unit of the language. None when there is none.
+// unit_at says is a unit of the language, but for a clock time's minutes
+// before "h" ("6.30 h"). None when there is none.
 std::optional<CodePoints> rewrite_dot_decimals(std::span<const char32_t> chars,
                                                bool (*unit_at)(std::span<const char32_t> chars, std::size_t pos));
 
