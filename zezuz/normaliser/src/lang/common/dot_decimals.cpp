@@ -5,6 +5,7 @@
 #include "text/ascii_chars.h"
 
 #include <string_view>
+#include <utility>
 
 namespace tavro::normaliser {
 namespace {
@@ -14,12 +15,10 @@ using Chars = std::span<const char32_t>;
 // The signs after a number that make it an amount of them, in any language.
 constexpr std::u32string_view signs = U"%\u2030\u00B0\u2103\u2109\u20AC$\u00A3\u00A5";
 
-bool is_minus(char32_t c) { return c == U'-' || c == U'\u2212'; }
-
 // A minus sign right before pos that starts a word of its own ("-42.1").
 bool minus_before(Chars chars, std::size_t pos)
 {
-    if (pos == 0 || !is_minus(chars[pos - 1]))
+    if (pos == 0 || chars[pos - 1] != U'-')
         return false;
     return pos == 1 || is_span_white(chars[pos - 2]) || chars[pos - 2] == U'(';
 }
@@ -60,27 +59,44 @@ bool table_key_at(const WordTable& table, std::span<const char32_t> chars, std::
 
 std::optional<CodePoints> rewrite_dot_decimals(std::span<const char32_t> chars, bool (*unit_at)(Chars, std::size_t))
 {
+    // The full stop and end of a decimal's shape starting at i, or none.
+    const auto decimal_at = [&](std::size_t i) -> std::optional<std::pair<std::size_t, std::size_t>> {
+        const bool led = i == 0 || !(is_alnum_any_script(chars[i - 1]) || chars[i - 1] == U'.' || chars[i - 1] == U',' ||
+                                     chars[i - 1] == U':' || chars[i - 1] == U'/');
+        std::size_t dot = i;
+        while (dot < chars.size() && is_ascii_digit(chars[dot]))
+            ++dot;
+        // "0600.1" is a clock's or a code's digits, not a number's.
+        if (!led || dot == i || dot >= chars.size() || chars[dot] != U'.' || (chars[i] == U'0' && dot - i > 1))
+            return std::nullopt;
+        std::size_t end = dot + 1;
+        while (end < chars.size() && is_ascii_digit(chars[end]))
+            ++end;
+        const std::size_t fraction = end - dot - 1;
+        // More of a number after it ("1.2.3", "1.5,2", "1.1/2") is no such decimal.
+        const bool more = end + 1 < chars.size() && (chars[end] == U'.' || chars[end] == U',' || chars[end] == U'/') &&
+                          is_ascii_digit(chars[end + 1]);
+        if (fraction == 0 || fraction == 3 || more || clock_before_h(chars, dot, end))
+            return std::nullopt;
+        return std::pair{dot, end};
+    };
+    const auto unit_follows = [&](std::size_t end) { return unit_after(chars, end, unit_at); };
     std::optional<CodePoints> out;
     std::size_t copied = 0;
     for (std::size_t i = 0; i < chars.size(); ++i) {
         if (!is_ascii_digit(chars[i]))
             continue;
-        const bool led = i == 0 || !(is_alnum_any_script(chars[i - 1]) || chars[i - 1] == U'.' || chars[i - 1] == U',');
-        std::size_t dot = i;
-        while (dot < chars.size() && is_ascii_digit(chars[dot]))
-            ++dot;
-        std::size_t end = dot + 1;
-        while (end < chars.size() && is_ascii_digit(chars[end]))
-            ++end;
-        const std::size_t fraction = end - dot - 1;
-        if (!led || dot >= chars.size() || chars[dot] != U'.' || fraction == 0 || fraction == 3) {
-            i = dot;
+        const auto decimal = decimal_at(i);
+        if (!decimal) {
+            while (i + 1 < chars.size() && is_ascii_digit(chars[i + 1]))
+                ++i;
             continue;
         }
-        // More of a number after it ("1.2.3", "1.5,2") is no such decimal.
-        const bool more = end + 1 < chars.size() && (chars[end] == U'.' || chars[end] == U',') &&
-                          is_ascii_digit(chars[end + 1]);
-        if (!more && !clock_before_h(chars, dot, end) && (minus_before(chars, i) || unit_after(chars, end, unit_at))) {
+        const auto [dot, end] = *decimal;
+        // The first of a range's two ("2.5-3.5 %") is as the second is.
+        const bool dash = end + 1 < chars.size() && (chars[end] == U'-' || chars[end] == U'\u2013');
+        const auto second = dash ? decimal_at(end + 1) : std::nullopt;
+        if (minus_before(chars, i) || unit_follows(end) || (second && unit_follows(second->second))) {
             if (!out)
                 out.emplace();
             out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied),
@@ -88,7 +104,7 @@ std::optional<CodePoints> rewrite_dot_decimals(std::span<const char32_t> chars, 
             out->push_back(U',');
             copied = dot + 1;
         }
-        i = end;
+        i = end - 1;
     }
     if (out)
         out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied), chars.end());

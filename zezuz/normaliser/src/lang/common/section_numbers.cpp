@@ -120,14 +120,26 @@ Lead lead_before(Chars chars, std::size_t pos, const SectionNumberWords& words)
     return letters && begins_with_any(chars, start, end, words.stems_before) ? Lead::word : Lead::none;
 }
 
-// Three groups or more whose last is no year's, nor thousands or an address.
+// Three groups or more whose last is no year's and none of four digits, nor
+// thousands or an address, standing as a word of their own: not after a
+// sign, a mark or a letter ("1,000.0.1", "10:05.2.1", "+33.2.1", "x^2.0.1"),
+// nor before more digits after a blank ("1.2.1 000").
 bool yearless_triple(Chars chars, const std::vector<Group>& groups)
 {
+    const std::size_t start = groups.front().start;
+    const std::size_t end = groups.back().end;
+    if (start > 0 && !is_span_white(chars[start - 1]) && chars[start - 1] != U'(')
+        return false;
+    if (end + 1 < chars.size() && is_span_white(chars[end]) && is_ascii_digit(chars[end + 1]))
+        return false;
     const std::size_t last = groups.back().end - groups.back().start;
     if (groups.size() < 3 || (last != 1 && last != 3))
         return false;
     const bool thousands = std::all_of(groups.begin() + 1, groups.end(),
                                        [](const Group& g) { return g.end - g.start == 3; });
+    // A group of four is a year's or a telephone number's ("212.555.1234.1").
+    if (std::any_of(groups.begin(), groups.end(), [](const Group& g) { return g.end - g.start == 4; }))
+        return false;
     const bool address = groups.size() == 4 && std::all_of(groups.begin(), groups.end(), [&](const Group& g) {
         unsigned value = 0;
         for (std::size_t i = g.start; i < g.end; ++i)

@@ -2,6 +2,7 @@
 
 #include "lang/common/digit_groups.h"
 #include "lang/common/dot_decimals.h"
+#include "lang/common/letters.h"
 #include "lang/common/rewrites_in_turn.h"
 #include "lang/common/roman_context.h"
 #include "lang/common/span_matcher.h"
@@ -84,7 +85,13 @@ const RomanContexts roman_contexts{
 // "2.5 %" and "-42.1 gradi" are decimals written with a full stop.
 bool unit_at(std::span<const char32_t> chars, std::size_t pos)
 {
-    return it_unit_follows(chars, pos, true) || it_unit_follows(chars, pos, false) || table_key_at(it_currency_major(), chars, pos);
+    // A unit is a word of its own: "g" is grams, "gatti" is no unit.
+    bool whole = false;
+    for (const bool plural : {false, true})
+        it_match_units(chars, pos, plural, [&](std::size_t end, const std::string&, std::int64_t) {
+            whole = whole || end >= chars.size() || !is_alnum_any_script(chars[end]);
+        });
+    return whole || table_key_at(it_currency_major(), chars, pos);
 }
 
 std::optional<CodePoints> prepare_numbers(std::span<const char32_t> chars)

@@ -1,5 +1,6 @@
 #include "lang/tr/dotted_frames.h"
 
+#include "lang/common/span_white.h"
 #include "text/ascii_chars.h"
 #include "text/unicode_classes.h"
 
@@ -40,6 +41,19 @@ bool after_saat(Chars chars, std::size_t pos)
     return pos == 5 || !is_alphabetic(chars[pos - 6]);
 }
 
+// Whether a clock time may end at e: at a blank or the text's end, before
+// a sentence's mark that ends it, or before a case suffix ("14.30'da").
+bool clock_ends(Chars chars, std::size_t e)
+{
+    if (e >= chars.size() || is_span_white(chars[e]))
+        return true;
+    const char32_t c = chars[e];
+    if (c == U'\'' || c == U'\u2019')
+        return e + 1 < chars.size() && is_alphabetic(chars[e + 1]);
+    const bool mark = c == U'.' || c == U',' || c == U';' || c == U'!' || c == U'?' || c == U')';
+    return mark && (e + 1 >= chars.size() || is_span_white(chars[e + 1]));
+}
+
 } // namespace
 
 std::optional<CodePoints> tr_frame_dotted_dates_and_clocks(std::span<const char32_t> chars)
@@ -54,8 +68,7 @@ std::optional<CodePoints> tr_frame_dotted_dates_and_clocks(std::span<const char3
         copied = upto;
     };
     for (std::size_t i = 0; i < chars.size(); ++i) {
-        if (!is_ascii_digit(chars[i]) || (i > 0 && (is_ascii_digit(chars[i - 1]) || chars[i - 1] == U'.' ||
-                                                    chars[i - 1] == U',' || chars[i - 1] == U':')))
+        if (!is_ascii_digit(chars[i]) || (i > 0 && !is_span_white(chars[i - 1]) && chars[i - 1] != U'('))
             continue;
         std::size_t dot = i;
         while (dot < chars.size() && is_ascii_digit(chars[dot]))
@@ -73,7 +86,7 @@ std::optional<CodePoints> tr_frame_dotted_dates_and_clocks(std::span<const char3
         }
         const unsigned left = value_of(chars, i, dot);
         const unsigned right = value_of(chars, dot + 1, end);
-        if (second == 2 && left <= 23 && right < 60 && after_saat(chars, i)) {
+        if (second == 2 && left <= 23 && right < 60 && after_saat(chars, i) && clock_ends(chars, end)) {
             put(dot);
             out->push_back(U':');
             copied = dot + 1;
