@@ -451,7 +451,8 @@ void agree_ranges(std::span<const char32_t> chars, std::size_t start, std::size_
 // A version's or section's number after its word ("на версия 1.2.10",
 // "раздел 3.2"), or of three groups whose last is no year, is read group by
 // group, never as a date.
-constexpr auto section_stems = std::to_array<std::u32string_view>({U"верси", U"раздел", U"подраздел", U"глав", U"параграф"});
+constexpr auto section_stems =
+    std::to_array<std::u32string_view>({U"верси", U"раздел", U"подраздел", U"глав", U"параграф"});
 // Each group whole, neuter as counting is ("едно точка две").
 std::optional<std::string> section_group_words(std::string_view digits)
 {

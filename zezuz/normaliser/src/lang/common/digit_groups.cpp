@@ -163,7 +163,8 @@ std::optional<CodePoints> join_digit_groups_of_ranges(std::span<const char32_t> 
             continue;
         }
         const std::size_t second = number_end(first + 1);
-        const bool grouped = grouped_end(chars, i, separators) > i || grouped_end(chars, first + 1, separators) > first + 1;
+        const bool grouped =
+            grouped_end(chars, i, separators) > i || grouped_end(chars, first + 1, separators) > first + 1;
         if (!grouped || !ends_number(second) || !smaller(i, first, first + 1, second)) {
             i = second - 1;
             continue;

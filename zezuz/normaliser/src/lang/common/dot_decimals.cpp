@@ -61,8 +61,8 @@ std::optional<CodePoints> rewrite_dot_decimals(std::span<const char32_t> chars, 
 {
     // The full stop and end of a decimal's shape starting at i, or none.
     const auto decimal_at = [&](std::size_t i) -> std::optional<std::pair<std::size_t, std::size_t>> {
-        const bool led = i == 0 || !(is_alnum_any_script(chars[i - 1]) || chars[i - 1] == U'.' || chars[i - 1] == U',' ||
-                                     chars[i - 1] == U':' || chars[i - 1] == U'/');
+        const bool led = i == 0 || !(is_alnum_any_script(chars[i - 1]) ||
+                                     std::u32string_view(U".,:/").find(chars[i - 1]) != std::u32string_view::npos);
         std::size_t dot = i;
         while (dot < chars.size() && is_ascii_digit(chars[dot]))
             ++dot;

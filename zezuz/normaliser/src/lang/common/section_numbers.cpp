@@ -215,7 +215,8 @@ std::optional<CodePoints> rewrite_section_numbers(std::span<const char32_t> char
         // A number written against a letter is part of its word ("v2.0.1"
         // where the language reads such a "v" itself).
         const bool in_word = i > 0 && is_alphabetic(chars[i - 1]) && lead != Lead::glued_v;
-        if (in_word || (words.dot_separates_thousands && thousands) || !ends_number(chars, end, words.suffix_after_apostrophe) ||
+        if (in_word || (words.dot_separates_thousands && thousands) ||
+            !ends_number(chars, end, words.suffix_after_apostrophe) ||
             (lead == Lead::none && !word_after(chars, end, words) &&
              !(words.yearless_triples && yearless_triple(chars, groups)))) {
             i = end;

@@ -99,7 +99,8 @@ std::optional<CodePoints> prepare_numbers(std::span<const char32_t> chars)
     return rewrite_in_turn(
         chars, [](std::span<const char32_t> text) { return rewrite_roman_numerals(text, roman_contexts); },
         [](std::span<const char32_t> text) { return rewrite_dot_decimals(text, unit_at); },
-        [](std::span<const char32_t> text) { return join_digit_groups_of_ranges(text, U"."); }, it_join_scores_and_ranges);
+        [](std::span<const char32_t> text) { return join_digit_groups_of_ranges(text, U"."); },
+        it_join_scores_and_ranges);
 }
 
 // "1 camera" is "una camera": the sentence spoken after the article agrees.

@@ -4,6 +4,7 @@
 #include "text/ascii_chars.h"
 #include "text/unicode_classes.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -54,6 +55,15 @@ bool clock_ends(Chars chars, std::size_t e)
     return mark && (e + 1 >= chars.size() || is_span_white(chars[e + 1]));
 }
 
+// Whether a blank and a word of dates ("tarihinde", "günü") follow e.
+bool date_word_after(Chars chars, std::size_t e)
+{
+    if (e + 1 >= chars.size() || chars[e] != U' ')
+        return false;
+    return std::any_of(date_stems.begin(), date_stems.end(),
+                       [&](std::u32string_view stem) { return word_begins(chars, e + 1, stem); });
+}
+
 } // namespace
 
 std::optional<CodePoints> tr_frame_dotted_dates_and_clocks(std::span<const char32_t> chars)
@@ -78,8 +88,8 @@ std::optional<CodePoints> tr_frame_dotted_dates_and_clocks(std::span<const char3
             ++end;
         const std::size_t first = dot - i;
         const std::size_t second = end - dot - 1;
-        const bool more = end < chars.size() && (is_ascii_digit(chars[end]) || chars[end] == U'.' || chars[end] == U',') &&
-                          end + 1 < chars.size() && is_ascii_digit(chars[end + 1]);
+        const bool more = end + 1 < chars.size() && (chars[end] == U'.' || chars[end] == U',') &&
+                          is_ascii_digit(chars[end + 1]);
         if (dot >= chars.size() || chars[dot] != U'.' || second == 0 || first > 2 || more) {
             i = dot;
             continue;
@@ -90,8 +100,7 @@ std::optional<CodePoints> tr_frame_dotted_dates_and_clocks(std::span<const char3
             put(dot);
             out->push_back(U':');
             copied = dot + 1;
-        } else if (second == 1 && left >= 1 && left <= 31 && right >= 1 && end + 1 < chars.size() &&
-                   chars[end] == U' ' && (word_begins(chars, end + 1, date_stems[0]) || word_begins(chars, end + 1, date_stems[1]))) {
+        } else if (second == 1 && left >= 1 && left <= 31 && right >= 1 && date_word_after(chars, end)) {
             put(dot + 1);
             out->push_back(U'0');
         }

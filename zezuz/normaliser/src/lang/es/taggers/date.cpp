@@ -220,9 +220,10 @@ void day_first(Chars chars, std::size_t start, std::vector<DateReading>& days, s
                 // digits ("25.12") or stand after a word of dates ("el 31.1");
                 // "Lee 2.1" and "9.5" are a version and a decimal.
                 const DateReading with_month = day.with("month", name.spoken, month.end, name.weight);
+                const bool year_follows =
+                    at(chars, month.end, U'.') && month.end + 1 < chars.size() && is_ascii_digit(chars[month.end + 1]);
                 if (separator != U'.' || month.end == day.end + 3 ||
-                    (word_one_space_before_is(chars, start, es_date_frame_words) &&
-                     !(at(chars, month.end, U'.') && month.end + 1 < chars.size() && is_ascii_digit(chars[month.end + 1]))))
+                    (word_one_space_before_is(chars, start, es_date_frame_words) && !year_follows))
                     out.push_back(with_month);
                 if (!at(chars, month.end, separator))
                     continue;
