@@ -81,8 +81,27 @@ std::optional<CodePoints> rewrite_dot_decimals(std::span<const char32_t> chars, 
         return std::pair{dot, end};
     };
     const auto unit_follows = [&](std::size_t end) { return unit_after(chars, end, unit_at); };
+    const auto value = [&](std::size_t start, std::size_t end) {
+        double whole = 0;
+        double scale = 0;
+        for (std::size_t k = start; k < end; ++k) {
+            if (chars[k] == U'.') {
+                scale = 1;
+                continue;
+            }
+            const double digit = static_cast<double>(chars[k] - U'0');
+            if (scale == 0) {
+                whole = whole * 10 + digit;
+            } else {
+                scale /= 10;
+                whole += digit * scale;
+            }
+        }
+        return whole;
+    };
     std::optional<CodePoints> out;
     std::size_t copied = 0;
+    std::size_t paired_second = chars.size() + 1; // where the second of a range just read starts
     for (std::size_t i = 0; i < chars.size(); ++i) {
         if (!is_ascii_digit(chars[i]))
             continue;
@@ -93,10 +112,22 @@ std::optional<CodePoints> rewrite_dot_decimals(std::span<const char32_t> chars, 
             continue;
         }
         const auto [dot, end] = *decimal;
-        // The first of a range's two ("2.5-3.5 %") is as the second is.
+        // A number glued after a dash is a range's second end, read as its
+        // first is, or what it follows is no number ("2.5.1-3.5 %").
+        const bool glued_after_dash = i >= 2 && (chars[i - 1] == U'-' || chars[i - 1] == U'\u2013') &&
+                                      !is_span_white(chars[i - 2]) && chars[i - 2] != U'(';
+        if (glued_after_dash && i != paired_second) {
+            i = end - 1;
+            continue;
+        }
+        // The first of a range's two, the smaller ("2.5-3.5 %"), is as the
+        // second is.
         const bool dash = end + 1 < chars.size() && (chars[end] == U'-' || chars[end] == U'\u2013');
         const auto second = dash ? decimal_at(end + 1) : std::nullopt;
-        if (minus_before(chars, i) || unit_follows(end) || (second && unit_follows(second->second))) {
+        const bool range = second && unit_follows(second->second) && value(i, end) < value(end + 1, second->second);
+        if (range)
+            paired_second = end + 1;
+        if (glued_after_dash || minus_before(chars, i) || (!dash && unit_follows(end)) || range) {
             if (!out)
                 out.emplace();
             out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied),
