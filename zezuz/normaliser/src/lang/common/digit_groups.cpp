@@ -152,8 +152,8 @@ std::optional<CodePoints> join_digit_groups_of_ranges(std::span<const char32_t> 
                 out->push_back(chars[k]);
     };
     for (std::size_t i = next_ascii_digit(chars, 0); i < chars.size(); i = next_ascii_digit(chars, i + 1)) {
-        if (i > 0 && (is_plain_digit(chars[i - 1]) || chars[i - 1] == U'.' || chars[i - 1] == U',' ||
-                      chars[i - 1] == U'-' || is_separator(separators, chars[i - 1]) || is_alphabetic(chars[i - 1])))
+        if (i > 0 && (is_plain_digit(chars[i - 1]) || std::u32string_view(U".,:/-").find(chars[i - 1]) != std::u32string_view::npos ||
+                      is_separator(separators, chars[i - 1]) || is_alphabetic(chars[i - 1])))
             continue;
         const std::size_t first = number_end(i);
         const bool dash = first + 1 < chars.size() && (chars[first] == U'-' || chars[first] == U'\u2013') &&
