@@ -16,6 +16,7 @@
 #include "lang/common/number_signs.h"
 #include "lang/common/rewrites_in_turn.h"
 #include "lang/common/scores_ranges.h"
+#include "lang/common/section_numbers.h"
 #include "lang/common/span_matcher.h"
 #include "lang/common/span_white.h"
 #include "make_language.h"
@@ -447,6 +448,19 @@ void agree_ranges(std::span<const char32_t> chars, std::size_t start, std::size_
     }
 }
 
+// A version's or section's number after its word ("на версия 1.2.10",
+// "раздел 3.2"), or of three groups whose last is no year, is read group by
+// group, never as a date.
+constexpr auto section_stems =
+    std::to_array<std::u32string_view>({U"верси", U"раздел", U"подраздел", U"глав", U"параграф"});
+// Each group whole, neuter as counting is ("едно точка две").
+std::optional<std::string> section_group_words(std::string_view digits)
+{
+    return bg_number_words(digits, BgGender::neuter);
+}
+const SectionNumberWords section_numbers{{},   section_stems, {}, U"точка", {}, false, section_group_words,
+                                         false, true};
+
 // "Спечелиха с 3-0": two numbers after a word of results are a score, "три
 // на нула", never a range or a ratio; "в." after a century's ordinal is
 // "век" before either.
@@ -462,7 +476,8 @@ std::optional<CodePoints> join_scores(std::span<const char32_t> chars)
     static constexpr std::array<RangeOpener, 2> clock_openers = {{{U"от", U" до "}, {U"между", U" и "}}};
     static const ClockRangeWords clock_words{clock_openers, U"", U" до "};
     return rewrite_in_turn(
-        chars, bg_centuries_after_ordinals,
+        chars, [](std::span<const char32_t> text) { return rewrite_section_numbers(text, section_numbers); },
+        bg_centuries_after_ordinals,
         [](std::span<const char32_t> text) { return join_clock_ranges(text, clock_words); },
         [](std::span<const char32_t> text) { return join_scores_and_ranges(text, words); });
 }

@@ -116,4 +116,72 @@ std::optional<CodePoints> join_digit_groups(std::span<const char32_t> chars, std
     return out;
 }
 
+std::optional<CodePoints> join_digit_groups_of_ranges(std::span<const char32_t> chars, std::u32string_view separators)
+{
+    const auto number_end = [&](std::size_t start) {
+        const std::size_t grouped = grouped_end(chars, start, separators);
+        if (grouped > start)
+            return grouped;
+        std::size_t end = start;
+        while (end < chars.size() && is_plain_digit(chars[end]))
+            ++end;
+        return end;
+    };
+    const auto ends_number = [&](std::size_t end) {
+        return end >= chars.size() ||
+               !(is_plain_digit(chars[end]) || ((chars[end] == U'.' || chars[end] == U',' || chars[end] == U'-' ||
+                                                 is_separator(separators, chars[end])) &&
+                                                end + 1 < chars.size() && is_plain_digit(chars[end + 1])));
+    };
+    // A range runs from the smaller number to the larger ("1.200-3" is no range).
+    const auto smaller = [&](std::size_t a, std::size_t a_end, std::size_t b, std::size_t b_end) {
+        std::u32string left, right;
+        for (std::size_t k = a; k < a_end; ++k)
+            if (is_plain_digit(chars[k]))
+                left.push_back(chars[k]);
+        for (std::size_t k = b; k < b_end; ++k)
+            if (is_plain_digit(chars[k]))
+                right.push_back(chars[k]);
+        return left.size() < right.size() || (left.size() == right.size() && left < right);
+    };
+    std::optional<CodePoints> out;
+    std::size_t copied = 0;
+    const auto put_digits = [&](std::size_t start, std::size_t end) {
+        for (std::size_t k = start; k < end; ++k)
+            if (is_plain_digit(chars[k]))
+                out->push_back(chars[k]);
+    };
+    for (std::size_t i = next_ascii_digit(chars, 0); i < chars.size(); i = next_ascii_digit(chars, i + 1)) {
+        if (i > 0 && (is_plain_digit(chars[i - 1]) || std::u32string_view(U".,:/-").find(chars[i - 1]) != std::u32string_view::npos ||
+                      is_separator(separators, chars[i - 1]) || is_alphabetic(chars[i - 1])))
+            continue;
+        const std::size_t first = number_end(i);
+        const bool dash = first + 1 < chars.size() && (chars[first] == U'-' || chars[first] == U'\u2013') &&
+                          is_plain_digit(chars[first + 1]);
+        if (!dash) {
+            i = first - 1;
+            continue;
+        }
+        const std::size_t second = number_end(first + 1);
+        const bool grouped =
+            grouped_end(chars, i, separators) > i || grouped_end(chars, first + 1, separators) > first + 1;
+        if (!grouped || !ends_number(second) || !smaller(i, first, first + 1, second)) {
+            i = second - 1;
+            continue;
+        }
+        if (!out)
+            out.emplace();
+        out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied),
+                    chars.begin() + static_cast<std::ptrdiff_t>(i));
+        put_digits(i, first);
+        out->push_back(chars[first]);
+        put_digits(first + 1, second);
+        copied = second;
+        i = second - 1;
+    }
+    if (out)
+        out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied), chars.end());
+    return out;
+}
+
 } // namespace tavro::normaliser

@@ -27,4 +27,10 @@ bool ip_address_shape(std::span<const char32_t> run);
 // no further separator-and-digit after the last. None when there is none.
 std::optional<CodePoints> join_digit_groups(std::span<const char32_t> chars, std::u32string_view separators);
 
+// The same for the two numbers of a range only, a hyphen or an en dash
+// between them and no space ("1.200-1.500 km"), one of them grouped: for
+// languages whose readers take a grouped number alone as it is, but whose
+// rule of ranges reads runs of digits.
+std::optional<CodePoints> join_digit_groups_of_ranges(std::span<const char32_t> chars, std::u32string_view separators);
+
 } // namespace tavro::normaliser

@@ -618,7 +618,10 @@ std::optional<CodePoints> join_unspaced_ranges(std::span<const char32_t> chars, 
             (!noun_before && a > 0 && std::u32string_view(U".,:-/+\u2013~\uFF5E").find(chars[a - 1]) != std::u32string_view::npos) ||
             (b < chars.size() && std::u32string_view(U".,:-/\u2013~\uFF5E").find(chars[b]) != std::u32string_view::npos))
             continue;
-        const bool counter_after = b < chars.size() && chars[b] >= 0x2E80 && is_alphabetic(chars[b]);
+        // A counter of those scripts, or what the language says counts the
+        // range ("km" in "1000-2000km").
+        const bool counter_after = b < chars.size() && ((chars[b] >= 0x2E80 && is_alphabetic(chars[b])) ||
+                                                        (counts && counts(text.substr(b))));
         if (!counter_after && !noun_before)
             continue;
         unsigned first = 0;

@@ -4,6 +4,7 @@
 #include "text/ascii_chars.h"
 #include "text/unicode_classes.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace tavro::normaliser {
@@ -72,12 +73,14 @@ std::vector<Group> dotted_groups(Chars chars, std::size_t pos)
 
 // Whether the number may end at e: before white space, the text's end or a
 // sentence's mark, not before a letter, sign or more of a number ("1.2.3a",
-// "1.2-3", "1.2,5").
-bool ends_number(Chars chars, std::size_t e)
+// "1.2-3", "1.2,5"); before an apostrophe and a letter where suffixed.
+bool ends_number(Chars chars, std::size_t e, bool suffixed)
 {
     if (e >= chars.size() || is_span_white(chars[e]))
         return true;
     const char32_t c = chars[e];
+    if (suffixed && (c == U'\'' || c == U'\u2019') && e + 1 < chars.size() && is_alphabetic(chars[e + 1]))
+        return true;
     const bool next_white = e + 1 >= chars.size() || is_span_white(chars[e + 1]);
     if (c == U'.')
         return next_white;
@@ -115,6 +118,35 @@ Lead lead_before(Chars chars, std::size_t pos, const SectionNumberWords& words)
     for (std::size_t i = start; i < end && letters; ++i)
         letters = is_alphabetic(chars[i]);
     return letters && begins_with_any(chars, start, end, words.stems_before) ? Lead::word : Lead::none;
+}
+
+// Three groups or more whose last is no year's and none of four digits, nor
+// thousands or an address, standing as a word of their own: not after a
+// sign, a mark or a letter ("1,000.0.1", "10:05.2.1", "+33.2.1", "x^2.0.1"),
+// nor before more digits after a blank ("1.2.1 000").
+bool yearless_triple(Chars chars, const std::vector<Group>& groups)
+{
+    const std::size_t start = groups.front().start;
+    const std::size_t end = groups.back().end;
+    if (start > 0 && !is_span_white(chars[start - 1]) && chars[start - 1] != U'(')
+        return false;
+    if (end + 1 < chars.size() && is_span_white(chars[end]) && is_ascii_digit(chars[end + 1]))
+        return false;
+    const std::size_t last = groups.back().end - groups.back().start;
+    if (groups.size() < 3 || (last != 1 && last != 3))
+        return false;
+    const bool thousands = std::all_of(groups.begin() + 1, groups.end(),
+                                       [](const Group& g) { return g.end - g.start == 3; });
+    // A group of four is a year's or a telephone number's ("212.555.1234.1").
+    if (std::any_of(groups.begin(), groups.end(), [](const Group& g) { return g.end - g.start == 4; }))
+        return false;
+    const bool address = groups.size() == 4 && std::all_of(groups.begin(), groups.end(), [&](const Group& g) {
+        unsigned value = 0;
+        for (std::size_t i = g.start; i < g.end; ++i)
+            value = value * 10 + static_cast<unsigned>(chars[i] - U'0');
+        return value <= 255;
+    });
+    return !thousands && !address;
 }
 
 bool word_after(Chars chars, std::size_t end, const SectionNumberWords& words)
@@ -183,8 +215,10 @@ std::optional<CodePoints> rewrite_section_numbers(std::span<const char32_t> char
         // A number written against a letter is part of its word ("v2.0.1"
         // where the language reads such a "v" itself).
         const bool in_word = i > 0 && is_alphabetic(chars[i - 1]) && lead != Lead::glued_v;
-        if (in_word || (words.dot_separates_thousands && thousands) || !ends_number(chars, end) ||
-            (lead == Lead::none && !word_after(chars, end, words))) {
+        if (in_word || (words.dot_separates_thousands && thousands) ||
+            !ends_number(chars, end, words.suffix_after_apostrophe) ||
+            (lead == Lead::none && !word_after(chars, end, words) &&
+             !(words.yearless_triples && yearless_triple(chars, groups)))) {
             i = end;
             continue;
         }

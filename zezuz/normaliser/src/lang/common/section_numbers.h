@@ -35,6 +35,15 @@ struct SectionNumberWords {
     // agree with the dot word ("un punto" for "uno punto"); none: the digits
     // are left for them to read.
     std::optional<std::string> (*group_words)(std::string_view digits) = nullptr;
+    // Whether a case suffix may be written on the number after an
+    // apostrophe ("Bölüm 3.2'de"), which the language's readers read on its
+    // last group.
+    bool suffix_after_apostrophe = false;
+    // Whether three groups or more whose last cannot be a year (one digit
+    // or three: "iOS 17.4.1", "1.2.100") are such a number wherever they
+    // stand, where the language's date reader would read them as a date.
+    // An IPv4 address and groups of thousands stay what they are.
+    bool yearless_triples = false;
 };
 
 // The text with each such number written so; none when none is.

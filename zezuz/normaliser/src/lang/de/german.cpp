@@ -3,10 +3,12 @@
 #include "lang/common/digit_groups.h"
 #include "lang/common/rewrites_in_turn.h"
 #include "lang/common/roman_context.h"
+#include "lang/common/dot_decimals.h"
 #include "lang/common/section_numbers.h"
 #include "lang/common/span_matcher.h"
 #include "lang/common/span_white.h"
 #include "lang/de/crossing.h"
+#include "lang/de/tables.h"
 #include "lang/de/scores_ranges.h"
 #include "lang/de/taggers/cardinal.h"
 #include "lang/de/taggers/date.h"
@@ -119,6 +121,12 @@ std::optional<std::string> section_group_words(std::string_view digits) { return
 
 const SectionNumberWords section_numbers{section_words, {}, {}, U"punkt", U"Version", true, section_group_words};
 
+// "3.50 €" and "2.5 %" are decimals written with a full stop.
+bool unit_at(std::span<const char32_t> chars, std::size_t pos)
+{
+    return table_key_at(de_unit_table(), chars, pos) || table_key_at(de_currency_table(), chars, pos);
+}
+
 std::optional<CodePoints> prepare_numbers(std::span<const char32_t> source)
 {
     const std::optional<CodePoints> spaced = space_after_number_sign(source);
@@ -144,7 +152,7 @@ std::optional<CodePoints> GermanLanguage::preprocess(std::span<const char32_t> s
 {
     return rewrite_in_turn(
         source, [](std::span<const char32_t> chars) { return rewrite_section_numbers(chars, section_numbers); },
-        prepare_numbers);
+        [](std::span<const char32_t> chars) { return rewrite_dot_decimals(chars, unit_at); }, prepare_numbers);
 }
 
 const Language& de_language() { return built_language_object<GermanLanguage>(); }

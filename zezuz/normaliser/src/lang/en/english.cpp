@@ -212,7 +212,9 @@ const ClockRangeWords en_clock_words{en_clock_openers, U"", U" to "};
 constexpr auto en_section_words = std::to_array<std::u32string_view>(
     {U"version", U"ver.", U"release", U"edition", U"section", U"subsection", U"sec.", U"chapter", U"ch.",
      U"clause", U"article", U"art.", U"paragraph", U"para.", U"§"});
-const SectionNumberWords en_section_numbers{en_section_words, {}, {}, U"point", U"version"};
+// "iOS 17.4.1" is a version too, where its last group is no year.
+const SectionNumberWords en_section_numbers{en_section_words, {},    {}, U"point", U"version",
+                                            false,            nullptr, false, true};
 
 // A range after what it counts or before it ("pages 12-20", "2-3 weeks")
 // is read with "to"; feet and inches written together ("6′2″", "5'10\"")

@@ -1,6 +1,7 @@
 #include "lang/es/es_language.h"
 
 #include "built_once.h"
+#include "lang/common/dot_decimals.h"
 #include "lang/common/forwarding_tagger.h"
 #include "lang/common/rewrites_in_turn.h"
 #include "lang/common/section_numbers.h"
@@ -105,11 +106,17 @@ std::optional<std::string> section_group_words(std::string_view digits)
 
 const SectionNumberWords section_numbers{section_words, {}, {}, U"punto", U"versión", true, section_group_words};
 
+// "Subió un 3.5 %" is a decimal written with a full stop.
+bool unit_at(std::span<const char32_t> chars, std::size_t pos)
+{
+    return table_key_at(es_measure_units(), chars, pos) || table_key_at(es_currencies(), chars, pos);
+}
+
 std::optional<CodePoints> es_prepare(std::span<const char32_t> chars)
 {
     return rewrite_in_turn(
         chars, [](std::span<const char32_t> text) { return rewrite_section_numbers(text, section_numbers); },
-        es_join_scores_and_ranges);
+        [](std::span<const char32_t> text) { return rewrite_dot_decimals(text, unit_at); }, es_join_scores_and_ranges);
 }
 
 LanguageDescription describe_es()

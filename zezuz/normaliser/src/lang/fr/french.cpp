@@ -427,7 +427,9 @@ std::optional<CodePoints> half_after_articles(std::span<const char32_t> chars)
 constexpr auto section_words = std::to_array<std::u32string_view>(
     {U"version", U"édition", U"section", U"chapitre", U"chap.", U"clause", U"article", U"art.", U"paragraphe",
      U"alinéa", U"§"});
-const SectionNumberWords section_numbers{section_words, {}, {}, U"point", U"version"};
+// "iOS 17.4.1" is a version too, where its last group is no year.
+const SectionNumberWords section_numbers{section_words, {},    {}, U"point", U"version",
+                                         false,         nullptr, false, true};
 
 std::optional<CodePoints> prepare_numbers(std::span<const char32_t> given)
 {

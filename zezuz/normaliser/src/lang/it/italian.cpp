@@ -1,12 +1,18 @@
 #include "lang/it/italian.h"
 
+#include "lang/common/digit_groups.h"
+#include "lang/common/dot_decimals.h"
+#include "lang/common/letters.h"
+#include "lang/common/rewrites_in_turn.h"
 #include "lang/common/roman_context.h"
 #include "lang/common/span_matcher.h"
 #include "lang/common/telephone_shapes.h"
 #include "lang/it/agreement.h"
+#include "lang/it/currency.h"
 #include "lang/it/number_words.h"
 #include "lang/it/scores_ranges.h"
 #include "lang/it/taggers/taggers.h"
+#include "lang/it/taggers/units.h"
 #include "lang/it/verbalize/verbalizers.h"
 #include "make_language.h"
 
@@ -76,11 +82,25 @@ const RomanContexts roman_contexts{
     [](unsigned value, std::u32string_view) { return ordinal_words(value); },
 };
 
+// "2.5 %" and "-42.1 gradi" are decimals written with a full stop.
+bool unit_at(std::span<const char32_t> chars, std::size_t pos)
+{
+    // A unit is a word of its own: "g" is grams, "gatti" is no unit.
+    bool whole = false;
+    for (const bool plural : {false, true})
+        it_match_units(chars, pos, plural, [&](std::size_t end, const std::string&, std::int64_t) {
+            whole = whole || end >= chars.size() || !is_alnum_any_script(chars[end]);
+        });
+    return whole || table_key_at(it_currency_major(), chars, pos);
+}
+
 std::optional<CodePoints> prepare_numbers(std::span<const char32_t> chars)
 {
-    const std::optional<CodePoints> roman = rewrite_roman_numerals(chars, roman_contexts);
-    std::optional<CodePoints> scored = it_join_scores_and_ranges(roman ? *roman : chars);
-    return scored ? scored : roman;
+    return rewrite_in_turn(
+        chars, [](std::span<const char32_t> text) { return rewrite_roman_numerals(text, roman_contexts); },
+        [](std::span<const char32_t> text) { return rewrite_dot_decimals(text, unit_at); },
+        [](std::span<const char32_t> text) { return join_digit_groups_of_ranges(text, U"."); },
+        it_join_scores_and_ranges);
 }
 
 // "1 camera" is "una camera": the sentence spoken after the article agrees.

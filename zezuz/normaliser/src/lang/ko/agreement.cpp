@@ -112,6 +112,11 @@ std::vector<std::u32string> build_native_counters()
     return counters;
 }
 
+bool is_unit_sign(char32_t c)
+{
+    return c == U'%' || c == U'\uFF05' || c == U'\u2103' || (c >= U'\u3380' && c <= U'\u33DF');
+}
+
 } // namespace
 
 std::u32string_view ko_range_counter(std::u32string_view text)
@@ -126,14 +131,26 @@ std::u32string_view ko_range_counter(std::u32string_view text)
     for (const std::u32string& counter : built_once<std::vector<std::u32string>, build_native_counters>())
         if (!counter.empty() && text.starts_with(counter))
             return counter;
-    return {};
+    // A unit in Latin letters or a sign too ("1000km에서 2000km", "10%에서 20%").
+    std::size_t letters = 0;
+    while (letters < text.size() && ((text[letters] >= U'a' && text[letters] <= U'z') ||
+                                     (text[letters] >= U'A' && text[letters] <= U'Z')))
+        ++letters;
+    if (letters == 0 && !text.empty() && is_unit_sign(text.front()))
+        return text.substr(0, 1);
+    return text.substr(0, letters);
 }
 
 bool ko_range_counts(std::u32string_view text)
 {
     static constexpr std::u32string_view not_counters = U"로으에이가은는을를와과도의까부만번";
-    return !text.empty() && text.front() >= U'\uAC00' && text.front() <= U'\uD7A3' &&
-           not_counters.find(text.front()) == std::u32string_view::npos;
+    if (text.empty())
+        return false;
+    // Units written in Latin letters or as signs ("km", "%", "℃", "㎏").
+    const char32_t c = text.front();
+    if ((c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || is_unit_sign(c))
+        return true;
+    return c >= U'\uAC00' && c <= U'\uD7A3' && not_counters.find(c) == std::u32string_view::npos;
 }
 
 std::optional<std::string> ko_counted_form(std::string_view number, const CountedNounPlace& place)

@@ -30,8 +30,9 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 10> stem_fix
 
 constexpr std::array<std::string_view, 4> apostrophes{"'", "`", "\u00B4", "\u2019"};
 
-// 1 to 10 characters, each one of the suffix letters.
-bool is_case_suffix(std::string_view text)
+} // namespace
+
+bool tr_is_case_suffix(std::string_view text)
 {
     std::size_t chars = 0;
     for (std::size_t i = 0; i < text.size(); ++chars) {
@@ -51,7 +52,7 @@ bool is_case_suffix(std::string_view text)
     return chars >= 1 && chars <= 10;
 }
 
-std::string with_suffix(std::string_view number, std::string_view suffix)
+std::string tr_cardinal_with_suffix(std::string_view number, std::string_view suffix)
 {
     std::string joined = tr_cardinal_words(number).value() + "+" + std::string(suffix);
     for (const auto& [from, to] : stem_fixes)
@@ -60,6 +61,8 @@ std::string with_suffix(std::string_view number, std::string_view suffix)
     std::erase(joined, '+');
     return joined;
 }
+
+namespace {
 
 void prefixed(std::string_view rest, std::string_view word, Readings& out)
 {
@@ -97,8 +100,8 @@ void tr_cardinal_readings(std::string_view text, Readings& out)
                 continue;
             const std::string_view before = text.substr(0, i);
             const std::string_view after = text.substr(i + mark.size());
-            if (is_case_suffix(after) && tr_is_cardinal(before))
-                out.add([&] { return with_suffix(before, after); });
+            if (tr_is_case_suffix(after) && tr_is_cardinal(before))
+                out.add([&] { return tr_cardinal_with_suffix(before, after); });
         }
         for (const std::string_view dash : {std::string_view("-"), std::string_view(":"), std::string_view("\u2013"),
                                             std::string_view("\u2014")}) {

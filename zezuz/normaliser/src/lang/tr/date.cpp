@@ -75,6 +75,19 @@ std::size_t split(std::string_view text, std::string_view separators, std::array
 void tr_date_readings(std::string_view text, Readings& out)
 {
     std::array<std::string_view, 4> parts;
+    // "12.05.2023'te": the case suffix on the year spoken.
+    for (const std::string_view mark : {std::string_view("'"), std::string_view("\u2019")}) {
+        const std::size_t at = text.find(mark);
+        if (at == std::string_view::npos || !tr_is_case_suffix(text.substr(at + mark.size())))
+            continue;
+        const std::string_view suffix = text.substr(at + mark.size());
+        if (split(text.substr(0, at), "-./", parts) == 3 && is_day(parts[0]) && is_year(parts[2]))
+            if (const auto month = month_number(parts[1]))
+                out.add([&] {
+                    return day_words(parts[0]) + " " + std::string(month_of(*month)) + " " +
+                           tr_cardinal_with_suffix(parts[2], suffix);
+                });
+    }
     const std::size_t spaced = split(text, " ", parts);
     if ((spaced == 2 || spaced == 3) && is_day(parts[0])) {
         if (const auto month = month_name(parts[1])) {

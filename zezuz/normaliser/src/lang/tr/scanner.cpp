@@ -444,7 +444,16 @@ void tr_propose_class(unsigned cls, std::span<const char32_t> chars, std::size_t
                 walk.measure_run = no_run;
             }
         }
-        if (date_digit) {
+        // "12.05.2023'te": a case suffix after an apostrophe ends a date.
+        const bool date_suffix = date_digit && walk.apostrophe_seen;
+        if (date_digit && (c == U'\'' || c == U'\u2019')) {
+            if (walk.apostrophe_seen || walk.date_run != no_run)
+                return;
+            walk.apostrophe_seen = true;
+        } else if (date_suffix) {
+            if (!letter)
+                return;
+        } else if (date_digit) {
             if (letter) {
                 if (walk.date_run == no_run)
                     walk.date_run = offset;
@@ -484,7 +493,7 @@ void tr_propose_class(unsigned cls, std::span<const char32_t> chars, std::size_t
         const std::string_view so_far = whole.substr(from, scratch.byte_offsets[e] - from);
         if (money_digit && walk.money_run != no_run && !is_code_letter_prefix(so_far.substr(walk.money_run), false))
             return;
-        if (date_digit && walk.date_run != no_run && !is_date_word(so_far.substr(walk.date_run), false))
+        if (date_digit && !date_suffix && walk.date_run != no_run && !is_date_word(so_far.substr(walk.date_run), false))
             return;
         if (whitelist_digit && walk.whitelist_run != no_run && !walk.after_caret &&
             !is_math_word(so_far.substr(walk.whitelist_run), false))
@@ -511,7 +520,7 @@ void tr_propose_class(unsigned cls, std::span<const char32_t> chars, std::size_t
             continue;
         if ((needs_digit(cls) && !walk.digit_seen) || (cls == fraction_class && !walk.digit_seen && !walk.vulgar_seen))
             continue;
-        if (cls == date_class && !is_ascii_digit(c) && !contains(U".CDESabiklmnrstuyzÖ", c))
+        if (cls == date_class && !is_ascii_digit(c) && !contains(U".CDESabiklmnrstuyzÖ", c) && !date_suffix)
             continue;
         // An amount whose currency's full stop ends the sentence leaves the
         // stop to the sentence.

@@ -8,6 +8,7 @@
 #include "lang/common/span_white.h"
 #include "lang/common/verbalizers.h"
 #include "lang/tr/classes.h"
+#include "lang/tr/dotted_frames.h"
 #include "lang/tr/number_words.h"
 #include "make_language.h"
 #include "tag/fields.h"
@@ -154,13 +155,15 @@ std::optional<CodePoints> join_scores(std::span<const char32_t> chars)
 constexpr auto section_words = std::to_array<std::u32string_view>({U"§"});
 constexpr auto section_stems =
     std::to_array<std::u32string_view>({U"sürüm", U"versiyon", U"bölüm", U"madde", U"kısım", U"fıkra", U"baskı"});
-const SectionNumberWords section_numbers{section_words, section_stems, section_stems, U"nokta", U"sürüm", true};
+// "Bölüm 3.2'de" takes its case suffix on its last group.
+const SectionNumberWords section_numbers{section_words, section_stems, section_stems, U"nokta", U"sürüm",
+                                          true,          nullptr,       true};
 
 std::optional<CodePoints> prepare_numbers(std::span<const char32_t> chars)
 {
     return rewrite_in_turn(
         chars, [](std::span<const char32_t> text) { return rewrite_section_numbers(text, section_numbers); },
-        join_scores);
+        tr_frame_dotted_dates_and_clocks, join_scores);
 }
 
 LanguageDescription describe_tr()

@@ -4,6 +4,8 @@
 #include "lang/common/letters.h"
 #include "lang/common/mark_run.h"
 #include "lang/common/reading_sink.h"
+#include "lang/common/rewrites_in_turn.h"
+#include "lang/common/section_numbers.h"
 #include "lang/common/scores_ranges.h"
 #include "lang/common/span_matcher.h"
 #include "lang/common/span_white.h"
@@ -359,13 +361,30 @@ std::optional<CodePoints> join_scores(std::span<const char32_t> chars)
     return join_scores_and_ranges(chars, words);
 }
 
+// A version's or section's number after its word ("на версію 1.2.10",
+// "розділ 3.2"), or of three groups whose last is no year, is read group by
+// group, never as a date.
+constexpr auto section_stems =
+    std::to_array<std::u32string_view>({U"версі", U"розділ", U"підрозділ", U"глав", U"пункт", U"параграф"});
+// Each group whole, masculine as counting is ("один крапка два").
+std::optional<std::string> section_group_words(std::string_view digits) { return uk_cardinal_words(digits); }
+const SectionNumberWords section_numbers{{},   section_stems, {}, U"крапка", {}, false, section_group_words,
+                                         false, true};
+
+std::optional<CodePoints> prepare_numbers(std::span<const char32_t> chars)
+{
+    return rewrite_in_turn(
+        chars, [](std::span<const char32_t> text) { return rewrite_section_numbers(text, section_numbers); },
+        join_scores);
+}
+
 LanguageDescription describe_uk()
 {
     LanguageDescription uk("uk", {2, 0}, basic_verbalize_token);
     uk.taggers.push_back(std::make_unique<UkTagger>());
     uk.span_matcher = std::make_unique<SpanMatcher>(span_matcher_new(uk_span_matcher_weight));
     uk.verbalize_sentence = uk_verbalize_sentence;
-    uk.preprocess = join_scores;
+    uk.preprocess = prepare_numbers;
     return uk;
 }
 

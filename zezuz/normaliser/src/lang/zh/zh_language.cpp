@@ -28,12 +28,14 @@ bool zh_ascii_digit(char32_t c)
     return c >= U'0' && c <= U'9';
 }
 
-// "4-6天" and "3–5个" are ranges of what they count, read with 到, where the
-// hyphen would be heard as a minus: two numbers of one to three digits,
-// the first the smaller, the second followed by a Chinese character.
+// "4-6天", "3–5个" and "5000-8000之间" are ranges of what they count, read
+// with 到, where the hyphen would be heard as a minus: two numbers of one to
+// three digits, or of up to seven not led by a zero, the first the smaller,
+// the second followed by a Chinese character.
 std::optional<CodePoints> join_counted_ranges(std::span<const char32_t> chars)
 {
     constexpr std::size_t longest = 3;
+    constexpr std::size_t longest_thousands = 7;
     std::optional<CodePoints> out;
     std::size_t copied = 0;
     for (std::size_t i = 1; i + 1 < chars.size(); ++i) {
@@ -45,7 +47,9 @@ std::optional<CodePoints> join_counted_ranges(std::span<const char32_t> chars)
         std::size_t b = i + 1;
         while (b < chars.size() && zh_ascii_digit(chars[b]))
             ++b;
-        if (a == i || b == i + 1 || i - a > longest || b - i - 1 > longest || b >= chars.size() ||
+        const bool thousands = a < i && b > i + 1 && chars[a] != U'0' && chars[i + 1] != U'0' &&
+                               i - a <= longest_thousands && b - i - 1 <= longest_thousands;
+        if (a == i || b == i + 1 || ((i - a > longest || b - i - 1 > longest) && !thousands) || b >= chars.size() ||
             chars[b] < 0x2E80 || !is_alphabetic(chars[b]) ||
             (a > 0 && (zh_ascii_digit(chars[a - 1]) || std::u32string_view(U".,:-/+").find(chars[a - 1]) != std::u32string_view::npos)))
             continue;

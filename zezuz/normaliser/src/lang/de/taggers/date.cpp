@@ -1,5 +1,6 @@
 #include "lang/de/taggers/date.h"
 
+#include "lang/common/word_before.h"
 #include "lang/de/tables.h"
 #include "lang/de/taggers/cardinal.h"
 #include "lang/de/taggers/taggers.h"
@@ -119,6 +120,17 @@ bool month_stop_at(Text text, std::size_t e)
                         [](char32_t c) { return de_is_alphanumeric(c); });
 }
 
+// The words after which a day and month stand as a date ("am 24.12",
+// "seit dem 1.1"), where no unit or further digit follows them.
+constexpr auto date_frame_words = std::to_array<std::u32string_view>({U"am", U"dem", U"vom", U"zum", U"den"});
+
+bool in_date_frame(Text text, std::size_t pos, std::size_t end)
+{
+    if (end < text.size() && text[end] != U' ' && text[end] != U',' && text[end] != U';')
+        return false;
+    return word_one_space_before_is(text, pos, date_frame_words);
+}
+
 void day_first(Text text, std::size_t pos, ReadingSink& sink)
 {
     for (const Numbered& day : numbers_at(text, pos, 31)) {
@@ -151,10 +163,14 @@ void day_first(Text text, std::size_t pos, ReadingSink& sink)
             const std::string& name = de_month_names()[month.value - 1];
             const std::size_t e = month.end;
             // A day and month alone are written with the month's full stop
-            // ("am 3.4."): "Kapitel 3.2" is no date.
-            if (!month_stop_at(text, e))
+            // ("am 3.4."), or stand where a date does ("am 24.12 um"):
+            // "Kapitel 3.2" and "Siehe 3.2" are no dates.
+            const bool stop = month_stop_at(text, e);
+            if (!stop && !in_date_frame(text, pos, e))
                 continue;
             sink.emit(e, date_weight, [&] { return day_month_token(day_words(), name, nullptr); });
+            if (!stop)
+                continue;
             const DeYearClass year = de_classify_year(text, e + 1);
             if (year.reading != DeYearReading::none)
                 sink.emit(e + 5, date_weight + year.weight, [&] {

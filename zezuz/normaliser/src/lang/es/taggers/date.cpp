@@ -1,3 +1,4 @@
+#include "lang/common/word_before.h"
 #include "lang/es/graph_utils.h"
 #include "lang/es/es_language.h"
 #include "lang/es/number_words.h"
@@ -216,9 +217,13 @@ void day_first(Chars chars, std::size_t start, std::vector<DateReading>& days, s
             for (const Number& month : date_number(chars, day.end + 1, 12)) {
                 const WordTableEntry& name = es_months().entries.at(month.value - 1);
                 // A day and month alone with a full stop have a month of two
-                // digits ("25.12"); "2.1" and "9.5" are a version and a decimal.
+                // digits ("25.12") or stand after a word of dates ("el 31.1");
+                // "Lee 2.1" and "9.5" are a version and a decimal.
                 const DateReading with_month = day.with("month", name.spoken, month.end, name.weight);
-                if (separator != U'.' || month.end == day.end + 3)
+                const bool year_follows =
+                    at(chars, month.end, U'.') && month.end + 1 < chars.size() && is_ascii_digit(chars[month.end + 1]);
+                if (separator != U'.' || month.end == day.end + 3 ||
+                    (word_one_space_before_is(chars, start, es_date_frame_words) && !year_follows))
                     out.push_back(with_month);
                 if (!at(chars, month.end, separator))
                     continue;

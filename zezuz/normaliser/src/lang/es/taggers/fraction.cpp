@@ -1,5 +1,6 @@
 #include "lang/es/taggers/fraction.h"
 
+#include "lang/common/date_frame.h"
 #include "lang/es/number_words.h"
 #include "lang/es/ordinal_words.h"
 #include "lang/es/tables.h"
@@ -184,8 +185,12 @@ void es_scan_fractions(Chars chars, std::size_t start, ReadingSink& sink)
         if (!word_table_prefix_next(walk))
             return;
     }
-    for (const FractionReading& r : es_fraction_spans(chars, start))
+    for (const FractionReading& r : es_fraction_spans(chars, start)) {
+        // "el 24/12" and "15/03" are a day and month, which the date reader reads.
+        if (framed_day_and_month(chars, start, r.end, U'/', es_date_frame_words))
+            continue;
         sink.emit(r.end, fraction_weight + r.weight, r.rank, [&] { return "fraction { " + r.fields + " }"; });
+    }
 }
 
 } // namespace tavro::normaliser::es

@@ -7,13 +7,17 @@
 #include "lang/es/taggers/reader.h"
 #include "language.h"
 
+#include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace tavro::normaliser::es {
 
 inline constexpr std::int64_t es_whitelist_weight = 1010000;
 inline constexpr std::int64_t es_number_weight = 1100000;
 inline constexpr std::int64_t es_word_weight = 200000000;
+// Lower-case words a date stands after ("el 24/12", "hasta el 31.1").
+inline constexpr std::array<std::u32string_view, 5> es_date_frame_words{U"el", U"del", U"al", U"desde", U"hasta"};
 
 // A reader that renders by running its routine again (reader.h).
 template <void (*scan)(Chars, std::size_t, ReadingSink&)>

@@ -1,8 +1,11 @@
 #include "lang/ko/tables.h"
 #include "lang/ko/taggers/taggers.h"
+#include "lang/common/letters.h"
 #include "text/ascii_chars.h"
 
 #include <array>
+#include <optional>
+#include <utility>
 
 namespace tavro::normaliser::ko {
 namespace {
@@ -19,7 +22,8 @@ struct DatePiece {
                                   // or the name written from start to end
     std::string_view joiner{};
     std::string_view second{};
-    bool glued = false; // written right after the previous field
+    bool glued = false;  // written right after the previous field
+    bool listed = false; // weekday: a list of days from start to end
 };
 
 struct DatePieces {
@@ -56,8 +60,28 @@ void write_month_number(std::string& out, Chars text, std::size_t start, std::si
         ko_read_cardinal_digits(text, start, end, out);
 }
 
+// A list of days as written, each day spoken, days written together apart
+// by a space.
+void write_day_list(std::string& out, Chars text, std::size_t start, std::size_t end)
+{
+    for (std::size_t i = start; i < end; ++i) {
+        const auto day = ko_weekday_at(text, i);
+        if (!day) {
+            ko_append_utf8(out, text, i, i + 1);
+            continue;
+        }
+        if (i > start && ko_weekday_at(text, i - 1))
+            out += ' ';
+        out += *day;
+    }
+}
+
 void write_weekday_names(std::string& out, Chars text, const DatePiece& p)
 {
+    if (p.listed) {
+        write_day_list(out, text, p.start, p.end);
+        return;
+    }
     if (p.end > p.start) // a full name, as written
         ko_append_utf8(out, text, p.start, p.end);
     out += p.first;
@@ -101,6 +125,20 @@ constexpr std::array<std::u32string_view, 8> full_weekdays{U"월요일", U"화�
 bool is_open(char32_t c) { return c == U'(' || c == 0xFF08; }
 bool is_close(char32_t c) { return c == U')' || c == 0xFF09; }
 bool is_separator(char32_t c) { return c == U'-' || c == U'.' || c == U'/'; }
+bool is_list_mark(char32_t c)
+{
+    return c == U',' || c == 0xFF0C || c == 0x3001 || c == 0x00B7 || c == 0x30FB || c == U'/' || c == U'~' ||
+           c == 0x301C || c == 0xFF5E || c == U'-' || c == 0x2013;
+}
+
+// The days in calendar order: two written together are a list of days only
+// in that order ("월화", "토일"), so that words such as 금일 stay words.
+constexpr std::u32string_view calendar_days = U"월화수목금토일";
+bool next_in_week(char32_t a, char32_t b)
+{
+    const std::size_t i = calendar_days.find(a);
+    return i != std::u32string_view::npos && i + 1 < calendar_days.size() && calendar_days[i + 1] == b;
+}
 
 class DateReader {
 public:
@@ -366,8 +404,76 @@ private:
         parenthesised_weekdays(start, [&](std::size_t e, const DatePiece& day) {
             weekday_suffix(e, 0, DatePieces{}.plus(day), pusher());
         });
-        if (const auto day = ko_weekday_at(t_, start))
-            weekday_suffix(start + 1, 0, DatePieces{}.plus(weekday_piece(*day)), pusher());
+        if (const auto end = day_list_end(start)) {
+            DatePiece list{DateKind::weekday, start, *end};
+            list.listed = true;
+            weekday_suffix(*end, 0, DatePieces{}.plus(list), pusher());
+        }
+    }
+
+    // A weekday's syllable standing alone is mostly a word of its own (할 수
+    // 있다, 금 반지, 일 년): outside brackets it is a day only in a list of
+    // days, written together ("월화") or apart by list marks ("월, 수, 금"),
+    // read whole from its first day. The list's end, when one starts at p.
+    std::optional<std::size_t> day_list_end(std::size_t p) const
+    {
+        const auto first = day_item(p);
+        if (!first || first->first != p || listed_before(p))
+            return std::nullopt;
+        std::size_t end = first->second;
+        bool several = end - p >= 2;
+        while (const auto next = listed_after(end)) {
+            end = *next;
+            several = true;
+        }
+        if (!several)
+            return std::nullopt;
+        return end;
+    }
+
+    // The end of the day that follows a list mark after the day ending at e.
+    std::optional<std::size_t> listed_after(std::size_t e) const
+    {
+        const std::size_t mark = ko_skip_space(t_, e);
+        if (!is_list_mark(at(mark)))
+            return std::nullopt;
+        const std::size_t next = ko_skip_space(t_, mark + 1);
+        const auto item = day_item(next);
+        if (!item || item->first != next)
+            return std::nullopt;
+        return item->second;
+    }
+
+    // Whether a day and a list mark come before the day starting at p.
+    bool listed_before(std::size_t p) const
+    {
+        std::size_t before = p;
+        while (before > 0 && ko_is_space_or_nbsp(t_[before - 1]))
+            --before;
+        if (before == 0 || !is_list_mark(t_[before - 1]))
+            return false;
+        --before;
+        while (before > 0 && ko_is_space_or_nbsp(t_[before - 1]))
+            --before;
+        const auto previous = before > 0 ? day_item(before - 1) : std::nullopt;
+        return previous && previous->second == before;
+    }
+
+    // The days written together around p, in calendar order, as a word of
+    // their own; none when p holds no day or a letter touches the run.
+    std::optional<std::pair<std::size_t, std::size_t>> day_item(std::size_t p) const
+    {
+        if (!ko_weekday_at(t_, p))
+            return std::nullopt;
+        std::size_t b = p;
+        while (b > 0 && next_in_week(t_[b - 1], t_[b]))
+            --b;
+        std::size_t e = p + 1;
+        while (e < n_ && next_in_week(t_[e - 1], t_[e]))
+            ++e;
+        if ((b > 0 && is_alnum_any_script(t_[b - 1])) || (e < n_ && is_alnum_any_script(t_[e])))
+            return std::nullopt;
+        return std::pair{b, e};
     }
 
     // Numeric dates: the date alone, then its weekday forms glued, then

@@ -1,4 +1,5 @@
 #include "built_once.h"
+#include "lang/common/date_frame.h"
 #include "lang/pt/tables.h"
 #include "lang/pt/taggers/cardinal.h"
 #include "lang/pt/taggers/taggers.h"
@@ -219,11 +220,23 @@ void PtDateTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCandida
             out.push_back({std::move(*text), static_cast<std::uint32_t>(end), weight_, 0});
             continue;
         }
+        bool read_numeric = false;
         for (char32_t c : date_tables().separators)
             if (auto read = numeric(s, c)) {
                 out.push_back({std::move(read->first), static_cast<std::uint32_t>(end), weight_ + read->second, 0});
+                read_numeric = true;
                 break;
             }
+        // A day and month alone after a word of dates ("até 31/12"), or with a
+        // leading zero ("15/03"), read as the day-first date is.
+        if (!read_numeric && framed_day_and_month(chars, pos, end, U'/', pt_date_frame_words)) {
+            const auto slash = static_cast<std::size_t>(std::find(s.begin(), s.end(), U'/') - s.begin());
+            const auto day = pt_day_words(s.subspan(0, slash));
+            const auto month = month_word(s.subspan(slash + 1));
+            if (day && month)
+                out.push_back({"date { day: \"" + *day + "\" month: \"" + *month + "\" preserve_order: true }",
+                               static_cast<std::uint32_t>(end), weight_, 0});
+        }
     }
 }
 

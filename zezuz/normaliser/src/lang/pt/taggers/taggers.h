@@ -5,13 +5,18 @@
 
 #include "lang/pt/graph_utils.h"
 
+#include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace tavro::normaliser {
 class SpanMatcher;
 }
 
 namespace tavro::normaliser::pt {
+
+// Lower-case words a date stands after ("até 31/12", "no dia 2/1").
+inline constexpr std::array<std::u32string_view, 6> pt_date_frame_words{U"até", U"em", U"dia", U"desde", U"no", U"ao"};
 
 class PtTagger : public Tagger {
 public:

@@ -335,13 +335,18 @@ std::optional<std::string> pt_verbalize_date(const FieldList& fields)
     const auto day = pt_next_field(cursor, "day");
     const auto month = day ? pt_next_field(cursor, "month") : std::nullopt;
     const auto year = month ? pt_next_field(cursor, "year") : std::nullopt;
-    if (!year)
+    // A day and month alone, which the date reader writes in their order
+    // ("até 31/12"), are said as a whole date's are.
+    if (!year && !(month && pt_next_key_is(cursor, "preserve_order")))
         return std::nullopt;
     skip_preserve_order(cursor);
     if (!pt_at_end(cursor))
         return std::nullopt;
     const std::string& de = date_preposition();
-    return std::string(*day) + " " + de + "  " + std::string(*month) + " " + de + "  " + std::string(*year);
+    std::string out = std::string(*day) + " " + de + "  " + std::string(*month);
+    if (year)
+        out += " " + de + "  " + std::string(*year);
+    return out;
 }
 
 std::optional<std::string> pt_verbalize_time(const FieldList& fields)
