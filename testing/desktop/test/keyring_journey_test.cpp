@@ -687,6 +687,36 @@ TEST(AiWaitJourney, AWorkflowDraftingScenesStopsWithItsProjectAndDraftsNothingIn
   EXPECT_EQ(program.close(), 0);
 }
 
+// A character whose name is 39,000 letters long stops no request: the
+// suggestion asked for in Write is sent with the codex entry of the
+// character the sentence names, and its answer shown, where every request
+// read "Couldn\u2019t read that paragraph" and sent nothing.
+TEST(LongNameJourney, AParagraphRequestGoesOutBesideACharacterOf39000Letters) {
+  tavro::ai::testing::FakeServer provider;
+  serveHarbourModel(provider);
+  ScratchHome home;
+  const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
+  std::string longName = "Tobias";
+  while (longName.size() < 39000) longName += "tobias";
+  addCharacter(library, "c0tobias", longName, "A boatman.");
+  addCharacter(library, "c0dawn00", "Dawn", "A boatwoman who rows at first light.");
+  writeAiPreferences(library, home.path());
+  Program program(StartOptions(home.path()));
+  program.activate();
+  program.waitFor(Query::byIdPrefix("doc-"));
+  addOwnServer(program, provider.url());
+  typeASentence(program);
+  sendASuggestionRequest(program);
+  const Element suggestion = program.waitFor(Query::byId("ai.proposal.text"));
+  program.waitUntil([&] { return suggestion.name() == "The ferry left."; }, "the server's suggestion shown");
+  const std::string sent = provider.lastRequest().body;
+  EXPECT_NE(sent.find("A boatwoman who rows at first light."), std::string::npos) << "Dawn's entry went with it";
+  EXPECT_EQ(sent.find("A boatman."), std::string::npos) << "the character the sentence does not name went too";
+  input::press("Escape");
+  program.waitUntilGone(Query::byId("ai.sheet"));
+  EXPECT_EQ(program.close(), 0);
+}
+
 // Placeholder voices as an author meets them: with the voice designer's pack
 // downloaded but no talker library beside the program, Plan > AI workflows
 // says what the workflow needs and Run stays off; started again as a
