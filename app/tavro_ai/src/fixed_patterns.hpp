@@ -112,12 +112,4 @@ inline constexpr FixedPattern kAll[] = {
 };
 
 }  // namespace patterns
-
-// An expression (already escaped) matched only as a whole: no letter or digit just before or after it.
-inline std::u16string wholeWordsPattern(std::u16string_view escaped) {
-  std::u16string pattern(u"(?<![\\p{L}\\p{N}])");
-  pattern += escaped;
-  pattern += u"(?![\\p{L}\\p{N}])";
-  return pattern;
-}
 }  // namespace tavro::ai::detail

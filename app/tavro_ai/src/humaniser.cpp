@@ -3,6 +3,7 @@
 #include "llm/json_read.hpp"
 #include "regex_cache.hpp"
 #include "tavro_platform/text/utf16.hpp"
+#include "tavro_platform/text/whole_words.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -46,7 +47,7 @@ bool closes(std::u16string_view text, std::size_t quote) {
 }  // namespace
 
 struct Humaniser::CompiledBanned {
-  std::vector<platform::Regex> regexes;
+  std::vector<std::u16string> phrases;
 };
 
 Humaniser Humaniser::fromJson(const std::string& text) {
@@ -112,28 +113,23 @@ std::vector<LintIssue> Humaniser::lint(std::u16string_view text) const {
   }
   if (!compiledBanned_) {
     auto compiled = std::make_shared<CompiledBanned>();
-    for (const auto& phrase : banned) {
-      // A straight apostrophe in a phrase also matches a curly one.
-      std::u16string pattern;
-      const std::u16string phrase16 = platform::toUtf16(phrase);
-      std::size_t piece = 0;
-      for (std::size_t quote; (quote = phrase16.find(u'\'', piece)) != std::u16string::npos; piece = quote + 1) {
-        pattern += platform::Regex::escape(std::u16string_view(phrase16).substr(piece, quote - piece)) + u"['\u2019]";
-      }
-      pattern += platform::Regex::escape(std::u16string_view(phrase16).substr(piece));
-      compiled->regexes.emplace_back(detail::wholeWordsPattern(pattern),
-                                     platform::RegexOptions{.caseInsensitive = true});
-    }
+    for (const auto& phrase : banned) compiled->phrases.push_back(platform::toUtf16(phrase));
     compiledBanned_ = std::move(compiled);
   }
-  const auto addAll = [&](const platform::Regex& regex, LintKind kind) {
-    for (const auto& match : regex.allMatches(text)) {
-      issues.push_back(
-          {kind, match.span.start, match.span.end, std::u16string(text.substr(match.span.start, match.span.length()))});
-    }
+  const auto add = [&](LintKind kind, std::size_t start, std::size_t end) {
+    issues.push_back({kind, start, end, std::u16string(text.substr(start, end - start))});
   };
-  for (const auto& regex : compiledBanned_->regexes) addAll(regex, LintKind::bannedPhrase);
-  for (const platform::Regex* regex : notXButYRegexes()) addAll(*regex, LintKind::notXButY);
+  // A straight apostrophe in a phrase also matches a curly one.
+  const platform::WholeWordOptions phraseOptions{.caseInsensitive = true, .anyApostrophe = true};
+  for (const auto& phrase : compiledBanned_->phrases) {
+    std::optional<platform::TextSpan> found = platform::findWholeWords(text, phrase, phraseOptions);
+    for (; found; found = platform::findWholeWords(text, phrase, phraseOptions, found->end)) {
+      add(LintKind::bannedPhrase, found->start, found->end);
+    }
+  }
+  for (const platform::Regex* regex : notXButYRegexes()) {
+    for (const auto& match : regex->allMatches(text)) add(LintKind::notXButY, match.span.start, match.span.end);
+  }
   std::stable_sort(issues.begin(), issues.end(),
                    [](const LintIssue& a, const LintIssue& b) { return a.start < b.start; });
   return issues;

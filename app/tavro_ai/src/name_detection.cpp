@@ -3,6 +3,7 @@
 #include "tavro_ai/context.hpp"
 #include "tavro_platform/text/text_case.hpp"
 #include "tavro_platform/text/utf16.hpp"
+#include "tavro_platform/text/whole_words.hpp"
 
 #include <algorithm>
 #include <limits>
@@ -28,11 +29,9 @@ std::vector<std::u16string> wordsOf(const std::u16string& name) {
 
 // Where the text first names this as a whole, or none.
 std::optional<std::size_t> firstWhole(std::u16string_view text, const std::u16string& name, bool ignoreCase) {
-  const platform::Regex regex(detail::wholeWordsPattern(platform::Regex::escape(name)),
-                              {.caseInsensitive = ignoreCase});
-  auto match = regex.firstMatch(text);
-  if (!match) return std::nullopt;
-  return match->span.start;
+  const std::optional<platform::TextSpan> found = platform::findWholeWords(text, name, {.caseInsensitive = ignoreCase});
+  if (!found) return std::nullopt;
+  return found->start;
 }
 
 }  // namespace

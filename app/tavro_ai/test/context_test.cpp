@@ -1,5 +1,7 @@
 #include "tavro_ai/context.hpp"
 #include "tavro_platform/testing/loop.hpp"
+#include "tavro_platform/text/text_case.hpp"
+#include "tavro_platform/text/utf16.hpp"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +116,24 @@ TEST(NameDetection, MatchesWholeNamesAndUnsharedCapitalisedWords) {
       {u"\u00e9lodie, roux", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(idsNamed(c.text, entries), c.ids);
+}
+
+// A name from a file may be of any length: one of 39,000 letters is found
+// by its words and as a whole, and names beside it are found as ever.
+TEST(NameDetection, FindsANameOfAnyLength) {
+  std::string longWord = "Tobias";
+  while (longWord.size() < 39000) longWord += "tobias";
+  const std::string longName = "Vane " + longWord;
+  const std::vector<NamedEntry> entries = {character("long", longName), character("anna", "Anna")};
+  const std::u16string word16 = platform::toUtf16(longWord);
+  const std::u16string name16 = platform::toUtf16(longName);
+  EXPECT_EQ(idsNamed(u"Anna waited.", entries), (std::vector<std::string>{"anna"}));
+  EXPECT_EQ(idsNamed(u"At last " + name16 + u".", entries), (std::vector<std::string>{"long"}));
+  EXPECT_EQ(idsNamed(u"Anna waited for " + word16 + u".", entries), (std::vector<std::string>{"anna", "long"}));
+  EXPECT_EQ(idsNamed(u"vane " + platform::toLowerCase(word16) + u" and Anna", entries),
+            (std::vector<std::string>{"long", "anna"}));
+  EXPECT_EQ(idsNamed(u"Anna and " + word16 + u"s", entries), (std::vector<std::string>{"anna"}))
+      << "a longer word is no mention";
 }
 
 TEST(UnknownNames, CountsMidSentenceCapitalisedWords) {

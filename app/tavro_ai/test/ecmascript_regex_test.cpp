@@ -21,11 +21,12 @@ namespace {
 
 namespace patterns = detail::patterns;
 
-// The fixed expressions, and ones built around names and phrases as the
-// code builds them.
+// The fixed expressions, and the whole-word patterns around names and
+// phrases that the search for whole words finds as.
 std::vector<detail::FixedPattern> patternsInUse() {
-  static const std::u16string names[] = {detail::wholeWordsPattern(u"\u00c9lodie"), detail::wholeWordsPattern(u"Anna"),
-                                         detail::wholeWordsPattern(u"it['\u2019]s worth noting")};
+  static const std::u16string names[] = {u"(?<![\\p{L}\\p{N}])\u00c9lodie(?![\\p{L}\\p{N}])",
+                                         u"(?<![\\p{L}\\p{N}])Anna(?![\\p{L}\\p{N}])",
+                                         u"(?<![\\p{L}\\p{N}])it['\u2019]s worth noting(?![\\p{L}\\p{N}])"};
   std::vector<detail::FixedPattern> all(std::begin(patterns::kAll), std::end(patterns::kAll));
   all.push_back({names[0], true});
   all.push_back({names[1], false});

@@ -1,4 +1,5 @@
 #include "tavro_ai/humaniser.hpp"
+#include "tavro_platform/text/utf16.hpp"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +92,17 @@ TEST(Humaniser, FindsBannedPhrasesAsWholeWordsWithEitherApostrophe) {
   rules.banned = {"delve", "it's worth noting", "a.b"};
   const auto issues = rules.lint(u"We Delve; delved. It\u2019s worth noting axb and a.b.");
   EXPECT_EQ(spansOf(issues, LintKind::bannedPhrase), (Spans{{3, 8}, {18, 35}, {44, 47}}));
+}
+
+// The writing rules are the author's to edit: a phrase of any length is
+// looked for, and the phrases beside it still are.
+TEST(Humaniser, FindsABannedPhraseOfAnyLength) {
+  std::u16string phrase = u"Tobias";
+  while (phrase.size() < 39000) phrase += u" tobias";
+  Humaniser rules;
+  rules.banned = {platform::toUtf8(phrase), "delve"};
+  const std::u16string text = u"We delve. " + phrase + u".";
+  EXPECT_EQ(spansOf(rules.lint(text), LintKind::bannedPhrase), (Spans{{3, 8}, {10, 10 + phrase.size()}}));
 }
 
 TEST(Humaniser, FindsNotXButYWithinOneSentence) {

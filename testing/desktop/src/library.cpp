@@ -1,15 +1,21 @@
 #include "tavro_desktop/library.hpp"
 
+#include "tavro_desktop/desktop_driver.hpp"
+
 #include "../../../app/tavro/test/generated_project.hpp"
 
+#include <tavro/audio/engines/voice_packs.hpp>
+#include <tavro/audio/speech_services.hpp>
 #include <tavro/data/app_database.hpp>
 #include <tavro/data/project_repository.hpp>
 #include <tavro_dictation/moonshine_model.hpp>
+#include <tavro_format/codex_entry.hpp>
 #include <tavro_format/local_fs_backend.hpp>
 #include <tavro_format/project_folder.hpp>
 #include <tavro_format/project_meta.hpp>
 #include <tavro_platform/async/clock.hpp>
 #include <tavro_platform/testing/loop.hpp>
+#include <tavro_platform/text/utf16.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -90,6 +96,48 @@ std::vector<std::string> fillDraft(const LibraryProject& project, std::size_t ch
   return testing::writeManuscript(folder, format::projectTypeFromWire(type),
                                   {chapters, scenesPerChapter, wordsPerScene, outlined, outlined})
       .sceneIds;
+}
+
+std::string addCharacter(const LibraryProject& project, const std::string& id, const std::string& name,
+                         const std::string& about) {
+  format::ProjectFolder folder(std::make_shared<format::LocalFsBackend>(project.projectFolder));
+  format::CodexEntry entry;
+  entry.id = id;
+  entry.name = name;
+  entry.body = format::DocumentText({format::Paragraph("a1b2c3", {format::Run{platform::toUtf16(about)}})});
+  testing::awaitTask(folder.writeCodexEntry(entry));
+  return id;
+}
+
+void installVoiceDesignPack(const std::string& home) {
+  const audio::VoicePackFiles files = audio::VoicePackFiles::published(audio::kModelHub, audio::kTalkerAccount);
+  const audio::VoicePacksRepository packs(supportFolderOf(home), nullptr, nullptr, files);
+  for (const audio::VoicePackFile& file : {files.models.at(audio::VoicePack::design4), files.codec}) {
+    std::filesystem::create_directories(packs.pathOf(file).parent_path());
+    std::ofstream(packs.pathOf(file)).close();
+    // Sparse: the sizes count, not the bytes.
+    std::filesystem::resize_file(packs.pathOf(file), static_cast<std::uintmax_t>(file.size));
+  }
+}
+
+std::string programWithStandInTalker(const std::string& folder, const std::string& standIns) {
+  namespace fs = std::filesystem;
+  const fs::path built = fs::path(runnerPath()).parent_path();
+  const fs::path lib = fs::path(folder) / "lib";
+  fs::create_directories(lib);
+  // A copy, not a link: the program finds its library folder beside the
+  // file it runs from.
+  const fs::path program = fs::path(folder) / fs::path(runnerPath()).filename();
+  fs::copy_file(runnerPath(), program, fs::copy_options::overwrite_existing);
+  fs::create_directory_symlink(built / "data", fs::path(folder) / "data");
+  for (const auto& entry : fs::directory_iterator(built / "lib")) {
+    fs::create_symlink(entry.path(), lib / entry.path().filename());
+  }
+  for (const char* library : {"libqwen.so", "libggml.so"}) {
+    fs::remove(lib / library);
+    fs::create_symlink(fs::path(standIns) / library, lib / library);
+  }
+  return program.string();
 }
 
 std::vector<std::string> childTitlesOnDisk(const LibraryProject& project, const std::string& folderTitle) {

@@ -12,6 +12,7 @@
 #include "tavro_desktop/desktop_driver.hpp"
 #include "tavro_desktop/library.hpp"
 
+#include <nlohmann/json.hpp>
 #include <tavro_platform/testing/kept_alive_peer.hpp>
 #include <tavro_platform/testing/late_reply.hpp>
 
@@ -683,6 +684,119 @@ TEST(AiWaitJourney, AWorkflowDraftingScenesStopsWithItsProjectAndDraftsNothingIn
     EXPECT_EQ(scenesOnDisk(*project).find("The tide"), std::string::npos)
         << project->title << " drafted by a workflow of the project left";
   }
+  EXPECT_EQ(program.close(), 0);
+}
+
+// A character whose name is 39,000 letters long stops no request: the
+// suggestion asked for in Write is sent with the codex entry of the
+// character the sentence names, and its answer shown, where every request
+// read "Couldn\u2019t read that paragraph" and sent nothing.
+TEST(LongNameJourney, AParagraphRequestGoesOutBesideACharacterOf39000Letters) {
+  tavro::ai::testing::FakeServer provider;
+  serveHarbourModel(provider);
+  ScratchHome home;
+  const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
+  std::string longName = "Tobias";
+  while (longName.size() < 39000) longName += "tobias";
+  addCharacter(library, "c0tobias", longName, "A boatman.");
+  addCharacter(library, "c0dawn00", "Dawn", "A boatwoman who rows at first light.");
+  writeAiPreferences(library, home.path());
+  Program program(StartOptions(home.path()));
+  program.activate();
+  program.waitFor(Query::byIdPrefix("doc-"));
+  addOwnServer(program, provider.url());
+  typeASentence(program);
+  sendASuggestionRequest(program);
+  const Element suggestion = program.waitFor(Query::byId("ai.proposal.text"));
+  program.waitUntil([&] { return suggestion.name() == "The ferry left."; }, "the server's suggestion shown");
+  const std::string sent = provider.lastRequest().body;
+  EXPECT_NE(sent.find("A boatwoman who rows at first light."), std::string::npos) << "Dawn's entry went with it";
+  EXPECT_EQ(sent.find("A boatman."), std::string::npos) << "the character the sentence does not name went too";
+  input::press("Escape");
+  program.waitUntilGone(Query::byId("ai.sheet"));
+  EXPECT_EQ(program.close(), 0);
+}
+
+// Placeholder voices as an author meets them: with the voice designer's pack
+// downloaded but no talker library beside the program, Plan > AI workflows
+// says what the workflow needs and Run stays off; started again as a
+// program whose library folder holds the stand-in talker, the workflow runs:
+// the author's own server describes the character's voice, the designer
+// makes it from that description, and it is kept in the project's voices
+// and named on the character's codex entry.
+TEST(PlaceholderVoicesJourney, TheWorkflowMakesACharactersVoiceWithTheDesignersPack) {
+  tavro::ai::testing::FakeServer provider;
+  provider.reply("/v1/models", 200, R"({"object":"list","data":[{"id":"harbour-7b","object":"model"}]})");
+  provider.reply("/v1/chat/completions", 200,
+                 R"({"id":"c1","object":"chat.completion","model":"harbour-7b","choices":[{"index":0,)"
+                 R"("message":{"role":"assistant","content":"{\"description\": \"A low, warm voice.\", )"
+                 R"(\"line\": \"The tide is in.\"}"},"finish_reason":"stop"}]})");
+  ScratchHome home;
+  const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
+  const std::string nell = addCharacter(library, "c0nell00", "Nell", "A ferryman's daughter who sings.");
+  installVoiceDesignPack(home.path());
+  writeAiPreferences(library, home.path());
+  const auto openWorkflows = [](Program& program) {
+    input::press("alt+2");
+    program.click(Query::byId("plan.workflows"));
+    return program.waitFor(Query::byId("workflows.voices.run"));
+  };
+  {
+    Program built(StartOptions(home.path()));
+    built.activate();
+    built.waitFor(Query::byIdPrefix("doc-"));
+    addOwnServer(built, provider.url());
+    const Element run = openWorkflows(built);
+    const Element why = built.waitFor(Query::byId("workflows.voices.why"));
+    built.waitUntil(
+        [&] {
+          return why.name() == "Needs the voice designer: download it in Settings \u25b8 Speech \u25b8 Voice engines.";
+        },
+        "the workflow saying what it needs");
+    EXPECT_FALSE(run.sensitive());
+    EXPECT_EQ(built.close(), 0);
+  }
+
+  StartOptions talking(home.path());
+  talking.program = programWithStandInTalker(home.path() + "/program", TAVRO_FAKE_QWEN_DIR);
+  Program program(talking);
+  program.activate();
+  program.waitFor(Query::byIdPrefix("doc-"));
+  const Element run = openWorkflows(program);
+  program.waitUntil([&] { return run.sensitive(); }, "Placeholder voices' Run on");
+  EXPECT_FALSE(program.application().find(Query::byId("workflows.voices.why")));
+  program.click(Query::byId("workflows.voices.run"));
+  program.click(Query::byId("workflows.confirm.run"));
+
+  const std::string index = library.projectFolder + "/voices/voices.json";
+  std::string voiceId;
+  program.waitUntil(
+      [&] {
+        const nlohmann::json voices = nlohmann::json::parse(readFile(index).value_or(""), nullptr, false);
+        if (!voices.is_object() || !voices.contains("voices")) return false;
+        for (const auto& voice : voices["voices"]) {
+          if (voice.value("name", "") == "Nell") voiceId = voice.value("id", "");
+        }
+        return !voiceId.empty() &&
+               readFile(library.projectFolder + "/codex/" + nell + ".md").value_or("").find(voiceId) !=
+                   std::string::npos;
+      },
+      "Nell's voice kept in the project and named on her entry");
+  const nlohmann::json voices = nlohmann::json::parse(readFile(index).value_or(""), nullptr, false);
+  for (const auto& voice : voices["voices"]) {
+    if (voice.value("id", "") != voiceId) continue;
+    EXPECT_EQ(voice.value("description", ""), "A low, warm voice.");
+    EXPECT_EQ(voice.value("transcript", ""), "The tide is in.");
+  }
+  EXPECT_TRUE(std::filesystem::exists(library.projectFolder + "/voices/" + voiceId + ".wav"));
+  // The designer was given the description and the line to speak.
+  std::string designed;
+  for (const std::string& log : filesBelow(supportFolderOf(home.path()), ".log")) {
+    designed += readFile(log).value_or("");
+  }
+  EXPECT_NE(designed.find("synth text=The tide is in."), std::string::npos) << designed;
+  EXPECT_NE(designed.find("instruction=A low, warm voice."), std::string::npos) << designed;
+  EXPECT_FALSE(program.application().find(Query::byId("workflows.error")));
   EXPECT_EQ(program.close(), 0);
 }
 

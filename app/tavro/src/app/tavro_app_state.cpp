@@ -1,6 +1,7 @@
 #include "tavro/app/tavro_app_state.hpp"
 
 #include <tavro/bloc/voices/voice_takes_cubit.hpp>
+#include <tavro/bloc/voices/workflow_voices.hpp>
 
 #include <cstdlib>
 #include <filesystem>
@@ -185,6 +186,7 @@ TavroAppState::TavroAppState(services::AppServices& services, const std::string&
   // Before the router, whose first page takes the voices.
   if (services.platform.speech) makeVoices();
   makeVoiceTakes();
+  makeWorkflowVoices();
   workflowTasks_ = std::make_unique<ai::AppWorkflowTasks>(
       ai::AppWorkflowTasks::Links{.log = ai_->log(),
                                   .ai = ai_->service(),
@@ -196,14 +198,18 @@ TavroAppState::TavroAppState(services::AppServices& services, const std::string&
                                   .settings = [settings = settings_.get()] { return settings->state(); },
                                   .editor = *editorDocuments_,
                                   .aiMarks = *aiMarks_,
-                                  .studio = voiceStudio_,
-                                  .voiceLibraries = voiceLibraries_,
+                                  .studio = *voiceStudio_,
+                                  .voiceLibraries = *voiceLibraries_,
                                   .onProjectChanged =
                                       [this] {
                                         binder_->add(bloc::BinderStarted());
                                         editor_->add(bloc::EditorAiMarksReloaded());
                                       },
-                                  .onVoicesChanged = [this] { platform::detach(planNotes_->load()); }});
+                                  .onVoicesChanged =
+                                      [this] {
+                                        if (voices_) platform::detach(voices_->load());
+                                        platform::detach(planNotes_->load());
+                                      }});
   workflows_ = std::make_unique<bloc::WorkflowCubit>(*workflowTasks_);
   changesetProject_ = std::make_unique<editor::SessionChangesetProject>(session);
   changesetApplier_ = std::make_unique<editor::ChangesetApplier>(*services.database, *changesetProject_);
@@ -250,6 +256,18 @@ TavroAppState::TavroAppState(services::AppServices& services, const std::string&
     platform::ui::SnackBar bar(*services.startNotice, std::chrono::seconds(30));
     bar.key = "start.notice";
     messenger_.show(std::move(bar));
+  }
+}
+
+// The workflows design voices as the voice screen does, with the speech
+// studio's design pack, and keep them in the open project's library.
+void TavroAppState::makeWorkflowVoices() {
+  if (services_.platform.speech) {
+    voiceStudio_ = std::make_unique<bloc::StudioForWorkflows>(*services_.platform.speech->studio);
+    voiceLibraries_ = std::make_unique<bloc::LibrariesForWorkflows>(speechLibraries());
+  } else {
+    voiceStudio_ = std::make_unique<bloc::NoVoiceStudio>();
+    voiceLibraries_ = std::make_unique<bloc::NoVoiceLibraries>();
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <set>
 
 namespace tavro::editor {
@@ -26,8 +27,13 @@ constexpr std::array<std::u16string_view, 10> kNotNames{u"He",  u"She", u"They",
 
 std::vector<SpeakerGuess> guessSpeakers(const std::u16string& text, const std::vector<std::u16string>& names) {
   static const Regex quote(u"[\u201C\"]([^\u201D\"]+)[\u201D\"]");
+  // A name longer than the reach cannot stand in a tag beside a quotation,
+  // and a pattern made of a long one would not compile: those are left out.
+  std::vector<std::u16string> tagged;
+  std::copy_if(names.begin(), names.end(), std::back_inserter(tagged),
+               [](const std::u16string& name) { return name.size() <= kTagReach; });
   std::vector<std::pair<Regex, Regex>> tags;
-  for (const auto& name : names) {
+  for (const auto& name : tagged) {
     const std::u16string escaped = Regex::escape(name);
     const std::u16string verbs(kTagVerbs);
     const platform::RegexOptions ignoringCase{.caseInsensitive = true};
@@ -40,9 +46,9 @@ std::vector<SpeakerGuess> guessSpeakers(const std::u16string& text, const std::v
     const std::u16string after = text.substr(match.span.end, kTagReach);
     const std::size_t beforeStart = match.span.start > kTagReach ? match.span.start - kTagReach : 0;
     const std::u16string before = text.substr(beforeStart, match.span.start - beforeStart);
-    for (std::size_t i = 0; i < names.size(); ++i) {
+    for (std::size_t i = 0; i < tagged.size(); ++i) {
       if (tags[i].first.hasMatch(after) || tags[i].second.hasMatch(before)) {
-        guesses.push_back({static_cast<int>(match.span.start), static_cast<int>(match.span.end), names[i]});
+        guesses.push_back({static_cast<int>(match.span.start), static_cast<int>(match.span.end), tagged[i]});
         break;
       }
     }

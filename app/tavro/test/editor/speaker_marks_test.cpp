@@ -179,6 +179,17 @@ TEST(SpeakerGuessingTest, theTagNextToAQuoteNamesItsSpeaker) {
   for (const auto& c : cases) EXPECT_EQ(guessSpeakers(c.text, names), c.guesses);
 }
 
+// A character's name from a file may be of any length: one longer than a
+// tag beside a quotation can hold is left out, and the others are guessed.
+TEST(SpeakerGuessingTest, aNameTooLongForATagLeavesTheOthersGuessed) {
+  std::u16string longName = u"Tobias";
+  while (longName.size() < 39000) longName += u"tobias";
+  const std::u16string quote = u"\u201CHi.\u201D";
+  const std::u16string text = quote + u" said Anna. " + quote + u" said " + longName + u".";
+  EXPECT_EQ(guessSpeakers(text, {longName, u"Anna"}),
+            (std::vector<SpeakerGuess>{{0, static_cast<int>(quote.size()), u"Anna"}}));
+}
+
 TEST(SpeakerGuessingTest, unknownSpeakersAreCapitalisedNamesThatAreNotKnownOrPronouns) {
   const std::vector<std::u16string> known{u"anna"};
   struct Case {

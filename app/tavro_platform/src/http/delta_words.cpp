@@ -1,28 +1,72 @@
 #include "delta_words.hpp"
 
+#include <glib.h>
+
 namespace tavro::platform {
 
 namespace {
 // Past the longest key told apart, a string is no key of note.
 constexpr std::size_t kLongestKey = 7;
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
 }  // namespace
 
 DeltaWords::Key DeltaWords::keyNamed(const std::string& name) {
   if (name == "delta") return Key::delta;
+  if (name == "choices") return Key::choices;
   if (name == "content" || name == "text") return Key::words;
   return Key::other;
 }
 
-bool DeltaWords::read(char c) {
-  const bool blank = c == ' ' || c == '\t' || c == '\r';
-  // A word key's string of blank space alone brings no words.
-  if (wordsNext_ && !blank) {
-    wordsNext_ = false;
-    if (c != '"') {
-      escaped_ = c == '\\';
-      return true;
-    }
+bool DeltaWords::seen(char32_t c) {
+  // Half of a pair escaped apart stands for a character above U+FFFF,
+  // nearly all of which are seen.
+  const bool visible = (c >= 0xD800 && c <= 0xDFFF) || g_unichar_isgraph(c);
+  if (visible) wordsNext_ = false;
+  return visible;
+}
+
+bool DeltaWords::completesVisible(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  if (hexLeft_ > 0) {
+    const int digit = hexDigit(c);
+    if (digit < 0) return seen(U'?');  // no escape JSON allows: the server's words as it wrote them
+    codePoint_ = codePoint_ * 16 + static_cast<char32_t>(digit);
+    return --hexLeft_ == 0 && seen(codePoint_);
   }
+  if (escapeNext_) {
+    escapeNext_ = false;
+    if (c == 'u') {
+      hexLeft_ = 4;
+      codePoint_ = 0;
+      return false;
+    }
+    // \n, \r, \t, \b and \f are blank or control; \", \\ and \/ are seen.
+    return !(c == 'n' || c == 'r' || c == 't' || c == 'b' || c == 'f') && seen(U'?');
+  }
+  if (utf8Left_ > 0) {
+    if ((byte & 0xC0) != 0x80) return seen(U'?');
+    codePoint_ = (codePoint_ << 6) | (byte & 0x3F);
+    return --utf8Left_ == 0 && seen(codePoint_);
+  }
+  if (c == '\\') {
+    escapeNext_ = true;
+    return false;
+  }
+  if (c == '"') return false;  // the string's end
+  if (byte < 0x80) return seen(byte);
+  utf8Left_ = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : 1;
+  codePoint_ = byte & (0x3F >> utf8Left_);
+  return false;
+}
+
+bool DeltaWords::read(char c) {
+  const bool words = inString_ && wordsNext_ && completesVisible(c);
   if (inString_) {
     if (escaped_) {
       escaped_ = false;
@@ -30,20 +74,23 @@ bool DeltaWords::read(char c) {
       escaped_ = true;
     } else if (c == '"') {
       inString_ = false;
+      wordsNext_ = false;
       closed_ = string_.size() <= kLongestKey ? keyNamed(string_) : Key::other;
       string_.clear();
     } else if (string_.size() <= kLongestKey) {
       string_ += c;
     }
-    return false;
+    return words;
   }
-  if (blank) return false;
+  if (c == ' ' || c == '\t' || c == '\r') return false;
   const bool valueNext = valueNext_;
   valueNext_ = false;
   switch (c) {
     case '"':
       inString_ = true;
       wordsNext_ = valueNext && key_ == Key::words && deltaDepth_ != 0 && depth_ == deltaDepth_;
+      escapeNext_ = false;
+      hexLeft_ = utf8Left_ = 0;
       break;
     case ':':
       key_ = closed_;
@@ -51,12 +98,18 @@ bool DeltaWords::read(char c) {
       break;
     case '{':
     case '[':
+      // The top object's delta, or that of an object in its choices.
+      if (c == '{' && valueNext && key_ == Key::delta && deltaDepth_ == 0 &&
+          (depth_ == 1 || (choicesDepth_ != 0 && depth_ == choicesDepth_ + 1))) {
+        deltaDepth_ = depth_ + 1;
+      }
+      if (c == '[' && valueNext && key_ == Key::choices && depth_ == 1) choicesDepth_ = depth_ + 1;
       ++depth_;
-      if (c == '{' && valueNext && key_ == Key::delta && deltaDepth_ == 0) deltaDepth_ = depth_;
       break;
     case '}':
     case ']':
       if (depth_ == deltaDepth_) deltaDepth_ = 0;
+      if (depth_ == choicesDepth_) choicesDepth_ = 0;
       if (depth_ > 0) --depth_;
       break;
     default: break;

@@ -40,6 +40,15 @@ std::size_t characterLength(std::u16string_view text, std::size_t offset) {
   return offset + 1 < text.size() && isHighSurrogate(text[offset]) && isLowSurrogate(text[offset + 1]) ? 2 : 1;
 }
 
+// A pattern as an error quotes it: a long one by its start, which is what
+// tells one pattern from another.
+std::string quoted(std::u16string_view pattern) {
+  constexpr std::size_t kQuoted = 80;
+  if (pattern.size() <= kQuoted) return toUtf8(pattern);
+  return toUtf8(pattern.substr(0, clampOffset(pattern, kQuoted))) + "\u2026 (" + std::to_string(pattern.size()) +
+         " characters)";
+}
+
 bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 // Where the search for the match after span goes on: at its end, or one
@@ -84,7 +93,7 @@ Regex::Regex(std::u16string_view pattern, RegexOptions options) {
   pcre2_code* code =
       pcre2_compile(units(translated), translated.size(), flags, &errorCode, &errorOffset, context.get());
   if (!code) {
-    throw RegexError("The pattern \"" + toUtf8(pattern) +
+    throw RegexError("The pattern \"" + quoted(pattern) +
                      "\" is not a valid regular expression: " + errorText(errorCode) + ".");
   }
   auto compiled = std::make_shared<Compiled>();

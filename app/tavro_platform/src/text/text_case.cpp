@@ -35,4 +35,11 @@ std::u16string mapCase(std::u16string_view text, gchar* (*map)(const gchar*, gss
 std::u16string toUpperCase(std::u16string_view text) { return mapCase(text, g_utf8_strup); }
 std::u16string toLowerCase(std::u16string_view text) { return mapCase(text, g_utf8_strdown); }
 
+char32_t foldCase(char32_t c) {
+  if (c < 0x80) return c >= U'A' && c <= U'Z' ? c + (U'a' - U'A') : c;
+  // Upper case first, so that a title-case letter and the Greek final
+  // sigma fold as their upper and lower case do.
+  return g_unichar_tolower(g_unichar_toupper(c));
+}
+
 }  // namespace tavro::platform

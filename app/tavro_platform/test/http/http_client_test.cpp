@@ -718,6 +718,19 @@ TEST(HttpClientSilence, PaddingNeitherBeginsTheLimitOnSilenceNorHoldsItOff) {
   const std::string emptyDeltaAmongWords =
       "data: {\"choices\":[{\"delta\":{\"content\": \" \",\"tool\":{\"text\":\"x\"}},\"logprobs\":"
       "{\"content\":\"Hi\"}}],\"note\":{\"text\":\"{\\\"delta\\\":{\\\"text\\\":\\\"x\\\"}}\"}}\n\n";
+  // Deltas whose words are blank or invisible, written out or escaped, and
+  // an empty delta beside another object's: none brings a visible character.
+  const auto delta = [](const std::string& words) {
+    return "data: {\"choices\":[{\"delta\":{\"content\":\"" + words + "\"}}]}\n\n";
+  };
+  const std::vector<std::string> blankDeltas{
+      delta("\\u0020"),
+      delta("\\u200b\\u200B"),
+      delta("\\n"),
+      delta(" \\t\\r\\n\\u00a0\u3000\u200b\ufeff"),
+      "data: {\"choices\":[{\"delta\":{},\"usage\":{\"delta\":{\"content\":\"fake\"}}}]}\n\n",
+      "data: {\"delta\":{},\"usage\":{\"delta\":{\"text\":\"fake\"}}}\n\n",
+  };
   const Case cases[] = {
       {"keep-alive comments long apart before the reply",
        {": OPENROUTER PROCESSING\n\n", ": keep-alive\r\n\r\n", "{\"a\":1}"},
@@ -767,8 +780,25 @@ TEST(HttpClientSilence, PaddingNeitherBeginsTheLimitOnSilenceNorHoldsItOff) {
        {0ms, 20s, 20s, 20s},
        std::nullopt},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  for (const std::string& blank : blankDeltas) {
+    all.push_back({"the reply begun, then blank or invisible deltas for the limit",
+                   {"{\"a\":\n", blank, blank, blank, "1}"},
+                   {20s, 20s, 20s, 0ms},
+                   std::nullopt});
+  }
+  // Words that begin with blank space or an escape, or a choice's delta
+  // after another field, are the reply coming.
+  for (const std::string& words :
+       {delta("\\u00e9t\\u00e9"), delta(" \\n\\u0020Hi"), delta("\\\""), delta("\\ud83d\\ude00"), delta("\u00e9"),
+        std::string("data: {\"id\":\"x\",\"choices\":[{\"index\":0,\"delta\":{\"content\":\"Hi\"}}]}\n\n")}) {
+    all.push_back({"the reply begun, then deltas with words",
+                   {"{\"a\":\n", words, words, words, "1}"},
+                   {20s, 20s, 20s, 0ms},
+                   "{\"a\":\n" + words + words + words + "1}"});
+  }
+  for (const Case& c : all) {
+    SCOPED_TRACE(c.name + (" " + c.pieces[1]));
     testing::FakeClock clock;
     PacedReply reply(c.pieces);
     HttpClient client(clock);  // ends before the server, so no idle connection holds up its end

@@ -227,5 +227,21 @@ TEST(Regex, BadPatternsThrowAClearError) {
   EXPECT_THROW(Regex{loneSurrogate}, RegexError);
 }
 
+TEST(Regex, AnErrorQuotesALongPatternByItsStart) {
+  std::u16string pattern = u"Tobias";
+  while (pattern.size() < 100000) pattern += u"\u00e9tobias";
+  try {
+    Regex tooLarge(pattern);
+    ADD_FAILURE() << "compiled a pattern that is to fail";
+  } catch (const RegexError& e) {
+    const std::string said = e.what();
+    EXPECT_TRUE(said.starts_with("The pattern \"Tobias\u00e9tobias\u00e9")) << said.substr(0, 200);
+    EXPECT_LT(said.size(), 300u) << said.substr(0, 200);
+    EXPECT_NE(said.find("is not a valid regular expression: regular expression is too large"), std::string::npos)
+        << said.substr(0, 200);
+    EXPECT_NE(said.find(std::to_string(pattern.size()) + " characters"), std::string::npos) << said.substr(0, 200);
+  }
+}
+
 }  // namespace
 }  // namespace tavro::platform

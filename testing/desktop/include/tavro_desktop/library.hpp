@@ -48,6 +48,22 @@ void snapshotProject(const LibraryProject& project, const std::string& note);
 // project's structure file keeps them; none when no folder has that title.
 std::vector<std::string> childTitlesOnDisk(const LibraryProject& project, const std::string& folderTitle);
 
+// Adds a character of that name, with a line about them, to the project's
+// codex; gives the entry's id.
+std::string addCharacter(const LibraryProject& project, const std::string& id, const std::string& name,
+                         const std::string& about);
+
+// The voice designer's pack as a download leaves it in the application's
+// folder under the data home: its model and codec, each of its published
+// size and holding nothing (the stand-in talker reads none of it).
+void installVoiceDesignPack(const std::string& home);
+
+// The program this build made, in a folder of its own whose library folder
+// holds the build's libraries and the stand-ins of the talker's (libqwen
+// and libggml, from `standIns`): a program that makes voices. Gives the
+// program's path, for StartOptions::program.
+std::string programWithStandInTalker(const std::string& folder, const std::string& standIns);
+
 // The application's id, which names its folder under the data home.
 std::string applicationId();
 

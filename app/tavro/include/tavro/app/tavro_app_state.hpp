@@ -202,6 +202,7 @@ class TavroAppState {
   void makeVoices();
   platform::Task<void> keepReadingEngine(std::string engineId);
   void makeVoiceTakes();
+  void makeWorkflowVoices();
   void makeReader();
   void openCreditsSheet(Gtk::Window& parent);
   // Ends, or leaves waiting unseen, what runs for the open project, then
@@ -246,8 +247,8 @@ class TavroAppState {
   std::unique_ptr<bloc::AiStarters> aiStarters_;
   // The run log, the relay account and credits and the AI service.
   std::unique_ptr<ai::AiRoot> ai_;
-  // The one AI request, and the AI workflows. Until the voice studio is
-  // there, the workflows see one without a design pack.
+  // The one AI request, and the AI workflows, which make voices with the
+  // speech studio (one without a design pack when speech is not here).
   std::unique_ptr<data::AiHistory> aiHistory_;
   std::unique_ptr<ai::EditorBlocAiPort> editorAi_;
   std::unique_ptr<bloc::AiRequestCubit> aiRequests_;
@@ -256,8 +257,8 @@ class TavroAppState {
   std::unique_ptr<bloc::AppVoiceTarget> voiceTarget_;
   std::unique_ptr<ai::AiFallthroughHandler> fallthrough_;
   std::unique_ptr<bloc::DictationBloc> dictation_;
-  bloc::NoVoiceStudio voiceStudio_;
-  bloc::NoVoiceLibraries voiceLibraries_;
+  std::unique_ptr<bloc::VoiceStudio> voiceStudio_;
+  std::unique_ptr<bloc::VoiceLibraries> voiceLibraries_;
   std::unique_ptr<ai::AppWorkflowTasks> workflowTasks_;
   std::unique_ptr<bloc::WorkflowCubit> workflows_;
   // Reviewed change sets are applied (and undone, also after their screen

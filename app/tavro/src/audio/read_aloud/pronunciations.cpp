@@ -2,9 +2,9 @@
 
 #include "tavro/audio/read_aloud/sentences.hpp"
 
-#include <tavro_platform/text/regex.hpp>
 #include <tavro_platform/text/text_case.hpp>
 #include <tavro_platform/text/utf16.hpp>
+#include <tavro_platform/text/whole_words.hpp>
 
 #include <algorithm>
 #include <map>
@@ -19,6 +19,17 @@ std::u16string trimmedWord(const std::string& word) {
 
 std::u16string lowered(std::u16string_view text) { return platform::toLowerCase(text); }
 
+// The end of the first of the words (longest first) that stands whole at
+// that place of the text, ignoring case; none where none does.
+std::optional<std::size_t> longestWholeWordAt(std::u16string_view text, std::size_t at,
+                                              const std::vector<std::u16string>& words) {
+  for (const std::u16string& word : words) {
+    const std::optional<std::size_t> end = platform::wordsEndAt(text, at, word, {.caseInsensitive = true});
+    if (end && platform::standsAlone(text, at, *end)) return end;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::string Pronunciations::apply(const std::string& text) const {
@@ -32,21 +43,28 @@ std::string Pronunciations::apply(const std::string& text) const {
     return platform::toUtf16(a->word).size() > platform::toUtf16(b->word).size();
   });
   std::map<std::u16string, std::u16string> spoken;
-  std::u16string alternatives;
+  std::vector<std::u16string> words;
   for (const data::Pronunciation* entry : kept) {
-    const std::u16string word = trimmedWord(entry->word);
-    spoken[lowered(word)] = platform::toUtf16(entry->say);
-    if (!alternatives.empty()) alternatives += u'|';
-    alternatives += platform::Regex::escape(word);
+    words.push_back(trimmedWord(entry->word));
+    spoken[lowered(words.back())] = platform::toUtf16(entry->say);
   }
-  const platform::Regex pattern(u"(?<![\\p{L}\\p{N}])(" + alternatives + u")(?![\\p{L}\\p{N}])",
-                                platform::RegexOptions{.caseInsensitive = true});
   const std::u16string text16 = platform::toUtf16(text);
-  return platform::toUtf8(pattern.replaceAll(text16, [&](const platform::RegexMatch& match) {
-    const std::u16string found = text16.substr(match.span.start, match.span.length());
+  std::u16string out;
+  std::size_t copied = 0;
+  for (std::size_t at = 0; at < text16.size();) {
+    const std::optional<std::size_t> end = longestWholeWordAt(text16, at, words);
+    if (!end) {
+      at += tavro::text::decodeUtf16(text16, at).length;
+      continue;
+    }
+    const std::u16string found = text16.substr(at, *end - at);
     const auto said = spoken.find(lowered(found));
-    return said == spoken.end() ? found : said->second;
-  }));
+    out.append(text16, copied, at - copied);
+    out += said == spoken.end() ? found : said->second;
+    at = copied = *end;
+  }
+  out.append(text16, copied);
+  return platform::toUtf8(out);
 }
 
 platform::Task<Pronunciations> loadPronunciations(data::PronunciationRepository& repository) {

@@ -294,15 +294,22 @@ Task<void> AiRequestCubit::paragraphContext() {
 
 Task<void> AiRequestCubit::readContext(std::string docId, std::string paraId, std::string key) {
   update([](AiRequestState& s) { s.loadingContext = true; });
+  contextFailure_.reset();
   std::exception_ptr other;
+  // The blocks stay as they were when the read fails; sending then says why.
+  const auto failedBecause = [&](std::string why) {
+    if (!isClosed() && state().docId == docId && state().paraId == paraId) contextFailure_ = std::move(why);
+  };
   try {
     Task<std::vector<ai::ContextBlock>> reading = service_.paragraphContext(docId, paraId);
     std::vector<ai::ContextBlock> blocks = co_await reading;
     if (!isClosed() && state().docId == docId && state().paraId == paraId) {
       update([&](AiRequestState& s) { s.blocks = std::move(blocks); });
     }
-  } catch (const std::exception&) {
-    // The blocks stay as they were; sending then says the paragraph is unreadable.
+  } catch (const ai::LlmException& error) {
+    failedBecause(error.message());
+  } catch (const std::exception& error) {
+    failedBecause(std::string("Couldn\u2019t read what goes with that paragraph to the AI: ") + error.what());
   } catch (...) {
     other = std::current_exception();
   }
@@ -463,7 +470,7 @@ Task<void> AiRequestCubit::runParagraph() {
   const bool hasTarget = std::any_of(kept.begin(), kept.end(),
                                      [](const ai::ContextBlock& b) { return b.kind == ai::ContextKind::target; });
   if (!hasTarget) {
-    failed(ai::LlmException(kNoTarget), token);
+    failed(ai::LlmException(contextFailure_.value_or(kNoTarget)), token);
     co_return;
   }
   try {

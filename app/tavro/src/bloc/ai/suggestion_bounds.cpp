@@ -1,6 +1,8 @@
 #include "suggestion_bounds.hpp"
 
-#include <nlohmann/json.hpp>
+#include <type_traits>
+#include <variant>
+#include <vector>
 
 namespace tavro::bloc {
 namespace {
@@ -27,14 +29,29 @@ std::optional<std::string> longWord(std::string_view text) {
   return "The reply holds a word of more than 1,000 characters, too long to show. Try again?";
 }
 
-std::optional<std::string> longWordIn(const nlohmann::ordered_json& value) {
-  if (value.is_string()) return longWord(value.get_ref<const std::string&>());
-  if (value.is_structured()) {
-    for (const auto& inner : value) {
-      if (auto reason = longWordIn(inner)) return reason;
-    }
-  }
-  return std::nullopt;
+// The new words of an item, which the review lays out wrapped. Its title,
+// the text it replaces, paths and ids are the project's own, which a long
+// scene title or paragraph fills without the reply holding a word; its
+// reason, which may quote a title, is shown on one line, cut.
+std::vector<std::string> writtenByTheReply(const editor::ChangesetItem& item) {
+  std::vector<std::string> texts;
+  std::visit(
+      [&](const auto& detail) {
+        using Detail = std::decay_t<decltype(detail)>;
+        if constexpr (std::is_same_v<Detail, editor::TextEditItem>) {
+          texts.push_back(detail.newText());
+        } else if constexpr (std::is_same_v<Detail, editor::InsertParagraphsItem>) {
+          texts.insert(texts.end(), detail.paragraphs.begin(), detail.paragraphs.end());
+        } else if constexpr (std::is_same_v<Detail, editor::CodexEntryItem>) {
+          for (const auto& text : {detail.name, detail.text}) texts.push_back(text.value_or(""));
+        } else if constexpr (std::is_same_v<Detail, editor::LabelStatusItem>) {
+          for (const auto& text : {detail.label, detail.status}) texts.push_back(text.value_or(""));
+        } else {
+          texts.push_back(detail.text);  // a codex entry's or a mind map idea's new text
+        }
+      },
+      item.detail);
+  return texts;
 }
 
 }  // namespace
@@ -51,7 +68,12 @@ std::optional<std::string> unshowableSuggestion(std::string_view text) {
 }
 
 std::optional<std::string> unshowableChangeset(const editor::Changeset& changeset) {
-  return longWordIn(changeset.toJson());
+  for (const editor::ChangesetItem& item : changeset.items) {
+    for (const std::string& text : writtenByTheReply(item)) {
+      if (auto reason = longWord(text)) return reason;
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace tavro::bloc

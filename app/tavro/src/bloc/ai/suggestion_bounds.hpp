@@ -16,7 +16,8 @@ inline constexpr std::size_t kMaxWordCharacters = 1'000;
 
 // Why a paragraph suggestion cannot be shown, or none when it can.
 std::optional<std::string> unshowableSuggestion(std::string_view text);
-// Why a change set cannot be shown: a word too long in any of its texts.
+// Why a change set cannot be shown: a word too long in any of the texts the
+// reply wrote in it.
 std::optional<std::string> unshowableChangeset(const editor::Changeset& changeset);
 
 }  // namespace tavro::bloc

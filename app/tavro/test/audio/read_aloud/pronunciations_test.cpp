@@ -38,6 +38,15 @@ TEST(Pronunciations, ReplacesWholeWordsOnly) {
   EXPECT_EQ(Pronunciations().apply("Aelith"), "Aelith");
 }
 
+// A word from the project's list may be of any length: one of 39,000
+// letters is replaced where it stands whole, beside the other words.
+TEST(Pronunciations, AWordOfAnyLengthIsReplaced) {
+  std::string word = "Tobias";
+  while (word.size() < 39000) word += "tobias";
+  const Pronunciations list({{"Aelith", "Ay-lith"}, {word, "Toby"}});
+  EXPECT_EQ(list.apply("Aelith met " + word + ", not " + word + "s."), "Ay-lith met Toby, not " + word + "s.");
+}
+
 // The list read aloud comes from the project's one pronunciations file.
 class LoadPronunciationsTest : public ::testing::Test {
  protected:

@@ -160,6 +160,39 @@ const Case kCases[] = {
        EXPECT_EQ(f.ai.relayChats().size(), 1u);
      }},
 
+    {"a character named with 39,000 letters leaves the paragraph's request to be sent with its context",
+     [](AiRequestFixture& f) {
+       format::CodexEntry tobias;
+       tobias.id = "c0tobias";
+       tobias.name = "Tobias";
+       while (tobias.name.size() < 39000) tobias.name += "tobias";
+       tobias.body = ai::testing::paragraphsOf({"A boatman."});
+       waitUntilDone(f.ai.project.session->folder().writeCodexEntry(tobias));
+       waitUntilDone(f.ai.project.session->reload());
+       f.ai.relay.server().reply(ai::testing::AiTestProject::kChatPath, 200, chatReply("Shorter."));
+       waitUntilDone(f.cubit.begin(paragraphRequest("make it shorter")));
+       waitUntilDone(f.cubit.send());
+     },
+     [](AiRequestFixture& f) {
+       EXPECT_EQ(f.cubit.state().phase, AiPhase::proposal) << f.cubit.state().error.value_or("");
+       ASSERT_EQ(f.ai.relayChats().size(), 1u);
+       EXPECT_NE(f.ai.relayChats()[0].body.find("A ferryman's daughter with a scar."), std::string::npos)
+           << "Mara, named in the paragraph, goes with it";
+     }},
+
+    {"a paragraph whose context cannot be read says why, not that the cursor is elsewhere",
+     [](AiRequestFixture& f) {
+       f.editor.openDoc = f.ai.hiddenId;
+       f.editor.caret = std::pair<std::string, std::string>(ai::testing::paraIdAt(0), "SECRET-HIDDEN-TEXT");
+       waitUntilDone(f.cubit.begin(paragraphRequest("make it shorter")));
+       waitUntilDone(f.cubit.send());
+     },
+     [](AiRequestFixture& f) {
+       EXPECT_EQ(f.cubit.state().phase, AiPhase::failed);
+       EXPECT_EQ(f.cubit.state().error, ai::AiService::kKeptOut);
+       EXPECT_TRUE(f.ai.relayChats().empty());
+     }},
+
     {"a cap too low for the smallest reply shows its refusal before sending, not an estimate",
      [](AiRequestFixture& f) {
        f.ai.settings.aiCapUsd = 0.01;
@@ -310,6 +343,34 @@ const Case kCases[] = {
        EXPECT_EQ(f.cubit.state().error,
                  "The reply holds a word of more than 1,000 characters, too long to show. Try again?");
        EXPECT_TRUE(f.cubit.state().changesets.empty());
+     }},
+
+    {"a scene titled with one word of 2,000 letters is written: its title is the project's, no word of the reply",
+     [](AiRequestFixture& f) {
+       format::ProjectFolder& folder = f.ai.project.session->folder();
+       format::Structure structure = waitUntilDone(folder.readStructure());
+       structure = structure.updateNode(f.ai.sceneId, [](const format::BinderNode& node) {
+         format::BinderNode changed = node;
+         changed.title = std::string(2'000, 'F');
+         return changed;
+       });
+       waitUntilDone(folder.writeStructure(structure));
+       waitUntilDone(f.ai.project.session->reload());
+       f.ai.relay.server().reply(ai::testing::AiTestProject::kChatPath, 200,
+                                 chatReply("The ferry creaked.\n\nMara waited.\n---NOTES---\n"
+                                           "[{\"name\":\"Ivo\",\"new\":true,\"description\":\"A boy on the bank.\"}]"));
+       waitUntilDone(f.cubit.begin(sceneWrite(f.ai.sceneId)));
+     },
+     [](AiRequestFixture& f) {
+       EXPECT_EQ(f.cubit.state().phase, AiPhase::changeset) << f.cubit.state().error.value_or("");
+       ASSERT_EQ(f.cubit.state().changesets.size(), 1u);
+       const std::vector<editor::ChangesetItem>& items = f.cubit.state().changesets[0].items;
+       EXPECT_TRUE(std::any_of(items.begin(), items.end(), [](const editor::ChangesetItem& item) {
+         return item.title == std::string(2'000, 'F');
+       }));
+       EXPECT_TRUE(std::any_of(items.begin(), items.end(), [](const editor::ChangesetItem& item) {
+         return item.reason.find(std::string(2'000, 'F')) != std::string::npos;
+       })) << "Ivo's new entry says which scene brought him";
      }},
 
     {"a word at the bound is shown",

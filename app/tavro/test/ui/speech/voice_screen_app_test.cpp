@@ -6,6 +6,7 @@
 #include <tavro/audio/speech_services.hpp>
 #include <tavro/audio/voices/voice_library.hpp>
 #include <tavro/bloc/voices/voice_takes_cubit.hpp>
+#include <tavro/data/plan_repository.hpp>
 
 #include <fake_server.hpp>
 #include <tavro_platform/testing/temp_folder.hpp>
@@ -238,6 +239,38 @@ TEST_F(VoiceScreenApp, ANewVoiceOpenedAgainStartsWithoutTheTakesOfTheOneLeft) {
   waitFor("voice.describe.text");
   EXPECT_TRUE(takeRows().empty());
   EXPECT_EQ(dynamic_cast<Gtk::TextView*>(findInAnyWindow("voice.describe.text"))->get_buffer()->get_text().raw(), "");
+}
+
+// The AI workflows make voices with the studio and libraries the voice
+// screen uses: with the design pack in place Placeholder voices can run for
+// a character without a voice; a voice the project keeps counts as the
+// character's own; with the pack gone they say what they need.
+TEST_F(VoiceScreenApp, PlaceholderVoicesRunWithTheDesignPackAndSayWhatTheyNeedWithoutIt) {
+  writePreferencesWithRelay({{"voiceMadeWith", "elevenlabs"}, {"aiMode", "editing"}});
+  TavroApp& app = start();
+  TavroAppState& state = app.state();
+  enterShell(state);
+  const std::string nell = services::testing::await(state.planNotes().createCodexEntry("character", "Nell"));
+  const auto whyNot = [&] { return services::testing::await(state.workflows().whyNot(ai::AiWorkflow::voices)); };
+  EXPECT_EQ(whyNot(), std::nullopt);
+
+  audio::VoiceLibrary project =
+      audio::VoiceLibrary::under(state.services().session->current()->summary.path, platform::systemClock());
+  const audio::SavedVoice kept = services::testing::await(
+      project.save("Nell", "a low voice", "Hello.", 7, voices::VoiceAudio(std::vector<float>(2400, 0.1f), 24000),
+                   std::nullopt));
+  data::PlanRepository plan(*state.services().session);
+  services::testing::await(plan.updateCodexEntry(nell, [&](const format::CodexEntry& old) {
+    format::CodexEntry changed = old;
+    changed.voice = kept.id;
+    return changed;
+  }));
+  EXPECT_EQ(whyNot(), "Every character has a voice of their own.");
+
+  const audio::VoicePackFiles files = audio::VoicePackFiles::published(audio::kModelHub, audio::kTalkerAccount);
+  fs::remove(audio::VoicePacksRepository(support(), nullptr, nullptr, files)
+                 .pathOf(files.models.at(audio::VoicePack::design)));
+  EXPECT_EQ(whyNot(), "Needs the voice designer: download it in Settings \u25b8 Speech \u25b8 Voice engines.");
 }
 
 }  // namespace

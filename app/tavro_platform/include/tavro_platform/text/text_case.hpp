@@ -10,4 +10,8 @@ namespace tavro::platform {
 std::u16string toUpperCase(std::u16string_view text);
 std::u16string toLowerCase(std::u16string_view text);
 
+// One character folded by its simple case mappings, so that two characters
+// that differ only in case fold alike ("K", "k" and the Kelvin sign).
+char32_t foldCase(char32_t c);
+
 }  // namespace tavro::platform

@@ -130,6 +130,8 @@ class AiRequestCubit final : public platform::Cubit<AiRequestState>, public AiRe
   std::optional<ai::CancelToken> token_;
   long long refreshes_ = 0;
   std::shared_ptr<ContextRead> contextRead_;
+  // Why the paragraph's context could not be read, for the paragraph read last.
+  std::optional<std::string> contextFailure_;
   std::int64_t briefTokens_ = 0;
   std::optional<std::string> briefKey_;
   // The cost cap's refusal of the request as last estimated, if any.
