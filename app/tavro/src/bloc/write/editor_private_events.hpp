@@ -18,6 +18,12 @@ struct ReloadRequested : EditorOpenRequested {
   using EditorOpenRequested::EditorOpenRequested;
 };
 
+// A reopen for a writer that gave the text back rewritten: the edits made
+// while it held the text are carried onto the file's new text.
+struct WriterGaveBack : ReloadRequested {
+  using ReloadRequested::ReloadRequested;
+};
+
 struct AiTextAccepted : EditorEvent {
   AiTextAccepted(std::vector<std::string> paragraphIds, std::optional<std::u16string> replacedText,
                  std::vector<std::u16string> lines)

@@ -1,0 +1,199 @@
+// Whatever else writes the open scene's file (an Apply, its undo, a restore
+// from History) takes the editor's text first and gives it back reloaded:
+// the keys typed from that moment until the reload, and a save falling due
+// meanwhile, are put on top of the file's new text and never written over it.
+#include "tavro/bloc/changeset_review/changeset_review_cubit.hpp"
+#include "tavro/bloc/find_replace/find_replace_cubit.hpp"
+#include "tavro/bloc/library/history_cubit.hpp"
+#include "tavro/bloc/shared/editor_bloc_document_port.hpp"
+#include "tavro/editor/changeset_applier.hpp"
+#include "tavro/editor/changeset_session_port.hpp"
+
+#include "../../editor/changeset_test_project.hpp"
+#include "../../session_scene_project.hpp"
+#include "../editor_bloc_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace tavro::bloc {
+namespace {
+
+using editor::testing::readFile;
+using editor::testing::waitUntilDone;
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+class WriterTurnTest : public ::testing::Test, protected tavro::testing::SessionSceneProject {
+ protected:
+  WriterTurnTest() {
+    addScene("one00001", "One", {u"L1 words 1.", u"L2 words 1.", u"L3 words 1."});
+    waitUntilDone(session->reload());
+    editor.add(EditorOpenRequested("one00001"));
+    EXPECT_TRUE(testing::eventually([&] { return editor.state().status == EditorStatus::ready; }));
+  }
+  ~WriterTurnTest() override {
+    if (review) waitUntilDone(review->close());
+    waitUntilDone(editor.close());
+  }
+
+  // Find "words", replace "WORDS": the review of the open scene's three items.
+  ChangesetReviewCubit& reviewReplace() {
+    data::ProjectSearch search(*session);
+    FindReplaceCubit find(
+        search, [this] { return editor.flushNow(); }, std::string("one00001"));
+    find.setQuery("words");
+    find.setReplacement("WORDS");
+    waitUntilDone(find.search());
+    review = std::make_unique<ChangesetReviewCubit>(
+        applier, find.buildChangeset(), [] {}, port,
+        [this](editor::AppliedChangeset) -> Task<void> {
+          typeBetween();
+          co_return;
+        },
+        [this](editor::AppliedChangeset) -> Task<void> {
+          typeBetween();
+          co_return;
+        });
+    waitUntilDone(find.close());
+    return *review;
+  }
+
+  std::u16string shown() const { return editor.state().ops->flatten().text; }
+  std::string file() const { return readFile(fs::path(projectFolder) / "text" / "one00001.md"); }
+  // The file's words without the paragraph ids the program writes.
+  std::string fileWords() const {
+    std::string words;
+    const format::DocumentText text = waitUntilDone(session->folder().readText("text/one00001.md"));
+    for (const format::Paragraph& paragraph : text.paragraphs()) {
+      words += (words.empty() ? "" : "\n") + platform::toUtf8(paragraph.plainText());
+    }
+    return words;
+  }
+  void typeAtTheEnd(const std::u16string& text) {
+    const editor::FlatParagraph last = editor.state().ops->flatten().paragraphs.back();
+    editor.state().ops->editor().execute(std::make_shared<kit::ChangeSelectionRequest>(
+        kit::DocumentSelection::collapsed({last.nodeId, last.length}), kit::SelectionReason::userInteraction));
+    editor.state().ops->insertText(text);
+    platform::testing::runUntilIdle();
+  }
+  // After the writer wrote, before it gave the text back: keys, and the
+  // save they start falling due.
+  void typeBetween() {
+    if (!typeInWriter) return;
+    typeAtTheEnd(u" Tide.");
+    clock.advance(EditorBloc::kSaveCeiling);
+    platform::testing::runUntilIdle();
+  }
+
+  // Runs the writer while the reopen that follows it is held before it
+  // takes the file's text, types into the scene then, and lets it go on.
+  void typeWhileReopening(const std::function<Task<bool>()>& write) {
+    const int revision = editor.state().docRevision;
+    plan.holdNext = true;  // the reopen asks for the codex's colours
+    Task<bool> writing = write();
+    ASSERT_TRUE(testing::eventually([&] { return !plan.held.empty(); }));
+    typeAtTheEnd(u" Rain.");
+    clock.advance(EditorBloc::kSaveCeiling);
+    plan.releaseHeld();
+    EXPECT_TRUE(waitUntilDone(std::move(writing)));
+    ASSERT_TRUE(testing::eventually(
+        [&] { return editor.state().status == EditorStatus::ready && editor.state().docRevision > revision; }));
+    platform::testing::runUntilIdle();
+  }
+  // The scene saved by its next save.
+  void saveAndSettle() {
+    clock.advance(EditorBloc::kSaveCeiling);
+    ASSERT_TRUE(testing::eventually([&] { return editor.state().saveStatus == SaveStatus::saved; }));
+  }
+
+  editor::SessionChangesetProject project{*session};
+  editor::ChangesetApplier applier{*database, project};
+  data::DocumentRepository documents{*database, *session};
+  editor::SessionAccess access{*session};
+  editor::AiMarksRepository aiMarks{access};
+  testing::FakePlan plan;
+  testing::RepositoryBinder binder{*session};
+  platform::testing::FakeClock clock;
+  EditorBloc editor{aiMarks, binder, documents, plan, *session, clock};
+  EditorBlocDocumentPort port{editor};
+  std::unique_ptr<ChangesetReviewCubit> review;
+  bool typeInWriter = true;
+};
+
+struct Road {
+  const char* name;
+  // Makes ready what the writer needs, typing nothing.
+  std::function<void(WriterTurnTest&)> prepare;
+  std::function<Task<bool>(WriterTurnTest&)> write;
+  std::string written;  // the file's words the writer leaves
+};
+
+class EveryWriterOfTheOpenScene : public WriterTurnTest, public ::testing::WithParamInterface<Road> {
+ public:
+  // The accessors the roads reach.
+  ChangesetReviewCubit& replaceReview() { return reviewReplace(); }
+  ChangesetReviewCubit& current() { return *review; }
+  void applyQuietly() {
+    typeInWriter = false;
+    waitUntilDone(reviewReplace().apply());
+    ASSERT_EQ(review->state().status, ReviewStatus::applied);
+    ASSERT_TRUE(testing::eventually([&] { return shown() == u"L1 WORDS 1.\nL2 WORDS 1.\nL3 WORDS 1."; }));
+    typeInWriter = true;
+  }
+  HistoryCubit& history() {
+    if (!historyCubit) historyCubit = std::make_unique<HistoryCubit>(*session, "one00001", port);
+    return *historyCubit;
+  }
+  std::string newestSnapshot() { return waitUntilDone(session->folder().snapshots().list()).front().id; }
+  ~EveryWriterOfTheOpenScene() override {
+    if (historyCubit) waitUntilDone(historyCubit->close());
+  }
+  std::unique_ptr<HistoryCubit> historyCubit;
+};
+
+Task<bool> applied(ChangesetReviewCubit& review) {
+  Task<void> applying = review.apply();
+  co_await applying;
+  co_return review.state().status == ReviewStatus::applied;
+}
+
+const Road kRoads[] = {
+    {"Apply", [](WriterTurnTest&) {},
+     [](WriterTurnTest& test) { return applied(static_cast<EveryWriterOfTheOpenScene&>(test).replaceReview()); },
+     "L1 WORDS 1.\nL2 WORDS 1.\nL3 WORDS 1."},
+    {"UndoOfTheApply", [](WriterTurnTest& test) { static_cast<EveryWriterOfTheOpenScene&>(test).applyQuietly(); },
+     [](WriterTurnTest& test) { return static_cast<EveryWriterOfTheOpenScene&>(test).current().undo(); },
+     "L1 words 1.\nL2 words 1.\nL3 words 1."},
+    {"HistoryRestore",
+     [](WriterTurnTest& test) {
+       auto& road = static_cast<EveryWriterOfTheOpenScene&>(test);
+       road.applyQuietly();  // the snapshot before it holds the words as they were
+       waitUntilDone(road.history().load());
+     },
+     [](WriterTurnTest& test) {
+       auto& road = static_cast<EveryWriterOfTheOpenScene&>(test);
+       return road.history().restore(road.newestSnapshot());
+     },
+     "L1 words 1.\nL2 words 1.\nL3 words 1."},
+};
+
+TEST_P(EveryWriterOfTheOpenScene, KeepsTheKeysTypedUntilTheReloadOnTopOfWhatItWrote) {
+  const Road& road = GetParam();
+  road.prepare(*this);
+  const std::string typedInWriter = road.name == std::string("HistoryRestore") ? "" : " Tide.";
+  typeWhileReopening([&] { return road.write(*this); });
+  const std::string expected = road.written + typedInWriter + " Rain.";
+  EXPECT_EQ(platform::toUtf8(shown()), expected) << "the editor shows the writer's text and the keys";
+  saveAndSettle();
+  EXPECT_EQ(fileWords(), expected) << "the next save keeps both";
+  EXPECT_EQ(editor.state().recovery, nullptr) << "the held text is no text to recover";
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, EveryWriterOfTheOpenScene, ::testing::ValuesIn(kRoads),
+                         [](const ::testing::TestParamInfo<Road>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tavro::bloc
