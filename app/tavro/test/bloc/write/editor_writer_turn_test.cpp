@@ -3,6 +3,7 @@
 // the keys typed from that moment until the reload, and a save falling due
 // meanwhile, are put on top of the file's new text and never written over it.
 #include "tavro/bloc/changeset_review/changeset_review_cubit.hpp"
+#include "tavro/bloc/contents/binder_bloc.hpp"
 #include "tavro/bloc/find_replace/find_replace_cubit.hpp"
 #include "tavro/bloc/library/history_cubit.hpp"
 #include "tavro/bloc/shared/editor_bloc_document_port.hpp"
@@ -30,6 +31,7 @@ class WriterTurnTest : public ::testing::Test, protected tavro::testing::Session
  protected:
   WriterTurnTest() {
     addScene("one00001", "One", {u"L1 words 1.", u"L2 words 1.", u"L3 words 1."});
+    addScene("two00002", "Two", {u"M1 words 2."});
     waitUntilDone(session->reload());
     editor.add(EditorOpenRequested("one00001"));
     EXPECT_TRUE(testing::eventually([&] { return editor.state().status == EditorStatus::ready; }));
@@ -62,6 +64,12 @@ class WriterTurnTest : public ::testing::Test, protected tavro::testing::Session
   }
 
   std::u16string shown() const { return editor.state().ops->flatten().text; }
+  // As the file's words: a scene break is a paragraph of none.
+  std::string shownWords() const {
+    std::u16string words = shown();
+    std::erase(words, u'\u2042');
+    return platform::toUtf8(words);
+  }
   std::string file() const { return readFile(fs::path(projectFolder) / "text" / "one00001.md"); }
   // The file's words without the paragraph ids the program writes.
   std::string fileWords() const {
@@ -88,17 +96,18 @@ class WriterTurnTest : public ::testing::Test, protected tavro::testing::Session
     platform::testing::runUntilIdle();
   }
 
-  // Runs the writer while the reopen that follows it is held before it
-  // takes the file's text, types into the scene then, and lets it go on.
-  void typeWhileReopening(const std::function<Task<bool>()>& write) {
+  // Starts the writer, which says when it wrote, holds the reopen that
+  // follows it before it takes the file's text, types into the scene then,
+  // and lets it go on.
+  void typeWhileReopening(const std::function<std::function<bool()>()>& write) {
     const int revision = editor.state().docRevision;
     plan.holdNext = true;  // the reopen asks for the codex's colours
-    Task<bool> writing = write();
+    const std::function<bool()> wrote = write();
     ASSERT_TRUE(testing::eventually([&] { return !plan.held.empty(); }));
     typeAtTheEnd(u" Rain.");
     clock.advance(EditorBloc::kSaveCeiling);
     plan.releaseHeld();
-    EXPECT_TRUE(waitUntilDone(std::move(writing)));
+    EXPECT_TRUE(testing::eventually(wrote));
     ASSERT_TRUE(testing::eventually(
         [&] { return editor.state().status == EditorStatus::ready && editor.state().docRevision > revision; }));
     platform::testing::runUntilIdle();
@@ -127,9 +136,16 @@ struct Road {
   const char* name;
   // Makes ready what the writer needs, typing nothing.
   std::function<void(WriterTurnTest&)> prepare;
-  std::function<Task<bool>(WriterTurnTest&)> write;
-  std::string written;  // the file's words the writer leaves
+  // Starts the writer: true once it wrote.
+  std::function<std::function<bool()>(WriterTurnTest&)> write;
+  std::string expected;  // the scene's words: the writer's and the keys
 };
+
+// A writer whose end is its task's.
+std::function<bool()> whenDone(Task<bool> task) {
+  auto running = std::make_shared<Task<bool>>(std::move(task));
+  return [running] { return running->isDone() && running->result(); };
+}
 
 class EveryWriterOfTheOpenScene : public WriterTurnTest, public ::testing::WithParamInterface<Road> {
  public:
@@ -148,10 +164,22 @@ class EveryWriterOfTheOpenScene : public WriterTurnTest, public ::testing::WithP
     return *historyCubit;
   }
   std::string newestSnapshot() { return waitUntilDone(session->folder().snapshots().list()).front().id; }
+  // Contents' merge of the open scene and the one after it.
+  std::function<bool()> merge() {
+    binderBloc = std::make_unique<BinderBloc>(port, binderRepository, *session);
+    binderBloc->add(BinderStarted());
+    binderBloc->add(BinderMoveModeEntered("one00001"));
+    binderBloc->add(BinderSelectionToggled("two00002"));
+    binderBloc->add(BinderMergeRequested());
+    return [this] { return binderBloc->state().message && binderBloc->state().message->text == "Merged"; };
+  }
   ~EveryWriterOfTheOpenScene() override {
     if (historyCubit) waitUntilDone(historyCubit->close());
+    if (binderBloc) waitUntilDone(binderBloc->close());
   }
   std::unique_ptr<HistoryCubit> historyCubit;
+  data::BinderRepository binderRepository{*session};
+  std::unique_ptr<BinderBloc> binderBloc;
 };
 
 Task<bool> applied(ChangesetReviewCubit& review) {
@@ -162,11 +190,13 @@ Task<bool> applied(ChangesetReviewCubit& review) {
 
 const Road kRoads[] = {
     {"Apply", [](WriterTurnTest&) {},
-     [](WriterTurnTest& test) { return applied(static_cast<EveryWriterOfTheOpenScene&>(test).replaceReview()); },
-     "L1 WORDS 1.\nL2 WORDS 1.\nL3 WORDS 1."},
+     [](WriterTurnTest& test) {
+       return whenDone(applied(static_cast<EveryWriterOfTheOpenScene&>(test).replaceReview()));
+     },
+     "L1 WORDS 1.\nL2 WORDS 1.\nL3 WORDS 1. Tide. Rain."},
     {"UndoOfTheApply", [](WriterTurnTest& test) { static_cast<EveryWriterOfTheOpenScene&>(test).applyQuietly(); },
-     [](WriterTurnTest& test) { return static_cast<EveryWriterOfTheOpenScene&>(test).current().undo(); },
-     "L1 words 1.\nL2 words 1.\nL3 words 1."},
+     [](WriterTurnTest& test) { return whenDone(static_cast<EveryWriterOfTheOpenScene&>(test).current().undo()); },
+     "L1 words 1.\nL2 words 1.\nL3 words 1. Tide. Rain."},
     {"HistoryRestore",
      [](WriterTurnTest& test) {
        auto& road = static_cast<EveryWriterOfTheOpenScene&>(test);
@@ -175,20 +205,21 @@ const Road kRoads[] = {
      },
      [](WriterTurnTest& test) {
        auto& road = static_cast<EveryWriterOfTheOpenScene&>(test);
-       return road.history().restore(road.newestSnapshot());
+       return whenDone(road.history().restore(road.newestSnapshot()));
      },
-     "L1 words 1.\nL2 words 1.\nL3 words 1."},
+     "L1 words 1.\nL2 words 1.\nL3 words 1. Rain."},
+    {"MergeInContents", [](WriterTurnTest&) {},
+     [](WriterTurnTest& test) { return static_cast<EveryWriterOfTheOpenScene&>(test).merge(); },
+     "L1 words 1.\nL2 words 1.\nL3 words 1. Rain.\n\nM1 words 2."},
 };
 
 TEST_P(EveryWriterOfTheOpenScene, KeepsTheKeysTypedUntilTheReloadOnTopOfWhatItWrote) {
   const Road& road = GetParam();
   road.prepare(*this);
-  const std::string typedInWriter = road.name == std::string("HistoryRestore") ? "" : " Tide.";
   typeWhileReopening([&] { return road.write(*this); });
-  const std::string expected = road.written + typedInWriter + " Rain.";
-  EXPECT_EQ(platform::toUtf8(shown()), expected) << "the editor shows the writer's text and the keys";
+  EXPECT_EQ(shownWords(), road.expected) << "the editor shows the writer's text and the keys";
   saveAndSettle();
-  EXPECT_EQ(fileWords(), expected) << "the next save keeps both";
+  EXPECT_EQ(fileWords(), road.expected) << "the next save keeps both";
   EXPECT_EQ(editor.state().recovery, nullptr) << "the held text is no text to recover";
 }
 
