@@ -143,9 +143,13 @@ TEST_F(ReplaceJourney, KeysTypedIntoTheSceneWhileApplyRewritesItStayOnTheReplace
   for (std::size_t i = 0; i < kParagraphs; ++i) text += "L" + std::to_string(i) + " words.\n\n";
   startWithScene(text);
   review("words", "WORDS", std::to_string(kParagraphs) + " matches in 1 document");
-  const Element apply = program->waitFor(Query::byId("changeset.apply"));
   input::click(program->waitUntilClickable(Query::byId("changeset.apply"), "the Apply button").centre());
-  program->waitUntil([&] { return apply.name().starts_with("Applying"); }, "the Apply to start");
+  program->waitUntil(
+      [&] {
+        const std::optional<Element> apply = program->application().find(Query::byId("changeset.apply"));
+        return !apply || apply->name().starts_with("Applying");
+      },
+      "the Apply to start");
   input::press("Escape");
   input::press("Escape");
   input::press("alt+4");

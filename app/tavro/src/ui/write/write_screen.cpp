@@ -427,8 +427,8 @@ void WriteScreen::onState(const bloc::EditorState& state) {
   if (state.saveStatus == bloc::SaveStatus::failed)
     showText(*saveFailedText_, saveFailedText(state.journalSafety, state.saveFailureReason));
   saveFailed_.set_visible(state.saveStatus == bloc::SaveStatus::failed);
-  const bool notJournalled = ready && state.saveStatus != bloc::SaveStatus::failed &&
-                             state.journalSafety != data::JournalSafety::journal;
+  const bool notJournalled =
+      ready && state.saveStatus != bloc::SaveStatus::failed && state.journalSafety != data::JournalSafety::journal;
   if (notJournalled) showText(notJournalledText_, notJournalledText(state.journalSafety));
   notJournalled_.set_visible(notJournalled);
 
@@ -640,6 +640,10 @@ void WriteScreen::placeDocument(const std::optional<std::string>& docId, Rgb tin
 // it gets is the text's, kept for the view.
 bool WriteScreen::keepForText(const GdkEventKey& event) {
   if (!placing_.connected() || (event.state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) != 0) return false;
+  const bool edits = gdk_keyval_to_unicode(event.keyval) != 0 || event.keyval == GDK_KEY_Return ||
+                     event.keyval == GDK_KEY_KP_Enter || event.keyval == GDK_KEY_BackSpace ||
+                     event.keyval == GDK_KEY_Delete;
+  if (!edits) return false;
   keysForText_.push_back(gdk_event_copy(reinterpret_cast<const GdkEvent*>(&event)));
   return true;
 }
