@@ -85,8 +85,7 @@ EditorBloc::EditorBloc(editor::AiMarksRepository& aiMarks, EditorBinderPort& bin
       speakers_(access_),
       spoken_(access_) {
   on<EditorOpenRequested>([this](const EditorOpenRequested& event) {
-    return onOpen(event, dynamic_cast<const detail::ReloadRequested*>(&event) != nullptr,
-                  dynamic_cast<const detail::WriterGaveBack*>(&event) != nullptr);
+    return onOpen(event, dynamic_cast<const detail::WriterGaveBack*>(&event) != nullptr);
   });
   on<EditorContentChanged>([this](const EditorContentChanged&) { onChanged(); });
   on<EditorFlushRequested>([this](const EditorFlushRequested& event) { return onFlush(event.endSessions); });
@@ -123,7 +122,7 @@ EditorBloc::~EditorBloc() {
   detach();
 }
 
-platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool reload, bool carrying) {
+platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool carrying) {
   const std::uint64_t generation = ++generation_;
   // However this open ends, a writer's reopen no longer holds the saves.
   struct HoldEnds {
@@ -151,7 +150,7 @@ platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool reload, bool
     platform::Task<bool> leaving = mayLeave(Leaving::forAnotherDocument);
     if (!co_await leaving || superseded()) co_return;
     documents_.endSession(*previous);
-  } else if (previous && !reload) {
+  } else if (previous && !carrying) {
     co_await save();  // reopening the open document must not drop its unsaved edits
     // Nor the words no save or journal could take: it stays open as it is.
     if (textOnlyHere()) co_return;
@@ -237,11 +236,11 @@ platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool reload, bool
     std::shared_ptr<const format::DocumentText> recovery;
     std::size_t recoveryWords = 0;
   };
-  platform::Task<std::shared_ptr<Converted>> converting = converter_.run(
-      [mapping, text = std::move(loaded.text), speakers = std::move(speakers), spoken = std::move(spoken), colors,
-       leftTracker = std::move(leftTracker), leftText = carrying ? std::shared_ptr<const format::DocumentText>() : std::move(openedText_),
-       recovery = std::move(loaded.recovery),
-       readOnly](const platform::CancellationToken&) mutable {
+  platform::Task<std::shared_ptr<Converted>> converting =
+      converter_.run([mapping, text = std::move(loaded.text), speakers = std::move(speakers),
+                      spoken = std::move(spoken), colors, leftTracker = std::move(leftTracker),
+                      leftText = carrying ? std::shared_ptr<const format::DocumentText>() : std::move(openedText_),
+                      recovery = std::move(loaded.recovery), readOnly](const platform::CancellationToken&) mutable {
         leftTracker.reset();
         leftText.reset();
         auto result = std::make_shared<Converted>();
@@ -278,10 +277,9 @@ platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool reload, bool
   colors_ = std::move(colors);
   sessionMarks_.clear();
   // The held editor, whose edits are carried onto this one.
-  const std::optional<Live> held = carrying && live_ && held_ && held_->tracker == live_->tracker &&
-                                           live_->docId == event.docId
-                                       ? live_
-                                       : std::nullopt;
+  const std::optional<Live> held =
+      carrying && live_ && held_ && held_->tracker == live_->tracker && live_->docId == event.docId ? live_
+                                                                                                    : std::nullopt;
   if (!carrying) {
     journalWritten_ = false;
     scroll_ = event.restore ? event.scroll : 0.0;
@@ -355,8 +353,6 @@ platform::Task<> EditorBloc::recolourIfNeeded() {
   co_await flushNow();
   if (!closed_ && state().docId == before && state().projectId == project) add(EditorOpenRequested(*before));
 }
-
-void EditorBloc::reopen(const std::string& docId) { add(detail::ReloadRequested(docId)); }
 
 void EditorBloc::onProjectChanged() {
   const auto& open = session_.current();

@@ -372,7 +372,10 @@ platform::Task<> EditorBloc::storeAside(platform::Task<void> storing, const char
 platform::Task<void> EditorBloc::holdForWriter() {
   auto turn = co_await saveChain_.acquire();
   co_await saveNow();
-  // Held before the turn passes on, so no queued pass writes the text.
+  takeText();  // before the turn passes on, so no queued pass writes the text
+}
+
+void EditorBloc::takeText() {
   ++writers_;
   if (!held_ && live_) held_ = Held{live_->tracker, live_->ops->document().nodes()};
 }
@@ -449,20 +452,27 @@ platform::Task<> EditorBloc::onRecovery(bool recover) {
   // Recovering never discards saved text: what was saved or typed since the
   // open is merged with the journal's text, and the project as it was goes
   // into a snapshot first. A novel's texts are built and merged by the worker.
+  // The file is written as any writer writes it: what is typed meanwhile is
+  // carried onto the merged text.
+  takeText();
   platform::Task<format::DocumentText> merging = converter_.run(
       [snapshot = live_->tracker->snapshot(), opened = openedText_, recovery](const platform::CancellationToken&) {
         const format::DocumentText typed = editor::DocumentTracker::textOf(snapshot);
         return editor::mergeRecovery(opened ? *opened : format::DocumentText(), *recovery, typed);
       });
-  format::DocumentText merged = co_await merging;
-  requireOpen(project);
-  co_await documents_.recover(docId, std::move(merged));
-  detach();  // the editor's text is in the file now, within the merged text
+  try {
+    format::DocumentText merged = co_await merging;
+    requireOpen(project);
+    co_await documents_.recover(docId, std::move(merged));
+  } catch (...) {
+    giveBack(std::nullopt);
+    throw;
+  }
   update([](EditorState& s) {
     s.recovery.reset();
     s.recoveryWords = 0;
   });
-  reopen(docId);
+  giveBack(docId);
 }
 
 platform::Task<> EditorBloc::close() {

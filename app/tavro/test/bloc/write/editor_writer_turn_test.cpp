@@ -1,7 +1,8 @@
-// Whatever else writes the open scene's file (an Apply, its undo, a restore
-// from History) takes the editor's text first and gives it back reloaded:
-// the keys typed from that moment until the reload, and a save falling due
-// meanwhile, are put on top of the file's new text and never written over it.
+// Whatever writes the open scene's file (an Apply, its undo, a restore from
+// History, the recovery of journal text, Contents' merge) takes the editor's
+// text first and gives it back reloaded: the keys typed from that moment
+// until the reload, and a save falling due meanwhile, are put on top of the
+// file's new text and never written over it.
 #include "tavro/bloc/changeset_review/changeset_review_cubit.hpp"
 #include "tavro/bloc/contents/binder_bloc.hpp"
 #include "tavro/bloc/find_replace/find_replace_cubit.hpp"
@@ -164,6 +165,23 @@ class EveryWriterOfTheOpenScene : public WriterTurnTest, public ::testing::WithP
     return *historyCubit;
   }
   std::string newestSnapshot() { return waitUntilDone(session->folder().snapshots().list()).front().id; }
+  // The scene opened again with journal text to recover, as after a crash.
+  void offerJournalText() {
+    editor.add(EditorOpenRequested("two00002"));
+    ASSERT_TRUE(testing::eventually([&] { return editor.state().docId == "two00002"; }));
+    std::vector<format::Paragraph> journalled;
+    for (const char16_t* words : {u"L1 words 1.", u"L2 words 1.", u"L3 words 1. Kept."}) {
+      journalled.emplace_back("b0000" + std::to_string(journalled.size()), std::vector<format::Run>{{words}});
+    }
+    waitUntilDone(documents.journal("one00001", format::DocumentText(std::move(journalled))));
+    editor.add(EditorOpenRequested("one00001"));
+    ASSERT_TRUE(testing::eventually([&] { return editor.state().recovery != nullptr; }));
+  }
+  // Recovering it writes the scene's file.
+  std::function<bool()> recover() {
+    editor.add(EditorRecoveryResolved(true));
+    return [this] { return file().find("Kept.") != std::string::npos; };
+  }
   // Contents' merge of the open scene and the one after it.
   std::function<bool()> merge() {
     binderBloc = std::make_unique<BinderBloc>(port, binderRepository, *session);
@@ -208,6 +226,10 @@ const Road kRoads[] = {
        return whenDone(road.history().restore(road.newestSnapshot()));
      },
      "L1 words 1.\nL2 words 1.\nL3 words 1. Rain."},
+    {"RecoveryOfJournalText",
+     [](WriterTurnTest& test) { static_cast<EveryWriterOfTheOpenScene&>(test).offerJournalText(); },
+     [](WriterTurnTest& test) { return static_cast<EveryWriterOfTheOpenScene&>(test).recover(); },
+     "L1 words 1.\nL2 words 1.\nL3 words 1. Rain. Kept."},
     {"MergeInContents", [](WriterTurnTest&) {},
      [](WriterTurnTest& test) { return static_cast<EveryWriterOfTheOpenScene&>(test).merge(); },
      "L1 words 1.\nL2 words 1.\nL3 words 1. Rain.\n\nM1 words 2."},

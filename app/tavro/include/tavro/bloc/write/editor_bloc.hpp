@@ -128,7 +128,7 @@ class EditorBloc : public platform::Bloc<EditorEvent, EditorState> {
   // Opening and the handlers that do not save.
   // A reload that carries the edits made while a writer held the text
   // keeps the editor shown and followed until the file's text is ready.
-  platform::Task<> onOpen(EditorOpenRequested event, bool reload, bool carrying);
+  platform::Task<> onOpen(EditorOpenRequested event, bool carrying);
   void onProjectChanged();
   void onPrevious();
   void undoOrRedo(bool undo);
@@ -138,7 +138,6 @@ class EditorBloc : public platform::Bloc<EditorEvent, EditorState> {
   platform::Task<> onSessionTarget(std::optional<long long> target);
   platform::Task<Colors> codexColors();
   platform::Task<> recolourIfNeeded();
-  void reopen(const std::string& docId);
   // Whether that project is the one open now.
   bool isOpen(const std::string& project) const;
   // Throws NoProjectOpen unless that project is the one open: the
@@ -177,6 +176,8 @@ class EditorBloc : public platform::Bloc<EditorEvent, EditorState> {
   // shows, put onto the editor that took its place.
   void carryHeldEdits(const Live& held, const std::shared_ptr<editor::EditorOps>& onto);
   bool savesHeld() const { return writers_ > 0 || reloadDue_; }
+  // A writer's hold taken on the text as it is now.
+  void takeText();
   // The writer's reopen is done, or will not be: the text shown is the one saved.
   void endReload();
   // The writers are done with the text: saving resumes for edits made meanwhile.
