@@ -128,6 +128,42 @@ TEST_F(ReplaceJourney, AParagraphAnotherEditorAddedTakesTheReplaceWithTheRest) {
   EXPECT_EQ(program->close(), 0);
 }
 
+std::size_t occurrences(const std::string& text, const std::string& word) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + word.size())) ++count;
+  return count;
+}
+
+// The author goes back to Write as the Apply of a long replace starts and
+// types at the scene's end: the keys land in the text Apply rewrites, and
+// the scene's next save keeps every replacement and the keys.
+TEST_F(ReplaceJourney, KeysTypedIntoTheSceneWhileApplyRewritesItStayOnTheReplacedText) {
+  constexpr std::size_t kParagraphs = 20'000;
+  std::string text;
+  for (std::size_t i = 0; i < kParagraphs; ++i) text += "L" + std::to_string(i) + " words.\n\n";
+  startWithScene(text);
+  review("words", "WORDS", std::to_string(kParagraphs) + " matches in 1 document");
+  input::click(program->waitUntilClickable(Query::byId("changeset.apply"), "the Apply button").centre());
+  program->waitUntil(
+      [&] {
+        const std::optional<Element> apply = program->application().find(Query::byId("changeset.apply"));
+        return !apply || apply->name().starts_with("Applying");
+      },
+      "the Apply to start");
+  input::press("Escape");
+  input::press("Escape");
+  input::press("alt+4");
+  program->waitForFocus(Query::byIdPrefix("doc-"));
+  input::press("ctrl+End");
+  input::type(" Harbour");
+  program->waitUntil([&] { return sceneFile().find(" Harbour") != std::string::npos; }, "the typed word saved");
+  const std::string saved = sceneFile();
+  EXPECT_EQ(occurrences(saved, "WORDS"), kParagraphs) << "every replacement stays";
+  EXPECT_EQ(occurrences(saved, "words"), 0u);
+  EXPECT_NE(saved.find("L19999 WORDS. Harbour"), std::string::npos) << "the keys land at the end of the new text";
+  EXPECT_EQ(program->close(), 0);
+}
+
 TEST_F(ReplaceJourney, AReplaceThatWouldPassTheLongestParagraphIsRefusedAndChangesNothing) {
   // 39,999 characters: "moonlit" in place of "moon" makes 40,002.
   startWithScene(repeated("tide ", 7999) + "moon\n\nThe shore. <!-- p:aa0002 -->\n");

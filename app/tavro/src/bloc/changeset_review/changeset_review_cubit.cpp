@@ -89,9 +89,10 @@ Task<void> ChangesetReviewCubit::apply() {
   });
   std::exception_ptr failure;
   std::optional<editor::AppliedChangeset> applied;
+  WriterTurn turn(editor_);
   try {
-    Task<void> flushing = editor_.flush();
-    co_await flushing;
+    Task<void> taking = turn.take();
+    co_await taking;
     // Told between slices of the loop, so the holder is there to hear it.
     const auto onStaged = [this](std::size_t staged, std::size_t accepted) {
       const int percent = static_cast<int>(staged * 100 / accepted);
@@ -127,7 +128,7 @@ Task<void> ChangesetReviewCubit::apply() {
     }
   }
   if (applied) {
-    Task<void> finishing = afterApplying(*applied, undoable, message);
+    Task<void> finishing = afterApplying(*applied, undoable, message, turn);
     co_await finishing;
     co_return;
   }
@@ -138,14 +139,18 @@ Task<void> ChangesetReviewCubit::apply() {
 }
 
 Task<void> ChangesetReviewCubit::afterApplying(editor::AppliedChangeset applied, bool undoable,
-                                               std::optional<std::string> error) {
+                                               std::optional<std::string> error, WriterTurn& turn) {
   std::exception_ptr failure;
   try {
     Task<void> notifying = runCallback(onApplied_, applied);
     co_await notifying;
-    reload();
   } catch (...) {
     failure = std::current_exception();
+  }
+  try {
+    reload(turn);
+  } catch (...) {
+    if (!failure) failure = std::current_exception();
   }
   if (failure && !error) error = "The changes were applied, but something went wrong afterwards: " + textOf(failure);
   update([&](ChangesetReviewState& next) {
@@ -159,14 +164,15 @@ Task<void> ChangesetReviewCubit::afterApplying(editor::AppliedChangeset applied,
 Task<bool> ChangesetReviewCubit::undo() {
   if (!state().applied) co_return false;
   const editor::AppliedChangeset applied = *state().applied;
-  Task<void> flushing = editor_.flush();
-  co_await flushing;
+  WriterTurn turn(editor_);
+  Task<void> taking = turn.take();
+  co_await taking;
   Task<bool> undoing = applier_.undo(applied.id);
   const bool undone = co_await undoing;
   if (undone) {
     Task<void> notifying = runCallback(onUndone_, applied);
     co_await notifying;
-    reload();
+    reload(turn);
     update([](ChangesetReviewState& next) {
       next.status = ReviewStatus::undone;
       next.canUndo = false;
@@ -186,9 +192,9 @@ Task<void> ChangesetReviewCubit::runCallback(const AppliedCallback& callback, ed
   co_await running;
 }
 
-void ChangesetReviewCubit::reload() {
+void ChangesetReviewCubit::reload(WriterTurn& turn) {
+  turn.giveBack(editor_.openDocId());
   if (onReload_) onReload_();
-  if (const std::optional<std::string> docId = editor_.openDocId()) editor_.reload(*docId);
 }
 
 }  // namespace tavro::bloc

@@ -338,11 +338,12 @@ platform::Task<> BinderBloc::onEmptyTrash() {
 }
 
 platform::Task<> BinderBloc::onMerge() {
-  platform::Task<void> flushing = editor_.flush();
-  co_await flushing;
+  WriterTurn turn(editor_);
+  platform::Task<void> taking = turn.take();
+  co_await taking;
   platform::Task<std::string> merging = repository_.merge(state().selected);
   const std::string kept = co_await merging;
-  if (editor_.openDocId()) editor_.reload(kept);
+  turn.giveBack(kept);
   BinderState next = freshState();
   next.moveMode = false;
   next.selected.clear();

@@ -175,8 +175,9 @@ void HistoryCubit::closeCompare() {
 }
 
 Task<std::string> HistoryCubit::restoreFiles(std::string snapshotId) {
-  Task<void> flushing = editor_.flush();
-  co_await flushing;
+  WriterTurn turn(editor_);
+  Task<void> taking = turn.take();
+  co_await taking;
   const std::optional<std::string> open = editor_.openDocId();
   if (editor_.holdsTextOnlyHere() && (!state().doc || open == state().doc)) throw TextOnlyInWrite{};
   // The restore ends in the project it began in, whose folder it holds;
@@ -209,7 +210,7 @@ Task<std::string> HistoryCubit::restoreFiles(std::string snapshotId) {
   if (!session_.stillOpen(held)) co_return safety.id;
   Task<void> reloading = session_.reload();
   co_await reloading;
-  if (auto open = editor_.openDocId()) editor_.reload(*open);
+  turn.giveBack(editor_.openDocId());
   co_return safety.id;
 }
 

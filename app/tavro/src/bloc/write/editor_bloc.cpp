@@ -85,7 +85,7 @@ EditorBloc::EditorBloc(editor::AiMarksRepository& aiMarks, EditorBinderPort& bin
       speakers_(access_),
       spoken_(access_) {
   on<EditorOpenRequested>([this](const EditorOpenRequested& event) {
-    return onOpen(event, dynamic_cast<const detail::ReloadRequested*>(&event) != nullptr);
+    return onOpen(event, dynamic_cast<const detail::WriterGaveBack*>(&event) != nullptr);
   });
   on<EditorContentChanged>([this](const EditorContentChanged&) { onChanged(); });
   on<EditorFlushRequested>([this](const EditorFlushRequested& event) { return onFlush(event.endSessions); });
@@ -117,10 +117,22 @@ EditorBloc::EditorBloc(editor::AiMarksRepository& aiMarks, EditorBinderPort& bin
   planChanges_ = session_.planChanges().listen([this](const platform::Unit&) { platform::detach(recolourIfNeeded()); });
 }
 
-EditorBloc::~EditorBloc() { detach(); }
+EditorBloc::~EditorBloc() {
+  *alive_ = false;
+  detach();
+}
 
-platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool reload) {
+platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool carrying) {
   const std::uint64_t generation = ++generation_;
+  // However this open ends, a writer's reopen no longer holds the saves.
+  struct HoldEnds {
+    EditorBloc* bloc;
+    std::shared_ptr<bool> alive;
+    bool carrying;
+    ~HoldEnds() {
+      if (carrying && *alive && bloc->reloadDue_) bloc->endReload();
+    }
+  } holdEnds{this, alive_, carrying};
   // The project the document is opened in; another one opened meanwhile
   // opens a document of its own, and this one is not shown in it.
   std::optional<std::string> openedIn;
@@ -138,7 +150,7 @@ platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool reload) {
     platform::Task<bool> leaving = mayLeave(Leaving::forAnotherDocument);
     if (!co_await leaving || superseded()) co_return;
     documents_.endSession(*previous);
-  } else if (previous && !reload) {
+  } else if (previous && !carrying) {
     co_await save();  // reopening the open document must not drop its unsaved edits
     // Nor the words no save or journal could take: it stays open as it is.
     if (textOnlyHere()) co_return;
@@ -146,7 +158,7 @@ platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool reload) {
   if (superseded()) co_return;
   // The document left behind is freed by the worker with the next one's
   // conversion: a novel's tracker would hold the main loop for a while.
-  std::shared_ptr<editor::DocumentTracker> leftTracker = live_ ? live_->tracker : nullptr;
+  std::shared_ptr<editor::DocumentTracker> leftTracker = live_ && !carrying ? live_->tracker : nullptr;
   if (!sameProject && (state().ops || state().previousDocId)) {
     detach();
     update([](EditorState& s) {
@@ -157,17 +169,22 @@ platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool reload) {
   }
   openProjectId_ = session_.current() ? std::optional(session_.current()->id()) : std::nullopt;
   openedIn = openProjectId_;
-  detach();
-  update([](EditorState& s) {
-    s.status = EditorStatus::loading;
-    s.failure.reset();
-  });
+  // The held editor stays shown and followed while the file's text loads:
+  // the keys typed meanwhile go into it and are carried.
+  if (!carrying) {
+    detach();
+    update([](EditorState& s) {
+      s.status = EditorStatus::loading;
+      s.failure.reset();
+    });
+  }
 
   data::LoadedDocument loaded;
   try {
     loaded = co_await documents_.load(event.docId);
   } catch (const data::DocumentNotFound&) {
     if (!superseded()) {
+      detach();
       const std::string title = titleOfUnopened(session_, state(), event.docId);
       update([&](EditorState& s) {
         s.status = EditorStatus::missing;
@@ -182,6 +199,7 @@ platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool reload) {
     // A file that cannot be read or decoded; programming errors go on up.
     // The header names the document, as it would once open.
     if (!superseded()) {
+      detach();
       const std::string title = titleOfUnopened(session_, state(), event.docId);
       update([&](EditorState& s) {
         s.status = EditorStatus::failed;
@@ -218,10 +236,11 @@ platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool reload) {
     std::shared_ptr<const format::DocumentText> recovery;
     std::size_t recoveryWords = 0;
   };
-  platform::Task<std::shared_ptr<Converted>> converting = converter_.run(
-      [mapping, text = std::move(loaded.text), speakers = std::move(speakers), spoken = std::move(spoken), colors,
-       leftTracker = std::move(leftTracker), leftText = std::move(openedText_), recovery = std::move(loaded.recovery),
-       readOnly](const platform::CancellationToken&) mutable {
+  platform::Task<std::shared_ptr<Converted>> converting =
+      converter_.run([mapping, text = std::move(loaded.text), speakers = std::move(speakers),
+                      spoken = std::move(spoken), colors, leftTracker = std::move(leftTracker),
+                      leftText = carrying ? std::shared_ptr<const format::DocumentText>() : std::move(openedText_),
+                      recovery = std::move(loaded.recovery), readOnly](const platform::CancellationToken&) mutable {
         leftTracker.reset();
         leftText.reset();
         auto result = std::make_shared<Converted>();
@@ -257,8 +276,14 @@ platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool reload) {
   scriptSettled_ = false;
   colors_ = std::move(colors);
   sessionMarks_.clear();
-  journalWritten_ = false;
-  scroll_ = event.restore ? event.scroll : 0.0;
+  // The held editor, whose edits are carried onto this one.
+  const std::optional<Live> held =
+      carrying && live_ && held_ && held_->tracker == live_->tracker && live_->docId == event.docId ? live_
+                                                                                                    : std::nullopt;
+  if (!carrying) {
+    journalWritten_ = false;
+    scroll_ = event.restore ? event.scroll : 0.0;
+  }
   attach(Live{*openedIn, event.docId, ops, mapping, tracker});
 
   const std::int64_t words = converted->words;
@@ -278,8 +303,11 @@ platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool reload) {
     s.sessionTarget = meta.sessionTarget;
     s.saveStatus = SaveStatus::saved;
     s.journalSafety = data::JournalSafety::journal;
-    s.recovery = converted->recovery;
-    s.recoveryWords = converted->recoveryWords;
+    // The journal's entry of the held text is no text to recover.
+    if (!carrying) {
+      s.recovery = converted->recovery;
+      s.recoveryWords = converted->recoveryWords;
+    }
     s.initialScroll = scroll_;
     s.isScript = isScript;
     s.readOnly = readOnly;
@@ -287,6 +315,8 @@ platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool reload) {
     s.canRedo = false;
     s.aiMarks = std::move(marks);
   });
+  if (held) carryHeldEdits(*held, ops);
+  if (carrying) endReload();
   if (loaded.notice) {
     update([&](EditorState& s) { s.notice = loaded.notice; });
     update([](EditorState& s) { s.notice.reset(); });
@@ -323,8 +353,6 @@ platform::Task<> EditorBloc::recolourIfNeeded() {
   co_await flushNow();
   if (!closed_ && state().docId == before && state().projectId == project) add(EditorOpenRequested(*before));
 }
-
-void EditorBloc::reopen(const std::string& docId) { add(detail::ReloadRequested(docId)); }
 
 void EditorBloc::onProjectChanged() {
   const auto& open = session_.current();

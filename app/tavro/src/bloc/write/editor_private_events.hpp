@@ -13,8 +13,10 @@ struct JournalDue : EditorEvent {};
 struct AutosaveDue : EditorEvent {};
 struct ResumeDue : EditorEvent {};
 
-// A reopen by the holder itself after it saved (recovery): nothing to save first.
-struct ReloadRequested : EditorOpenRequested {
+// A reopen for a writer that gave the text back rewritten (an Apply, a
+// restore, the recovery of journal text): nothing to save first, and the
+// edits made while it held the text are carried onto the file's new text.
+struct WriterGaveBack : EditorOpenRequested {
   using EditorOpenRequested::EditorOpenRequested;
 };
 

@@ -10,6 +10,7 @@
 
 #include "editor_private_events.hpp"
 
+#include <tavro/editor/held_edits.hpp>
 #include <tavro/editor/recovery_merge.hpp>
 #include <tavro/editor/script_ops.hpp>
 
@@ -188,6 +189,8 @@ platform::Task<void> EditorBloc::save() {
 }
 
 platform::Task<void> EditorBloc::saveNow() {
+  // A writer holds the text: the file is theirs until the text comes back.
+  if (savesHeld()) co_return;
   autosaveTimer_.reset();
   unsavedSince_.reset();  // edits from here on wait for the next pass
   // A detached editor is never saved over its document, a read-only one never at all.
@@ -366,6 +369,55 @@ platform::Task<> EditorBloc::storeAside(platform::Task<void> storing, const char
   }
 }
 
+platform::Task<void> EditorBloc::holdForWriter() {
+  auto turn = co_await saveChain_.acquire();
+  co_await saveNow();
+  takeText();  // before the turn passes on, so no queued pass writes the text
+}
+
+void EditorBloc::takeText() {
+  ++writers_;
+  if (!held_ && live_) held_ = Held{live_->tracker, live_->ops->document().nodes()};
+}
+
+void EditorBloc::giveBack(const std::optional<std::string>& rewritten) {
+  if (writers_ > 0) --writers_;
+  if (rewritten && held_ && live_ && live_->docId == *rewritten && live_->tracker == held_->tracker &&
+      isOpen(live_->project) && !closed_) {
+    reloadDue_ = true;
+    add(detail::WriterGaveBack(*rewritten));
+  }
+  if (!savesHeld()) endHold();
+}
+
+void EditorBloc::endReload() {
+  reloadDue_ = false;
+  held_.reset();
+  // A writer that took the text meanwhile holds the text now shown.
+  if (writers_ > 0 && live_) held_ = Held{live_->tracker, live_->ops->document().nodes()};
+  if (!savesHeld()) endHold();
+}
+
+void EditorBloc::endHold() {
+  held_.reset();
+  if (live_ && !closed_ && live_->tracker->textDiffers()) restartAutosaveTimer();
+}
+
+void EditorBloc::carryHeldEdits(const Live& held, const std::shared_ptr<editor::EditorOps>& onto) {
+  editor::carryEdits(held_->nodes, held.ops->document(), held.ops->selection(), onto->editor());
+  // The held view shows until the new one takes its place: what is typed
+  // into it meanwhile follows.
+  auto shown = std::make_shared<std::vector<kit::NodePtr>>(held.ops->document().nodes());
+  held.ops->editor().addDocumentListener(
+      [this, alive = alive_, shown, from = std::weak_ptr(held.ops), to = std::weak_ptr(onto)](const auto&) {
+        const auto source = from.lock();
+        const auto target = to.lock();
+        if (!*alive || !source || !target || !live_ || live_->ops != target) return;
+        editor::carryEdits(*shown, source->document(), source->selection(), target->editor());
+        *shown = source->document().nodes();
+      });
+}
+
 platform::Task<void> EditorBloc::flushNow() {
   if (state().saveStatus == SaveStatus::saved && !marksDiffer()) co_return;
   co_await onFlush(false);
@@ -400,20 +452,27 @@ platform::Task<> EditorBloc::onRecovery(bool recover) {
   // Recovering never discards saved text: what was saved or typed since the
   // open is merged with the journal's text, and the project as it was goes
   // into a snapshot first. A novel's texts are built and merged by the worker.
+  // The file is written as any writer writes it: what is typed meanwhile is
+  // carried onto the merged text.
+  takeText();
   platform::Task<format::DocumentText> merging = converter_.run(
       [snapshot = live_->tracker->snapshot(), opened = openedText_, recovery](const platform::CancellationToken&) {
         const format::DocumentText typed = editor::DocumentTracker::textOf(snapshot);
         return editor::mergeRecovery(opened ? *opened : format::DocumentText(), *recovery, typed);
       });
-  format::DocumentText merged = co_await merging;
-  requireOpen(project);
-  co_await documents_.recover(docId, std::move(merged));
-  detach();  // the editor's text is in the file now, within the merged text
+  try {
+    format::DocumentText merged = co_await merging;
+    requireOpen(project);
+    co_await documents_.recover(docId, std::move(merged));
+  } catch (...) {
+    giveBack(std::nullopt);
+    throw;
+  }
   update([](EditorState& s) {
     s.recovery.reset();
     s.recoveryWords = 0;
   });
-  reopen(docId);
+  giveBack(docId);
 }
 
 platform::Task<> EditorBloc::close() {

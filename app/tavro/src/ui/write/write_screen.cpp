@@ -83,7 +83,7 @@ WriteScreen::WriteScreen(WriteScreenLinks links)
   ui::HomeShell::leavePageKeysTo(*this);
   ui::HomeShell::keepKeyboardIn(*this, [this] { focusShownText(); });
   set_can_focus(true);
-  signal_key_press_event().connect([this](GdkEventKey* event) { return onSceneKey(*event); });
+  signal_key_press_event().connect([this](GdkEventKey* event) { return keepForText(*event) || onSceneKey(*event); });
   pack_start(*buildHeader(), Gtk::PACK_SHRINK);
   // Only where the voices and the voice screen's holder are provided.
   if (links_.later.voices && links_.characterVoice.voiceScreen) {
@@ -149,6 +149,7 @@ WriteScreen::WriteScreen(WriteScreenLinks links)
 
 WriteScreen::~WriteScreen() {
   *alive_ = false;
+  for (GdkEvent* key : keysForText_) gdk_event_free(key);
   preparing_.disconnect();
   placing_.disconnect();
   authorFocusMoves_.disconnect();
@@ -426,8 +427,8 @@ void WriteScreen::onState(const bloc::EditorState& state) {
   if (state.saveStatus == bloc::SaveStatus::failed)
     showText(*saveFailedText_, saveFailedText(state.journalSafety, state.saveFailureReason));
   saveFailed_.set_visible(state.saveStatus == bloc::SaveStatus::failed);
-  const bool notJournalled = ready && state.saveStatus != bloc::SaveStatus::failed &&
-                             state.journalSafety != data::JournalSafety::journal;
+  const bool notJournalled =
+      ready && state.saveStatus != bloc::SaveStatus::failed && state.journalSafety != data::JournalSafety::journal;
   if (notJournalled) showText(notJournalledText_, notJournalledText(state.journalSafety));
   notJournalled_.set_visible(notJournalled);
 
@@ -625,6 +626,26 @@ void WriteScreen::placeDocument(const std::optional<std::string>& docId, Rgb tin
   if (ai_) ai_->attach(*view_);
   body_.set_visible_child("ready");
   focusOpenedDocument();
+  // The keys typed while the view waited, in their order, as if the loop
+  // had held them.
+  std::vector<GdkEvent*> keys = std::exchange(keysForText_, {});
+  for (GdkEvent* key : keys) {
+    gtk_widget_event(GTK_WIDGET(view_->textView().gobj()), key);
+    gdk_event_free(key);
+  }
+}
+
+// While the text's new view waits to go in (a document opened again after
+// another writer changed it, say) the screen holds the focus: the typing
+// it gets is the text's, kept for the view.
+bool WriteScreen::keepForText(const GdkEventKey& event) {
+  if (!placing_.connected() || (event.state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) != 0) return false;
+  const bool edits = gdk_keyval_to_unicode(event.keyval) != 0 || event.keyval == GDK_KEY_Return ||
+                     event.keyval == GDK_KEY_KP_Enter || event.keyval == GDK_KEY_BackSpace ||
+                     event.keyval == GDK_KEY_Delete;
+  if (!edits) return false;
+  keysForText_.push_back(gdk_event_copy(reinterpret_cast<const GdkEvent*>(&event)));
+  return true;
 }
 
 // The text shown again (or its tab chosen while it shows) takes the

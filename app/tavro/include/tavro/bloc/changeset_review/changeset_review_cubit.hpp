@@ -66,9 +66,11 @@ class ChangesetReviewCubit : public platform::Cubit<ChangesetReviewState> {
   Task<bool> undo();
 
  private:
-  Task<void> afterApplying(editor::AppliedChangeset applied, bool undoable, std::optional<std::string> error);
+  Task<void> afterApplying(editor::AppliedChangeset applied, bool undoable, std::optional<std::string> error,
+                           WriterTurn& turn);
   Task<void> runCallback(const AppliedCallback& callback, editor::AppliedChangeset applied);
-  void reload();
+  // Gives the editor its text back, shown as the files now hold it.
+  void reload(WriterTurn& turn);
   void update(const std::function<void(ChangesetReviewState&)>& change);
 
   editor::ChangesetApplier& applier_;

@@ -19,6 +19,9 @@ class EditorBlocDocumentPort : public EditorDocumentPort {
   bool holdsTextOnlyHere() const override { return editor_.textOnlyHere(); }
 
  private:
+  platform::Task<void> hold() override { return editor_.holdForWriter(); }
+  void giveBack(const std::optional<std::string>& rewritten) override { editor_.giveBack(rewritten); }
+
   EditorBloc& editor_;
 };
 

@@ -57,6 +57,14 @@ class EditorBloc : public platform::Bloc<EditorEvent, EditorState> {
 
   // Saves now unless everything is saved, and returns when that pass ended.
   platform::Task<void> flushNow();
+  // The open document has one writer at a time. Another writer of the
+  // project's files (an Apply, its undo, a restore, a merge) takes the
+  // open document's text first: it is saved, and no save writes it again
+  // until the writer gives it back. Given back as rewritten, it opens again
+  // as its file now is, with every edit made since it was taken put on top
+  // before the next key lands; given back unchanged, saving goes on.
+  platform::Task<void> holdForWriter();
+  void giveBack(const std::optional<std::string>& rewritten);
   // Whether the newest text is held only here: a save failed, the journal
   // could take it nowhere, and the text differs from the file's. A crash copy
   // outlives the program, so it does not count; closing now would lose it.
@@ -118,7 +126,9 @@ class EditorBloc : public platform::Bloc<EditorEvent, EditorState> {
   }
 
   // Opening and the handlers that do not save.
-  platform::Task<> onOpen(EditorOpenRequested event, bool reload);
+  // A reload that carries the edits made while a writer held the text
+  // keeps the editor shown and followed until the file's text is ready.
+  platform::Task<> onOpen(EditorOpenRequested event, bool carrying);
   void onProjectChanged();
   void onPrevious();
   void undoOrRedo(bool undo);
@@ -128,7 +138,6 @@ class EditorBloc : public platform::Bloc<EditorEvent, EditorState> {
   platform::Task<> onSessionTarget(std::optional<long long> target);
   platform::Task<Colors> codexColors();
   platform::Task<> recolourIfNeeded();
-  void reopen(const std::string& docId);
   // Whether that project is the one open now.
   bool isOpen(const std::string& project) const;
   // Throws NoProjectOpen unless that project is the one open: the
@@ -163,6 +172,16 @@ class EditorBloc : public platform::Bloc<EditorEvent, EditorState> {
   platform::Task<> storeAside(platform::Task<void> storing, const char* what);
   void attach(Live live);
   void detach();
+  // The held editor's edits, made until now and later while its view still
+  // shows, put onto the editor that took its place.
+  void carryHeldEdits(const Live& held, const std::shared_ptr<editor::EditorOps>& onto);
+  bool savesHeld() const { return writers_ > 0 || reloadDue_; }
+  // A writer's hold taken on the text as it is now.
+  void takeText();
+  // The writer's reopen is done, or will not be: the text shown is the one saved.
+  void endReload();
+  // The writers are done with the text: saving resumes for edits made meanwhile.
+  void endHold();
   bool marksDiffer() const;
   bool recoveryPending() const { return state().recovery != nullptr; }
   // Journals kJournalDelay after the first edit not yet journalled.
@@ -212,6 +231,16 @@ class EditorBloc : public platform::Bloc<EditorEvent, EditorState> {
   data::TurnQueue saveChain_;
   platform::Worker converter_{"editor-open"};
   bool closed_ = false;
+  // How many writers hold the open document, and whether it waits to be
+  // opened again for one; its nodes and tracker as it was taken.
+  int writers_ = 0;
+  bool reloadDue_ = false;
+  struct Held {
+    std::shared_ptr<editor::DocumentTracker> tracker;
+    std::vector<kit::NodePtr> nodes;
+  };
+  std::optional<Held> held_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   platform::Subscription projectChanges_;
   platform::Subscription planChanges_;
 };

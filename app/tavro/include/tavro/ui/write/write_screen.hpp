@@ -105,6 +105,7 @@ class WriteScreen : public Gtk::Box {
   // reading order, when there is one.
   void stepScene(int step);
   bool onSceneKey(const GdkEventKey& event);
+  bool keepForText(const GdkEventKey& event);
   platform::Task<void> addSpeakers(std::vector<std::string> names);
   void attachVoice();
   void prepareAhead();
@@ -138,6 +139,7 @@ class WriteScreen : public Gtk::Box {
   std::shared_ptr<editor::EditorOps> viewOps_;  // keeps the view's editor alive
   std::unique_ptr<editor_kit::view::DocumentView> view_;
   sigc::connection placing_;  // the view made waits to go into the screen
+  std::vector<GdkEvent*> keysForText_;  // typed while it waits
   Gtk::Box tools_;            // the script bar, when a script shows, and the keyboard row
   std::unique_ptr<class ScriptBar> scriptBar_;
   std::unique_ptr<class KeyboardRow> keyboardRow_;
