@@ -72,7 +72,11 @@ struct MatcherSource {
 // every candidate of the sentence took memory that grew with n².
 struct LatticeScratch {
     std::vector<LatticeCell> cells;
-    std::vector<ChosenCandidate> chosen; // one slot per cell
+    // The candidates cells took, one slot for each cell that took one: a
+    // slot for every cell, taken or not, made memory the largest part of a
+    // long sentence's cost.
+    std::vector<ChosenCandidate> chosen;
+    std::vector<std::uint32_t> slots; // per cell: its slot in chosen, or none32
     std::vector<SpanCandidate> candidates;
     std::vector<std::uint16_t> proposers;
     std::vector<Edge> edges;
@@ -89,6 +93,7 @@ struct LatticeScratch {
         }
         cells.clear();
         chosen.clear();
+        slots.clear();
         candidates.clear();
         proposers.clear();
         edges.clear();
@@ -266,7 +271,7 @@ std::optional<std::string> run_lattice(const Language& language, std::span<const
     ScratchLease lease;
     LatticeScratch& s = lease.record();
     s.cells.assign((n + 1) * states, LatticeCell{});
-    s.chosen.resize((n + 1) * states);
+    s.slots.assign((n + 1) * states, none32);
     auto cell = [&](std::size_t pos, int state) -> LatticeCell& { return s.cells[pos * states + state]; };
     cell(0, 0).kind = CellKind::whitespace;
 
@@ -328,8 +333,15 @@ std::optional<std::string> run_lattice(const Language& language, std::span<const
                 if (target.kind != CellKind::unreached && !better(path, target))
                     continue;
                 if (e.candidate != none32) {
-                    path.candidate = static_cast<std::uint32_t>(target_index);
-                    s.chosen[target_index] = {s.candidates[e.candidate], s.proposers[e.candidate]};
+                    std::uint32_t& slot = s.slots[target_index];
+                    const ChosenCandidate taken{s.candidates[e.candidate], s.proposers[e.candidate]};
+                    if (slot == none32) {
+                        slot = static_cast<std::uint32_t>(s.chosen.size());
+                        s.chosen.push_back(taken);
+                    } else {
+                        s.chosen[slot] = taken;
+                    }
+                    path.candidate = slot;
                 }
                 target = path;
             }
