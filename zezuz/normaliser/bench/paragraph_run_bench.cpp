@@ -22,9 +22,10 @@ struct ParagraphRun {
     std::string_view piece;
 };
 
-constexpr std::array<ParagraphRun, 8> paragraph_runs{{
+constexpr std::array<ParagraphRun, 9> paragraph_runs{{
     {"pl", "."},
     {"ro", "."},
+    {"ta", "."},
     {"es", "123 "},
     {"en", "12:30 "},
     {"de", "12:30 "},
