@@ -22,10 +22,11 @@ struct ParagraphRun {
     std::string_view piece;
 };
 
-constexpr std::array<ParagraphRun, 9> paragraph_runs{{
+constexpr std::array<ParagraphRun, 10> paragraph_runs{{
     {"pl", "."},
     {"ro", "."},
     {"ta", "."},
+    {"de", "1."},
     {"es", "123 "},
     {"en", "12:30 "},
     {"de", "12:30 "},
