@@ -1,10 +1,12 @@
 #include "lattice/lattice.h"
 #include "lattice/profiles.h"
+#include "lang/common/span_matcher.h"
 #include "support/toy_language.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 namespace tavro::normaliser {
 namespace {
@@ -134,6 +136,73 @@ TEST(Lattice, DropsCandidatesOutsideTheSentence)
     const ScriptedTagger bad({{0, 0, "zero: \"1\""}, {0, 9, "far: \"1\""}, {0, 1, "ok: \"1\""}});
     toy.set_taggers({&bad});
     EXPECT_EQ(run_lattice(toy, cps(U"a")), "tokens { ok: \"1\"! }");
+}
+
+// The shared span matcher, counting the positions it is asked at.
+class CountingMatcher : public Tagger {
+public:
+    void propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const override
+    {
+        ++asked;
+        matcher_.propose(chars, pos, out);
+    }
+    void render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const override
+    {
+        matcher_.render(chars, start, candidate);
+    }
+    bool repeats_offers(std::span<const char32_t> chars, std::size_t start, std::size_t pos) const override
+    {
+        return matcher_.repeats_offers(chars, start, pos);
+    }
+
+    mutable std::size_t asked = 0;
+
+private:
+    SpanMatcher matcher_ = span_matcher_new(1100000);
+};
+
+class CountedMatcherLanguage : public ToyLanguage {
+public:
+    using ToyLanguage::ToyLanguage;
+    const Tagger* span_matcher() const override { return &matcher; }
+
+    CountingMatcher matcher;
+};
+
+// A word from the text's start may take any length of the marks after it,
+// as a language's word of last resort does: the marks of the run are each a
+// start of the matcher's spans to every later end, and the lattice asks it
+// at the run's first marks only, however long the run.
+TEST(Lattice, AsksTheMatcherAtTheFirstMarksOfARunAfterAWord)
+{
+    constexpr std::int64_t word_weight = 100000000;
+    struct Case {
+        std::uint8_t profile;
+        std::string_view reading; // for a run of four marks
+    };
+    const Case cases[] = {
+        {2, "tokens { w: \"4\"! }"},
+        {4, "tokens { name: \"....\" }"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("profile " + std::to_string(c.profile));
+        std::vector<std::size_t> asked;
+        for (std::size_t length : {4u, 100u, 2000u}) {
+            std::vector<ScriptedTagger::Span> words;
+            for (std::size_t end = 1; end <= length; ++end)
+                words.push_back({0, end, "w: \"" + std::to_string(end) + "\"", word_weight});
+            const ScriptedTagger word(words);
+            CountedMatcherLanguage language("xx", c.profile);
+            language.set_taggers({&word});
+            const std::optional<std::string> tags = run_lattice(language, CodePoints(length, U'.'));
+            if (length == 4) {
+                EXPECT_EQ(tags, c.reading);
+            }
+            asked.push_back(language.matcher.asked);
+        }
+        EXPECT_LE(asked.back(), 3u);
+        EXPECT_EQ(asked.front(), asked.back()) << "asked at " << asked.back() << " of 2,000 marks";
+    }
 }
 
 // The switch is read once per process, so each case runs the lattice in a

@@ -7,6 +7,7 @@
 #include "text/unicode_classes.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <limits>
 
@@ -46,6 +47,24 @@ struct PathStep {
     std::uint32_t candidate;
 };
 
+// The last start the span matcher was asked at whose spans lead on to one
+// state: the cell it started from and the ends it offered there, ascending.
+struct MatcherSource {
+    bool set = false;
+    std::uint32_t position = 0;
+    LatticeCell from;
+    std::vector<std::uint32_t> ends;
+    std::size_t cursor = 0; // first end not below the position asked about
+
+    // Whether the start offered a span that ends at pos; pos only grows.
+    bool offered_end_at(std::size_t pos)
+    {
+        while (cursor < ends.size() && ends[cursor] < pos)
+            ++cursor;
+        return cursor < ends.size() && ends[cursor] == pos;
+    }
+};
+
 // Working lists reused from sentence to sentence on one thread; handed back
 // emptied but with their capacity. The candidates of one position live only
 // while it is relaxed; a cell keeps a copy of the one it took. A run of n
@@ -53,18 +72,28 @@ struct PathStep {
 // every candidate of the sentence took memory that grew with n².
 struct LatticeScratch {
     std::vector<LatticeCell> cells;
-    std::vector<ChosenCandidate> chosen; // one slot per cell
+    // The candidates cells took, one slot for each cell that took one: a
+    // slot for every cell, taken or not, made memory the largest part of a
+    // long sentence's cost.
+    std::vector<ChosenCandidate> chosen;
+    std::vector<std::uint32_t> slots; // per cell: its slot in chosen, or none32
     std::vector<SpanCandidate> candidates;
     std::vector<std::uint16_t> proposers;
     std::vector<Edge> edges;
     std::vector<SpanCandidate> proposals;
     std::vector<PathStep> path;
     std::vector<std::uint32_t> digits;
+    std::array<MatcherSource, max_profile_states> sources;
 
     void clear()
     {
+        for (MatcherSource& source : sources) {
+            source.set = false;
+            source.ends.clear();
+        }
         cells.clear();
         chosen.clear();
+        slots.clear();
         candidates.clear();
         proposers.clear();
         edges.clear();
@@ -125,9 +154,15 @@ CellKind cell_kind(SpanKind kind)
 // at pos: from that start the one span to the same end costs no more than
 // the two and was relaxed first, so no candidate from pos can take a cell.
 // Inside a run of n punctuation characters the matcher is then asked once,
-// not n times for up to n ends.
+// not n times for up to n ends. Nor when an earlier start the matcher was
+// asked at leads on to the same state from a cell no dearer, offered a span
+// that ends at pos and no digit lies between: its spans reach every end
+// offered at pos for no more, and were relaxed first. So a run of marks
+// after a word (a word that may take the whole run, as in "......") asks the
+// matcher at its first marks only, where it asked it at every mark for every
+// end, the square of the run's length.
 bool needs_matcher_at(const Tagger& matcher, std::span<const LatticeCell> at, int profile,
-                      std::span<const char32_t> chars, std::size_t pos)
+                      std::span<const char32_t> chars, std::size_t pos, LatticeScratch& s)
 {
     for (std::size_t st = 0; st < at.size(); ++st) {
         const LatticeCell& from = at[st];
@@ -137,10 +172,42 @@ bool needs_matcher_at(const Tagger& matcher, std::span<const LatticeCell> at, in
         const LatticeCell& run = at[*next];
         const bool covered = run.kind == CellKind::punctuation && !better(from, run) &&
                              matcher.repeats_offers(chars, run.back_position, pos);
-        if (!covered)
+        if (covered)
+            continue;
+        MatcherSource& source = s.sources[*next];
+        const bool earlier = source.set && source.position < pos && s.digits[source.position] == s.digits[pos] &&
+                             !better(from, source.from) && source.offered_end_at(pos) &&
+                             matcher.repeats_offers(chars, source.position, pos);
+        if (!earlier)
             return true;
     }
     return false;
+}
+
+// After the matcher was asked at pos (its candidates from first on): each
+// state its spans lead on to takes pos as its source where pos's cell is
+// cheaper than the source's, or the source offers nothing beyond pos.
+void record_matcher_source(std::span<const LatticeCell> at, int profile, std::size_t pos, std::size_t first,
+                           LatticeScratch& s)
+{
+    for (std::size_t st = 0; st < at.size(); ++st) {
+        const LatticeCell& from = at[st];
+        const auto next = profile_transition(profile, static_cast<int>(st), SpanKind::punctuation);
+        if (from.kind == CellKind::unreached || !next)
+            continue;
+        MatcherSource& source = s.sources[*next];
+        const bool spent = !source.set || source.ends.empty() || source.ends.back() <= pos;
+        if (!spent && !better(from, source.from))
+            continue;
+        source.set = true;
+        source.position = static_cast<std::uint32_t>(pos);
+        source.from = from;
+        source.ends.clear();
+        for (std::size_t k = first; k < s.candidates.size(); ++k)
+            source.ends.push_back(s.candidates[k].end);
+        std::sort(source.ends.begin(), source.ends.end());
+        source.cursor = 0;
+    }
 }
 
 // Asks one proposer at pos and keeps its candidates that end inside the
@@ -204,7 +271,7 @@ std::optional<std::string> run_lattice(const Language& language, std::span<const
     ScratchLease lease;
     LatticeScratch& s = lease.record();
     s.cells.assign((n + 1) * states, LatticeCell{});
-    s.chosen.resize((n + 1) * states);
+    s.slots.assign((n + 1) * states, none32);
     auto cell = [&](std::size_t pos, int state) -> LatticeCell& { return s.cells[pos * states + state]; };
     cell(0, 0).kind = CellKind::whitespace;
 
@@ -236,8 +303,11 @@ std::optional<std::string> run_lattice(const Language& language, std::span<const
             s.edges.push_back({static_cast<std::uint32_t>(end), weight, 0, SpanKind::whitespace, none32});
         }
         const std::span<const LatticeCell> here(&cell(i, 0), static_cast<std::size_t>(states));
-        if (matcher != nullptr && needs_matcher_at(*matcher, here, p, chars, i))
+        if (matcher != nullptr && needs_matcher_at(*matcher, here, p, chars, i, s)) {
+            const std::size_t first = s.candidates.size();
             collect(*matcher, span_matcher_proposer, 0, SpanKind::punctuation, chars, i, s);
+            record_matcher_source(here, p, i, first, s);
+        }
         if (takes_token)
             for (std::size_t t = 0; t < taggers.size(); ++t)
                 collect(*taggers[t], static_cast<std::uint16_t>(t), 1000 * static_cast<std::int64_t>(t),
@@ -263,8 +333,15 @@ std::optional<std::string> run_lattice(const Language& language, std::span<const
                 if (target.kind != CellKind::unreached && !better(path, target))
                     continue;
                 if (e.candidate != none32) {
-                    path.candidate = static_cast<std::uint32_t>(target_index);
-                    s.chosen[target_index] = {s.candidates[e.candidate], s.proposers[e.candidate]};
+                    std::uint32_t& slot = s.slots[target_index];
+                    const ChosenCandidate taken{s.candidates[e.candidate], s.proposers[e.candidate]};
+                    if (slot == none32) {
+                        slot = static_cast<std::uint32_t>(s.chosen.size());
+                        s.chosen.push_back(taken);
+                    } else {
+                        s.chosen[slot] = taken;
+                    }
+                    path.candidate = slot;
                 }
                 target = path;
             }

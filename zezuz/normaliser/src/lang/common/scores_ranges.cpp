@@ -4,6 +4,7 @@
 #include "text/unicode_classes.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace tavro::normaliser {
 namespace {
@@ -36,19 +37,73 @@ struct Word {
     std::size_t end;
 };
 
+// The runs of word characters and of other characters in one text, and its
+// sentence stops, found once: a pass that asks for the words around each of
+// its pairs then jumps over a gap or a word at once. Walking them, a text of
+// pairs without a word cost the square of its length.
+class WordRuns {
+public:
+    explicit WordRuns(std::span<const char32_t> chars) : chars_(chars) {}
+
+    std::span<const char32_t> chars() const { return chars_; }
+    // The start of the run that holds the character before pos.
+    std::size_t run_start(std::size_t pos) const
+    {
+        build();
+        return run_start_[pos];
+    }
+    // The end of the run that holds the character at pos.
+    std::size_t run_end(std::size_t pos) const
+    {
+        build();
+        return run_end_[pos];
+    }
+    bool word_at(std::size_t index) const { return word_char(chars_[index]); }
+    // Whether a full stop, "!" or "?" stands between from and to.
+    bool stops_between(std::size_t from, std::size_t to) const
+    {
+        if (stops_before_.empty()) {
+            stops_before_.assign(chars_.size() + 1, 0);
+            for (std::size_t k = 0; k < chars_.size(); ++k) {
+                const char32_t c = chars_[k];
+                stops_before_[k + 1] = stops_before_[k] + (c == U'.' || c == U'!' || c == U'?' ? 1 : 0);
+            }
+        }
+        return stops_before_[to] > stops_before_[from];
+    }
+
+private:
+    void build() const
+    {
+        if (!run_start_.empty())
+            return;
+        const std::size_t n = chars_.size();
+        run_start_.assign(n + 1, 0);
+        run_end_.assign(n + 1, n);
+        for (std::size_t pos = 2; pos <= n; ++pos)
+            run_start_[pos] = word_at(pos - 2) == word_at(pos - 1) ? run_start_[pos - 1] : pos - 1;
+        for (std::size_t pos = n - (n > 0 ? 1 : 0); pos-- > 0;)
+            run_end_[pos] = word_at(pos + 1) == word_at(pos) ? run_end_[pos + 1] : pos + 1;
+    }
+
+    std::span<const char32_t> chars_;
+    mutable std::vector<std::size_t> run_start_;
+    mutable std::vector<std::size_t> run_end_;
+    mutable std::vector<std::size_t> stops_before_;
+};
+
 // The words (runs of letters) before pos, nearest first, at most count.
 template <class Each>
-void each_word_before(std::span<const char32_t> chars, std::size_t pos, std::size_t count, const Each& each)
+void each_word_before(const WordRuns& runs, std::size_t pos, std::size_t count, const Each& each)
 {
     std::size_t at = pos;
     while (count > 0 && at > 0) {
-        while (at > 0 && !word_char(chars[at - 1]))
-            --at;
-        const std::size_t end = at;
-        while (at > 0 && word_char(chars[at - 1]))
-            --at;
-        if (at == end)
+        if (!runs.word_at(at - 1))
+            at = runs.run_start(at);
+        if (at == 0)
             return;
+        const std::size_t end = at;
+        at = runs.run_start(at);
         if (each(Word{at, end}))
             return;
         --count;
@@ -56,17 +111,17 @@ void each_word_before(std::span<const char32_t> chars, std::size_t pos, std::siz
 }
 
 template <class Each>
-void each_word_after(std::span<const char32_t> chars, std::size_t pos, std::size_t count, const Each& each)
+void each_word_after(const WordRuns& runs, std::size_t pos, std::size_t count, const Each& each)
 {
+    const std::size_t n = runs.chars().size();
     std::size_t at = pos;
-    while (count > 0 && at < chars.size()) {
-        while (at < chars.size() && !word_char(chars[at]))
-            ++at;
-        const std::size_t start = at;
-        while (at < chars.size() && word_char(chars[at]))
-            ++at;
-        if (at == start)
+    while (count > 0 && at < n) {
+        if (!runs.word_at(at))
+            at = runs.run_end(at);
+        if (at == n)
             return;
+        const std::size_t start = at;
+        at = runs.run_end(at);
         if (each(Word{start, at}))
             return;
         --count;
@@ -97,33 +152,36 @@ bool any_word(std::span<const char32_t> chars, Word word, std::span<const std::u
 }
 
 // Whether a time word stands right before or after the pair ("um 15:30 Uhr").
-bool time_context(std::span<const char32_t> chars, std::size_t start, std::size_t end, const ScoreAndRangeWords& words)
+bool time_context(const WordRuns& runs, std::size_t start, std::size_t end, const ScoreAndRangeWords& words)
 {
+    const std::span<const char32_t> chars = runs.chars();
     bool time = false;
-    each_word_before(chars, start, 1, [&](Word w) { return time = any_word(chars, w, words.time_words_before, true); });
+    each_word_before(runs, start, 1, [&](Word w) { return time = any_word(chars, w, words.time_words_before, true); });
     if (!time)
-        each_word_after(chars, end, 1, [&](Word w) { return time = any_word(chars, w, words.time_words_after, true); });
+        each_word_after(runs, end, 1, [&](Word w) { return time = any_word(chars, w, words.time_words_after, true); });
     return time;
 }
 
-bool result_context(std::span<const char32_t> chars, std::size_t start, std::size_t end,
+bool result_context(const WordRuns& runs, std::size_t start, std::size_t end,
                     const ScoreAndRangeWords& words)
 {
-    if (time_context(chars, start, end, words))
+    const std::span<const char32_t> chars = runs.chars();
+    if (time_context(runs, start, end, words))
         return false;
     bool found = false;
     const auto check = [&](Word w) {
         return found = any_word(chars, w, words.score_words, false) && !any_word(chars, w, words.not_score_words, false);
     };
-    each_word_before(chars, start, words_before, check);
+    each_word_before(runs, start, words_before, check);
     if (!found)
-        each_word_after(chars, end, words_after, check);
+        each_word_after(runs, end, words_after, check);
     return found;
 }
 
-bool range_context(std::span<const char32_t> chars, std::size_t start, std::size_t end,
+bool range_context(const WordRuns& runs, std::size_t start, std::size_t end,
                    const ScoreAndRangeWords& words)
 {
+    const std::span<const char32_t> chars = runs.chars();
     // What the range counts follows it: a word or a unit sign.
     std::size_t next = end;
     while (next < chars.size() && (chars[next] == U' ' || chars[next] == U'\u00A0'))
@@ -132,7 +190,7 @@ bool range_context(std::span<const char32_t> chars, std::size_t start, std::size
                                                                    std::u32string_view::npos))
         return true;
     bool found = false;
-    each_word_before(chars, start, 1, [&](Word w) {
+    each_word_before(runs, start, 1, [&](Word w) {
         found = any_word(chars, w, words.range_words, true) || any_word(chars, w, words.counted_before, false);
         for (const RangeOpener& opener : words.range_openers)
             found = found || begins_with_lowered(chars, w, opener.word, true);
@@ -185,6 +243,7 @@ void write_minutes(std::span<const char32_t> chars, std::size_t at, const ScoreA
 // "1400 h" after a time word as "14:00" (or the language's own form).
 std::optional<CodePoints> write_clock_digits(std::span<const char32_t> chars, const ScoreAndRangeWords& words)
 {
+    const WordRuns runs(chars);
     std::optional<CodePoints> out;
     if (words.clock_separator.empty())
         return out;
@@ -204,7 +263,7 @@ std::optional<CodePoints> write_clock_digits(std::span<const char32_t> chars, co
         if (words.clock_separator != U":" && digits <= 2 && b + 3 <= chars.size() && chars[b] == U':' &&
             ascii_digit(chars[b + 1]) && ascii_digit(chars[b + 2]) &&
             (b + 3 == chars.size() || (!ascii_digit(chars[b + 3]) && chars[b + 3] != U':')) &&
-            !result_context(chars, from, b + 3, words)) {
+            !result_context(runs, from, b + 3, words)) {
             const unsigned hours = digits == 1 ? static_cast<unsigned>(chars[from] - U'0')
                                                : static_cast<unsigned>((chars[from] - U'0') * 10 + (chars[from + 1] - U'0'));
             if (hours <= 23 && chars[b + 1] <= U'5') {
@@ -255,7 +314,7 @@ std::optional<CodePoints> write_clock_digits(std::span<const char32_t> chars, co
         if (!any_word(chars, unit, words.time_words_after, true) && !begins_with_lowered(chars, unit, U"hrs", true))
             continue;
         bool after_time_word = false;
-        each_word_before(chars, from, 1, [&](Word before) {
+        each_word_before(runs, from, 1, [&](Word before) {
             return after_time_word = any_word(chars, before, words.time_words_before, true);
         });
         if (!after_time_word)
@@ -304,11 +363,12 @@ void copy_span(std::span<const char32_t> chars, std::size_t from, std::size_t to
 // joined as the word before it wants: the between word's joiner, an
 // opener's joiner (and its spoken word in its place), or the range joiner
 // with the language's opening word said before the first number.
-void put_range(std::span<const char32_t> chars, std::size_t a, std::size_t i, const ScoreAndRangeWords& words,
+void put_range(const WordRuns& runs, std::size_t a, std::size_t i, const ScoreAndRangeWords& words,
                std::size_t& copied, std::optional<CodePoints>& out)
 {
+    const std::span<const char32_t> chars = runs.chars();
     std::optional<Word> before;
-    each_word_before(chars, a, 1, [&](Word w) {
+    each_word_before(runs, a, 1, [&](Word w) {
         before = w;
         return true;
     });
@@ -318,12 +378,11 @@ void put_range(std::span<const char32_t> chars, std::size_t a, std::size_t i, co
     }
     // Only blanks between the word and the number, or punctuation that
     // ends a sentence before it.
+    const std::size_t gap = before ? before->end : 0;
     bool adjacent = before.has_value();
-    bool sentence_start = !before;
-    for (std::size_t k = before ? before->end : 0; k < a; ++k) {
-        adjacent = adjacent && (chars[k] == U' ' || chars[k] == U'\u00A0');
-        sentence_start = sentence_start || chars[k] == U'.' || chars[k] == U'!' || chars[k] == U'?';
-    }
+    for (std::size_t k = gap; adjacent && k < a; ++k)
+        adjacent = chars[k] == U' ' || chars[k] == U'\u00A0';
+    const bool sentence_start = !before || runs.stops_between(gap, a);
     if (adjacent)
         for (const RangeOpener& opener : words.range_openers) {
             if (!begins_with_lowered(chars, *before, opener.word, true))
@@ -388,8 +447,9 @@ std::optional<DecimalEnd> decimal_after(std::span<const char32_t> chars, std::si
 
 // "1,5-2,5 kg": a range whose ends hold a decimal, before what it counts or
 // after a range word; the sign's place, or none.
-bool decimal_range_at(std::span<const char32_t> chars, std::size_t i, const ScoreAndRangeWords& words)
+bool decimal_range_at(const WordRuns& runs, std::size_t i, const ScoreAndRangeWords& words)
 {
+    const std::span<const char32_t> chars = runs.chars();
     if (words.range_joiner.empty() || (chars[i] != U'-' && chars[i] != U'\u2013') || i == 0)
         return false;
     // The first number: back over its digits, a mark and its whole part.
@@ -414,11 +474,12 @@ bool decimal_range_at(std::span<const char32_t> chars, std::size_t i, const Scor
     if (b < chars.size() && (std::u32string_view(U"-:/\u2013").find(chars[b]) != std::u32string_view::npos ||
                              ((chars[b] == U'.' || chars[b] == U',') && b + 1 < chars.size() && ascii_digit(chars[b + 1]))))
         return false;
-    return first->hundredths < second->hundredths && range_context(chars, a, b, words);
+    return first->hundredths < second->hundredths && range_context(runs, a, b, words);
 }
 
 std::optional<CodePoints> join_pairs(std::span<const char32_t> chars, const ScoreAndRangeWords& words)
 {
+    const WordRuns runs(chars);
     std::optional<CodePoints> out;
     std::size_t copied = 0;
     // Only a hyphen, an en dash or a colon joins a pair.
@@ -426,11 +487,11 @@ std::optional<CodePoints> join_pairs(std::span<const char32_t> chars, const Scor
     for (std::size_t i = next_char_of(chars, 0, joining_sign); i < chars.size();
          i = next_char_of(chars, i + 1, joining_sign)) {
         const char32_t sign = chars[i];
-        if (decimal_range_at(chars, i, words)) {
+        if (decimal_range_at(runs, i, words)) {
             std::size_t a = i;
             while (a > 0 && (ascii_digit(chars[a - 1]) || chars[a - 1] == U'.' || chars[a - 1] == U','))
                 --a;
-            put_range(chars, a, i, words, copied, out);
+            put_range(runs, a, i, words, copied, out);
             continue;
         }
         // A run of digits on each side, alone: no digit, letter, point or
@@ -458,13 +519,13 @@ std::optional<CodePoints> join_pairs(std::span<const char32_t> chars, const Scor
             continue;
         // A clock's minutes have two digits: "2:2" and "1:0" are a score.
         const bool single_after_colon =
-            sign == U':' && b - i - 1 == 1 && !words.colon_score_needs_word && !time_context(chars, a, b, words);
+            sign == U':' && b - i - 1 == 1 && !words.colon_score_needs_word && !time_context(runs, a, b, words);
         // Right after a noun of counted things ("Seiten 12-15") a hyphen
         // joins a range even where the sentence speaks of a result.
         // So it does after a word that opens a range ("tra 50-60 persone").
         bool after_counted = false;
         if (sign != U':')
-            each_word_before(chars, a, 1, [&](Word w) {
+            each_word_before(runs, a, 1, [&](Word w) {
                 after_counted = any_word(chars, w, words.counted_before, false) ||
                                 (!words.between_word.empty() && begins_with_lowered(chars, w, words.between_word, true));
                 for (const RangeOpener& opener : words.range_openers)
@@ -474,20 +535,20 @@ std::optional<CodePoints> join_pairs(std::span<const char32_t> chars, const Scor
         // Right before a noun of counted things ("2-3 αγώνες") it is no score.
         bool before_counted = false;
         if (sign != U':' && !words.counted_after.empty() && range_ends(*first, *second, i - a, b - i - 1))
-            each_word_after(chars, b, 1, [&](Word w) {
+            each_word_after(runs, b, 1, [&](Word w) {
                 return before_counted = any_word(chars, w, words.counted_after, false);
             });
         const bool clock_minutes = sign == U':' && words.colon_two_digits_clock && b - i - 1 == 2;
         if (after_counted && !words.range_joiner.empty() && range_ends(*first, *second, i - a, b - i - 1))
-            put_range(chars, a, i, words, copied, out);
+            put_range(runs, a, i, words, copied, out);
         else if (!unit_glued && !before_counted && !clock_minutes && !words.score_joiner.empty() &&
                  (sign == U':' || !words.colon_scores_only) &&
                  i - a <= longest_score_number && b - i - 1 <= longest_score_number &&
-                 (single_after_colon || result_context(chars, a, b, words)))
+                 (single_after_colon || result_context(runs, a, b, words)))
             put_joiner(chars, i, words.score_joiner, copied, out);
         else if (!words.range_joiner.empty() && sign != U':' && range_ends(*first, *second, i - a, b - i - 1) &&
-                 (unit_glued || range_context(chars, a, b, words)))
-            put_range(chars, a, i, words, copied, out);
+                 (unit_glued || range_context(runs, a, b, words)))
+            put_range(runs, a, i, words, copied, out);
     }
     if (out)
         out->insert(out->end(), chars.begin() + static_cast<std::ptrdiff_t>(copied), chars.end());
@@ -499,6 +560,7 @@ std::optional<CodePoints> join_pairs(std::span<const char32_t> chars, const Scor
 // pairs of a hyphen; anywhere else ("3 x 4 metros") the sign stays.
 std::optional<CodePoints> join_spaced_scores(std::span<const char32_t> chars, const ScoreAndRangeWords& words)
 {
+    const WordRuns runs(chars);
     std::optional<CodePoints> out;
     std::size_t copied = 0;
     for (std::size_t i = 2; i + 2 < chars.size(); ++i) {
@@ -520,7 +582,7 @@ std::optional<CodePoints> join_spaced_scores(std::span<const char32_t> chars, co
             continue;
         if (b + 1 < chars.size() && (chars[b] == U'.' || chars[b] == U',') && ascii_digit(chars[b + 1]))
             continue;
-        if (!result_context(chars, a, b, words))
+        if (!result_context(runs, a, b, words))
             continue;
         put_joiner(chars, i - 1, words.score_joiner, copied, out);
         copied = i + 2;

@@ -3,12 +3,38 @@
 
 #include "lang/common/letters.h"
 #include "lang/common/span_white.h"
+#include "text_scratch.h"
 
 #include <cstddef>
 #include <optional>
 #include <span>
 
 namespace tavro::normaliser {
+
+// The last run without span white space found in the text being tagged:
+// every start inside it ends where it ends. Emptied at the text's first
+// position, as text scratch is.
+struct WordRunEnd {
+    const char32_t* text = nullptr;
+    std::size_t size = 0;
+    std::size_t from = 0;
+    std::size_t end = 0;
+};
+
+// The first span white space at or after pos, or the text's end. Kept, so
+// that the starts after each character of one long run of marks find it at
+// once, where each walked to the run's end.
+inline std::size_t word_run_end(std::span<const char32_t> chars, std::size_t pos)
+{
+    auto known = text_scratch<WordRunEnd>(pos);
+    if (known->text == chars.data() && known->size == chars.size() && known->from <= pos && pos < known->end)
+        return known->end;
+    std::size_t end = pos;
+    while (end < chars.size() && !is_span_white(chars[end]))
+        ++end;
+    *known = {chars.data(), chars.size(), pos, end};
+    return end;
+}
 
 // The end of the word that starts at pos: the first span white space after
 // it, or the text's end. None past the text or inside a word (right after a
@@ -17,10 +43,7 @@ inline std::optional<std::size_t> word_end_from(std::span<const char32_t> chars,
 {
     if (pos >= chars.size() || (pos > 0 && is_alnum_any_script(chars[pos - 1])))
         return std::nullopt;
-    std::size_t end = pos;
-    while (end < chars.size() && !is_span_white(chars[end]))
-        ++end;
-    return end;
+    return word_run_end(chars, pos);
 }
 
 } // namespace tavro::normaliser

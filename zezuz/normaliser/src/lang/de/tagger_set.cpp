@@ -23,6 +23,17 @@ struct DeScanCache {
     std::size_t whitespace_from = 0;
     std::size_t whitespace_at = 0;
 
+    // Forgets the window, so that the next position walks again: a window
+    // of [0, 0] held "whitespace at 0" for the text's first position, and
+    // every span from there counted as crossing whitespace, so the word
+    // tagger started again at each of their ends and walked to the end of
+    // the run from each, the square of a long run's length.
+    void forget_window()
+    {
+        whitespace_from = 1;
+        whitespace_at = 0;
+    }
+
     std::size_t whitespace_after(Text tagged, std::size_t pos)
     {
         if (pos < whitespace_from || pos > whitespace_at) {
@@ -118,9 +129,7 @@ void DeTaggerSet::propose(Text text, std::size_t pos, std::vector<SpanCandidate>
         if (!std::equal(text.begin(), text.end(), cache->text.begin(), cache->text.end())) {
             cache->text.assign(text.begin(), text.end());
             cache->span_end_flags.assign(text.size() + 1, 0);
-            cache->whitespace_from = 0;
-            cache->whitespace_at = 0;
-            cache->whitespace_after(text, 0);
+            cache->forget_window();
         }
     }
     const char32_t c = text[pos];

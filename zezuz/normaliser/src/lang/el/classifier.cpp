@@ -3,6 +3,7 @@
 #include "lang/common/number_signs.h"
 #include "lang/common/numbers.h"
 #include "lang/common/span_white.h"
+#include "lang/common/word_start.h"
 #include "lang/el/counted.h"
 #include "lang/el/date.h"
 #include "lang/el/electronic.h"
@@ -261,33 +262,11 @@ bool begins_with_currency_form(std::span<const char32_t> chars)
 
 // Spans that cannot be read: the plain word up to each boundary, and past
 // the longest read span only the whole word.
-// Where the word that holds pos ends (the next blank or the end of the
-// text). The text's last word end is kept, so that the starts after each
-// character of one long run of punctuation find it at once.
-struct ElWordEnd {
-    const char32_t* text = nullptr;
-    std::size_t size = 0;
-    std::size_t from = 0;
-    std::size_t end = 0;
-};
-
-std::size_t word_end_from(std::span<const char32_t> chars, std::size_t pos)
-{
-    auto known = text_scratch<ElWordEnd>(pos);
-    if (known->text == chars.data() && known->size == chars.size() && known->from <= pos && pos < known->end)
-        return known->end;
-    std::size_t end = pos;
-    while (end < chars.size() && !is_span_white(chars[end]))
-        ++end;
-    *known = {chars.data(), chars.size(), pos, end};
-    return end;
-}
-
 // Past the longest read span: the word as written, up to its blank.
 void propose_whole_word(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out)
 {
     out.push_back(
-        {std::string(), static_cast<std::uint32_t>(word_end_from(chars, pos)), plain_word_weight, el_kind_plain_word});
+        {std::string(), static_cast<std::uint32_t>(word_run_end(chars, pos)), plain_word_weight, el_kind_plain_word});
 }
 
 void propose_plain_words(std::span<const char32_t> chars, std::size_t pos, std::size_t longest,
@@ -369,7 +348,7 @@ void ElClassifier::propose(std::span<const char32_t> chars, std::size_t pos, std
 {
     // The text's first position empties the word end scratch whatever it
     // proposes, so that no word end found in the text before serves here.
-    (void)text_scratch<ElWordEnd>(pos);
+    (void)text_scratch<WordRunEnd>(pos);
     if (pos >= chars.size())
         return;
     const char32_t c0 = chars[pos];

@@ -35,7 +35,9 @@ std::optional<std::string> es_grouped_digits(std::span<const char32_t> chars);
 
 // The ends of a grouped number starting at start: the run of digits, then,
 // for a run of at most three, each following group of three after a space
-// or full stop.
+// or full stop while the number holds at most 24 digits (every reader takes
+// a span's digits with es_grouped_digits, which has none for more; going
+// on, each start of a long run of groups cost a walk to its end).
 template <class Visit>
 void es_cardinal_span_ends(std::span<const char32_t> chars, std::size_t start, Visit&& visit)
 {
@@ -49,8 +51,10 @@ void es_cardinal_span_ends(std::span<const char32_t> chars, std::size_t start, V
     if (r - start > 3)
         return;
     std::size_t c = r;
-    while (c + 4 <= chars.size() && (chars[c] == ' ' || chars[c] == '.') && digit(c + 1) && digit(c + 2) &&
-           digit(c + 3) && !digit(c + 4)) {
+    for (std::size_t digits = r - start; digits + 3 <= es_most_digits && c + 4 <= chars.size() &&
+                                         (chars[c] == ' ' || chars[c] == '.') && digit(c + 1) && digit(c + 2) &&
+                                         digit(c + 3) && !digit(c + 4);
+         digits += 3) {
         c += 4;
         visit(c);
     }

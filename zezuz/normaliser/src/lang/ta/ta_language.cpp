@@ -91,12 +91,16 @@ public:
     }
     bool repeats_offers(std::span<const char32_t> chars, std::size_t start, std::size_t pos) const override
     {
-        // A sign read as a word from start on removes spans at start that pos still offers.
-        if (pos >= chars.size())
+        // A sign read as a word from start on removes spans at start that pos
+        // still offers. A span from start to pos holds none inside but for
+        // markup, so only start and pos are looked at (and markup through):
+        // walking from start to pos, a long run of marks cost its square.
+        if (pos >= chars.size() || is_marked(chars[pos]) || is_marked(chars[start]))
             return false;
-        for (std::size_t i = start; i <= pos; ++i)
-            if (is_marked(chars[i]))
-                return false;
+        if (chars[start] == U'<')
+            for (std::size_t i = start; i < pos; ++i)
+                if (is_marked(chars[i]))
+                    return false;
         return punctuation_matcher().repeats_offers(chars, start, pos);
     }
 };

@@ -133,6 +133,32 @@ TEST(GermanTaggerSet, KeepsSpanEndsPerTextAndThread)
     EXPECT_THROW(de_span_ended_at(other.size() + 1), std::logic_error);
 }
 
+// From the text's first position too only a span reaching past the
+// whitespace after its start is flagged: a run without whitespace flags none,
+// so the word tagger starts at its beginning alone and offers each end once,
+// where it started again at every end of a span from the first position.
+TEST(GermanTaggerSet, FlagsNoEndInARunWithoutWhitespace)
+{
+    const DeTaggerSet& set = dynamic_cast<const GermanLanguage&>(de_language()).tagger_set();
+    constexpr std::size_t word_entry = 11;
+    std::u32string run;
+    for (int i = 0; i < 1000; ++i)
+        run += U"1.";
+    std::size_t words = 0;
+    std::vector<SpanCandidate> out;
+    for (std::size_t pos = 0; pos < run.size(); ++pos) {
+        out.clear();
+        set.propose(run, pos, out);
+        for (const SpanCandidate& c : out)
+            words += de_entry_of_rank(c.end, c.rank) == word_entry ? 1 : 0;
+        if (pos == 0) {
+            for (std::size_t end = 1; end <= run.size(); ++end)
+                ASSERT_FALSE(de_span_ended_at(end)) << "flagged at " << end;
+        }
+    }
+    EXPECT_LE(words, run.size()) << "words offered over a run of " << run.size();
+}
+
 TEST(GermanTables, HoldTheirRows)
 {
     EXPECT_EQ(de_domain_suffix_table().entries.size(), 844u);

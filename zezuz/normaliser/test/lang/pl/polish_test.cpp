@@ -95,6 +95,31 @@ TEST(PolishFrame, MemoSkipsAnEndAnEarlierTaggerCoveredMoreCheaply)
     EXPECT_EQ(out[0].text, "name: \"pięćdziesiąt\u00A0procent\"");
 }
 
+// A word after a mark is never chosen (the word from where the marks began
+// reaches the same ends for less), so none is offered: a run of n marks
+// offers its words from its first character only, n of them, not n² / 2.
+TEST(PolishFallbackWord, BeginsOnlyAtTheTextsStartOrAfterWhiteSpace)
+{
+    const auto offered = [](const CodePoints& chars, std::size_t pos) {
+        std::vector<SpanCandidate> out;
+        PlFallbackWordTagger().propose(chars, pos, out);
+        std::vector<std::uint32_t> ends;
+        for (const SpanCandidate& c : out)
+            ends.push_back(c.end);
+        return ends;
+    };
+    const CodePoints chars = to_code_points("ab .,;");
+    const std::vector<std::vector<std::uint32_t>> expected{{2}, {}, {}, {4, 5, 6}, {}, {}};
+    for (std::size_t pos = 0; pos < chars.size(); ++pos)
+        EXPECT_EQ(offered(chars, pos), expected[pos]) << "at " << pos;
+
+    const CodePoints run(2000, U'.');
+    std::size_t total = 0;
+    for (std::size_t pos = 0; pos < run.size(); ++pos)
+        total += offered(run, pos).size();
+    EXPECT_EQ(total, run.size());
+}
+
 TEST(PolishFrame, CharacterClassesAndBoundaries)
 {
     const CodePoints chars = to_code_points("&№%#lL/ ");

@@ -11,6 +11,14 @@ namespace tavro::normaliser::pl {
 void PlFallbackWordTagger::propose(std::span<const char32_t> chars, std::size_t pos,
                                    std::vector<SpanCandidate>& out) const
 {
+    // Only where the text or white space before it begins one. After a mark
+    // the one way on to a word is the span matcher's punctuation (a word
+    // after a word needs a mark or a space between them), and the word
+    // from where that punctuation began reaches the same ends for less, so
+    // no word from here is ever chosen; offering every end from every mark
+    // of a run cost the square of its length.
+    if (pos > 0 && !is_span_white(chars[pos - 1]))
+        return;
     const auto accept = [](char32_t c, std::string_view) { return !is_span_white(c); };
     const auto evaluate = [](std::size_t end, std::string_view, std::vector<SpanCandidate>& found) {
         push_deferred(found, end, pl_word_weight);

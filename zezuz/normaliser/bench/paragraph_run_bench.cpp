@@ -1,0 +1,68 @@
+// A paragraph of one short piece repeated to 5,000, 20,000 and 40,000
+// characters ("." or "12:30 " again and again), as one sentence, on one core
+// with the result cache bypassed: the shapes whose time grew with the square
+// of the paragraph's length, kept so that it stays linear (four times the
+// time for four times the length).
+
+#include "registry.h"
+#include "wrapper/normalise.h"
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <string>
+#include <string_view>
+
+using namespace tavro::normaliser;
+
+namespace {
+
+struct ParagraphRun {
+    std::string_view code;
+    std::string_view piece;
+};
+
+constexpr std::array<ParagraphRun, 10> paragraph_runs{{
+    {"pl", "."},
+    {"ro", "."},
+    {"ta", "."},
+    {"de", "1."},
+    {"es", "123 "},
+    {"en", "12:30 "},
+    {"de", "12:30 "},
+    {"it", "12:30 "},
+    {"uk", "12:30 "},
+    {"tr", "12:30 "},
+}};
+
+// The piece repeated to length characters, without a space at the end.
+std::string paragraph(std::string_view piece, std::size_t length)
+{
+    std::string text;
+    while (text.size() < length)
+        text += piece;
+    text.resize(length);
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    return text;
+}
+
+// Argument 0: the row of paragraph_runs; argument 1: the length in characters.
+void BM_ParagraphRun(benchmark::State& state)
+{
+    const ParagraphRun& row = paragraph_runs[static_cast<std::size_t>(state.range(0))];
+    const Language* language = language_for_code(row.code);
+    const std::string text = paragraph(row.piece, static_cast<std::size_t>(state.range(1)));
+    state.SetLabel(std::string(row.code) + " '" + std::string(row.piece) + "'");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(normalize_guarded(*language, text));
+    state.counters["chars_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * text.size()), benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(BM_ParagraphRun)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, static_cast<int>(paragraph_runs.size()) - 1, 1),
+                   {5000, 20000, 40000}})
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
