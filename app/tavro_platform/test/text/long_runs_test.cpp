@@ -2,16 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "repeated_text.hpp"
+
 #include <string>
 
 namespace tavro::platform {
 namespace {
 
-std::string repeated(const std::string& piece, std::size_t times) {
-  std::string text;
-  for (std::size_t i = 0; i < times; ++i) text += piece;
-  return text;
-}
+using testing::repeated;
 
 struct WrapCase {
   const char* name;
