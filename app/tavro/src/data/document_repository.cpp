@@ -7,7 +7,6 @@
 #include <tavro_format/ids.hpp>
 
 #include <tavro_platform/sql/sql_database.hpp>
-#include <tavro_platform/text/paragraph_length.hpp>
 
 #include <glib.h>
 
@@ -178,12 +177,7 @@ Task<LoadedDocument> DocumentRepository::loadResolved(std::string id, Handle han
         format::DocumentText text = format::ProjectFolder::decodeText(path, *unsaved[i].content);
         if (text != *document) all[i].text = std::move(text);
       } catch (const format::DocumentTooLargeException& error) {
-        all[i].unopenable = error.excess() == format::DocumentTooLargeException::Excess::paragraphs
-                                ? "it holds more than " + std::to_string(format::kMaxDocumentParagraphs / 1000) +
-                                      ",000 paragraphs, more than Tavro opens as one document"
-                                : "it holds a paragraph of more than " +
-                                      std::to_string(platform::kMaxParagraphLength / 1000) +
-                                      ",000 characters, more than Tavro lays out as one paragraph";
+        all[i].unopenable = "it holds " + format::DocumentTooLargeException::held(error.excess());
       } catch (const format::FormatException&) {
         all[i].unopenable = "it is not readable text";
       }

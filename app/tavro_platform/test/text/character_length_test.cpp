@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "repeated_text.hpp"
+#include <tavro_platform/testing/repeated_text.hpp>
 
 #include <string>
 
