@@ -687,6 +687,44 @@ TEST(HostileFilesJourney, ANewSceneOnAFullDiskSaysWhyAndLeavesNoFile) {
   EXPECT_EQ(program.close(), 0);
 }
 
+// Split at the cursor on a full disk, whose snapshot cannot be taken, did
+// nothing and said nothing. It says why in Write, and leaves the scene open
+// as it was, no text file behind and the structure file as it was.
+TEST(HostileFilesJourney, ASplitAtTheCursorOnAFullDiskSaysWhyAndLeavesNoFile) {
+  ScratchHome home;
+  const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
+  const std::string scene = fillDraft(library, 1, 1).front();
+  fs::remove(library.projectFolder + "/.tavro/local/written.json");
+  resumeAt(library, scene);
+  const std::string structure = library.projectFolder + "/structure.json";
+  const std::optional<std::string> asWritten = readFile(structure);
+  const std::vector<std::string> texts = textFiles(library);
+  SmallDisk disk(library.projectFolder);
+  if (!disk.mounted()) GTEST_SKIP() << "no disk of its own can be mounted here";
+
+  Program program(home);
+  program.activate();
+  const Element editor = program.waitFor(Query::byIdPrefix("doc-"));
+  const std::string text = editor.text();
+  input::clickAtCharacter(editor, 2);
+  program.waitUntil([&] { return editor.caret() == 2; }, "the caret inside the scene's first word");
+  disk.fill();
+  program.click(Query::byId("write.overflow"));
+  program.click(Query::byId("write.menu.split"));
+  program.waitUntil(
+      [&] {
+        const std::optional<Element> notice = program.application().find(Query::byId("write.notice.text"));
+        return notice && notice->name() == "Couldn't split “Scene 1.1”: the disk is full.";
+      },
+      "the sentence saying why the scene was not split");
+  EXPECT_EQ(program.waitFor(Query::byIdPrefix("doc-")).id(), editor.id());
+  EXPECT_EQ(editor.text(), text);
+  EXPECT_EQ(textFiles(library), texts) << "a text file no scene names";
+  EXPECT_TRUE(readFile(structure) == asWritten) << "the structure file changed";
+  disk.empty();
+  EXPECT_EQ(program.close(), 0);
+}
+
 // A scene edited in another program while the project was closed, on a
 // disk too full for the snapshot that keeps such changes: the project
 // opens read-only, saying why and what to do; a new scene is refused with
