@@ -114,9 +114,17 @@ Task<void> DocumentRepository::write(Handle handle, format::DocumentText documen
   if (handle.kind == DocKind::codex) {
     Task<std::optional<std::string>> reading = folder.readRaw(handle.path);
     std::optional<std::string> text = co_await reading;
-    // A file another program removed is written anew from the entry as last read.
-    if (!text && !handle.entry) throw format::FormatException("Missing " + handle.path);
-    format::CodexEntry entry = text ? format::CodexEntry::decode(*text) : *handle.entry;
+    std::optional<format::CodexEntry> onDisk;
+    try {
+      if (text) onDisk = format::CodexEntry::decode(*text);
+    } catch (const format::FormatException&) {
+      if (!handle.entry) throw;
+    }
+    // A file another program removed, or wrote over with text that is no
+    // entry (which the snapshot of the outside change keeps), is written
+    // anew from the entry as last read, as a scene's is.
+    if (!onDisk && !handle.entry) throw format::FormatException("Missing " + handle.path);
+    format::CodexEntry entry = onDisk ? std::move(*onDisk) : *handle.entry;
     entry.file = handle.path;
     entry.body = std::move(document);
     Task<void> writing = folder.writeCodexEntry(std::move(entry));
