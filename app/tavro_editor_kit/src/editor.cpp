@@ -383,8 +383,9 @@ std::string ParagraphTooLong::reason(std::size_t limit) {
 }
 
 CharacterTooLong::CharacterTooLong()
-    : EditRefused("Nothing was changed: a paragraph would hold " + platform::characterTooLongPhrase() + ".",
-                  platform::kLongestCharacter) {}
+    : EditRefused("Nothing was changed: " + reason() + ".", platform::kLongestCharacter) {}
+
+std::string CharacterTooLong::reason() { return "a paragraph would hold " + platform::characterTooLongPhrase(); }
 
 void Editor::execute(const std::vector<RequestPtr>& requests) {
   const std::size_t limit = state_->options.maxParagraphs;

@@ -77,6 +77,8 @@ class ParagraphTooLong : public EditRefused {
 class CharacterTooLong : public EditRefused {
  public:
   CharacterTooLong();
+  // Why, with no stop at its end.
+  static std::string reason();
 };
 
 using DocumentListener = std::function<void(const std::vector<EditEvent>& changes)>;
