@@ -7,8 +7,9 @@
 //   the sentence saying why it is not opened shows, and three seconds
 //   after; then, where it opened, "abc" typed after the letter, over two
 //   seconds from the first key;
-// - Manage ▸ Switch with the project titled "Harbour a" and that many
-//   marks, until the projects list shows, and two seconds after.
+// - Manage ▸ Switch with the project titled "She said a", that many marks
+//   and " and left, and the lights went out.", until the project's row in
+//   the projects list shows where it can be clicked, and two seconds after.
 // Run by hand under a display of its own:
 // xvfb-run -a -s "-screen 0 1920x1080x24" bench/tavro_desktop_bench --benchmark_filter=LongCharacter
 #include "program_measures.hpp"
@@ -83,6 +84,7 @@ void BM_LongCharacterSceneOpenAndType(benchmark::State& state) {
 BENCHMARK(BM_LongCharacterSceneOpenAndType)
     ->ArgName("marks")
     ->Arg(999)
+    ->Arg(5'000)
     ->Arg(39'900)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2)
@@ -92,7 +94,8 @@ void BM_LongCharacterProjectsList(benchmark::State& state) {
   const auto count = static_cast<std::size_t>(state.range(0));
   for (auto _ : state) {
     ScratchHome home;
-    makeLibraryWithProject(home.path(), "Harbour a" + marks(count));
+    const LibraryProject project =
+        makeLibraryWithProject(home.path(), "She said a" + marks(count) + " and left, and the lights went out.");
     Program program(home);
     program.activate();
     program.waitFor(Query::byIdPrefix("doc-"));
@@ -101,7 +104,7 @@ void BM_LongCharacterProjectsList(benchmark::State& state) {
     awaitQuiet(program.windows().front());
     PingWatcher watcher(program.windows().front());
     input::click(switching.centre());
-    program.waitFor(Query::byId("projects.screen"), kPatient);
+    program.waitUntilSettled(Query::byId("project." + project.id), "the project's row", kPatient);
     const double hold = std::max(watcher.longestMs(), longestHoldOver(watcher, std::chrono::seconds(2)));
     std::fprintf(stderr, "[ title    ] %zu marks: the projects list held %.1f ms\n", count, hold);
     keepLongest(state, "list_hold_ms", hold);
