@@ -2,6 +2,8 @@
 
 #include "tavro_editor_kit/log.hpp"
 
+#include <tavro_platform/text/character_length.hpp>
+
 #include <algorithm>
 #include <exception>
 #include <stdexcept>
@@ -293,23 +295,28 @@ struct Editor::State final : EditContext {
   Mark mark() const { return {open.journal.size(), open.transaction.changes.size(), open.transaction.commands.size()}; }
 
   // Whether a paragraph changed since the mark is now longer than the
-  // options allow and longer than it was at the mark. Only the paragraphs
-  // changed are looked at, and as they are now: a paste grows a paragraph
-  // before it splits it.
-  bool madeTooLong(const Mark& from) const {
-    const std::size_t most = options.maxParagraphLength;
-    std::unordered_map<std::string, std::size_t> lengthBefore;
+  // options allow and longer than it was at the mark, or holds a character
+  // longer than they allow where it held none. Only the paragraphs changed
+  // are looked at, and as they are now: a paste grows a paragraph before it
+  // splits it. Throws the refusal; the caller takes the edit back.
+  void refuseOverrun(const Mark& from) const {
+    std::unordered_map<std::string, NodePtr> before;
     for (std::size_t i = from.journal; i < open.journal.size(); ++i) {
       const JournalStep& step = open.journal[i];
       const NodePtr& node = step.before ? step.before : step.after;
-      if (!node) continue;
-      lengthBefore.try_emplace(node->id, step.before ? static_cast<std::size_t>(step.before->text.length()) : 0);
+      if (node) before.try_emplace(node->id, step.before);
     }
-    return std::any_of(lengthBefore.begin(), lengthBefore.end(), [&](const auto& entry) {
-      const Node* now = current.nodeById(entry.first);
-      const std::size_t length = now ? static_cast<std::size_t>(now->text.length()) : 0;
-      return length > most && length > entry.second;
-    });
+    const auto textOf = [](const Node* node) { return node ? std::u16string_view(node->text.text()) : u""; };
+    for (const auto& [id, was] : before) {
+      const std::u16string_view now = textOf(current.nodeById(id));
+      if (now.size() > options.maxParagraphLength && now.size() > textOf(was.get()).size()) {
+        throw ParagraphTooLong(options.maxParagraphLength);
+      }
+      if (options.refuseLongCharacters && platform::holdsCharacterTooLong(now) &&
+          !platform::holdsCharacterTooLong(textOf(was.get()))) {
+        throw CharacterTooLong();
+      }
+    }
   }
 
   // Takes back, exactly, what was done since the mark.
@@ -375,6 +382,11 @@ std::string ParagraphTooLong::reason(std::size_t limit) {
          " characters, more than Tavro lays out as one paragraph. Break the text into shorter paragraphs first";
 }
 
+CharacterTooLong::CharacterTooLong()
+    : EditRefused("Nothing was changed: " + reason() + ".", platform::kLongestCharacter) {}
+
+std::string CharacterTooLong::reason() { return "a paragraph would hold " + platform::characterTooLongPhrase(); }
+
 void Editor::execute(const std::vector<RequestPtr>& requests) {
   const std::size_t limit = state_->options.maxParagraphs;
   const std::size_t splits =
@@ -386,9 +398,11 @@ void Editor::execute(const std::vector<RequestPtr>& requests) {
   Transaction transaction(*this);
   const State::Mark before = state_->mark();
   for (const auto& request : requests) state_->run(request);
-  if (state_->madeTooLong(before)) {
+  try {
+    state_->refuseOverrun(before);
+  } catch (const EditRefused&) {
     state_->revertTo(before);
-    throw ParagraphTooLong(state_->options.maxParagraphLength);
+    throw;
   }
   transaction.commit();
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tavro_platform/text/character_length.hpp>
+
 namespace tavro::editor_kit {
 namespace {
 
@@ -273,6 +275,60 @@ TEST(ParagraphLength, anEditThatWouldLeaveAParagraphPastTheBoundIsTakenBack) {
     EXPECT_EQ(editor.selection(), std::nullopt);
     EXPECT_FALSE(editor.canUndo());
     EXPECT_EQ(told, 0);
+  }
+}
+
+// A character (a letter and the marks over it) longer than a view lays out
+// in time came of marks typed or pasted onto a letter, or of two paragraphs
+// joined: such an edit is refused whole and taken back; one that keeps every
+// character within the longest is done, and so is an edit of a paragraph
+// that held such a character before it. Unasked, the editor refuses none.
+TEST(CharacterLength, anEditThatWouldLeaveACharacterPastTheBoundIsTakenBack) {
+  const std::size_t most = platform::kLongestCharacter;
+  const std::u16string marks(most - 1, u'\u0301');  // the most a letter may carry
+  struct Case {
+    const char* name;
+    std::vector<std::u16string> texts;
+    RequestPtr request;
+    bool refused;
+  };
+  const auto insert = [](const char* id, int offset, std::u16string text) {
+    return request<InsertTextRequest>(at(id, offset), std::move(text), AttributionSet{});
+  };
+  const auto end = static_cast<int>(marks.size()) + 1;
+  const Case cases[] = {
+      {"a mark typed onto the longest", {u"a" + marks, u"b"}, insert("p0", end, u"\u0301"), true},
+      {"a letter typed after the longest", {u"a" + marks, u"b"}, insert("p0", end, u"c"), false},
+      {"the marks pasted onto a letter", {u"a", u"b"}, insert("p0", 1, marks + u"\u0301"), true},
+      {"as many marks pasted as it may carry", {u"a", u"b"}, insert("p0", 1, marks), false},
+      {"a join that makes one character of two",
+       {u"a" + marks.substr(0, most / 2), marks.substr(0, most / 2)},
+       request<DeleteContentRequest>(range(at("p0", static_cast<int>(most / 2) + 1), at("p1", 0))),
+       true},
+      {"an edit of a paragraph that held one", {u"a" + marks + u"\u0301\u0301", u"b"}, insert("p0", 0, u"x"), false},
+  };
+  for (const Case& edit : cases) {
+    for (const bool asked : {true, false}) {
+      SCOPED_TRACE(std::string(edit.name) + (asked ? "" : ", unasked"));
+      EditorOptions options;
+      options.refuseLongCharacters = asked;
+      Editor editor{paragraphs(edit.texts), options};
+      if (!edit.refused || !asked) {
+        editor.execute(edit.request);
+        EXPECT_TRUE(editor.canUndo());
+        continue;
+      }
+      try {
+        editor.execute(edit.request);
+        ADD_FAILURE() << "the edit was done";
+      } catch (const CharacterTooLong& refusal) {
+        EXPECT_STREQ(refusal.what(),
+                     "Nothing was changed: a paragraph would hold a character of more than 1,000 letters and marks "
+                     "(a letter with as many accents over it), more than Tavro lays out in time.");
+      }
+      EXPECT_EQ(textsOf(editor.document()), edit.texts);
+      EXPECT_FALSE(editor.canUndo());
+    }
   }
 }
 

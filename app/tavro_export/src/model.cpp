@@ -3,6 +3,7 @@
 #include "tavro_export/emphasis.hpp"
 #include "tavro_export/text_utils.hpp"
 
+#include <tavro_platform/text/character_length.hpp>
 #include <tavro_platform/text/paragraph_length.hpp>
 
 #include <algorithm>
@@ -122,11 +123,15 @@ void ImportBuilder::begin() {
 
 void ImportBuilder::add(ExportBlock block) {
   countParagraph();
-  const std::size_t length = plainText(block).size();
+  const std::u16string text = plainText(block);
+  const std::size_t length = text.size();
   if (length > platform::kMaxParagraphLength) {
     throw ImportFormatError("This file would make a paragraph of more than " +
                             groupedCount(platform::kMaxParagraphLength) +
                             " characters, more than Tavro lays out as one paragraph.");
+  }
+  if (platform::holdsCharacterTooLong(text)) {
+    throw ImportFormatError("This file holds " + platform::characterTooLongPhrase() + ".");
   }
   characterCount_ += length;
   if (characterCount_ > kMaxImportedCharacters) {

@@ -3,6 +3,7 @@
 #include "tavro_format/bytes.hpp"
 #include "tavro_format/document_text.hpp"
 
+#include <tavro_platform/text/character_length.hpp>
 #include <tavro_platform/text/paragraph_length.hpp>
 
 namespace tavro::format {
@@ -61,13 +62,22 @@ FileTooLargeException::FileTooLargeException(const std::string& path)
                       " MiB, too large for a project file, so it is neither read nor kept in snapshots.") {}
 
 DocumentTooLargeException::DocumentTooLargeException(const std::string& path, const std::string& title, Excess excess)
-    : FormatException((title.empty() ? "The project's " + path : "“" + title + "” (" + path + ")") +
-                      (excess == Excess::paragraphs
-                           ? " holds more than " + std::to_string(kMaxDocumentParagraphs / 1000) +
-                                 ",000 paragraphs, more than Tavro opens as one document."
-                           : " holds a paragraph of more than " + std::to_string(platform::kMaxParagraphLength / 1000) +
-                                 ",000 characters, more than Tavro lays out as one paragraph.")),
+    : FormatException((title.empty() ? "The project's " + path : "“" + title + "” (" + path + ")") + " holds " +
+                      held(excess) + "."),
       path_(path),
       excess_(excess) {}
+
+std::string DocumentTooLargeException::held(Excess excess) {
+  switch (excess) {
+    case Excess::paragraphs:
+      return "more than " + std::to_string(kMaxDocumentParagraphs / 1000) +
+             ",000 paragraphs, more than Tavro opens as one document";
+    case Excess::paragraphLength:
+      return "a paragraph of more than " + std::to_string(platform::kMaxParagraphLength / 1000) +
+             ",000 characters, more than Tavro lays out as one paragraph";
+    case Excess::characterLength: return platform::characterTooLongPhrase();
+  }
+  return {};
+}
 
 }  // namespace tavro::format

@@ -10,6 +10,7 @@
 #include "tavro_format/sha256.hpp"
 
 #include <tavro_platform/async/completer.hpp>
+#include <tavro_platform/text/character_length.hpp>
 #include <tavro_platform/text/paragraph_length.hpp>
 #include <tavro_text/utf.hpp>
 
@@ -130,6 +131,9 @@ DocumentText ProjectFolder::decodeText(const std::string& path, std::string_view
     if (paragraphs.size() >= most) throw DocumentTooLargeException(path);
     if (paragraph.length() > platform::kMaxParagraphLength) {
       throw DocumentTooLargeException(path, "", DocumentTooLargeException::Excess::paragraphLength);
+    }
+    if (paragraph.length() > platform::kLongestCharacter && platform::holdsCharacterTooLong(paragraph.plainText())) {
+      throw DocumentTooLargeException(path, "", DocumentTooLargeException::Excess::characterLength);
     }
     paragraphs.push_back(std::move(paragraph));
   };

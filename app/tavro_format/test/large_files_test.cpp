@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <tavro_platform/text/character_length.hpp>
 #include <tavro_platform/text/paragraph_length.hpp>
+#include <tavro_text/utf.hpp>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -122,37 +124,53 @@ TEST_F(LargeFileInAProject, aDocumentOfTooManyParagraphsIsRefusedByName) {
 }
 
 // A document whose paragraph is longer than one laid out, as an import of
-// a file of one-letter lines once made: it is refused by name, in prose
-// and in script alike, its file left as it is, and one whose paragraph is
-// at the bound opens.
+// a file of one-letter lines once made, or that holds a character of more
+// letters and marks than one laid out in time: it is refused by name, in
+// prose and in script alike, its file left as it is, and one at the bound
+// opens.
 TEST_F(LargeFileInAProject, aDocumentWithAParagraphTooLongToLayOutIsRefusedByName) {
-  constexpr std::size_t longest = platform::kMaxParagraphLength;
-  const auto document = [](const std::string& path, std::size_t length) {
-    const std::string text(length, 'z');
-    return ProjectFolder::isFountain(path) ? text + " [[p:000001]]\n" : text + " <!-- p:000001 -->\n";
+  struct Bound {
+    DocumentTooLargeException::Excess excess;
+    std::function<std::string(bool past)> paragraph;  // at the bound, or one past it
+    std::string held;
   };
-  for (const std::string path : {"text/long.md", "text/long.fountain"}) {
-    std::ofstream(temp.file(path)) << document(path, longest + 1);
-    try {
-      waitUntilDone(folder->readText(path));
-      ADD_FAILURE() << path << " was opened";
-    } catch (const DocumentTooLargeException& e) {
-      EXPECT_EQ(e.path(), path);
-      EXPECT_EQ(e.excess(), DocumentTooLargeException::Excess::paragraphLength);
-      EXPECT_EQ(std::string(e.what()), "The project's " + path +
-                                           " holds a paragraph of more than 40,000 characters, more than Tavro lays "
-                                           "out as one paragraph.");
+  const std::vector<Bound> bounds = {
+      {DocumentTooLargeException::Excess::paragraphLength,
+       [](bool past) { return std::string(platform::kMaxParagraphLength + (past ? 1 : 0), 'z'); },
+       "a paragraph of more than 40,000 characters, more than Tavro lays out as one paragraph"},
+      {DocumentTooLargeException::Excess::characterLength,
+       [](bool past) {
+         std::string text = "She said a";
+         for (std::size_t i = past ? 0 : 1; i < platform::kLongestCharacter; ++i) text += "\u0301";
+         return text + " and left.";
+       },
+       "a character of more than 1,000 letters and marks (a letter with as many accents over it), more than "
+       "Tavro lays out in time"},
+  };
+  for (const Bound& bound : bounds) {
+    const auto document = [&](const std::string& path, bool past) {
+      return ProjectFolder::isFountain(path) ? bound.paragraph(past) + " [[p:000001]]\n"
+                                             : bound.paragraph(past) + " <!-- p:000001 -->\n";
+    };
+    for (const std::string path : {"text/long.md", "text/long.fountain"}) {
+      std::ofstream(temp.file(path)) << document(path, true);
+      try {
+        waitUntilDone(folder->readText(path));
+        ADD_FAILURE() << path << " was opened";
+      } catch (const DocumentTooLargeException& e) {
+        EXPECT_EQ(e.path(), path);
+        EXPECT_EQ(e.excess(), bound.excess);
+        EXPECT_EQ(std::string(e.what()), "The project's " + path + " holds " + bound.held + ".");
+      }
+      std::ifstream kept(temp.file(path));
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), document(path, true)) << path;
+      const DocumentText opened = ProjectFolder::decodeText(path, document(path, false));
+      ASSERT_EQ(opened.paragraphs().size(), 1u) << path;
+      EXPECT_EQ(text::utf16ToUtf8(opened.paragraphs()[0].plainText()), bound.paragraph(false)) << path;
     }
-    std::ifstream kept(temp.file(path));
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), document(path, longest + 1)) << path;
-    const DocumentText opened = ProjectFolder::decodeText(path, document(path, longest));
-    ASSERT_EQ(opened.paragraphs().size(), 1u) << path;
-    EXPECT_EQ(opened.paragraphs()[0].length(), longest) << path;
+    EXPECT_EQ(std::string(DocumentTooLargeException("text/x.md", "Rain", bound.excess).what()),
+              "“Rain” (text/x.md) holds " + bound.held + ".");
   }
-  EXPECT_STREQ(
-      DocumentTooLargeException("text/x.md", "Rain", DocumentTooLargeException::Excess::paragraphLength).what(),
-      "“Rain” (text/x.md) holds a paragraph of more than 40,000 characters, more than Tavro lays out as one "
-      "paragraph.");
 }
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)

@@ -361,8 +361,9 @@ void startOnTheWaysOfWriting(Program& program) {
 }
 
 // A character's colour sheet as a screen reader reads it: each of the
-// twelve swatches named for its colour, the chosen one alone checked; a
-// colour chosen from the keyboard is the one checked when it opens again.
+// twelve swatches named for its colour, the chosen one alone checked and
+// holding the keyboard; a colour chosen from the keyboard is the one checked,
+// with the keyboard on it, when it opens again.
 TEST(AccessibleNamesJourney, TheColourSwatchesAreNamedWithTheChosenOneChecked) {
   const std::vector<std::pair<std::string, std::string>> swatches{
       {"colour.ffa33b2b", "Red"},    {"colour.ff2b4c7e", "Blue"},  {"colour.ff2f6b4f", "Green"},
@@ -400,6 +401,7 @@ TEST(AccessibleNamesJourney, TheColourSwatchesAreNamedWithTheChosenOneChecked) {
   program.waitUntilGone(Query::byId("colour.sheet"));
   openSheet();
   expectChecked("colour.ff1f6f78");
+  program.waitForFocus(Query::byId("colour.ff1f6f78"));
   input::press("Escape");
   program.waitUntilGone(Query::byId("colour.sheet"));
   EXPECT_EQ(program.close(), 0);

@@ -4,7 +4,9 @@
 // another program deletes while it is open keeps what is typed into it,
 // and one left untouched is said gone under no other document's title. A
 // link put in its file's place is named in the save-failed banner while
-// the words are journalled, and Retry saves them once it is gone.
+// the words are journalled, and Retry saves them once it is gone. One whose
+// file another program writes over, or makes a hard link to a file outside,
+// saves what is typed and keeps the outside text in a snapshot.
 #include <gtest/gtest.h>
 
 #include "tavro_desktop/desktop_driver.hpp"
@@ -12,6 +14,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace {
@@ -159,6 +163,57 @@ TEST(CodexEntryJourney, WordsTypedIntoAnEntryWhoseFileIsALinkAreJournalledAndRet
   program.waitUntilGone(Query::byId("write.saveFailed"));
   EXPECT_EQ(readFile(outside), "Outside.\n");
   EXPECT_EQ(program.close(), 0);
+}
+
+// The file of the entry open in Write rewritten by another program, or put
+// back as a hard link to a file outside the project, and the author types
+// on: the save once failed with no reason and Retry changed nothing, where a
+// scene kept both texts. The words are saved into the entry's file, the
+// banner tells of no failure, the outside text is kept in a snapshot, and a
+// file outside is left as it was.
+TEST(CodexEntryJourney, WordsTypedIntoAnEntryWhoseFileChangedOutsideAreSavedAndTheOutsideTextKept) {
+  struct Change {
+    const char* name;
+    std::function<void(const std::string& file, const std::string& outside)> make;
+  };
+  const Change changes[] = {
+      {"rewritten",
+       [](const std::string& file, const std::string&) { std::ofstream(file, std::ios::trunc) << "Outside.\n"; }},
+      {"hard-linked",
+       [](const std::string& file, const std::string& outside) {
+         std::ofstream(outside) << "Outside.\n";
+         fs::remove(file);
+         fs::create_hard_link(outside, file);
+       }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    ScratchHome home;
+    const std::string codex = libraryWithMara(home, "c1.md");
+    const std::string outside = home.path() + "/outside.md";
+    Program program(home);
+    openMaraFromPlan(program);
+    const Element page = program.waitFor(Query::byIdPrefix("doc-"));
+    program.waitForText(page, "Tall.");
+    change.make(codex + "/c1.md", outside);
+    const std::optional<std::string> outsideBefore = readFile(outside);
+
+    input::clickAtCharacter(page, 4);
+    input::press("End");
+    input::type(" Kind.");
+    program.waitForText(page, "Tall. Kind.");
+    program.waitUntil([&] { return readFile(codex + "/c1.md").value_or("").find("Tall. Kind.") != std::string::npos; },
+                      "what was typed saved in codex/c1.md");
+    EXPECT_FALSE(program.application().find(Query::byId("write.saveFailed"))) << "a save failure told";
+    EXPECT_EQ(readFile(outside), outsideBefore) << "written into the file outside";
+    bool kept = false;
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(codex).parent_path() / ".tavro")) {
+      kept = kept || (entry.is_regular_file() &&
+                      readFile(entry.path().string()).value_or("").find("Outside.") != std::string::npos);
+    }
+    EXPECT_TRUE(kept) << "the outside text kept in a snapshot";
+    EXPECT_EQ(program.close(), 0);
+  }
 }
 
 }  // namespace

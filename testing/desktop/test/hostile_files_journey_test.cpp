@@ -6,7 +6,8 @@
 // relationships name its megabyte of notes thousands of times imports at
 // once; a codex with one damaged entry shows the others and names the one
 // it leaves out; a document of more paragraphs than a document opened may
-// have, or with a paragraph longer than one laid out, is named in its
+// have, with a paragraph longer than one laid out or with a character of
+// more marks than one laid out in time, is named in its
 // place, and the project's other documents open; a library database cut
 // short, overwritten, emptied, holding tables of another making or marked
 // with a version below the first sets aside what it cannot read, a folder or a device in its place is left
@@ -28,8 +29,8 @@
 
 #include "import_steps.hpp"
 #include "saved_scene.hpp"
-#include "small_disk.hpp"
 #include "screen_steps.hpp"
+#include "small_disk.hpp"
 #include "tavro_desktop/desktop_driver.hpp"
 #include "tavro_desktop/library.hpp"
 
@@ -205,16 +206,18 @@ TEST(HostileFilesJourney, ACodexWithOneDamagedEntryShowsTheOthersAndNamesTheOneL
 // A project holding a document of one-letter paragraphs, one more than a
 // document opened may have, and one of a megabyte in one paragraph, as
 // imports of a file of one-letter lines once made: the project took the
-// program down at every start. It opens at the long paragraph's document
-// and names it where the document would be, under its title; the other
-// refused document is named so from Contents, and the project's other
-// scene opens.
+// program down at every start. A third holds a letter with 39,900 accents
+// over it, which held the window for minutes. It opens at the long
+// paragraph's document and names it where the document would be, under its
+// title; the other refused documents are named so from Contents, and the
+// project's other scene opens.
 TEST(HostileFilesJourney, ADocumentTooLargeToOpenIsNamedInItsPlaceAndTheOtherScenesOpen) {
   ScratchHome home;
   const LibraryProject library = makeLibraryWithProject(home.path(), "Letters");
-  const std::vector<std::string> scenes = fillDraft(library, 1, 3);
+  const std::vector<std::string> scenes = fillDraft(library, 1, 4);
   const std::string letters = "text/" + scenes[0] + ".md";
   const std::string line = "text/" + scenes[1] + ".md";
+  const std::string accents = "text/" + scenes[3] + ".md";
   std::string manyParagraphs;
   char id[16];
   for (int i = 0; i <= 200'000; ++i) {
@@ -224,7 +227,11 @@ TEST(HostileFilesJourney, ADocumentTooLargeToOpenIsNamedInItsPlaceAndTheOtherSce
   std::string oneParagraph;
   while (oneParagraph.size() < (1u << 20)) oneParagraph += "z ";
   oneParagraph += "<!-- p:000001 -->\n";
-  for (const auto& [file, text] : {std::pair{letters, manyParagraphs}, std::pair{line, oneParagraph}}) {
+  std::string accented = "She said a";
+  for (int i = 0; i < 39'900; ++i) accented += "\u0301";
+  accented += " and left. <!-- p:000001 -->\n";
+  for (const auto& [file, text] :
+       {std::pair{letters, manyParagraphs}, std::pair{line, oneParagraph}, std::pair{accents, accented}}) {
     ASSERT_TRUE(fs::exists(library.projectFolder + "/" + file));
     std::ofstream(library.projectFolder + "/" + file) << text;
   }
@@ -252,6 +259,10 @@ TEST(HostileFilesJourney, ADocumentTooLargeToOpenIsNamedInItsPlaceAndTheOtherSce
   openFromContents(scenes[0]);
   refusedInItsPlace("Scene 1.1", "This document cannot be opened. “Scene 1.1” (" + letters +
                                      ") holds more than 200,000 paragraphs, more than Tavro opens as one document.");
+  openFromContents(scenes[3]);
+  refusedInItsPlace("Scene 1.4", "This document cannot be opened. “Scene 1.4” (" + accents +
+                                     ") holds a character of more than 1,000 letters and marks (a letter with as "
+                                     "many accents over it), more than Tavro lays out in time.");
   openFromContents(scenes[2]);
   program.waitUntil(
       [&] {
@@ -263,6 +274,7 @@ TEST(HostileFilesJourney, ADocumentTooLargeToOpenIsNamedInItsPlaceAndTheOtherSce
   EXPECT_EQ(program.close(), 0);
   EXPECT_EQ(readFile(library.projectFolder + "/" + letters), manyParagraphs);
   EXPECT_EQ(readFile(library.projectFolder + "/" + line), oneParagraph);
+  EXPECT_EQ(readFile(library.projectFolder + "/" + accents), accented);
 }
 
 // From Manage, Back up ▸ this project, the archive's path typed into the
@@ -374,7 +386,8 @@ TEST(HostileFilesJourney, SavesTheFullLibraryCannotRecordAreToldSavedAndClosingA
   input::type("Rain on the glass. ");
   const auto onDisk = [&] {
     std::string all;
-    for (const std::string& file : filesBelow(library.projectFolder + "/text", ".md")) all += readFile(file).value_or("");
+    for (const std::string& file : filesBelow(library.projectFolder + "/text", ".md"))
+      all += readFile(file).value_or("");
     return all;
   };
   program.waitUntil([&] { return onDisk().find("Rain on the glass. ") != std::string::npos; }, "the typing saved");
@@ -668,6 +681,44 @@ TEST(HostileFilesJourney, ANewSceneOnAFullDiskSaysWhyAndLeavesNoFile) {
                "Couldn't change the binder: the disk is full.";
       },
       "the sentence saying why the new scene was not made");
+  EXPECT_EQ(textFiles(library), texts) << "a text file no scene names";
+  EXPECT_TRUE(readFile(structure) == asWritten) << "the structure file changed";
+  disk.empty();
+  EXPECT_EQ(program.close(), 0);
+}
+
+// Split at the cursor on a full disk, whose snapshot cannot be taken, did
+// nothing and said nothing. It says why in Write, and leaves the scene open
+// as it was, no text file behind and the structure file as it was.
+TEST(HostileFilesJourney, ASplitAtTheCursorOnAFullDiskSaysWhyAndLeavesNoFile) {
+  ScratchHome home;
+  const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
+  const std::string scene = fillDraft(library, 1, 1).front();
+  fs::remove(library.projectFolder + "/.tavro/local/written.json");
+  resumeAt(library, scene);
+  const std::string structure = library.projectFolder + "/structure.json";
+  const std::optional<std::string> asWritten = readFile(structure);
+  const std::vector<std::string> texts = textFiles(library);
+  SmallDisk disk(library.projectFolder);
+  if (!disk.mounted()) GTEST_SKIP() << "no disk of its own can be mounted here";
+
+  Program program(home);
+  program.activate();
+  const Element editor = program.waitFor(Query::byIdPrefix("doc-"));
+  const std::string text = editor.text();
+  input::clickAtCharacter(editor, 2);
+  program.waitUntil([&] { return editor.caret() == 2; }, "the caret inside the scene's first word");
+  disk.fill();
+  program.click(Query::byId("write.overflow"));
+  program.click(Query::byId("write.menu.split"));
+  program.waitUntil(
+      [&] {
+        const std::optional<Element> notice = program.application().find(Query::byId("write.notice.text"));
+        return notice && notice->name() == "Couldn't split “Scene 1.1”: the disk is full.";
+      },
+      "the sentence saying why the scene was not split");
+  EXPECT_EQ(program.waitFor(Query::byIdPrefix("doc-")).id(), editor.id());
+  EXPECT_EQ(editor.text(), text);
   EXPECT_EQ(textFiles(library), texts) << "a text file no scene names";
   EXPECT_TRUE(readFile(structure) == asWritten) << "the structure file changed";
   disk.empty();

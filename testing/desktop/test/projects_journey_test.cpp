@@ -78,6 +78,31 @@ TEST(ProjectsKeyboard, DeleteAndRestoreLeaveTheKeyboardOnARowAndTabReachesTheRow
   EXPECT_EQ(program.close(), 0);
 }
 
+// A project titled with a letter of 39,900 accents held the projects list
+// (Manage ▸ Switch) for seconds at every opening, laying the whole letter out
+// though the label showed a few characters of it. Its row shows and names
+// the title with the letter cut to the most a character may carry, and the
+// project opens from it.
+TEST(ProjectsList, ATitleWithALetterOfThousandsOfAccentsShowsTheLetterCut) {
+  ScratchHome home;
+  const std::string mark = "\u0301";
+  std::string marks;
+  for (int i = 0; i < 39'900; ++i) marks += mark;
+  const LibraryProject harbour = makeLibraryWithProject(home.path(), "Harbour a" + marks);
+  const std::string shown = "Harbour a" + marks.substr(0, 999 * mark.size());
+  Program program(home);
+  program.activate();
+  const Element view = program.waitFor(Query::byIdPrefix("doc-"));
+  input::press("alt+1");
+  program.clickInView(Query::byId("manage.switch"), "manage.screen");
+  const std::string row = program.waitFor(Query::byId("project." + harbour.id)).name();
+  EXPECT_TRUE(row.starts_with(shown + ", ")) << row.substr(0, 20);
+  EXPECT_EQ(row.find(mark, shown.size()), std::string::npos) << "more marks than shown";
+  program.click(Query::byId("project." + harbour.id));
+  program.waitFor(Query::byId(view.id()));
+  EXPECT_EQ(program.close(), 0);
+}
+
 // Opens the project from Manage ▸ Switch and returns its scene in Write once
 // a view of its own shows it, not the view shown before.
 Element openedInWrite(Program& program, const std::string& projectId, const std::string& viewBefore) {

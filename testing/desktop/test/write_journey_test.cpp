@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "one_program_suite.hpp"
-#include "write_steps.hpp"
 #include "tavro_desktop/desktop_driver.hpp"
 #include "tavro_desktop/library.hpp"
+#include "write_steps.hpp"
 
 #include <algorithm>
 #include <fstream>
@@ -246,6 +246,54 @@ TEST(LongParagraphJourney, APasteThatWouldMakeAParagraphTooLongToLayOutIsRefused
   EXPECT_EQ(editor.text(), words);
   input::type("!");
   program.waitForText(editor, words + "!");
+  EXPECT_EQ(program.close(), 0);
+}
+
+// A letter with thousands of accents over it held the window for seconds at
+// each key. Marks pasted onto a letter, a paragraph of marks joined to it and
+// a mark typed onto it, each making it longer than a character laid out in
+// time, are refused with a sentence, the scene left as it was; the next keys
+// typed, a letter and a mark on it, are taken.
+TEST(LongParagraphJourney, MarksPastedJoinedOrTypedOntoALetterPastTheLongestAreRefusedInASentence) {
+  ScratchHome home;
+  const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
+  const std::vector<std::string> scenes = fillDraft(library, 1, 1);
+  // A letter with as many marks as it may carry, and a paragraph of marks
+  // with no letter under them.
+  std::string letter = "She said a";
+  std::string marks;
+  for (int i = 0; i < 999; ++i) letter += "\u0301";
+  for (int i = 0; i < 600; ++i) marks += "\u0301";
+  std::ofstream(library.projectFolder + "/text/" + scenes.front() + ".md") << letter << " <!-- p:000001 -->\n\n"
+                                                                           << marks << " <!-- p:000002 -->\n";
+  resumeAt(library, scenes.front());
+
+  Program program(home);
+  program.activate();
+  const Element editor = program.waitFor(Query::byIdPrefix("doc-"));
+  const std::string text = letter + "\n" + marks;
+  program.waitForText(editor, text);
+  input::click(editor);
+  program.waitForFocus(Query::byIdPrefix("doc-"));
+  const int letterEnd = 10 + 999;
+  input::press("ctrl+End");
+  input::press("shift+Home");
+  program.waitUntil([&] { return editor.selection() == Range{letterEnd + 1, letterEnd + 601}; }, "the marks selected");
+  input::press("ctrl+c");
+  input::press("ctrl+Home");
+  input::press("End");
+  program.waitUntil([&] { return editor.caret() == letterEnd; }, "the caret after the letter");
+  const std::string refusal =
+      "Nothing was changed: a paragraph would hold a character of more than 1,000 letters and marks (a letter with "
+      "as many accents over it), more than Tavro lays out in time.";
+  input::press("ctrl+v");
+  EXPECT_EQ(program.waitFor(Query::byId("write.refused.text")).name(), refusal);
+  input::press("Delete");
+  input::type("\u0301");
+  // A mark typed onto a letter that may carry it is taken.
+  input::type("!\u0301");
+  program.waitForText(editor, letter + "!\u0301\n" + marks);
+  EXPECT_EQ(program.waitFor(Query::byId("write.refused.text")).name(), refusal);
   EXPECT_EQ(program.close(), 0);
 }
 

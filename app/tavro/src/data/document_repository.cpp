@@ -7,7 +7,6 @@
 #include <tavro_format/ids.hpp>
 
 #include <tavro_platform/sql/sql_database.hpp>
-#include <tavro_platform/text/paragraph_length.hpp>
 
 #include <glib.h>
 
@@ -115,9 +114,17 @@ Task<void> DocumentRepository::write(Handle handle, format::DocumentText documen
   if (handle.kind == DocKind::codex) {
     Task<std::optional<std::string>> reading = folder.readRaw(handle.path);
     std::optional<std::string> text = co_await reading;
-    // A file another program removed is written anew from the entry as last read.
-    if (!text && !handle.entry) throw format::FormatException("Missing " + handle.path);
-    format::CodexEntry entry = text ? format::CodexEntry::decode(*text) : *handle.entry;
+    std::optional<format::CodexEntry> onDisk;
+    try {
+      if (text) onDisk = format::CodexEntry::decode(*text);
+    } catch (const format::FormatException&) {
+      if (!handle.entry) throw;
+    }
+    // A file another program removed, or wrote over with text that is no
+    // entry (which the snapshot of the outside change keeps), is written
+    // anew from the entry as last read, as a scene's is.
+    if (!onDisk && !handle.entry) throw format::FormatException("Missing " + handle.path);
+    format::CodexEntry entry = onDisk ? std::move(*onDisk) : *handle.entry;
     entry.file = handle.path;
     entry.body = std::move(document);
     Task<void> writing = folder.writeCodexEntry(std::move(entry));
@@ -178,12 +185,7 @@ Task<LoadedDocument> DocumentRepository::loadResolved(std::string id, Handle han
         format::DocumentText text = format::ProjectFolder::decodeText(path, *unsaved[i].content);
         if (text != *document) all[i].text = std::move(text);
       } catch (const format::DocumentTooLargeException& error) {
-        all[i].unopenable = error.excess() == format::DocumentTooLargeException::Excess::paragraphs
-                                ? "it holds more than " + std::to_string(format::kMaxDocumentParagraphs / 1000) +
-                                      ",000 paragraphs, more than Tavro opens as one document"
-                                : "it holds a paragraph of more than " +
-                                      std::to_string(platform::kMaxParagraphLength / 1000) +
-                                      ",000 characters, more than Tavro lays out as one paragraph";
+        all[i].unopenable = "it holds " + format::DocumentTooLargeException::held(error.excess());
       } catch (const format::FormatException&) {
         all[i].unopenable = "it is not readable text";
       }

@@ -8,6 +8,7 @@
 #include <tavro_format/errors.hpp>
 #include <tavro_format/ids.hpp>
 #include <tavro_platform/async/own_thread.hpp>
+#include <tavro_platform/text/character_length.hpp>
 #include <tavro_platform/text/paragraph_length.hpp>
 #include <tavro_platform/text/text_case.hpp>
 #include <tavro_platform/text/utf16.hpp>
@@ -482,12 +483,16 @@ std::set<std::string> ChangesetStage::idsOf(const std::vector<Paragraph>& paragr
   return ids;
 }
 
-// A paragraph longer than the editor lays out would leave its document
-// unopenable, so the whole application is refused, as an edit in the editor is.
+// A paragraph longer than the editor lays out, or holding a character longer
+// than it lays out in time, would leave its document unopenable, so the
+// whole application is refused, as an edit in the editor is.
 void ChangesetStage::bounded(const std::vector<Paragraph>& written) const {
   for (const Paragraph& paragraph : written) {
     if (paragraph.length() > platform::kMaxParagraphLength) {
       fail(kit::ParagraphTooLong::reason(platform::kMaxParagraphLength));
+    }
+    if (paragraph.length() > platform::kLongestCharacter && platform::holdsCharacterTooLong(paragraph.plainText())) {
+      fail(kit::CharacterTooLong::reason());
     }
   }
 }

@@ -104,9 +104,11 @@ std::shared_ptr<kit::Editor> EditorOps::createEditor(kit::Document document, pla
       std::make_shared<kit::MergeTypingRunPolicy>(),
   });
   options.clock = &clock;
-  // A document of more paragraphs, or with a longer one, would not open again.
+  // A document of more paragraphs, or with a longer one or a longer
+  // character, would not open again.
   options.maxParagraphs = format::kMaxDocumentParagraphs;
   options.maxParagraphLength = platform::kMaxParagraphLength;
+  options.refuseLongCharacters = true;
   return std::make_shared<kit::Editor>(std::move(document), std::move(options));
 }
 

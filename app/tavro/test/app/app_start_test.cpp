@@ -5,6 +5,7 @@
 #include <tavro/ui/home_shell.hpp>
 #include <tavro/ui/settings/about_screen.hpp>
 #include <tavro_platform/sql/sql_database.hpp>
+#include <tavro_platform/testing/repeated_text.hpp>
 #include <tavro_platform/testing/small_disk.hpp>
 #include <tavro_platform/text/paragraph_length.hpp>
 
@@ -525,7 +526,15 @@ INSTANTIATE_TEST_SUITE_P(
                                        std::string(platform::kMaxParagraphLength + 1, 'z') + " <!-- p:000001 -->\n");
                                  },
                                  "holds a paragraph of more than 40,000 characters, more than Tavro lays out as "
-                                 "one paragraph."}),
+                                 "one paragraph."},
+                      Unopenable{"documentCharacterTooLong", true,
+                                 [](const fs::path& project, const std::string& docFile) {
+                                   services::testing::writeFile(
+                                       project / docFile, "She said a" + platform::testing::repeated("\u0301", 39'900) +
+                                                              " and left. <!-- p:000001 -->\n");
+                                 },
+                                 "holds a character of more than 1,000 letters and marks (a letter with as many "
+                                 "accents over it), more than Tavro lays out in time."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

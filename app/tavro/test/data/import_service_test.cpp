@@ -11,7 +11,9 @@
 #include <tavro_format/fountain_codec.hpp>
 #include <tavro_format/markdown_codec.hpp>
 
+#include <tavro_platform/testing/repeated_text.hpp>
 #include <tavro_platform/testing/temp_folder.hpp>
+#include <tavro_platform/text/character_length.hpp>
 #include <tavro_platform/text/paragraph_length.hpp>
 #include <tavro_platform/text/utf16.hpp>
 
@@ -32,6 +34,7 @@ using exporting::ImportFormatError;
 using format::ParagraphKind;
 using testing::awaitTask;
 namespace fs = std::filesystem;
+using platform::testing::repeated;
 
 std::vector<std::uint8_t> bytesOf(std::string_view text) { return {text.begin(), text.end()}; }
 
@@ -136,12 +139,6 @@ struct DroppingSink final : exporting::ImportSink {
 // read into documents or into the import's sink.
 TEST(ImportParsingTest, TooManyParagraphsInADocumentOrInAllAreRefused) {
   constexpr std::size_t most = exporting::kMaxImportedDocumentParagraphs;
-  const auto repeated = [](std::string_view piece, std::size_t times) {
-    std::string text;
-    text.reserve(piece.size() * times);
-    for (std::size_t i = 0; i < times; ++i) text += piece;
-    return text;
-  };
   // Chapters each within the bound of a document, past the bound of a file.
   std::string chapters;
   for (std::size_t made = 0; made <= exporting::kMaxImportedParagraphs; made += most - 1) {
@@ -233,6 +230,11 @@ TEST(ImportParsingTest, AParagraphLongerThanOneLaidOutIsRefusedOrKeptAsItsLinesW
     std::string refusal;                // when it is not
   };
   const auto line = [](std::size_t length) { return std::string(length, 'a'); };
+  // A letter with so many acute accents over it.
+  const auto accented = [](std::size_t marks) { return "She said a" + repeated("\u0301", marks) + " and left."; };
+  const std::string characterTooLong =
+      "This file holds a character of more than 1,000 letters and marks (a letter with as many accents over it), "
+      "more than Tavro lays out in time.";
   const auto text = [](const std::string& t) { return platform::toUtf16(t); };
   const Case cases[] = {
       {"line.md", bytesOf(line(longest) + "\n"), {text(line(longest))}, ""},
@@ -251,6 +253,14 @@ TEST(ImportParsingTest, AParagraphLongerThanOneLaidOutIsRefusedOrKeptAsItsLinesW
       {"lines.fountain",
        bytesOf(pastFirst + "\n" + pastSecond + "\n\nz\n"),
        {text(pastFirst), text(pastSecond), u"z"},
+       ""},
+      {"accents.md", bytesOf("# Chapter\n\n" + accented(39'900) + "\n"), {}, characterTooLong},
+      {"accents.txt", bytesOf(accented(platform::kLongestCharacter) + "\n"), {}, characterTooLong},
+      {"accents.docx", docxOf(accented(platform::kLongestCharacter)), {}, characterTooLong},
+      {"accents.fountain", bytesOf(accented(platform::kLongestCharacter) + "\n"), {}, characterTooLong},
+      {"fewer accents.md",
+       bytesOf(accented(platform::kLongestCharacter - 1) + "\n"),
+       {text(accented(platform::kLongestCharacter - 1))},
        ""},
       {"letters.md", bytesOf(letters), {}, tooManyInOne},
       {"letters.fountain", bytesOf(letters), {}, tooManyInOne},

@@ -250,8 +250,7 @@ TEST_F(ChangesetApplierTest, MarksFollowTheirWordsThroughAnEditAndBackThroughIts
   EXPECT_THAT(applied.paths, ElementsAre("text/" + a + ".md", "meta/speakers.json", "meta/spoken.json"));
   const auto speakers = SpeakerRepository::decodeAll(nlohmann::json::parse(project.file("meta/speakers.json")));
   EXPECT_THAT(speakers.at(a), ElementsAre(SpeakerSpan{"a00000", 9, 13, "e1aaaaaa"}));
-  const auto spoken =
-      mark_file::decode<SpokenSpan>(nlohmann::json::parse(project.file("meta/spoken.json"))).at(a);
+  const auto spoken = mark_file::decode<SpokenSpan>(nlohmann::json::parse(project.file("meta/spoken.json"))).at(a);
   ASSERT_EQ(spoken.size(), 1u);
   EXPECT_EQ(std::pair(spoken[0].start, spoken[0].end), std::pair(4, 8)) << "over the word that replaced its own";
 
@@ -414,6 +413,11 @@ TEST_F(ChangesetApplierTest, ItemsThatNoLongerFitFailBeforeAnythingIsWritten) {
   const std::string tooLong =
       "a paragraph would hold more than 40,000 characters, more than Tavro lays out as one paragraph. Break the text "
       "into shorter paragraphs first";
+  const std::string characterTooLong =
+      "a paragraph would hold a character of more than 1,000 letters and marks (a letter with as many accents over "
+      "it), more than Tavro lays out in time";
+  std::string accented = "a";
+  for (int i = 0; i < 1'000; ++i) accented += "\u0301";
 
   struct Case {
     const char* name;
@@ -504,17 +508,17 @@ TEST_F(ChangesetApplierTest, ItemsThatNoLongerFitFailBeforeAnythingIsWritten) {
        "x",
        tooLong},
       {"DescriptionPastTheLongestParagraph",
-       {ChangesetItem{.id = "x", .title = "Ann", .detail = CodexUpdateItem{"e1aaaaaa", std::string(40'001, 'c'),
-                                                                            "A tall woman."}}},
+       {ChangesetItem{.id = "x",
+                      .title = "Ann",
+                      .detail = CodexUpdateItem{"e1aaaaaa", std::string(40'001, 'c'), "A tall woman."}}},
        "x",
        tooLong},
       {"NewEntryPastTheLongestParagraph",
-       {codexEntry("x",
-                   CodexEntryItem{.op = CodexEntryOp::create,
-                                  .entryId = "e5aaaaaa",
-                                  .name = "Zoe",
-                                  .text = std::string(40'001, 'c')},
-                   "Zoe")},
+       {codexEntry(
+           "x",
+           CodexEntryItem{
+               .op = CodexEntryOp::create, .entryId = "e5aaaaaa", .name = "Zoe", .text = std::string(40'001, 'c')},
+           "Zoe")},
        "x",
        tooLong},
       {"RenamedEntryPastTheLongestParagraph",
@@ -527,6 +531,19 @@ TEST_F(ChangesetApplierTest, ItemsThatNoLongerFitFailBeforeAnythingIsWritten) {
                    "Ann")},
        "x",
        tooLong},
+      // Marks on a letter past the most one character may carry, each way an item writes them.
+      {"EditPastTheLongestCharacter",
+       {textEdit("x", a, "Alpha", "a00000", "The cat sat.", u"The ca" + std::u16string(1'000, u'\u0301'))},
+       "x",
+       characterTooLong},
+      {"InsertPastTheLongestCharacter",
+       {insertItem("x", a, "a00000", {"Short.\n" + accented}, false)},
+       "x",
+       characterTooLong},
+      {"DescriptionPastTheLongestCharacter",
+       {ChangesetItem{.id = "x", .title = "Ann", .detail = CodexUpdateItem{"e1aaaaaa", accented, "A tall woman."}}},
+       "x",
+       characterTooLong},
       // A fitting item before the one that does not fit is not applied either.
       {"FittingEditBeforeOnePastTheLongest",
        {textEdit("w", b, "Beta", "a00000", "Cat and dog.", u"Dog and dog."),

@@ -40,6 +40,10 @@ struct EditorOptions {
   // an edit that would leave one longer than that, and longer than it was,
   // is refused whole and what it did is taken back.
   std::size_t maxParagraphLength = std::numeric_limits<std::size_t>::max();
+  // Whether an edit that would leave a paragraph holding a character longer
+  // than platform::kLongestCharacter, where it held none, is refused whole
+  // and what it did taken back.
+  bool refuseLongCharacters = false;
 };
 
 // An edit refused whole because it would take the document past one of
@@ -67,6 +71,14 @@ class ParagraphTooLong : public EditRefused {
   // Why, with no stop at its end, for a refusal that says what was left
   // unchanged its own way.
   static std::string reason(std::size_t limit);
+};
+
+// Refused for a character longer than the view lays out in time.
+class CharacterTooLong : public EditRefused {
+ public:
+  CharacterTooLong();
+  // Why, with no stop at its end.
+  static std::string reason();
 };
 
 using DocumentListener = std::function<void(const std::vector<EditEvent>& changes)>;
@@ -102,7 +114,8 @@ class Editor {
   // document into more paragraphs than the options allow throw
   // ParagraphLimitReached, and none of them runs; requests that would
   // leave a paragraph longer than the options allow throw ParagraphTooLong,
-  // and what they did is taken back.
+  // and ones that would leave it holding a character longer than they allow
+  // throw CharacterTooLong; what they did is taken back.
   void execute(const std::vector<RequestPtr>& requests);
   void execute(RequestPtr request) { execute(std::vector<RequestPtr>{std::move(request)}); }
 

@@ -90,17 +90,20 @@ class FileTooLargeException : public FormatException {
   explicit FileTooLargeException(const std::string& path);
 };
 
-// A document of more than kMaxDocumentParagraphs paragraphs, or with a
-// paragraph longer than platform::kMaxParagraphLength: it is not opened,
-// and its file is left as it is. The message says which, and names it by
-// its title when one is given, else by its path.
+// A document of more than kMaxDocumentParagraphs paragraphs, with a
+// paragraph longer than platform::kMaxParagraphLength or with a character
+// longer than platform::kLongestCharacter: it is not opened, and its file
+// is left as it is. The message says which, and names it by its title when
+// one is given, else by its path.
 class DocumentTooLargeException : public FormatException {
  public:
-  enum class Excess { paragraphs, paragraphLength };
+  enum class Excess { paragraphs, paragraphLength, characterLength };
   explicit DocumentTooLargeException(const std::string& path, const std::string& title = "",
                                      Excess excess = Excess::paragraphs);
   const std::string& path() const { return path_; }
   Excess excess() const { return excess_; }
+  // What such a document holds, as a sentence says it after "holds".
+  static std::string held(Excess excess);
 
  private:
   std::string path_;

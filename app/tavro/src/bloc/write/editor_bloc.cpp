@@ -2,6 +2,7 @@
 
 #include "editor_private_events.hpp"
 
+#include <tavro/bloc/shared/failure_sentence.hpp>
 #include <tavro/editor/recovery_merge.hpp>
 #include <tavro/editor/script_ops.hpp>
 #include <tavro/editor/speaker_guessing.hpp>
@@ -446,7 +447,21 @@ platform::Task<> EditorBloc::onSplit() {
   if (!halves) co_return;
   co_await save();
   if (!isOpen(live.project)) co_return;  // its binder is no longer the open one
-  const std::string newId = co_await binder_.split(live.docId, std::move(halves->first), std::move(halves->second));
+  std::string newId;
+  std::exception_ptr failure;
+  try {
+    newId = co_await binder_.split(live.docId, std::move(halves->first), std::move(halves->second));
+  } catch (const std::exception&) {
+    failure = std::current_exception();
+  }
+  if (failure) {
+    // Nothing was split (a full disk refused the snapshot, say): the
+    // document stays open as it was, and the author is told why.
+    const std::string told = failureSentence("split", state().title, failure);
+    update([&](EditorState& s) { s.notice = told; });
+    update([](EditorState& s) { s.notice.reset(); });
+    co_return;
+  }
   detach();
   update([](EditorState& s) {
     s.ops.reset();

@@ -2,6 +2,7 @@
 
 #include "tavro/ui/shared/wrapped_tooltip.hpp"
 
+#include <tavro_platform/text/character_length.hpp>
 #include <tavro_platform/ui/keyed.hpp>
 
 #include <glibmm/ustring.h>
@@ -21,7 +22,8 @@ Gtk::Label* textLabel(const std::string& text, const std::string& styleClass) {
 }
 
 Gtk::Label* titleLabel(const std::string& title, const std::string& styleClass) {
-  auto* label = textLabel(title, styleClass);
+  // Even cut with an ellipsis, a label lays its whole text out.
+  auto* label = textLabel(platform::withLongCharactersCut(title), styleClass);
   label->set_line_wrap(false);
   label->set_ellipsize(Pango::ELLIPSIZE_END);
   setWrappedTooltip(*label, title);

@@ -11,6 +11,7 @@
 
 #include <tavro/bloc/library/library_texts.hpp>
 #include <tavro/bloc/shared/failure_sentence.hpp>
+#include <tavro_platform/text/character_length.hpp>
 #include <tavro_platform/ui/keyed.hpp>
 
 #include <gtkmm/button.h>
@@ -162,7 +163,8 @@ Gtk::Widget* ProjectsScreen::projectRow(const ProjectSummary& project, bool open
   words->pack_start(*textLabel(subtitle, "muted"), Gtk::PACK_SHRINK);
   face->pack_start(*words, Gtk::PACK_EXPAND_WIDGET);
   row->add(*face);
-  row->get_accessible()->set_name(project.title + ", " + subtitle);
+  // Named as its title shows.
+  row->get_accessible()->set_name(platform::withLongCharactersCut(project.title) + ", " + subtitle);
   row->signal_clicked().connect([this, id = project.id] { platform::detach(openProject(id)); });
   // The Menu key or Shift+F10 on the row opens its menu.
   row->signal_key_press_event().connect(

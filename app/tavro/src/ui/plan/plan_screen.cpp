@@ -696,6 +696,8 @@ Task<void> PlanScreen::pickCharacterColour(std::string id) {
       button->get_style_context()->add_class("flat");
       platform::ui::setAccessibleName(*button, swatchName(colour));
       button->set_active(present == colour);
+      // The keyboard starts on the chosen colour, as a group of choices does.
+      if (present == colour) button->signal_map().connect([button] { button->grab_focus(); });
       button->add(*swatch(colour, 36, present == colour));
       button->signal_clicked().connect([closer, colour] { closer.close(Choice(colour)); });
       addToFlow(*grid, *button);

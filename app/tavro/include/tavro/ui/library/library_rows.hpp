@@ -29,7 +29,7 @@ std::string initialOf(const std::string& title);
 Gtk::Label* textLabel(const std::string& text, const std::string& styleClass = "");
 // A project's title on one line, cut short with its whole text as the
 // tooltip: a title may have no place to break, and would widen the window
-// past the screen.
+// past the screen. A character too long to lay out in time is shown cut.
 Gtk::Label* titleLabel(const std::string& title, const std::string& styleClass = "");
 
 }  // namespace tavro::ui::library
