@@ -55,8 +55,12 @@ void WidthGuard::on_size_allocate(Gtk::Allocation& allocation) {
   set_allocation(allocation);
   Gtk::Widget* child = get_child();
   if (!child || !child->get_visible()) return;
-  Gtk::Allocation inner(allocation.get_x(), allocation.get_y(), childWidth(allocation.get_width()),
-                        allocation.get_height());
+  const int width = childWidth(allocation.get_width());
+  // Cut at the end the text runs to: the right in left-to-right, the left
+  // in right-to-left.
+  const int x =
+      get_direction() == Gtk::TEXT_DIR_RTL ? allocation.get_x() + allocation.get_width() - width : allocation.get_x();
+  Gtk::Allocation inner(x, allocation.get_y(), width, allocation.get_height());
   child->size_allocate(inner);
   // What lies past the guard's edge is neither drawn nor counted as drawn.
   set_clip(allocation);

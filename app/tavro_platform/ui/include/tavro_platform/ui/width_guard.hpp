@@ -6,7 +6,7 @@
 // width from what it holds. It asks its window for at most kGuardedWidth
 // pixels, however wide its child asks to be, and lays the child out in the
 // width it is given, or at the child's own minimum where that is more, cut
-// at its edge. So a view that forgets to bound a text from a file clips it
+// at the edge its text runs to. So a view that forgets to bound a text from a file clips it
 // rather than widening the window (which past 32,767 pixels X cannot show).
 namespace tavro::platform::ui {
 
