@@ -465,6 +465,8 @@ TEST_F(RouterTest, NoPageWidensItsWindow) {
   EXPECT_LE(windowMinimum(), kWindowWidth) << "the pushed page";
   EXPECT_EQ(visibleText("note.page"), unbroken);
   Gtk::Widget* note = findKeyed(window, "note.page");
+  // Laid out now, not at the frame the loop may not have reached yet.
+  window.check_resize();
   int pageMinimum = 0;
   int pageNatural = 0;
   note->get_preferred_width(pageMinimum, pageNatural);

@@ -29,6 +29,8 @@ TEST(WidthGuardTest, WhatAsksForMoreIsLaidOutAtItsWidthAndCutAtTheEndItRunsTo) {
     window.set_default_size(kWindowWidth, 200);
     window.show_all();
     testing::runUntilIdle();
+    // Laid out now, not at the frame the loop may not have reached yet.
+    window.check_resize();
     int minimum = 0;
     int natural = 0;
     window.get_preferred_width(minimum, natural);

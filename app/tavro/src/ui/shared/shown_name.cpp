@@ -17,13 +17,13 @@ constexpr std::size_t kLaidOutPerColumnCharacter = 4;
 
 // The name's lines run on as one, a space where each line ended: a
 // synopsis or a title pasted with its line breaks shows on its one line.
-std::string inOneLine(std::string text) {
+std::string inOneLine(std::string_view text) {
   static constexpr std::string_view kLineSeparator = "\u2028";
   static constexpr std::string_view kParagraphSeparator = "\u2029";
   std::string line;
   line.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const std::string_view rest = std::string_view(text).substr(i);
+    const std::string_view rest = text.substr(i);
     if (text[i] == '\r' && rest.starts_with("\r\n")) continue;
     if (rest.starts_with(kLineSeparator) || rest.starts_with(kParagraphSeparator)) {
       line += ' ';

@@ -244,16 +244,16 @@ void VoiceScreen::redraw() {
 
 void VoiceScreen::stageCard(const bloc::VoiceScreenState& state) {
   stageTop_.pack_start(*voiceNote("On stage"), Gtk::PACK_SHRINK);
-  auto* staged =
-      keyed(Gtk::make_managed<Gtk::Label>(state.staged ? bloc::candidateName(*state.staged) : cubit_->noVoice()),
-            "voice.staged");
+  auto* staged = keyed(Gtk::make_managed<Gtk::Label>(), "voice.staged");
   staged->set_xalign(0);
   if (state.staged) {
-    showName(*staged, staged->get_text().raw());
+    // A voice made from a recording is named by its file.
+    showName(*staged, bloc::candidateName(*state.staged));
   } else {
+    staged->set_text(cubit_->noVoice());
     staged->set_line_wrap(true);
+    staged->get_style_context()->add_class("muted");
   }
-  if (!state.staged) staged->get_style_context()->add_class("muted");
   stageTop_.pack_start(*staged, Gtk::PACK_SHRINK);
   const bool isCurrent =
       state.staged && state.current && bloc::candidateKey(*state.staged) == bloc::candidateKey(*state.current);
