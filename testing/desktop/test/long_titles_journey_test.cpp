@@ -151,6 +151,7 @@ TEST(NarrowScreenJourney, NamesOfThirtyNineThousandLettersKeepTheWindowOnEverySc
   };
   const auto onTheScreen = [&](const std::string& key) {
     const Box box = program.waitUntilSettled(Query::byId(key), key);
+    std::printf("[ box      ] %s: %dx%d at %d,%d\n", key.c_str(), box.width, box.height, box.x, box.y);
     EXPECT_TRUE(within(box, screen)) << key << " at " << box.x << "," << box.y << " " << box.width << "x" << box.height;
   };
   kept("Write on the scene titled with 39,000 letters");
@@ -297,6 +298,7 @@ TEST(NarrowScreenJourney, NamesFromFilesWidenTheWindowOnNoScreenNorAfterBack) {
   };
   const auto onTheScreen = [&](const std::string& key) {
     const Box box = program.waitUntilSettled(Query::byId(key), key);
+    std::printf("[ box      ] %s: %dx%d at %d,%d\n", key.c_str(), box.width, box.height, box.x, box.y);
     EXPECT_TRUE(within(box, screen)) << key << " at " << box.x << "," << box.y << " " << box.width << "x" << box.height;
   };
   const auto back = [&](const std::string& page) {
@@ -311,11 +313,13 @@ TEST(NarrowScreenJourney, NamesFromFilesWidenTheWindowOnNoScreenNorAfterBack) {
   program.waitFor(Query::byId("contents.screen"));
   kept("Contents");
   const Box outlined = program.waitUntilSettled(Query::byId("row." + scenes.front()), "the outlined scene's row");
+  std::printf("[ height   ] the row of an 80-line synopsis: %d\n", outlined.height);
   EXPECT_LT(outlined.height, 100) << "the row of an 80-line synopsis is " << outlined.height << " pixels tall";
   const Box more = program.waitUntilSettled(Query::byId("row.menu." + scenes[1]), "the long scene's menu button");
   input::moveTo(more.at(2, more.height / 2));
   input::moveTo(more.centre());
   const Box tip = settledTooltip(program, "the menu button's tooltip");
+  std::printf("[ tooltip  ] the menu button's: %dx%d\n", tip.width, tip.height);
   // GTK places it by the size its window had before, so near the screen's
   // edge it may stand a little past it: what counts is that it fits.
   EXPECT_TRUE(tip.width <= screen.width && tip.height <= screen.height)
