@@ -10,8 +10,12 @@
 #include "tavro_desktop/library.hpp"
 #include "window_bounds.hpp"
 
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <numbers>
 #include <optional>
 #include <regex>
 #include <string>
@@ -147,6 +151,7 @@ TEST(NarrowScreenJourney, NamesOfThirtyNineThousandLettersKeepTheWindowOnEverySc
   };
   const auto onTheScreen = [&](const std::string& key) {
     const Box box = program.waitUntilSettled(Query::byId(key), key);
+    std::printf("[ box      ] %s: %dx%d at %d,%d\n", key.c_str(), box.width, box.height, box.x, box.y);
     EXPECT_TRUE(within(box, screen)) << key << " at " << box.x << "," << box.y << " " << box.width << "x" << box.height;
   };
   kept("Write on the scene titled with 39,000 letters");
@@ -222,6 +227,167 @@ TEST(NarrowScreenJourney, NamesOfThirtyNineThousandLettersKeepTheWindowOnEverySc
   onTheScreen("export.sheet");
   input::press("Escape");
   program.waitUntilGone(Query::byId("export.sheet"));
+  EXPECT_EQ(program.close(), 0);
+}
+
+// One project whose every name from its files is long: a character of
+// 39,000 letters in words, a scene and the Draft folder of 39,000 letters, a
+// label of 4,000, a status and a recording's file of 250, every synopsis of
+// 80 lines, and a scene of 100 paragraphs of one 40,000-letter word and
+// "moon". Each screen, sheet and menu that shows them, and each Back from
+// one, leaves the window the width the author gave it, with its controls on
+// the screen and no word from GDK of a window too wide to show.
+TEST(NarrowScreenJourney, NamesFromFilesWidenTheWindowOnNoScreenNorAfterBack) {
+  ScratchHome home;
+  const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
+  const std::vector<std::string> scenes = fillDraft(library, 1, 3, "novel", 3, SceneRows::outlined);
+  const std::string letters(39'000, 's');
+  std::string character;
+  while (character.size() < 39'000) character += "Tobias ";
+  std::string synopsis;
+  for (int line = 1; line <= 80; ++line) synopsis += "Line " + std::to_string(line) + "\\n";
+  // Before the titles grow: std::regex matches a long text by recursion.
+  replaceInFile(library.projectFolder + "/structure.json", "\"synopsis\": *\"[^\"]*\"",
+                "\"synopsis\": \"" + synopsis + "\"");
+  replaceInFile(library.projectFolder + "/project.json", "\"name\": *\"Red\"",
+                "\"name\": \"" + std::string(4'000, 'r') + "\"");
+  replaceInFile(library.projectFolder + "/project.json", "\"name\": *\"First draft\"",
+                "\"name\": \"" + std::string(250, 'f') + "\"");
+  replaceInFile(library.projectFolder + "/structure.json", "Scene 1\\.2", letters);
+  replaceInFile(library.projectFolder + "/structure.json", "\"title\": *\"Draft\"",
+                "\"title\": \"" + std::string(39'000, 'd') + "\"");
+  std::filesystem::create_directories(library.projectFolder + "/codex");
+  std::ofstream(library.projectFolder + "/codex/c1.md")
+      << "---\nid: c1\nkind: character\nname: " << character << "\n---\n\nTall.\n";
+  {
+    std::ofstream moons(library.projectFolder + "/text/" + scenes.back() + ".md", std::ios::trunc);
+    for (int i = 0; i < 100; ++i) moons << std::string(39'990, 'w') << " moon\n\n";
+  }
+  const std::string voiceFile = home.path() + "/" + std::string(250, 'v') + ".wav";
+  {
+    // Five seconds of a 220 Hz tone, as a 16-bit mono WAV file.
+    std::ofstream wav(voiceFile, std::ios::binary);
+    const std::uint32_t samples = 5 * 24'000;
+    const auto put = [&](std::uint32_t value, int bytes) {
+      for (int i = 0; i < bytes; ++i) wav.put(static_cast<char>((value >> (8 * i)) & 0xff));
+    };
+    wav.write("RIFF", 4);
+    put(36 + samples * 2, 4);
+    wav.write("WAVEfmt ", 8);
+    put(16, 4), put(1, 2), put(1, 2), put(24'000, 4), put(48'000, 4), put(2, 2), put(16, 2);
+    wav.write("data", 4);
+    put(samples * 2, 4);
+    for (std::uint32_t i = 0; i < samples; ++i) {
+      put(static_cast<std::uint16_t>(
+              static_cast<std::int16_t>(8'000 * std::sin(i * 2 * std::numbers::pi * 220 / 24'000))),
+          2);
+    }
+  }
+  resumeAt(library, scenes[1]);
+  Program program(home);
+  narrowTheWindow(program);
+  // As low as on a screen 720 pixels high, where the review once widened it.
+  program.resize(program.windows().front(), kWindowWidth, 660);
+  program.waitUntil([&] { return mainWindow(program).height <= 700; }, "the window as low as asked");
+  const int width = program.waitUntilSettled([&] { return mainWindow(program); }, "the window placed").width;
+  const Box screen = screenBox();
+  const auto kept = [&](const std::string& what) {
+    const Box window = program.waitUntilSettled([&] { return mainWindow(program); }, "the window placed");
+    std::printf("[ width    ] %s: %d\n", what.c_str(), window.width);
+    EXPECT_EQ(window.width, width) << what << " made the window " << window.width << " pixels wide";
+  };
+  const auto onTheScreen = [&](const std::string& key) {
+    const Box box = program.waitUntilSettled(Query::byId(key), key);
+    std::printf("[ box      ] %s: %dx%d at %d,%d\n", key.c_str(), box.width, box.height, box.x, box.y);
+    EXPECT_TRUE(within(box, screen)) << key << " at " << box.x << "," << box.y << " " << box.width << "x" << box.height;
+  };
+  const auto back = [&](const std::string& page) {
+    input::press("Escape");
+    program.waitUntilGone(Query::byId(page));
+  };
+  kept("Write on the scene of 39,000 letters");
+
+  // Contents: each synopsis on its one line, the menu's tooltip in lines
+  // within the screen, the menu, and Info.
+  input::press("alt+3");
+  program.waitFor(Query::byId("contents.screen"));
+  kept("Contents");
+  const Box outlined = program.waitUntilSettled(Query::byId("row." + scenes.front()), "the outlined scene's row");
+  std::printf("[ height   ] the row of an 80-line synopsis: %d\n", outlined.height);
+  EXPECT_LT(outlined.height, 100) << "the row of an 80-line synopsis is " << outlined.height << " pixels tall";
+  const Box more = program.waitUntilSettled(Query::byId("row.menu." + scenes[1]), "the long scene's menu button");
+  input::moveTo(more.at(2, more.height / 2));
+  input::moveTo(more.centre());
+  const Box tip = settledTooltip(program, "the menu button's tooltip");
+  std::printf("[ tooltip  ] the menu button's: %dx%d\n", tip.width, tip.height);
+  // GTK places it by the size its window had before, so near the screen's
+  // edge it may stand a little past it: what counts is that it fits.
+  EXPECT_TRUE(tip.width <= screen.width && tip.height <= screen.height)
+      << "the tooltip is " << tip.width << "x" << tip.height << " on a screen " << screen.width << "x" << screen.height;
+  input::click(more.centre());
+  program.click(Query::byId("row.menu.info." + scenes[1]));
+  program.waitFor(Query::byId("inspector.sheet"));
+  kept("Info");
+  onTheScreen("inspector.sheet");
+  back("inspector.sheet");
+  kept("Contents after Info");
+
+  // Find's review of the long words.
+  input::click(program.waitUntilClickable(Query::byId("contents.find"), "Contents' Find").centre());
+  program.waitForFocus(Query::byId("find.query"));
+  input::type("moon");
+  input::press("Tab");
+  program.waitForFocus(Query::byId("find.replacement"));
+  input::type("sun\n");
+  program.waitUntil(
+      [&] {
+        const std::optional<Element> line = program.application().find(Query::byId("find.count"));
+        return line && line->name().ends_with(" in 1 document");
+      },
+      "the search to find the moons");
+  kept("Find");
+  input::click(program.waitUntilClickable(Query::byId("find.review"), "the Review button").centre());
+  program.waitFor(Query::byId("changeset.screen"));
+  kept("the review");
+  onTheScreen("changeset.apply");
+  back("changeset.screen");
+  kept("Find after the review");
+  back("find.screen");
+  kept("Contents after Find");
+
+  // Plan, the character's voice screen and its Recording tab, and back.
+  input::press("alt+2");
+  program.waitFor(Query::byId("codex.c1"));
+  kept("Plan");
+  EXPECT_TRUE(program.waitFor(Query::byId("plan.narratorVoice")).name().starts_with("Narrator\u2019s voice: "));
+  program.click(Query::byId("codex.menu.c1"));
+  program.click(Query::byId("codex.voice.c1"));
+  program.waitFor(Query::byId("voice.screen"));
+  program.waitFor(Query::byId("voice.tabs"));
+  kept("the character's voice screen");
+  for (const char* key : {"voice.hear", "voice.use"}) {
+    const std::string spoken = program.waitFor(Query::byId(key)).name();
+    EXPECT_LT(spoken.size(), 300u) << key << " is named with " << spoken.size() << " bytes";
+  }
+  program.click(Query::byId("voice.tabs.recording"));
+  input::click(
+      program.waitUntilSettled(Query::byId("voice.recording.pick"), "the Recording tab's Choose a file").centre());
+  program.waitFor(Query::byRole("file chooser"));
+  input::type(voiceFile + "\n");
+  program.waitUntilGone(Query::byRole("file chooser"));
+  program.waitFor(Query::byId("voice.recording.clip"));
+  kept("the voice screen with the recording");
+  back("voice.screen");
+  kept("Plan after the voice screen");
+
+  // The export sheet names the Draft folder in its sentence.
+  input::press("alt+1");
+  program.clickInView(Query::byId("manage.export"), "manage.screen");
+  program.waitFor(Query::byId("export.sheet"));
+  kept("the export sheet");
+  for (const char* key : {"export.sheet", "export.save", "export.share"}) onTheScreen(key);
+  back("export.sheet");
+  kept("Manage after the export sheet");
   EXPECT_EQ(program.close(), 0);
 }
 

@@ -7,6 +7,7 @@
 #include <tavro/editor/changeset_session_port.hpp>
 #include <tavro/editor/session_access.hpp>
 #include <tavro_ai/llm/llm_exception.hpp>
+#include <tavro_platform/text/paragraph_length.hpp>
 #include <tavro_platform/text/text_case.hpp>
 #include <tavro_platform/text/utf16.hpp>
 
@@ -158,8 +159,8 @@ Task<void> AppWorkflowTasks::writeScene(std::string id, CancelToken cancel) {
   Task<ProjectOutcome> running = links_.ai.runSceneWrite(request, id, cancel);
   ProjectOutcome outcome = co_await running;
   if (cancel.isCancelled()) co_return;
-  Task<void> accepting =
-      acceptOutcome(std::move(outcome), cancel, "the scene \u201c" + links_.ai.titleOf(id) + "\u201d");
+  Task<void> accepting = acceptOutcome(
+      std::move(outcome), cancel, "the scene \u201c" + platform::shownInSentence(links_.ai.titleOf(id)) + "\u201d");
   co_await accepting;
 }
 

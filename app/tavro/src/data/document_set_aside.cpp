@@ -7,6 +7,7 @@
 #include "tavro/data/read_only_backend.hpp"
 
 #include <tavro_format/errors.hpp>
+#include <tavro_platform/text/paragraph_length.hpp>
 
 #include <cerrno>
 #include <filesystem>
@@ -74,7 +75,8 @@ Task<std::vector<DocumentRepository::Unsaved>> DocumentRepository::unsavedTexts(
 
 Task<std::string> DocumentRepository::keepUnopenable(Handle handle, Unsaved unsaved, std::string why) {
   const std::string project = handle.project;
-  const std::string opening = "The unsaved text of \u201C" + handle.title + "\u201D from the last session ";
+  const std::string opening =
+      "The unsaved text of \u201C" + platform::shownInSentence(handle.title) + "\u201D from the last session ";
   const std::int64_t now = toDbTime(session_.repository().clock().wallNow()).time_since_epoch().count();
   const std::string file = std::filesystem::path(handle.path).filename().string();
   std::string kept = std::string(kSetAsideFolder) + "/" + std::to_string(now) + "-" + file;

@@ -1,5 +1,7 @@
 #include "tavro_platform/ui/keyed.hpp"
 
+#include "tavro_platform/text/paragraph_length.hpp"
+
 #include <gtkmm/widget.h>
 
 namespace tavro::platform::ui {
@@ -8,6 +10,9 @@ namespace {
 // GTK gives a widget without a name its type name; a key is never empty and
 // always holds a dot or lower-case letters, so a type name is not a key.
 const char* const kKeyData = "tavro-key";
+// A name from a file may be thousands of letters long: a screen reader is
+// given as much of it as a name shown on screen lays out, then an ellipsis.
+constexpr std::size_t kLongestAccessibleName = 160;
 }  // namespace
 
 void setKey(Gtk::Widget& widget, const std::string& key) {
@@ -20,7 +25,8 @@ void setKeyKeepingName(Gtk::Widget& widget, const std::string& key) {
   atk_object_set_accessible_id(gtk_widget_get_accessible(widget.gobj()), key.c_str());
 }
 
-void setAccessibleName(Gtk::Widget& widget, const std::string& name) {
+void setAccessibleName(Gtk::Widget& widget, const std::string& whole) {
+  const std::string name = shownInSentence(whole, kLongestAccessibleName);
   AtkObject* accessible = gtk_widget_get_accessible(widget.gobj());
   // Set again, the name it has would still be announced to assistive tools
   // as a change.

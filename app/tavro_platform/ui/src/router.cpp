@@ -3,6 +3,7 @@
 #include "tavro_platform/async/completer.hpp"
 #include "tavro_platform/async/event_loop.hpp"
 #include "tavro_platform/ui/keyed.hpp"
+#include "tavro_platform/ui/width_guard.hpp"
 
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>
@@ -57,6 +58,8 @@ class Router::Impl final : public NavigationShell {
     branches_.set_transition_type(Gtk::STACK_TRANSITION_TYPE_NONE);
     branches_.show();
     root_.show();
+    guard_.add(root_);
+    guard_.show();
     root_.signal_hierarchy_changed().connect([this](Gtk::Widget*) { listenToWindowKeys(); });
   }
 
@@ -67,7 +70,8 @@ class Router::Impl final : public NavigationShell {
     freeClosedPages();
   }
 
-  Gtk::Widget& root() { return root_; }
+  // Every page, the tabbed shell's and pushed ones, meets the window here.
+  Gtk::Widget& root() { return guard_; }
 
   void go(const std::string& text, std::any extra) {
     RouteState state{text, Location::parse(text), std::move(extra), &owner_};
@@ -272,6 +276,8 @@ class Router::Impl final : public NavigationShell {
   Router& owner_;
   ShellRoute shellRoute_;
   std::vector<Route> routes_;
+  // Made before the pages' stack it holds, so that stack goes first.
+  WidthGuard guard_;
   Gtk::Stack root_;
   Gtk::Stack branches_;
   Gtk::Widget* shellWidget_ = nullptr;

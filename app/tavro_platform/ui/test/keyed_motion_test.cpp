@@ -10,6 +10,8 @@
 #include <gtkmm/stack.h>
 #include <gtkmm/window.h>
 
+#include <string>
+
 namespace tavro::platform::ui {
 namespace {
 
@@ -53,8 +55,8 @@ TEST(KeyedTest, AnAccessibleNameChangesOnlyWhenItDiffers) {
   Gtk::Button button("Label");
   AtkObject* accessible = gtk_widget_get_accessible(GTK_WIDGET(button.gobj()));
   int told = 0;
-  const gulong listening = g_signal_connect_swapped(accessible, "notify::accessible-name",
-                                                    G_CALLBACK(+[](int* count) { ++*count; }), &told);
+  const gulong listening =
+      g_signal_connect_swapped(accessible, "notify::accessible-name", G_CALLBACK(+[](int* count) { ++*count; }), &told);
   struct Step {
     const char* name;
     int toldAfter;
@@ -65,6 +67,27 @@ TEST(KeyedTest, AnAccessibleNameChangesOnlyWhenItDiffers) {
     EXPECT_STREQ(atk_object_get_name(accessible), step.name);
     EXPECT_EQ(told, step.toldAfter) << step.name;
   }
+  g_signal_handler_disconnect(accessible, listening);
+}
+
+// A name from a file of 39,000 letters is given to a screen reader cut,
+// once, however often it is set again.
+TEST(KeyedTest, AnAccessibleNameOfThousandsOfLettersIsCut) {
+  ensureGtk();
+  Gtk::Button button;
+  AtkObject* accessible = gtk_widget_get_accessible(GTK_WIDGET(button.gobj()));
+  int told = 0;
+  const gulong listening =
+      g_signal_connect_swapped(accessible, "notify::accessible-name", G_CALLBACK(+[](int* count) { ++*count; }), &told);
+  const std::string name = "Hear " + std::string(39'000, 'm');
+  setAccessibleName(button, name);
+  const int toldOnce = told;
+  setAccessibleName(button, name);
+  const std::string spoken = atk_object_get_name(accessible);
+  EXPECT_TRUE(spoken.starts_with("Hear mmm")) << spoken.substr(0, 20);
+  EXPECT_TRUE(spoken.ends_with("m\u2026")) << spoken.substr(spoken.size() - 20);
+  EXPECT_LT(spoken.size(), 200u);
+  EXPECT_EQ(told, toldOnce) << "told again of the same name";
   g_signal_handler_disconnect(accessible, listening);
 }
 

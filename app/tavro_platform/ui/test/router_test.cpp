@@ -445,5 +445,37 @@ TEST_F(RouterTest, APageClosingItselfLivesUntilItsHandlerReturns) {
   EXPECT_EQ(visibleText("plan.page"), "");
 }
 
+// However wide a page asks to be (a tab's, a pushed one's), the window keeps
+// the width it was given: the page is laid out at its own width and cut.
+TEST_F(RouterTest, NoPageWidensItsWindow) {
+  const std::string unbroken(4'000, 'W');
+  constexpr int kWindowWidth = 800;
+  const auto windowMinimum = [&] {
+    int minimum = 0;
+    int natural = 0;
+    window.get_preferred_width(minimum, natural);
+    return minimum;
+  };
+  window.set_default_size(kWindowWidth, 600);
+  auto router = makeRouter("/plan?at=" + unbroken);
+  runUntilIdle();
+  EXPECT_LE(windowMinimum(), kWindowWidth) << "the tab's page";
+  auto closed = router->push("/note", Note{unbroken});
+  runUntilIdle();
+  EXPECT_LE(windowMinimum(), kWindowWidth) << "the pushed page";
+  EXPECT_EQ(visibleText("note.page"), unbroken);
+  Gtk::Widget* note = findKeyed(window, "note.page");
+  // Laid out now, not at the frame the loop may not have reached yet.
+  window.check_resize();
+  int pageMinimum = 0;
+  int pageNatural = 0;
+  note->get_preferred_width(pageMinimum, pageNatural);
+  EXPECT_GT(pageMinimum, kWindowWidth) << "a page that asks for more than the window has";
+  EXPECT_GE(note->get_allocated_width(), pageMinimum) << "laid out at its own width, and cut";
+  router->pop();
+  runUntilDone(closed);
+  EXPECT_LE(windowMinimum(), kWindowWidth) << "back on the tab";
+}
+
 }  // namespace
 }  // namespace tavro::platform::ui

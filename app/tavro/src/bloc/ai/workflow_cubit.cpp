@@ -1,6 +1,7 @@
 #include "tavro/bloc/ai/workflow_cubit.hpp"
 
 #include <tavro_ai/llm/llm_exception.hpp>
+#include <tavro_platform/text/paragraph_length.hpp>
 
 namespace tavro::bloc {
 
@@ -12,7 +13,7 @@ namespace {
 // The author stopped the workflow.
 struct WorkflowStopped {};
 
-std::string quoted(const std::string& title) { return "\u201c" + title + "\u201d"; }
+std::string quoted(const std::string& title) { return "\u201c" + platform::shownInSentence(title) + "\u201d"; }
 
 }  // namespace
 
@@ -166,11 +167,13 @@ Task<void> WorkflowCubit::voices(ai::CancelToken cancel) {
     const std::size_t n = characters.size();
     for (std::size_t i = 0; i < n; ++i) {
       const auto& [id, name] = characters[i];
-      doing("Making a voice for " + name + " (" + std::to_string(i + 1) + " of " + std::to_string(n) + ")", cancel);
+      doing("Making a voice for " + platform::shownInSentence(name) + " (" + std::to_string(i + 1) + " of " +
+                std::to_string(n) + ")",
+            cancel);
       Task<std::string> making = tasks_.makeVoice(id, cancel);
       const std::string description = co_await making;
       check(cancel);
-      did("A voice for " + name + ": " + description);
+      did("A voice for " + platform::shownInSentence(name) + ": " + description);
     }
   } catch (...) {
     failure = std::current_exception();

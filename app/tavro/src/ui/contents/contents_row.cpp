@@ -4,6 +4,7 @@
 #include "tavro/ui/contents/row_icon_button.hpp"
 #include "tavro/ui/shared/keyed_menu.hpp"
 #include "tavro/ui/shared/shown_name.hpp"
+#include "tavro/ui/shared/wrapped_tooltip.hpp"
 #include "tavro/ui/tavro_theme.hpp"
 
 #include <tavro_platform/ui/keyed.hpp>
@@ -27,6 +28,8 @@ constexpr int kIndentPerLevel = 18;
 constexpr int kIndentStart = 8;
 constexpr int kLeadingWidth = 32;
 constexpr int kStatusWidthChars = 16;
+// The synopsis's one line under the title is as wide as the title's.
+constexpr int kSynopsisWidthChars = 80;
 constexpr int kTitleWidthChars = 80;
 
 Gtk::Image* icon(const char* name) {
@@ -45,7 +48,7 @@ RowIconButton* iconButton(const char* iconName) {
 void dressIconButton(Gtk::Widget& widget, const char* iconName, const std::string& tooltip) {
   auto& button = dynamic_cast<RowIconButton&>(widget);
   button.setIcon(iconName);
-  button.set_tooltip_text(tooltip);
+  setWrappedTooltip(button, tooltip);
   platform::ui::setAccessibleName(button, tooltip);
 }
 
@@ -327,7 +330,7 @@ void ContentsRow::showSynopsis() {
     }
   }
   // Empty, the label still takes a line's height.
-  synopsis_.set_text(look_.synopsis);
+  showName(synopsis_, look_.synopsis, kSynopsisWidthChars);
   synopsis_.set_visible(column);
 }
 

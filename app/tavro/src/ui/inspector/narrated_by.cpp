@@ -16,6 +16,8 @@ using platform::ui::keyed;
 
 namespace {
 
+constexpr const char* kVoiceTitle = "Narrator\u2019s voice";
+
 // The character named by the book's setting, when it is one of them.
 const format::CodexEntry* narratorAmong(const std::vector<format::CodexEntry>& characters,
                                         const std::optional<std::string>& narratedBy) {
@@ -46,7 +48,7 @@ NarratedBy::NarratedBy(NarratedByLinks links) : Gtk::Box(Gtk::ORIENTATION_VERTIC
 
   keyed(&voice_, "plan.narratorVoice");
   auto* voiceTexts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-  auto* voiceTitle = Gtk::make_managed<Gtk::Label>("Narrator’s voice");
+  auto* voiceTitle = Gtk::make_managed<Gtk::Label>(kVoiceTitle);
   voiceTitle->set_xalign(0);
   voiceName_.set_xalign(0);
   voiceName_.get_style_context()->add_class("muted");
@@ -80,7 +82,10 @@ void NarratedBy::refresh() {
   if (!links_.voices) return;
   const bool builtIn = links_.prerenderer && links_.prerenderer->builtinVoicesHere();
   const std::optional<std::string> named = links_.voices->nameOf(project->meta.narratorVoice);
-  showName(voiceName_, named.value_or(builtIn ? "Vuzirivovu male" : "The system voice"));
+  const std::string voice = named.value_or(builtIn ? "Vuzirivovu male" : "The system voice");
+  showName(voiceName_, voice);
+  // The row says what it shows, the voice as well as its title.
+  platform::ui::setAccessibleName(voice_, std::string(kVoiceTitle) + ": " + voice);
   // A saved voice is named once the voices are read, which only the voice
   // screens did: they are read if they were not, and its name shows when
   // they come.

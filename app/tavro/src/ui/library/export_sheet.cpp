@@ -5,6 +5,7 @@
 #include "tavro/ui/shared/modal_sheet.hpp"
 #include "tavro/ui/shared/shown_name.hpp"
 
+#include <tavro_platform/text/paragraph_length.hpp>
 #include <tavro_platform/ui/keyed.hpp>
 
 #include <glibmm/main.h>
@@ -73,7 +74,7 @@ class ExportSheet : public Gtk::Box {
     set_margin_bottom(24);
     pack_start(*textLabel("Export", "write-title"), Gtk::PACK_SHRINK);
     const auto& structure = project.structure;
-    pack_start(*textLabel("Everything in " + structure.draft().title +
+    pack_start(*textLabel("Everything in " + platform::shownInSentence(structure.draft().title) +
                           ", in Contents order. Items you turned off in Info are left out."),
                Gtk::PACK_SHRINK);
 

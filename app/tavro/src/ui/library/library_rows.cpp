@@ -45,7 +45,7 @@ Gtk::Button* actionRow(const std::string& key, const std::string& iconName, cons
   if (!subtitle.empty()) words->pack_start(*textLabel(subtitle, "muted"), Gtk::PACK_SHRINK);
   line->pack_start(*words, Gtk::PACK_EXPAND_WIDGET);
   row->add(*line);
-  row->get_accessible()->set_name(subtitle.empty() ? title : title + ", " + subtitle);
+  platform::ui::setAccessibleName(*row, subtitle.empty() ? title : title + ", " + subtitle);
   row->signal_clicked().connect(std::move(action));
   return row;
 }

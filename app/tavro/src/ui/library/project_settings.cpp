@@ -125,7 +125,7 @@ class NamesSheet {
         auto* remove = keyed(Gtk::make_managed<Gtk::Button>(), "names.remove." + name);
         remove->set_image_from_icon_name("window-close-symbolic");
         remove->get_style_context()->add_class("flat");
-        remove->get_accessible()->set_name("Remove " + name);
+        platform::ui::setAccessibleName(*remove, "Remove " + name);
         remove->signal_clicked().connect([this, name] { platform::detach(removeName(name)); });
         chip->pack_start(*remove, Gtk::PACK_SHRINK);
       }

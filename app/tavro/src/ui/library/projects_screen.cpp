@@ -164,7 +164,7 @@ Gtk::Widget* ProjectsScreen::projectRow(const ProjectSummary& project, bool open
   face->pack_start(*words, Gtk::PACK_EXPAND_WIDGET);
   row->add(*face);
   // Named as its title shows.
-  row->get_accessible()->set_name(platform::withLongCharactersCut(project.title) + ", " + subtitle);
+  platform::ui::setAccessibleName(*row, platform::withLongCharactersCut(project.title) + ", " + subtitle);
   row->signal_clicked().connect([this, id = project.id] { platform::detach(openProject(id)); });
   // The Menu key or Shift+F10 on the row opens its menu.
   row->signal_key_press_event().connect(
@@ -179,7 +179,7 @@ Gtk::Widget* ProjectsScreen::projectRow(const ProjectSummary& project, bool open
   menu->get_style_context()->add_class("flat");
   menu->set_valign(Gtk::ALIGN_CENTER);
   menu->set_tooltip_text("More");
-  menu->get_accessible()->set_name("More for " + project.title);
+  platform::ui::setAccessibleName(*menu, "More for " + project.title);
   menu->signal_clicked().connect([this, menu, id = project.id] { platform::detach(openMenu(id, *menu, nullptr)); });
   line->pack_start(*row, Gtk::PACK_EXPAND_WIDGET);
   line->pack_start(*menu, Gtk::PACK_SHRINK);
@@ -196,7 +196,7 @@ Gtk::Widget* ProjectsScreen::deletedRow(const ProjectSummary& project) {
   line->pack_start(*titleLabel(project.title), Gtk::PACK_EXPAND_WIDGET);
   auto* restoring = keyed(Gtk::make_managed<Gtk::Button>("Restore"), "deleted.restore." + project.id);
   restoring->get_style_context()->add_class("flat");
-  restoring->get_accessible()->set_name("Restore " + project.title);
+  platform::ui::setAccessibleName(*restoring, "Restore " + project.title);
   restoring->signal_clicked().connect([this, id = project.id] { run(links_.library.restoreDeleted(id)); });
   line->pack_start(*restoring, Gtk::PACK_SHRINK);
   return line;

@@ -4,6 +4,7 @@
 #include "tavro/ui/shared/confirm_dialog.hpp"
 #include "tavro/ui/shared/hear_it_button.hpp"
 #include "tavro/ui/shared/modal_sheet.hpp"
+#include "tavro/ui/shared/wrapped_tooltip.hpp"
 
 #include <tavro/bloc/read_aloud/pronunciation_entries.hpp>
 #include <tavro_platform/ui/keyed.hpp>
@@ -28,8 +29,8 @@ constexpr const char* kPronunciationsHint =
 Gtk::Button* iconButton(const std::string& key, const char* icon, const std::string& name) {
   auto* button = keyed(Gtk::make_managed<Gtk::Button>(), key);
   button->set_image(*Gtk::make_managed<Gtk::Image>(icon, Gtk::ICON_SIZE_BUTTON));
-  button->set_tooltip_text(name);
-  button->get_accessible()->set_name(name);
+  setWrappedTooltip(*button, name);
+  platform::ui::setAccessibleName(*button, name);
   button->get_style_context()->add_class("flat");
   button->set_valign(Gtk::ALIGN_CENTER);
   return button;

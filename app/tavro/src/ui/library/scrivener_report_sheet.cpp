@@ -3,6 +3,7 @@
 #include <tavro/ui/library/scrivener_import.hpp>
 #include <tavro/ui/library/scrivener_report_lines.hpp>
 #include <tavro/ui/shared/modal_sheet.hpp>
+#include <tavro_platform/text/paragraph_length.hpp>
 #include <tavro_platform/ui/keyed.hpp>
 
 #include <gtkmm/button.h>
@@ -55,7 +56,9 @@ platform::Task<void> showScrivenerReportSheet(Gtk::Window& parent, scriv::ScrivI
   platform::Task<std::optional<bool>> showing =
       showModalSheet<bool>(parent, options, [report = std::move(report)](SheetCloser<bool> closer) -> Gtk::Widget* {
         auto* column = sheetColumn();
-        column->pack_start(*sheetText("Imported “" + report.projectTitle + "”", "app-bar-title"), Gtk::PACK_SHRINK);
+        column->pack_start(
+            *sheetText("Imported “" + platform::shownInSentence(report.projectTitle) + "”", "app-bar-title"),
+            Gtk::PACK_SHRINK);
         column->pack_start(*sheetText("A copy: your Scrivener project wasn’t changed.", "muted"), Gtk::PACK_SHRINK);
         for (const ScrivReportLine& line : scrivenerReportLines(report)) {
           column->pack_start(*reportLine(line), Gtk::PACK_SHRINK);

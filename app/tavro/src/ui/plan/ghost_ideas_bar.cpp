@@ -137,7 +137,7 @@ Gtk::Widget* ghostIdeaChip(const editor::ChangesetItem& item) {
   label->set_line_wrap(true);
   label->set_xalign(0);
   chip->pack_start(*label, Gtk::PACK_EXPAND_WIDGET);
-  chip->get_accessible()->set_name(GhostIdeas::textOf(item));
+  platform::ui::setAccessibleName(*chip, GhostIdeas::textOf(item));
   return chip;
 }
 

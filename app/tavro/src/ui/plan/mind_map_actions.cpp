@@ -87,7 +87,7 @@ Gtk::Button* sheetButton(const std::string& text, const std::string& key, const 
   } else {
     button->add(*lines);
   }
-  button->get_accessible()->set_name(title);
+  platform::ui::setAccessibleName(*button, title);
   button->get_accessible()->set_description(subtitle);
   return button;
 }

@@ -2,6 +2,7 @@
 
 #include "tavro/ui/plan/ghost_ideas_bar.hpp"
 #include "tavro/ui/prompt_text.hpp"
+#include "tavro/ui/shared/wrapped_tooltip.hpp"
 
 #include <tavro_format/ids.hpp>
 #include <tavro_platform/ui/keyed.hpp>
@@ -33,7 +34,7 @@ Gtk::Button* iconButton(const char* iconName, const std::string& key, const std:
   auto* image = Gtk::make_managed<Gtk::Image>();
   image->set_from_icon_name(iconName, Gtk::ICON_SIZE_BUTTON);
   button->set_image(*image);
-  button->set_tooltip_text(tooltip);
+  setWrappedTooltip(*button, tooltip);
   platform::ui::setAccessibleName(*button, tooltip);
   button->get_style_context()->add_class("flat");
   button->set_valign(Gtk::ALIGN_CENTER);

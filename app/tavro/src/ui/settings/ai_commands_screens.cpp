@@ -123,7 +123,7 @@ AiCommandEditScreen::AiCommandEditScreen(ai::AiCommand command, data::AiCommands
   text_.set_wrap_mode(Gtk::WRAP_WORD_CHAR);
   text_.set_accepts_tab(false);  // Tab moves on to the next control
   text_.set_size_request(-1, 6 * 22);
-  text_.get_accessible()->set_name(command_.title);
+  platform::ui::setAccessibleName(text_, command_.title);
   text_.get_buffer()->set_text(command_.text());
   text_.get_buffer()->signal_changed().connect([this] { onChanged(); });
   column->pack_start(text_, Gtk::PACK_SHRINK);

@@ -432,7 +432,7 @@ void SettingsScreen::refresh() {
   const std::string voiceTitle = std::string("Dictation · ") + (s.voiceOn ? "on" : "off");
   voiceTitle_->set_text(voiceTitle);
   // The switch is named by its row's title, which says its state.
-  voice_->get_accessible()->set_name(voiceTitle);
+  platform::ui::setAccessibleName(*voice_, voiceTitle);
   setQuietly(*voice_, s.voiceOn);
   aiTitle_->set_text(std::string("AI · ") + (s.aiMode == AiMode::off ? "off" : "on"));
   for (auto& [mode, button] : modes_) button->set_active(mode == s.aiMode);

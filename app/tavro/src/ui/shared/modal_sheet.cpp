@@ -2,6 +2,7 @@
 
 #include <tavro_platform/async/event_loop.hpp>
 #include <tavro_platform/ui/keyed.hpp>
+#include <tavro_platform/ui/width_guard.hpp>
 
 #include <cairomm/context.h>
 #include <cairomm/surface.h>
@@ -134,7 +135,10 @@ class SheetWindow : public Gtk::Window {
 
   void showContent(Gtk::Widget& content) {
     content_ = &content;
-    scroller_.add(content);
+    // The sheet keeps the width it was given, whatever its content asks.
+    auto* guard = Gtk::make_managed<platform::ui::WidthGuard>();
+    guard->add(content);
+    scroller_.add(*guard);
     content.show_all();
     int minimum = 0, natural = 0;
     content.get_preferred_height_for_width(std::min(width_, kMaxSheetWidth), minimum, natural);

@@ -7,6 +7,7 @@
 #include "tavro/ui/speech/voice_screen_parts.hpp"
 
 #include <tavro/audio/voices/voice_subject.hpp>
+#include <tavro_platform/text/paragraph_length.hpp>
 #include <tavro_platform/ui/keyed.hpp>
 #include <tavro_platform/ui/router.hpp>
 
@@ -150,7 +151,7 @@ platform::Task<void> MyVoicesScreen::remove(audio::SavedVoice voice) {
   bloc::VoicesCubit& voices = links_.voices;
   platform::Task<bool> asking = confirmDialog(
       *parent, ConfirmOptions{.key = "myVoices.delete.dialog",
-                              .title = "Delete \u201C" + voice.name + "\u201D?",
+                              .title = "Delete \u201C" + platform::shownInSentence(voice.name) + "\u201D?",
                               .text = "It goes from My voices. Speakers who were given this voice keep their own copy.",
                               .confirmLabel = "Delete",
                               .confirmKey = "myVoices.delete.confirm",

@@ -2,10 +2,12 @@
 
 #include "tavro/ui/page_title_bar.hpp"
 #include "tavro/ui/prompt_text.hpp"
+#include "tavro/ui/shared/shown_name.hpp"
 #include "tavro/ui/speech/engine_picker.hpp"
 #include "tavro/ui/speech/voice_recorder.hpp"
 #include "tavro/ui/speech/voice_screen_parts.hpp"
 
+#include <tavro_platform/text/paragraph_length.hpp>
 #include <tavro_platform/ui/keyed.hpp>
 #include <tavro_platform/ui/router.hpp>
 
@@ -189,7 +191,7 @@ void VoiceScreen::redraw() {
   if (links_.voices) cubit_->setElevenLabsKey(links_.voices->state().elevenLabs);
   const bloc::VoiceScreenState& state = cubit_->state();
   // The subject's name is known once loaded.
-  if (title_) title_->set_text(cubit_->title());
+  if (title_) showName(*title_, cubit_->title());
   if (!state.loaded) {
     if (body_.get_children().empty()) {
       auto* spinner = keyed(Gtk::make_managed<Gtk::Spinner>(), "voice.loading");
@@ -242,12 +244,16 @@ void VoiceScreen::redraw() {
 
 void VoiceScreen::stageCard(const bloc::VoiceScreenState& state) {
   stageTop_.pack_start(*voiceNote("On stage"), Gtk::PACK_SHRINK);
-  auto* staged =
-      keyed(Gtk::make_managed<Gtk::Label>(state.staged ? bloc::candidateName(*state.staged) : cubit_->noVoice()),
-            "voice.staged");
+  auto* staged = keyed(Gtk::make_managed<Gtk::Label>(), "voice.staged");
   staged->set_xalign(0);
-  staged->set_line_wrap(true);
-  if (!state.staged) staged->get_style_context()->add_class("muted");
+  if (state.staged) {
+    // A voice made from a recording is named by its file.
+    showName(*staged, bloc::candidateName(*state.staged));
+  } else {
+    staged->set_text(cubit_->noVoice());
+    staged->set_line_wrap(true);
+    staged->get_style_context()->add_class("muted");
+  }
   stageTop_.pack_start(*staged, Gtk::PACK_SHRINK);
   const bool isCurrent =
       state.staged && state.current && bloc::candidateKey(*state.staged) == bloc::candidateKey(*state.current);
@@ -262,6 +268,7 @@ void VoiceScreen::stageCard(const bloc::VoiceScreenState& state) {
   hear->set_halign(Gtk::ALIGN_END);
   hear->set_sensitive(cubit_->canHear() && state.hear != bloc::HearPhase::making);
   hear->signal_clicked().connect([this, playing] { platform::detach(playing ? cubit_->stop() : cubit_->hear()); });
+  showButtonLabelAsName(*hear);
   stageTop_.pack_start(*hear, Gtk::PACK_SHRINK);
   if (state.hear == bloc::HearPhase::making) {
     auto* bar = Gtk::make_managed<Gtk::ProgressBar>();
@@ -280,6 +287,7 @@ void VoiceScreen::stageCard(const bloc::VoiceScreenState& state) {
   useButton->get_style_context()->add_class("filled");
   useButton->set_sensitive(cubit_->canUse() && state.hear == bloc::HearPhase::idle);
   useButton->signal_clicked().connect([this] { platform::detach(use()); });
+  showButtonLabelAsName(*useButton);
   auto* save = keyed(Gtk::make_managed<Gtk::Button>("Save to my voices"), "voice.saveToShelf");
   save->get_style_context()->add_class("outlined");
   save->set_sensitive(cubit_->canSaveToShelf());
@@ -288,8 +296,9 @@ void VoiceScreen::stageCard(const bloc::VoiceScreenState& state) {
   buttons->pack_start(*save, Gtk::PACK_SHRINK);
   stageBottom_.pack_start(*buttons, Gtk::PACK_SHRINK);
   if (state.saved) {
-    stageBottom_.pack_start(*voiceNote("\u201C" + *state.saved + "\u201D is in My voices.", "voice.saved"),
-                            Gtk::PACK_SHRINK);
+    stageBottom_.pack_start(
+        *voiceNote("\u201C" + platform::shownInSentence(*state.saved) + "\u201D is in My voices.", "voice.saved"),
+        Gtk::PACK_SHRINK);
   }
   if (state.error) stageBottom_.pack_start(*errorNote(*state.error, "voice.error"), Gtk::PACK_SHRINK);
 }

@@ -87,7 +87,7 @@ Gtk::Widget* voiceCandidateRow(CandidateRowLook look) {
   }
   auto* tap = keyed(Gtk::make_managed<Gtk::Button>(), look.key);
   tap->set_relief(Gtk::RELIEF_NONE);
-  tap->get_accessible()->set_name(look.title);
+  platform::ui::setAccessibleName(*tap, look.title);
   auto* inside = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   auto* lines = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
   auto* title = keyed(Gtk::make_managed<Gtk::Label>(), look.key + ".title");

@@ -10,6 +10,7 @@
 
 #include <tavro/data/plan_repository.hpp>
 #include <tavro_ai/llm/llm_exception.hpp>
+#include <tavro_platform/text/paragraph_length.hpp>
 #include <tavro_platform/ui/keyed.hpp>
 #include <tavro_platform/ui/messenger.hpp>
 #include <tavro_platform/ui/router.hpp>
@@ -74,7 +75,7 @@ void VoiceScreen::describeTab(const bloc::VoiceScreenState&) {
     inside->pack_start(*nameLabel("From " + who + "\u2019s notes"), Gtk::PACK_SHRINK);
     ask->add(*inside);
     // Named by what it does, not by its sparkle.
-    ask->get_accessible()->set_name("Describe the voice from " + who + "\u2019s notes");
+    platform::ui::setAccessibleName(*ask, "Describe the voice from " + who + "\u2019s notes");
     ask->set_relief(Gtk::RELIEF_NONE);
     ask->set_halign(Gtk::ALIGN_START);
     ask->set_sensitive(!asking_);
@@ -267,9 +268,10 @@ void VoiceScreen::recordingTab(const bloc::VoiceScreenState& state) {
   }
   const bool noWords = trimText(voiceFieldText(words_)).empty();
   const std::string useLabel = cubit_->useLabel();
+  const std::string useInSentence = platform::shownInSentence(useLabel);
   auto* buttons = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   auto* useIt = keyed(Gtk::make_managed<Gtk::Button>(), "voice.recording.use");
-  auto* useText = keyed(Gtk::make_managed<Gtk::Label>(useLabel), "voice.recording.use.label");
+  auto* useText = keyed(nameLabel(useLabel), "voice.recording.use.label");
   auto* useInside = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 6);
   auto* check = Gtk::make_managed<Gtk::Image>();
   check->set_from_icon_name("object-select-symbolic", Gtk::ICON_SIZE_BUTTON);
@@ -292,9 +294,10 @@ void VoiceScreen::recordingTab(const bloc::VoiceScreenState& state) {
   if (noWords) {
     next = "Write what is said in the recording to go on.";
   } else if (recordingStaged) {
-    next = "It is at the top of this screen now: Hear reads the line in this voice, and " + useLabel + " keeps it.";
+    next =
+        "It is at the top of this screen now: Hear reads the line in this voice, and " + useInSentence + " keeps it.";
   } else {
-    next = useLabel +
+    next = useInSentence +
            " makes this recording their voice. To hear it read a line before deciding, it goes to the top "
            "of this screen.";
   }

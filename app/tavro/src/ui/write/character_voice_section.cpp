@@ -1,6 +1,7 @@
 #include "tavro/ui/write/character_voice_section.hpp"
 
 #include "tavro/ui/shared/shown_name.hpp"
+#include "tavro/ui/shared/wrapped_tooltip.hpp"
 
 #include <tavro/bloc/write/overflow_entries.hpp>
 
@@ -145,7 +146,7 @@ void CharacterVoiceRow::redraw() {
     voice = "Same as the narrator";
   }
   showName(name_, "Voice: " + voice);
-  open_.get_accessible()->set_name("Voice: " + voice);
+  platform::ui::setAccessibleName(open_, "Voice: " + voice);
   const bloc::VoiceScreenState& state = cubit_->state();
   error_.set_text(state.error.value_or(""));
   error_.set_visible(state.error.has_value());
@@ -173,8 +174,8 @@ void CharacterVoiceRow::redrawHear(const bloc::VoiceScreenState& state) {
       break;
   }
   hear_.get_child()->show();
-  hear_.set_tooltip_text(tooltip);
-  hear_.get_accessible()->set_name(tooltip.empty() ? "Making the voice" : tooltip);
+  setWrappedTooltip(hear_, tooltip);
+  platform::ui::setAccessibleName(hear_, tooltip.empty() ? "Making the voice" : tooltip);
 }
 
 void CharacterVoiceRow::hear() {

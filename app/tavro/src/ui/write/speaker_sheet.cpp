@@ -33,7 +33,7 @@ constexpr const char* kRemoveSpeaker = "__remove";
 Gtk::Button* characterRow(const format::CodexEntry& entry, bool tagged) {
   auto* button = keyed(Gtk::make_managed<Gtk::Button>(), "speaker." + entry.id);
   button->get_style_context()->add_class("flat");
-  button->get_accessible()->set_name(entry.name);
+  platform::ui::setAccessibleName(*button, entry.name);
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
   auto* dot = Gtk::make_managed<Gtk::DrawingArea>();
   dot->set_size_request(12, 12);

@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 namespace tavro::bloc::testing {
 namespace {
 
@@ -72,6 +74,34 @@ TEST(WorkflowCubitTest, AnUnexpectedErrorEndsTheWorkflowWithItsTextAndDismissCle
   runUntilDone(cubit.run(AiWorkflow::draftScenes));
   EXPECT_EQ(cubit.state().finished, "Draft all scenes: not started");
   EXPECT_EQ(cubit.state().error, "No scene is waiting: Draft writes scenes that have a synopsis and no text yet.");
+  runUntilDone(cubit.close());
+}
+
+// A workflow's lines quote the names of scenes and characters from files:
+// one of 39,000 letters is cut, so that the line shown fits its window.
+TEST(WorkflowCubitTest, ItsLinesQuoteNamesOfThousandsOfLettersCut) {
+  ScriptedTasks tasks;
+  const std::string title(39'000, 's');
+  const std::string name(39'000, 'm');
+  tasks.scenes = {{"s1", title}};
+  tasks.voiceless = {{"c1", name}};
+  WorkflowCubit cubit(tasks);
+  std::vector<std::string> lines;
+  auto listening = cubit.stream().listen([&](const WorkflowState& state) {
+    if (state.doing) lines.push_back(*state.doing);
+    lines.insert(lines.end(), state.log.begin(), state.log.end());
+  });
+  for (const AiWorkflow workflow : {AiWorkflow::draftScenes, AiWorkflow::voices}) {
+    runUntilDone(cubit.run(workflow));
+    platform::testing::runUntilIdle();
+  }
+  ASSERT_FALSE(lines.empty());
+  for (const char* start : {"Writing \u201csss", "Wrote \u201csss", "Making a voice for mmm", "A voice for mmm"}) {
+    EXPECT_TRUE(
+        std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return line.starts_with(start); }))
+        << "no line starts " << start;
+  }
+  for (const std::string& line : lines) EXPECT_LT(line.size(), 200u) << line.substr(0, 80);
   runUntilDone(cubit.close());
 }
 

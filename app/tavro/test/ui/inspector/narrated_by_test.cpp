@@ -43,6 +43,10 @@ class NarratedByTest : public ::testing::Test {
     return widget && widget->get_mapped();
   }
   std::string text(const std::string& key) { return rowText(*platform::ui::findKeyed(window, key)); }
+  // What a screen reader says for the control.
+  std::string spoken(const std::string& key) {
+    return platform::ui::findKeyed(window, key)->get_accessible()->get_name();
+  }
   const format::ProjectMeta& meta() { return library.session->current()->meta; }
   void pick(const std::string& key) {
     static_cast<Gtk::Button*>(platform::ui::findKeyed(window, "plan.narratedBy"))->clicked();
@@ -67,6 +71,7 @@ TEST_F(NarratedByTest, ChoosingACharacterHidesTheVoiceRowAndOutsideBringsItBack)
   EXPECT_EQ(text("plan.narratedBy"), "Narrated by: An outside narrator");
   ASSERT_TRUE(showing("plan.narratorVoice"));
   EXPECT_EQ(text("plan.narratorVoice"), "Narrator’s voice | The system voice");
+  EXPECT_EQ(spoken("plan.narratorVoice"), "Narrator’s voice: The system voice");
 
   const std::string mara = awaitTask(notes.createCodexEntry("character", "Mara"));
   pick("narrator." + mara);
@@ -101,6 +106,7 @@ TEST_F(NarratedByTest, TheNarratorsSavedVoiceIsNamedOnceTheVoicesAreRead) {
   EXPECT_TRUE(platform::testing::waitUntil(
       [&] { return text("plan.narratorVoice") == "Narrator’s voice | Harbour keeper"; }, std::chrono::seconds(5)))
       << text("plan.narratorVoice");
+  EXPECT_EQ(spoken("plan.narratorVoice"), "Narrator’s voice: Harbour keeper");
 }
 
 // A narrator deleted from the codex reads as an outside narrator, and

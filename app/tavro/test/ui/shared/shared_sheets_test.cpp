@@ -210,6 +210,27 @@ TEST_F(SheetTest, AFittedSheetFollowsContentThatGrowsOrShrinksAfterOpening) {
   runUntilDone(result);
 }
 
+// Content that asks for more width than the sheet has (a text from a file
+// that no view bounded) is laid out at its own width and cut: the sheet and
+// its window keep the width they were given.
+TEST_F(SheetTest, ContentWiderThanTheSheetLeavesItAndItsWindowTheirWidth) {
+  auto result = showModalSheet<int>(parent, SheetOptions{.key = "test.sheet"}, [](SheetCloser<int>) {
+    return Gtk::make_managed<Gtk::Label>(std::string(4'000, 'W'));
+  });
+  runUntilIdle();
+  auto* sheet = testing::findInAnyWindow("test.sheet");
+  ASSERT_NE(sheet, nullptr);
+  Gtk::Window* window = windowHolding("test.sheet");
+  int minimum = 0;
+  int natural = 0;
+  window->get_preferred_width(minimum, natural);
+  EXPECT_LE(minimum, parent.get_allocated_width()) << "the sheet's window asks for " << minimum << " pixels";
+  sheet->get_preferred_width(minimum, natural);
+  EXPECT_LE(minimum, 720) << "the sheet asks for " << minimum << " pixels";
+  sendKey(*window, GDK_KEY_Escape);
+  runUntilDone(result);
+}
+
 TEST_F(SheetTest, TallSheetOpensAtItsShareOfTheWindow) {
   SheetOptions options;
   options.tall = true;

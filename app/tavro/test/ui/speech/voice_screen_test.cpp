@@ -468,6 +468,39 @@ TEST_F(VoiceScreenViewTest, APickedRecordingNeedsItsWordsBeforeItGoesOnStage) {
   savePngs("voice-recording-staged");
 }
 
+// A character's name of thousands of letters and a recording's file name
+// of 250 show cut on the screen's title, its Hear and Use buttons and what
+// is on stage: the screen asks for no more than its window, and the names
+// a screen reader says for the buttons are cut as the shown ones are.
+TEST_F(VoiceScreenViewTest, LongNamesKeepTheScreenWithinItsWindow) {
+  studio.graph = std::make_shared<bloc::testing::NotingVoiceEngine>();
+  std::string name;
+  while (name.size() < 39'000) name += "Tobias ";
+  const std::string who = tavro::testing::awaitTask(plan.createCodexEntry("character", name));
+  VoiceScreen& screen = open(audio::CharacterVoice{who});
+  openTab("recording");
+  files.pickedFile =
+      services::PickedFile{std::string(250, 'r') + ".wav", voices::encodeWav16(quietSpeech(3.0).samples(), 24'000)};
+  press("voice.recording.pick");
+  ASSERT_TRUE(waitUntil([] { return shown("voice.recording.clip") != nullptr; }, kLimit));
+  type("voice.recording.words", "Hello, this is Tobias speaking.");
+  press("voice.recording.confirm");
+  ASSERT_TRUE(waitUntil([] { return textOf("voice.staged").starts_with("rrr"); }, kLimit));
+  int minimum = 0;
+  int natural = 0;
+  screen.get_preferred_width(minimum, natural);
+  EXPECT_LE(minimum, 560) << "the screen asks for " << minimum << " pixels";
+  for (const auto& [key, start] : {std::pair{"voice.title", "Tobias"}, std::pair{"voice.staged", "rrr"}}) {
+    EXPECT_TRUE(textOf(key).starts_with(start)) << key;
+    EXPECT_LT(textOf(key).size(), 300u) << key;
+  }
+  for (const auto& [key, start] : {std::pair{"voice.hear", "Hear Tobias"}, std::pair{"voice.use", "Use for Tobias"}}) {
+    const std::string spoken = buttonOf(key)->get_accessible()->get_name();
+    EXPECT_TRUE(spoken.starts_with(start)) << key << ": " << spoken.substr(0, 40);
+    EXPECT_LT(spoken.size(), 300u) << key;
+  }
+}
+
 TEST_F(VoiceScreenViewTest, ClipLengthsCutAtTwentySeconds) {
   struct Case {
     std::size_t samples;

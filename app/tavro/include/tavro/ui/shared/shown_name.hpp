@@ -21,8 +21,9 @@ void showName(Gtk::Label& label, std::string_view name, int widestChars = kNameW
 
 Gtk::Label* nameLabel(std::string_view name, int widestChars = kNameWidthChars);
 
-// The button's own label (a check box's, a radio button's) shows its text
-// so; the button's label stays the whole text.
+// The button's own label (a check box's, a radio button's, the one beside
+// a button's image) shows its text so; the button's label stays the whole
+// text, and the name a screen reader says is the one shown.
 void showButtonLabelAsName(Gtk::Button& button, int widestChars = kNameWidthChars);
 
 }  // namespace tavro::ui
