@@ -81,8 +81,8 @@ TEST(ProjectsKeyboard, DeleteAndRestoreLeaveTheKeyboardOnARowAndTabReachesTheRow
 // A project titled with a letter of 39,900 accents held the projects list
 // (Manage ▸ Switch) for seconds at every opening, laying the whole letter out
 // though the label showed a few characters of it. Its row shows and names
-// the title with the letter cut to the most a character may carry, and the
-// project opens from it.
+// the title with the letter cut to the most a character may carry (its
+// name no longer than a name read out may be), and the project opens from it.
 TEST(ProjectsList, ATitleWithALetterOfThousandsOfAccentsShowsTheLetterCut) {
   ScratchHome home;
   const std::string mark = "\u0301";
@@ -96,8 +96,8 @@ TEST(ProjectsList, ATitleWithALetterOfThousandsOfAccentsShowsTheLetterCut) {
   input::press("alt+1");
   program.clickInView(Query::byId("manage.switch"), "manage.screen");
   const std::string row = program.waitFor(Query::byId("project." + harbour.id)).name();
-  EXPECT_TRUE(row.starts_with(shown + ", ")) << row.substr(0, 20);
-  EXPECT_EQ(row.find(mark, shown.size()), std::string::npos) << "more marks than shown";
+  EXPECT_TRUE(row.starts_with("Harbour a" + mark)) << row.substr(0, 20);
+  EXPECT_LT(row.size(), shown.size()) << "a name as long as the title shown";
   program.click(Query::byId("project." + harbour.id));
   program.waitFor(Query::byId(view.id()));
   EXPECT_EQ(program.close(), 0);
