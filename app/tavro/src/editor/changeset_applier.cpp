@@ -288,6 +288,7 @@ Task<bool> ChangesetApplier::undo(std::string id) {
   turn.reset();
   if (paths.contains(kStructurePath)) co_await project_.reload();
   project_.planChanged();
+  project_.changesetUndone();
   co_return true;
 }
 

@@ -36,6 +36,8 @@ class ChangesetProjectPort {
   virtual void planChanged() = 0;
   // Told the applied change set's request text.
   virtual void changesetApplied(std::string requestText) = 0;
+  // Told once an applied change set is undone.
+  virtual void changesetUndone() = 0;
   // Marks the open project changed in the library.
   virtual Task<void> markChanged() = 0;
   virtual data::DbTime now() = 0;

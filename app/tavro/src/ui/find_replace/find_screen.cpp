@@ -109,6 +109,10 @@ FindScreen::FindScreen(FindScreenServices services, platform::ui::Router* router
   const auto& open = services.session.current();
   const std::string draftTitle = open ? open->structure.draft().title : "Draft";
   search_ = std::make_shared<Search>(services);
+  // An undone change set gives its files their text from before, which the
+  // hits and their excerpts no longer show.
+  undone_ = services.session.undoneChangesets().listen(
+      [this](const platform::Unit&) { run(&FindReplaceCubit::searchAgainIfCurrent); });
 
   platform::ui::setKey(*this, "find.screen");
   get_style_context()->add_class("tavro-page");

@@ -30,7 +30,8 @@ class FindScreenTest : public testing::FindReviewFixture {
 };
 
 // Find, review and apply replace "cat" by "dog" in three scenes; the snack
-// bar's Undo puts every file back byte for byte.
+// bar's Undo puts every file back byte for byte, and the list shows the
+// matches again.
 TEST_F(FindScreenTest, ReplacesInThreeScenesAndUndoesByteForByte) {
   registerBundledFonts(std::filesystem::path(TAVRO_TEST_DATA_DIR) / "fonts");
   applyTheme(buildTheme(TavroThemeKind::paper));
@@ -88,6 +89,10 @@ TEST_F(FindScreenTest, ReplacesInThreeScenesAndUndoesByteForByte) {
   settleUntil([&] { return messenger.showing() == ChangesetScreen::kUndoneSnack; });
   EXPECT_EQ(messenger.showing(), ChangesetScreen::kUndoneSnack);
   EXPECT_EQ(sceneHashes(), before);
+  // And again, once the texts are as they were: the matches are back.
+  settleUntil([&] { return shows("find.count"); });
+  EXPECT_EQ(textOf("find.count"), "3 matches in 3 documents");
+  EXPECT_TRUE(shows("find.review"));
 }
 
 TEST_F(FindScreenTest, CountLineFollowsTheOptions) {

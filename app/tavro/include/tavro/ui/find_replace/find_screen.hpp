@@ -97,6 +97,7 @@ class FindScreen : public Gtk::Box {
   Gtk::Button review_;
   bool updating_ = false;
   platform::Subscription states_;
+  platform::Subscription undone_;
 };
 
 // The route's page.
