@@ -116,11 +116,12 @@ std::vector<ChangesetItem> ChangesetApplier::applyOrder(std::vector<ChangesetIte
 bool ChangesetApplier::stagesEarlier(const ChangesetItem& a, const ChangesetItem& b) { return phase(a) < phase(b); }
 
 Task<AppliedChangeset> ChangesetApplier::apply(Changeset changeset, std::set<std::string> accepted) {
-  return apply(std::make_shared<const Changeset>(std::move(changeset)), std::move(accepted));
+  return apply(std::make_shared<const Changeset>(std::move(changeset)),
+               [ids = std::move(accepted)](const ChangesetItem& item) { return ids.contains(item.id); });
 }
 
-Task<AppliedChangeset> ChangesetApplier::apply(std::shared_ptr<const Changeset> changeset,
-                                               std::set<std::string> accepted, OnStaged onStaged) {
+Task<AppliedChangeset> ChangesetApplier::apply(std::shared_ptr<const Changeset> changeset, Accepted accepted,
+                                               OnStaged onStaged) {
   // A replace over a long manuscript applies tens of thousands of items: each
   // is staged where it stands in the change set, which this call holds, and
   // the work is sliced so the window never waits on it for long.
@@ -128,7 +129,7 @@ Task<AppliedChangeset> ChangesetApplier::apply(std::shared_ptr<const Changeset> 
   std::vector<const ChangesetItem*> items;
   for (const ChangesetItem& item : changeset->items) {
     if (slices.spent()) co_await slices.next();
-    if (accepted.contains(item.id)) items.push_back(&item);
+    if (accepted(item)) items.push_back(&item);
   }
   std::vector<const ChangesetItem*> order = items;
   std::stable_sort(order.begin(), order.end(),

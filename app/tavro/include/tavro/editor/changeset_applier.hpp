@@ -107,9 +107,11 @@ class ChangesetApplier {
   // How many of the accepted items have staged, of how many; told between
   // the slices of the loop the staging runs in.
   using OnStaged = std::function<void(std::size_t staged, std::size_t accepted)>;
-  // The same for a change set the caller keeps: its items are not copied.
-  Task<AppliedChangeset> apply(std::shared_ptr<const Changeset> changeset, std::set<std::string> accepted,
-                               OnStaged onStaged = {});
+  // Whether an item is accepted.
+  using Accepted = std::function<bool(const ChangesetItem& item)>;
+  // The same for a change set the caller keeps: its items are not copied,
+  // nor their ids gathered.
+  Task<AppliedChangeset> apply(std::shared_ptr<const Changeset> changeset, Accepted accepted, OnStaged onStaged = {});
   // Whether the applied change set may be undone: it is recorded as applied
   // for the open project and none of its files changed since.
   Task<bool> canUndo(std::string id);

@@ -316,6 +316,14 @@ Gtk::Widget* ChangesetScreen::bottomBar() {
 
 void ChangesetScreen::onState(const ChangesetReviewState& state) {
   const bool justApplied = state.status == ReviewStatus::applied && shownStatus_ != ReviewStatus::applied;
+  // A review that leaves once applied shows nothing of it first: its cards
+  // told one by one held the window for nothing.
+  if (justApplied && router_) {
+    shownStatus_ = state.status;
+    tellApplied(state);
+    leave(true);  // the screen may be gone from here on
+    return;
+  }
   showState(state);
   if (!justApplied) return;
   tellApplied(state);
@@ -367,8 +375,8 @@ void ChangesetScreen::leave(bool applied) {
   }
 }
 
-Gtk::Widget* buildChangesetScreen(const platform::ui::RouteState& route, ChangesetReviewServices services) {
-  return Gtk::make_managed<ChangesetScreen>(route.requireExtra<editor::Changeset>(), std::move(services), route.router);
+Gtk::Widget* buildChangesetScreen(platform::ui::RouteState& route, ChangesetReviewServices services) {
+  return Gtk::make_managed<ChangesetScreen>(route.takeExtra<editor::Changeset>(), std::move(services), route.router);
 }
 
 }  // namespace tavro::ui

@@ -227,7 +227,8 @@ TEST_F(FindScreenTest, AListOfManyMatchingParagraphsStopsAtItsBoundAndSaysHowMan
   for (const Gtk::Label* label : labels) EXPECT_NE(label->get_text(), "Later moons") << "a header with no hit under it";
   EXPECT_EQ(textOf("find.more"), "38 more paragraphs with matches are not listed; the review holds them all.");
   EXPECT_EQ(unlistedHitsText(1), "1 more paragraph with matches is not listed; the review holds them all.");
-  EXPECT_EQ(find<FindScreen>("find.screen").cubit().buildChangeset().items.size(), kMostListedAtOnce + 38);
+  EXPECT_EQ(platform::testing::waitUntilDone(find<FindScreen>("find.screen").cubit().buildChangeset()).items.size(),
+            kMostListedAtOnce + 38);
 }
 
 TEST_F(FindScreenTest, ScopesOfferTheDraftByItsTitleAndSayWhereNothingWasFound) {

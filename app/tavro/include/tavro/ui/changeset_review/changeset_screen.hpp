@@ -140,6 +140,6 @@ class ChangesetScreen : public Gtk::Box {
 };
 
 // The route's page: the change set is the route's object.
-Gtk::Widget* buildChangesetScreen(const platform::ui::RouteState& route, ChangesetReviewServices services);
+Gtk::Widget* buildChangesetScreen(platform::ui::RouteState& route, ChangesetReviewServices services);
 
 }  // namespace tavro::ui
