@@ -41,14 +41,19 @@ std::optional<std::string> failedPath(std::exception_ptr error) {
 }
 
 // The record stored with an applied change set: its items, the hash of every
-// dirty path after applying (null for a deleted file), and the AI marks.
+// dirty path after applying (null for a deleted file), and the AI marks. The
+// items are written one at a time: a tree of 150,000 of them took hundreds
+// of megabytes for a text of a few dozen.
 std::string recordOf(const Changeset& changeset, const std::vector<const ChangesetItem*>& accepted,
                      const std::vector<std::string>& dirty, const format::FileHashes& hashes,
                      const std::map<std::string, std::set<std::string>>& aiMarks) {
-  nlohmann::ordered_json record;
-  nlohmann::ordered_json items = nlohmann::ordered_json::array();
-  for (const ChangesetItem* item : accepted) items.push_back(item->toJson());
-  record["items"] = std::move(items);
+  std::string items = "[";
+  for (const ChangesetItem* item : accepted) {
+    if (items.size() > 1) items += ',';
+    items += item->toJson().dump();
+  }
+  items += ']';
+  nlohmann::ordered_json record;  // the rest, after the items
   nlohmann::ordered_json after = nlohmann::ordered_json::object();
   for (const std::string& path : dirty) {
     auto hash = hashes.find(path);
@@ -62,7 +67,7 @@ std::string recordOf(const Changeset& changeset, const std::vector<const Changes
   nlohmann::ordered_json aiText = nlohmann::ordered_json::object();
   for (const auto& [docId, ids] : aiMarks) aiText[docId] = std::vector<std::string>(ids.begin(), ids.end());
   record["aiText"] = std::move(aiText);
-  return record.dump();
+  return "{\"items\":" + items + "," + record.dump().substr(1);
 }
 
 // The "after" map of a stored record; nothing when the record is unreadable.
