@@ -506,7 +506,8 @@ struct CountingSink final : ImportSink {
 
 // Wrappers nested far deeper than Word nests them, or ruby bases inside
 // ruby bases, are passed over, and the author is told that their text was
-// not imported, where it went without a word; down to 64 of them read.
+// not imported, where it went without a word; down to 64 of them read. A
+// footnote's text is told the same.
 TEST(ImportDocx, TextNestedPastTheWrappersReadIsToldLeftOut) {
   const auto nested = [](const std::string& open, const std::string& inner, const std::string& close, int times) {
     std::string text;
@@ -542,10 +543,25 @@ TEST(ImportDocx, TextNestedPastTheWrappersReadIsToldLeftOut) {
     importDocxTo(docxOf(body), u"file", sink);
     ASSERT_EQ(sink.documents.size(), 1u);
     const bool holdsWord = c.inner.find("\u05e9") != std::string::npos;
-    EXPECT_EQ(sink.documents[0].blocks,
-              (std::vector<ExportBlock>{para(c.read && holdsWord ? u"She wrote: \u05e9\u05dc\u05d5\u05dd and left."
-                                                                 : u"She wrote:  and left.")}));
-    EXPECT_EQ(sink.notices, c.read ? std::vector<std::u16string>{} : std::vector<std::u16string>{notice});
+    const std::u16string read =
+        c.read && holdsWord ? u"She wrote: \u05e9\u05dc\u05d5\u05dd and left." : u"She wrote:  and left.";
+    EXPECT_EQ(sink.documents[0].blocks, (std::vector<ExportBlock>{para(read)}));
+    const std::vector<std::u16string> told =
+        c.read ? std::vector<std::u16string>{} : std::vector<std::u16string>{notice};
+    EXPECT_EQ(sink.notices, told);
+
+    const std::map<std::string, std::string> inANote{
+        {"word/document.xml", documentXml("<w:p><w:r><w:t>Text</w:t><w:footnoteReference w:id=\"1\"/></w:r></w:p>")},
+        {"word/_rels/document.xml.rels",
+         "<Relationships " + kRelsNs +
+             "><Relationship Id=\"rId1\" Type=\"http://x/footnotes\" Target=\"footnotes.xml\"/></Relationships>"},
+        {"word/footnotes.xml",
+         "<w:footnotes " + kW + "><w:footnote w:id=\"1\">" + body + "</w:footnote></w:footnotes>"}};
+    CountingSink noted;
+    importDocxTo(zipOf(inANote), u"file", noted);
+    ASSERT_EQ(noted.documents.size(), 1u);
+    EXPECT_EQ(noted.documents[0].blocks, (std::vector<ExportBlock>{para(u"Text1 [Footnote: " + read + u"]")}));
+    EXPECT_EQ(noted.notices, told) << "in a footnote";
   }
 }
 

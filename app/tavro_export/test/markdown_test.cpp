@@ -294,7 +294,7 @@ TEST(Markdown, AHeadingWithALineEndInItsTitleComesBackAsAHeading) {
 // A title or heading that ends in "#" after a blank keeps it: written as
 // it stands, the reader took the "#" for the heading's closing sequence.
 TEST(Markdown, AHeadingEndingInHashesKeepsThem) {
-  for (const std::u16string title : {u"Chapter #", u"Take two ##", u"#\t## #", u"Room # \t", u"##", u"C#"}) {
+  for (const std::u16string title : {u"Chapter #", u"Take two ##", u"#\t## #", u"Room # \t", u"Act\t#", u"##", u"C#"}) {
     SCOPED_TRACE(platform::toUtf8(title));
     const ExportManuscript m = manuscript({{title, false, 0, {testing::title(1, title), HeadingBlock{1, title}}}});
     const std::u16string kept = trim(title);

@@ -13,10 +13,14 @@
 // - a scene of a hundred such words: the review of replacing in each, how
 //   long until it shows and the longest holds of the main loop;
 // - a scene of 150,000 short paragraphs of 300,000 matches: Find, how long
-//   until the count shows and the longest hold.
+//   until the count shows and the longest hold;
+// - a scene of 5,000 to 150,000 short paragraphs: Find, Replace, Review and
+//   Apply, the longest holds of the click on Review and of Apply until it is
+//   told and a second after, how long Apply takes, and the program's peak
+//   memory.
 // Run by hand under a display of its own:
 // xvfb-run -a -s "-screen 0 1920x1080x24" bench/tavro_desktop_bench
-// --benchmark_filter="LongWord|Wheel|ReviewOfMany|FindOverMany"
+// --benchmark_filter="LongWord|Wheel|ReviewOfMany|FindOverMany|ReplaceAndApply"
 #include "program_measures.hpp"
 #include "tavro_desktop/desktop_driver.hpp"
 #include "tavro_desktop/library.hpp"
@@ -257,6 +261,76 @@ void BM_FindOverManyParagraphs(benchmark::State& state) {
 }
 BENCHMARK(BM_FindOverManyParagraphs)
     ->ArgName("paragraphs")
+    ->Arg(150'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseManualTime();
+
+// The most memory the process has held so far, in megabytes.
+double peakResidentMb(long pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmHWM:")) return std::stod(line.substr(6)) / 1024;
+  }
+  return 0;
+}
+
+// A scene of that many paragraphs written from outside, each with "words"
+// twice: Find "words", Replace "WORDS", Review and Apply. The longest hold
+// of the main loop from the click on Review until a second after the Apply
+// button is there, and from the click on Apply until a second after it is
+// told applied (the search again included); how long Apply takes; the
+// process's peak memory over the whole road.
+void BM_ReplaceAndApplyOverManyParagraphs(benchmark::State& state) {
+  const auto paragraphs = static_cast<std::size_t>(state.range(0));
+  std::string scene;
+  for (std::size_t i = 0; i < paragraphs; ++i)
+    scene += "Filler line " + std::to_string(i) + " of words here and more words to fill it out.\n\n";
+  const std::string applied = "Applied " + std::to_string(paragraphs) + " changes";
+  for (auto _ : state) {
+    ScratchHome home;
+    const LibraryProject project = makeLibraryWithProject(home.path(), "Harbour Lights");
+    const std::string sceneId = writeScene(project, scene);
+    Program program(home);
+    program.activate();
+    program.click(Query::byId("tab.contents"));
+    program.click(Query::byId("contents.find"));
+    const Box review = searchToReview(program, "words", "WORDS", matchCountText(2 * paragraphs));
+    awaitQuiet(program.windows().front());
+    PingWatcher watcher(program.windows().front());
+    input::click(review.centre());
+    const Box apply = program.waitUntilClickable(Query::byId("changeset.apply"), "the Apply button", kPatient);
+    const double untilReviewed = watcher.longestMs();  // before the watcher restarts
+    const double reviewHold = std::max(untilReviewed, longestHoldOver(watcher, std::chrono::seconds(1)));
+    awaitQuiet(program.windows().front());
+    watcher.restart();
+    const auto clicked = Clock::now();
+    input::click(apply.centre());
+    program.waitFor(Query::byName(applied), kPatient);
+    const double applyTook = millisecondsSince(clicked);
+    const double untilApplied = watcher.longestMs();
+    const double applyHold = std::max(untilApplied, longestHoldOver(watcher, std::chrono::seconds(1)));
+    const double peakMb = peakResidentMb(program.pid());
+    std::ifstream written(project.projectFolder + "/text/" + sceneId + ".md", std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(written), {}};
+    if (text.find(" of words ") != std::string::npos) state.SkipWithError("a paragraph kept its words");
+    std::fprintf(stderr,
+                 "[ apply    ] %zu paragraphs: the click on Review held the window %.1f ms; Apply took %.0f ms and "
+                 "held it %.1f ms; the program's peak memory %.0f MB\n",
+                 paragraphs, reviewHold, applyTook, applyHold, peakMb);
+    keepLongest(state, "review_hold_ms", reviewHold);
+    keepLongest(state, "apply_ms", applyTook);
+    keepLongest(state, "apply_hold_ms", applyHold);
+    keepLongest(state, "peak_mb", peakMb);
+    state.SetIterationTime(applyTook / 1e3);
+    program.close();
+  }
+}
+BENCHMARK(BM_ReplaceAndApplyOverManyParagraphs)
+    ->ArgName("paragraphs")
+    ->Arg(5'000)
+    ->Arg(15'000)
+    ->Arg(40'000)
     ->Arg(150'000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)

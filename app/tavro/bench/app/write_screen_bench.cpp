@@ -68,7 +68,7 @@ struct RunningWrite {
     app = platform::testing::waitUntilDone(main(view, std::move(options)), kLimit);
     TavroAppState& state = app->state();
     benchId =
-        platform::testing::waitUntilDone(state.shell().createProject("Bench", format::ProjectType::novel), kLimit).id;
+        platform::testing::waitUntilDone(state.shell().createProject("Bench", format::ProjectType::novel), kLimit)->id;
     platform::testing::waitUntil([&] { return editor().state().status == bloc::EditorStatus::ready; }, kLimit);
     manuscript = tavro::testing::generateManuscript(*state.services().session, shape);
     state.router().go("/write");
@@ -150,7 +150,7 @@ void BM_WriteOpenProjectAtItsLastScene(benchmark::State& state) {
   if (!running.drawn(last)) return state.SkipWithError("the last scene never showed");
   bloc::AppShellCubit& shell = running.app->state().shell();
   const std::string otherId =
-      platform::testing::waitUntilDone(shell.createProject("Other", format::ProjectType::novel), kLimit).id;
+      platform::testing::waitUntilDone(shell.createProject("Other", format::ProjectType::novel), kLimit)->id;
   for (auto _ : state) {
     state.PauseTiming();
     platform::testing::waitUntilDone(shell.switchTo(otherId), kLimit);

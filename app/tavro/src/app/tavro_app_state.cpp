@@ -525,7 +525,7 @@ void TavroAppState::buildRouter(const std::string& startLocation) {
                                ui::plan::StepsScreenLinks{*steps_, *settings_, *editor_, *aiStarters_,
                                                           [this] { router_->go("/write"); }, router_.get()});
                          }});
-  routes.push_back(Route{"/changeset", [this](const RouteState& route) { return buildChangeset(route); }});
+  routes.push_back(Route{"/changeset", [this](RouteState& route) { return buildChangeset(route); }});
   if (audiobook_) routes.push_back(Route{"/audiobook", [this](const RouteState&) { return buildAudiobook(); }});
   routes.push_back(Route{"/workflows", [this](const RouteState&) {
                            return Gtk::make_managed<ui::plan::WorkflowsScreen>(*workflows_, router_.get());
@@ -700,7 +700,7 @@ void TavroAppState::addAiHost() {
   overlay_.set_overlay_pass_through(*aiHost_, true);
 }
 
-Gtk::Widget* TavroAppState::buildChangeset(const RouteState& route) {
+Gtk::Widget* TavroAppState::buildChangeset(RouteState& route) {
   auto openCredits = [this](Gtk::Window& parent) { openCreditsSheet(parent); };
   return ui::buildChangesetPage(
       route, ui::ChangesetPageLinks{.applier = *changesetApplier_,

@@ -41,14 +41,19 @@ std::optional<std::string> failedPath(std::exception_ptr error) {
 }
 
 // The record stored with an applied change set: its items, the hash of every
-// dirty path after applying (null for a deleted file), and the AI marks.
+// dirty path after applying (null for a deleted file), and the AI marks. The
+// items are written one at a time: a tree of 150,000 of them took hundreds
+// of megabytes for a text of a few dozen.
 std::string recordOf(const Changeset& changeset, const std::vector<const ChangesetItem*>& accepted,
                      const std::vector<std::string>& dirty, const format::FileHashes& hashes,
                      const std::map<std::string, std::set<std::string>>& aiMarks) {
-  nlohmann::ordered_json record;
-  nlohmann::ordered_json items = nlohmann::ordered_json::array();
-  for (const ChangesetItem* item : accepted) items.push_back(item->toJson());
-  record["items"] = std::move(items);
+  std::string items = "[";
+  for (const ChangesetItem* item : accepted) {
+    if (items.size() > 1) items += ',';
+    items += item->toJson().dump();
+  }
+  items += ']';
+  nlohmann::ordered_json record;  // the rest, after the items
   nlohmann::ordered_json after = nlohmann::ordered_json::object();
   for (const std::string& path : dirty) {
     auto hash = hashes.find(path);
@@ -62,7 +67,7 @@ std::string recordOf(const Changeset& changeset, const std::vector<const Changes
   nlohmann::ordered_json aiText = nlohmann::ordered_json::object();
   for (const auto& [docId, ids] : aiMarks) aiText[docId] = std::vector<std::string>(ids.begin(), ids.end());
   record["aiText"] = std::move(aiText);
-  return record.dump();
+  return "{\"items\":" + items + "," + record.dump().substr(1);
 }
 
 // The "after" map of a stored record; nothing when the record is unreadable.
@@ -116,11 +121,12 @@ std::vector<ChangesetItem> ChangesetApplier::applyOrder(std::vector<ChangesetIte
 bool ChangesetApplier::stagesEarlier(const ChangesetItem& a, const ChangesetItem& b) { return phase(a) < phase(b); }
 
 Task<AppliedChangeset> ChangesetApplier::apply(Changeset changeset, std::set<std::string> accepted) {
-  return apply(std::make_shared<const Changeset>(std::move(changeset)), std::move(accepted));
+  return apply(std::make_shared<const Changeset>(std::move(changeset)),
+               [ids = std::move(accepted)](const ChangesetItem& item) { return ids.contains(item.id); });
 }
 
-Task<AppliedChangeset> ChangesetApplier::apply(std::shared_ptr<const Changeset> changeset,
-                                               std::set<std::string> accepted, OnStaged onStaged) {
+Task<AppliedChangeset> ChangesetApplier::apply(std::shared_ptr<const Changeset> changeset, Accepted accepted,
+                                               OnStaged onStaged) {
   // A replace over a long manuscript applies tens of thousands of items: each
   // is staged where it stands in the change set, which this call holds, and
   // the work is sliced so the window never waits on it for long.
@@ -128,7 +134,7 @@ Task<AppliedChangeset> ChangesetApplier::apply(std::shared_ptr<const Changeset> 
   std::vector<const ChangesetItem*> items;
   for (const ChangesetItem& item : changeset->items) {
     if (slices.spent()) co_await slices.next();
-    if (accepted.contains(item.id)) items.push_back(&item);
+    if (accepted(item)) items.push_back(&item);
   }
   std::vector<const ChangesetItem*> order = items;
   std::stable_sort(order.begin(), order.end(),
@@ -288,6 +294,7 @@ Task<bool> ChangesetApplier::undo(std::string id) {
   turn.reset();
   if (paths.contains(kStructurePath)) co_await project_.reload();
   project_.planChanged();
+  project_.changesetUndone();
   co_return true;
 }
 

@@ -134,15 +134,31 @@ std::vector<std::string> ChangesetStage::dirtyPaths() const {
 }
 
 Task<void> ChangesetStage::stageMarks() {
-  for (const std::string& path : textPaths_.paths()) texts_.insert_or_assign(path, stagedTexts_.at(path).document());
+  // Each staged document's paragraphs move into the text to write, a long
+  // one's on a thread of its own, as it was indexed.
+  for (const std::string& path : textPaths_.paths()) {
+    StagedDocument staged = std::move(stagedTexts_.extract(path).mapped());
+    if (staged.ids().size() < kIndexedOnTheLoop) {
+      texts_.insert_or_assign(path, std::move(staged).takeDocument());
+      continue;
+    }
+    auto moving = platform::onThreadOfItsOwn(
+        "changeset-stage", [staged = std::move(staged)]() mutable { return std::move(staged).takeDocument(); });
+    texts_.insert_or_assign(path, co_await moving);
+  }
+  const std::vector<std::string> paths = textPaths_.paths();
+  if (std::none_of(paths.begin(), paths.end(), [&](const std::string& path) { return documentOfPath_.contains(path); }))
+    co_return;
+  auto reading = readMarkFiles(folder_);
+  const auto files = co_await reading;
+  // Without a marks file there is nothing to carry, nor any need of copies
+  // of the texts before and after.
+  if (std::none_of(files.begin(), files.end(), [](const auto& file) { return file.second.has_value(); })) co_return;
   std::vector<TextChange> changes;
   for (const std::string& path : textPaths_.paths()) {
     const auto document = documentOfPath_.find(path);
     if (document != documentOfPath_.end()) changes.push_back({document->second, readTexts_.at(path), texts_.at(path)});
   }
-  if (changes.empty()) co_return;
-  auto reading = readMarkFiles(folder_);
-  const auto files = co_await reading;
   markFiles_ = carriedMarkFiles(files, changes);
 }
 

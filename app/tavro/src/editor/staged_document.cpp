@@ -34,4 +34,14 @@ format::DocumentText StagedDocument::document() const {
   return format::DocumentText(std::vector<format::Paragraph>(paragraphs_.begin(), paragraphs_.end()));
 }
 
+format::DocumentText StagedDocument::takeDocument() && {
+  std::vector<format::Paragraph> paragraphs(std::make_move_iterator(paragraphs_.begin()),
+                                            std::make_move_iterator(paragraphs_.end()));
+  // Freed here, on the thread that takes a long document.
+  paragraphs_.clear();
+  byId_.clear();
+  ids_.clear();
+  return format::DocumentText(std::move(paragraphs));
+}
+
 }  // namespace tavro::editor

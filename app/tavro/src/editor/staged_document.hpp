@@ -29,6 +29,8 @@ class StagedDocument {
   const std::unordered_set<std::string>& ids() const { return ids_; }
 
   format::DocumentText document() const;
+  // The same, its paragraphs moved out rather than copied; nothing is left.
+  format::DocumentText takeDocument() &&;
 
  private:
   using Place = std::list<format::Paragraph>::iterator;

@@ -21,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 
 namespace tavro::app {
@@ -207,7 +208,9 @@ class AppStart : public ::testing::Test {
   TavroApp& start(int width = 1100, int height = 760) {
     StartOptions options;
     options.services.applicationId = kAppId;
-    options.services.environment = services::testing::fakeEnvironment({{"HOME", home()}});
+    std::map<std::string, std::string> variables = environment_;
+    variables["HOME"] = home();
+    options.services.environment = services::testing::fakeEnvironment(std::move(variables));
     options.onFailure = [this](const std::string& message) { failure_ = message; };
     if (files_) options.services.files = std::move(files_);
     options.services.speechData = speechData_;
@@ -268,6 +271,8 @@ class AppStart : public ::testing::Test {
   TempFolder folder_;
   // The dialogs the application gets, when a test sets them before start().
   std::unique_ptr<services::FileService> files_;
+  // Variables of the environment beside HOME, when a test sets them before start().
+  std::map<std::string, std::string> environment_;
   // The speech services' stand-ins, when a test sets them before start().
   std::optional<std::string> speechData_;
   std::optional<std::string> elevenLabsService_;

@@ -497,6 +497,13 @@ class ImportServiceTest : public ::testing::Test {
                            return std::make_shared<FailingBackend>(path, failing, writes);
                          });
   }
+  // The library refuses every project's change time: a failure after an
+  // import's binder is written.
+  void refuseChangeTimes() {
+    awaitTask(
+        library.database->custom("CREATE TRIGGER no_change_time BEFORE UPDATE OF last_change_at ON projects "
+                                 "BEGIN SELECT RAISE(ABORT, 'the library is locked'); END"));
+  }
   std::vector<std::string> projectFolders() {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(library.root / "projects")) {
@@ -612,6 +619,48 @@ TEST_F(ImportServiceTest, ANewProjectOfImportedTextIsNotBackedUp) {
   }
 }
 
+// A folder whose binder cannot be read once it has been written.
+class BinderUnreadableOnceWritten final : public format::LocalFsBackend {
+ public:
+  using LocalFsBackend::LocalFsBackend;
+  platform::Task<void> commitStaged(std::string stagedPath, std::string path) override {
+    const bool binder = path == format::ProjectFolder::structurePath;
+    co_await LocalFsBackend::commitStaged(std::move(stagedPath), std::move(path));
+    if (binder) written_ = true;
+  }
+  platform::Task<std::optional<format::Bytes>> read(std::string path) override {
+    if (written_ && path == format::ProjectFolder::structurePath) throw std::runtime_error("the disk went away");
+    return LocalFsBackend::read(std::move(path));
+  }
+
+ private:
+  bool written_ = false;
+};
+
+// A binder that cannot be read back after a failed import might name the
+// imported texts: none of them is deleted.
+TEST_F(ImportServiceTest, AFailureWithTheBinderUnreadableDeletesNoFile) {
+  const ProjectSummary play = library.create("Play", format::ProjectType::novel);
+  library.session->close();
+  const auto unreadable = [](const std::string& path) { return std::make_shared<BinderUnreadableOnceWritten>(path); };
+  ProjectSession session(*library.projects, unreadable);
+  awaitTask(session.open(play));
+  refuseChangeTimes();
+  const std::string texts = play.path + "/text";
+  auto files = [&] {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(texts)) names.insert(entry.path().filename());
+    return names;
+  };
+  const std::set<std::string> before = files();
+  EXPECT_ANY_THROW(awaitTask(
+      ImportService(session, *library.projects, unreadable).importIntoCurrent("Notes.md", bytesOf(kThreeChapters))));
+  const std::set<std::string> after = files();
+  EXPECT_EQ(after.size(), before.size() + 3) << "imported texts were deleted";
+  EXPECT_TRUE(std::includes(after.begin(), after.end(), before.begin(), before.end()));
+  session.close();
+}
+
 TEST_F(ImportServiceTest, FountainMakesAScreenplay) {
   ProjectSummary made = awaitTask(service().importAsNewProject(
       "Play.fountain", bytesOf("INT. HALL - DAY\n\nAnna waits.\n"), format::ProjectType::screenplay));
@@ -659,9 +708,7 @@ TEST_F(ImportServiceTest, IntoTheOpenProjectAsAFolderAtTheEndOfTheDraft) {
 // project's change time, leaves every node it names with its text.
 TEST_F(ImportServiceTest, AFailureAfterTheBinderIsWrittenKeepsTheFilesItNames) {
   library.create("Play", format::ProjectType::novel);
-  awaitTask(
-      library.database->custom("CREATE TRIGGER no_change_time BEFORE UPDATE OF last_change_at ON projects "
-                               "BEGIN SELECT RAISE(ABORT, 'the library is locked'); END"));
+  refuseChangeTimes();
   EXPECT_ANY_THROW(awaitTask(service().importIntoCurrent("Notes.md", bytesOf(kThreeChapters))));
   const format::Structure written = awaitTask(library.folder().readStructure());
   const format::BinderNode& imported = written.draft().children.back();

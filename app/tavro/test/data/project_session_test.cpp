@@ -304,6 +304,40 @@ TEST_F(ProjectSessionTest, AChangeAddingTextsWhoseBinderIsNotWrittenLeavesTheTex
   }
 }
 
+// A disk on which the binder's file lands and its write then fails, as
+// when the folder cannot be flushed after the rename.
+class BinderLandsThenFails final : public format::LocalFsBackend {
+ public:
+  using LocalFsBackend::LocalFsBackend;
+  platform::Task<void> commitStaged(std::string stagedPath, std::string path) override {
+    const bool binder = path == format::ProjectFolder::structurePath;
+    co_await LocalFsBackend::commitStaged(std::move(stagedPath), std::move(path));
+    if (binder) throw std::system_error(EIO, std::generic_category(), "Cannot flush the project folder");
+  }
+};
+
+// A new scene whose binder landed before its write failed keeps its text:
+// the binder on disk names it.
+TEST_F(ProjectSessionTest, AChangeWhoseBinderLandedBeforeItFailedKeepsTheTextsItNames) {
+  ProjectSession landing{repository,
+                         [](const std::string& folder) { return std::make_shared<BinderLandsThenFails>(folder); }};
+  BinderRepository binder{landing};
+  format::ProjectFolder onDisk(std::make_shared<format::LocalFsBackend>(summary.path));
+  auto named = [&] {
+    const Structure written = await(onDisk.readStructure());
+    std::set<std::string> files;
+    for (const BinderNode& root : written.roots()) files.merge(written.filesUnder(root.id));
+    return files;
+  };
+  const std::set<std::string> before = named();
+  await(landing.open(summary));
+  EXPECT_THROW(await(binder.createDocument(std::nullopt, *summary.lastDocId)), std::system_error);
+
+  const std::set<std::string> after = named();
+  ASSERT_EQ(after.size(), before.size() + 1) << "the binder did not land";
+  for (const std::string& file : after) EXPECT_TRUE(fs::exists(summary.path + "/" + file)) << file;
+}
+
 // On a nearly full disk, with room for the binder without what was left
 // out but not for a snapshot of it as read, no snapshot keeps the binder as
 // read: the project opens saying why, and no change of the binder, with a

@@ -147,8 +147,10 @@ TEST_F(ChangesetApplierTest, AppliesRecordsAndUndoesByteForByte) {
   EXPECT_EQ(project.files(), before);
   EXPECT_TRUE(waitUntilDone(project.folder().externalChanges()).empty()) << "the next save would keep them twice";
   EXPECT_EQ(project.rows()[0].status, "undone");
+  EXPECT_EQ(project.undone, 1) << "the project is told, for views of its texts";
   EXPECT_FALSE(waitUntilDone(applier.canUndo("0123456789")));
   EXPECT_FALSE(waitUntilDone(applier.undo("0123456789")));
+  EXPECT_EQ(project.undone, 1);
 }
 
 // A codex file another tool named otherwise ("codex/mara.md" holding

@@ -166,6 +166,7 @@ class TestProject : public ChangesetProjectPort {
     co_return std::make_unique<Turn>();
   }
   void changesetApplied(std::string requestText) override { appliedRequests.push_back(std::move(requestText)); }
+  void changesetUndone() override { ++undone; }
   Task<void> markChanged() override {
     ++changeMarks;
     if (failMarkChanged) throw std::runtime_error("the library is locked");
@@ -179,6 +180,7 @@ class TestProject : public ChangesetProjectPort {
   int reloads = 0;
   int planChanges = 0;
   int changeMarks = 0;
+  int undone = 0;  // change sets undone
   // Failures after the files are written: before the record is stored, and after.
   bool failClock = false;
   bool failMarkChanged = false;

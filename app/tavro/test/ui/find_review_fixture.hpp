@@ -93,7 +93,7 @@ class FindReviewFixture : public ::testing::Test, protected tavro::testing::Sess
                                   .currentDocId = currentDocId,
                                   .openDocument = [this](const std::string& docId) { opened.push_back(docId); }});
          }},
-        {"/changeset", [this](const platform::ui::RouteState& route) {
+        {"/changeset", [this](platform::ui::RouteState& route) {
            return buildChangesetScreen(route, ChangesetReviewServices{.applier = *applier,
                                                                       .editor = editor,
                                                                       .onReload = [this] { ++binderReloads; },

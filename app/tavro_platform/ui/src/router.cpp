@@ -39,7 +39,7 @@ Gtk::Widget* buildErrorPage(const RouteState& state) {
   return page;
 }
 
-Gtk::Widget* buildPage(const Route* route, const RouteState& state) {
+Gtk::Widget* buildPage(const Route* route, RouteState& state) {
   Gtk::Widget* page = route ? route->builder(state) : buildErrorPage(state);
   page->show();
   return page;

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace tavro::platform::ui {
 namespace {
@@ -21,6 +22,16 @@ using platform::testing::runUntilIdle;
 
 struct Note {
   std::string text;
+};
+
+// An object a page keeps, which counts its copies.
+struct Kept {
+  Kept(std::string text, int* copies) : text(std::move(text)), copies(copies) {}
+  Kept(const Kept& other) : text(other.text), copies(other.copies) { ++*copies; }
+  Kept(Kept&&) noexcept = default;
+  Kept& operator=(const Kept&) = delete;
+  std::string text;
+  int* copies;
 };
 
 // A page that counts the living pages of its key.
@@ -74,6 +85,11 @@ class RouterTest : public ::testing::Test {
                 return page("speech.page", state.queryParameter("at").value_or("(no section)"));
               }},
         Route{"/note", [this](const RouteState& state) { return page("note.page", state.requireExtra<Note>().text); }},
+        Route{"/kept",
+              [this](RouteState& state) {
+                kept.emplace(state.takeExtra<Kept>());
+                return page("kept.page", kept->text);
+              }},
     };
     auto router = std::make_unique<Router>(std::move(shell), std::move(routes), first);
     window.add(router->widget());
@@ -91,6 +107,7 @@ class RouterTest : public ::testing::Test {
   std::map<std::string, int> builds;
   std::map<std::string, int> living;
   Router* builtBy = nullptr;
+  std::optional<Kept> kept;
 };
 
 TEST(LocationTest, ParsesPathAndDecodedQuery) {
@@ -282,6 +299,17 @@ TEST_F(RouterTest, PushedPageReturnsItsResultAndBackReturnsToTheTab) {
   EXPECT_EQ(visibleText("plan.page"), "");
   EXPECT_FALSE(router->canPop());
   EXPECT_THROW(router->pop(), std::logic_error);
+}
+
+// A page that keeps the object it was pushed with takes it whole, uncopied:
+// a review's change set may hold megabytes of text.
+TEST_F(RouterTest, APageTakesTheObjectItKeepsWithoutACopy) {
+  auto router = makeRouter("/plan");
+  int copies = 0;
+  auto closed = router->push("/kept", Kept("every replaced paragraph", &copies));
+  runUntilIdle();
+  EXPECT_EQ(visibleText("kept.page"), "every replaced paragraph");
+  EXPECT_EQ(copies, 0);
 }
 
 // A page with unsaved changes stays until its guard lets it go; the

@@ -196,7 +196,7 @@ class TavroAppState {
   // "/voice" for the subject, and "My voices"; placeholders without speech services.
   Gtk::Widget* buildVoiceScreen(const audio::VoiceSubject& subject);
   Gtk::Widget* buildMyVoices();
-  Gtk::Widget* buildChangeset(const platform::ui::RouteState& route);
+  Gtk::Widget* buildChangeset(platform::ui::RouteState& route);
   void addAiHost();
   void makeDictation();
   void makeVoices();

@@ -84,6 +84,8 @@ class ProjectSession {
   platform::Stream<platform::Unit> planChanges() const { return planChanges_.stream(); }
   // The request text of each change set applied.
   platform::Stream<std::string> appliedChangesets() const { return appliedChangesets_.stream(); }
+  // Each applied change set undone: its files hold their text from before.
+  platform::Stream<platform::Unit> undoneChangesets() const { return undoneChangesets_.stream(); }
 
   // Replaces any open project once both of its files have been read. A
   // project on the local disk is opened for writing only by the process
@@ -141,6 +143,7 @@ class ProjectSession {
 
   void planChanged() { planChanges_.add(platform::Unit{}); }
   void changesetApplied(std::string requestText) { appliedChangesets_.add(std::move(requestText)); }
+  void changesetUndone() { undoneChangesets_.add(platform::Unit{}); }
 
  private:
   // The open folder and project, or NoProjectOpen.
@@ -157,6 +160,7 @@ class ProjectSession {
   platform::StreamController<std::optional<OpenProject>> changes_;
   platform::StreamController<platform::Unit> planChanges_;
   platform::StreamController<std::string> appliedChangesets_;
+  platform::StreamController<platform::Unit> undoneChangesets_;
 };
 
 }  // namespace tavro::data

@@ -36,6 +36,8 @@ class ChangesetProjectPort {
   virtual void planChanged() = 0;
   // Told the applied change set's request text.
   virtual void changesetApplied(std::string requestText) = 0;
+  // Told once an applied change set is undone.
+  virtual void changesetUndone() = 0;
   // Marks the open project changed in the library.
   virtual Task<void> markChanged() = 0;
   virtual data::DbTime now() = 0;
@@ -105,9 +107,11 @@ class ChangesetApplier {
   // How many of the accepted items have staged, of how many; told between
   // the slices of the loop the staging runs in.
   using OnStaged = std::function<void(std::size_t staged, std::size_t accepted)>;
-  // The same for a change set the caller keeps: its items are not copied.
-  Task<AppliedChangeset> apply(std::shared_ptr<const Changeset> changeset, std::set<std::string> accepted,
-                               OnStaged onStaged = {});
+  // Whether an item is accepted.
+  using Accepted = std::function<bool(const ChangesetItem& item)>;
+  // The same for a change set the caller keeps: its items are not copied,
+  // nor their ids gathered.
+  Task<AppliedChangeset> apply(std::shared_ptr<const Changeset> changeset, Accepted accepted, OnStaged onStaged = {});
   // Whether the applied change set may be undone: it is recorded as applied
   // for the open project and none of its files changed since.
   Task<bool> canUndo(std::string id);

@@ -19,6 +19,7 @@ class SessionChangesetProject : public ChangesetProjectPort {
   Task<void> reload() override { return session_.reload(); }
   void planChanged() override { session_.planChanged(); }
   void changesetApplied(std::string requestText) override { session_.changesetApplied(std::move(requestText)); }
+  void changesetUndone() override { session_.changesetUndone(); }
   Task<void> markChanged() override { return session_.repository().markChanged(projectId()); }
   data::DbTime now() override { return data::toDbTime(clock_.wallNow()); }
   Task<std::unique_ptr<Turn>> takeTurn() override {

@@ -98,7 +98,12 @@ Task<void> ChangesetReviewCubit::apply() {
       const int percent = static_cast<int>(staged * 100 / accepted);
       if (percent != state().stagedPercent) update([&](ChangesetReviewState& next) { next.stagedPercent = percent; });
     };
-    Task<editor::AppliedChangeset> applying = applier_.apply(state().changeset, state().accepted.ids(), onStaged);
+    // The accepted items as they are now, asked of each item in the
+    // applier's slices: a set of 150,000 ids held the window.
+    const auto accepted = [taken = state().accepted](const editor::ChangesetItem& item) {
+      return taken.contains(item.id);
+    };
+    Task<editor::AppliedChangeset> applying = applier_.apply(state().changeset, accepted, onStaged);
     applied = co_await applying;
   } catch (...) {
     failure = std::current_exception();

@@ -3,6 +3,7 @@
 #include "tavro/editor/find_replace_changeset.hpp"
 
 #include <tavro_format/ids.hpp>
+#include <tavro_platform/async/loop_slices.hpp>
 
 #include <set>
 
@@ -78,16 +79,26 @@ Task<void> FindReplaceCubit::search() {
   FindReplaceState done = state();
   done.searching = false;
   if (!failure) {
-    done.hits = std::move(hits);
+    done.hits = SearchHits(std::move(hits));
     done.searched = true;
   }
   emit(std::move(done));
   if (failure) std::rethrow_exception(failure);
 }
 
-editor::Changeset FindReplaceCubit::buildChangeset() const {
-  return editor::findReplaceChangeset(state().hits, format::newId(10), state().options, state().query,
-                                      state().replacement, state().scope);
+Task<editor::Changeset> FindReplaceCubit::buildChangeset() const {
+  // The state as it is now: the hits stay this call's while it runs.
+  const FindReplaceState taken = state();
+  editor::Changeset changeset =
+      editor::findReplaceShell(format::newId(10), taken.query, taken.replacement, taken.scope);
+  const editor::FindReplaceItems itemOf(taken.options, taken.query, taken.replacement);
+  changeset.items.reserve(taken.hits.size());
+  platform::LoopSlices slices;
+  for (std::size_t i = 0; i < taken.hits.size(); ++i) {
+    if (slices.spent()) co_await slices.next();
+    changeset.items.push_back(itemOf(taken.hits[i], i));
+  }
+  co_return changeset;
 }
 
 }  // namespace tavro::bloc

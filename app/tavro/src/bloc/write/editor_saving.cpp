@@ -13,6 +13,8 @@
 #include <tavro/editor/held_edits.hpp>
 #include <tavro/editor/recovery_merge.hpp>
 #include <tavro/editor/script_ops.hpp>
+#include <tavro_format/project_folder.hpp>
+#include <tavro_format/storage_backend.hpp>
 
 #include <tavro_platform/sql/sql_database.hpp>
 
@@ -278,8 +280,10 @@ platform::Task<void> EditorBloc::saveNow() {
         std::vector<editor::SpeakerSpan> speakers;
         std::vector<editor::SpokenSpan> spoken;
       };
+      // Listed by the open folder's worker, which writes them next, as it
+      // encodes the journal's entry.
       platform::Task<Marks> listing =
-          converter_.run([taken = std::move(*marksTaken)](const platform::CancellationToken&) {
+          format::computed(session_.heldFolder()->backend(), [taken = std::move(*marksTaken)] {
             return Marks{editor::DocumentTracker::speakersOf(taken), editor::DocumentTracker::spokenOf(taken)};
           });
       Marks marks = co_await listing;

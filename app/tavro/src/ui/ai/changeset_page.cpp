@@ -72,8 +72,8 @@ void ChangesetPage::showReview(editor::Changeset changeset) {
 
 ChangesetPage::~ChangesetPage() { delete screen_; }
 
-Gtk::Widget* buildChangesetPage(const platform::ui::RouteState& route, ChangesetPageLinks links) {
-  return Gtk::make_managed<ChangesetPage>(route.requireExtra<editor::Changeset>(), std::move(links), route.router);
+Gtk::Widget* buildChangesetPage(platform::ui::RouteState& route, ChangesetPageLinks links) {
+  return Gtk::make_managed<ChangesetPage>(route.takeExtra<editor::Changeset>(), std::move(links), route.router);
 }
 
 }  // namespace tavro::ui

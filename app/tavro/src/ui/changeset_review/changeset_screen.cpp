@@ -148,6 +148,26 @@ ChangesetScreen::~ChangesetScreen() {
   platform::detach(closeAndDrop(cubit_));
 }
 
+std::vector<Gtk::Widget*> ChangesetScreen::takeCards() {
+  cards_.clear();
+  if (!cardList_) return {};
+  std::vector<Gtk::Widget*> taken = cardList_->get_children();
+  for (Gtk::Widget* widget : taken) {
+    widget->reference();
+    cardList_->remove(*widget);
+  }
+  return taken;
+}
+
+Task<void> ChangesetScreen::freeInSlices(std::vector<Gtk::Widget*> taken) {
+  platform::LoopSlices slices;
+  co_await slices.next();  // none on the turn that closes the screen
+  for (Gtk::Widget* widget : taken) {
+    if (slices.spent()) co_await slices.next();
+    widget->unreference();
+  }
+}
+
 bool ChangesetScreen::allCompared() const {
   return cards_.size() == listed_ && std::all_of(cards_.begin(), cards_.end(),
                      [](const ChangesetItemCard* card) { return card->showsComparison(); });
@@ -316,6 +336,17 @@ Gtk::Widget* ChangesetScreen::bottomBar() {
 
 void ChangesetScreen::onState(const ChangesetReviewState& state) {
   const bool justApplied = state.status == ReviewStatus::applied && shownStatus_ != ReviewStatus::applied;
+  // A review that leaves once applied shows nothing of it first: its cards
+  // told one by one held the window for nothing.
+  if (justApplied && router_) {
+    shownStatus_ = state.status;
+    tellApplied(state);
+    // Later turns of the loop free the cards, taken out while the screen is whole.
+    std::vector<Gtk::Widget*> cards = takeCards();
+    leave(true);  // the screen may be gone from here on
+    platform::detach(freeInSlices(std::move(cards)));
+    return;
+  }
   showState(state);
   if (!justApplied) return;
   tellApplied(state);
@@ -367,8 +398,8 @@ void ChangesetScreen::leave(bool applied) {
   }
 }
 
-Gtk::Widget* buildChangesetScreen(const platform::ui::RouteState& route, ChangesetReviewServices services) {
-  return Gtk::make_managed<ChangesetScreen>(route.requireExtra<editor::Changeset>(), std::move(services), route.router);
+Gtk::Widget* buildChangesetScreen(platform::ui::RouteState& route, ChangesetReviewServices services) {
+  return Gtk::make_managed<ChangesetScreen>(route.takeExtra<editor::Changeset>(), std::move(services), route.router);
 }
 
 }  // namespace tavro::ui

@@ -109,6 +109,10 @@ FindScreen::FindScreen(FindScreenServices services, platform::ui::Router* router
   const auto& open = services.session.current();
   const std::string draftTitle = open ? open->structure.draft().title : "Draft";
   search_ = std::make_shared<Search>(services);
+  // An undone change set gives its files their text from before, which the
+  // hits and their excerpts no longer show.
+  undone_ = services.session.undoneChangesets().listen(
+      [this](const platform::Unit&) { run(&FindReplaceCubit::searchAgainIfCurrent); });
 
   platform::ui::setKey(*this, "find.screen");
   get_style_context()->add_class("tavro-page");
@@ -327,12 +331,18 @@ void FindScreen::openHit(const std::string& docId) {
 }
 
 void FindScreen::review() {
-  editor::Changeset changeset = search_->cubit.buildChangeset();
-  if (router_) platform::detach(reviewThenSearchAgain(router_->push("/changeset", std::move(changeset)), alive_, this));
+  if (!router_) return;
+  review_.set_sensitive(false);  // until the change set is built
+  platform::detach(reviewThenSearchAgain(search_, alive_, this));
 }
 
-Task<void> FindScreen::reviewThenSearchAgain(Task<std::any> reviewing, std::shared_ptr<bool> alive,
+Task<void> FindScreen::reviewThenSearchAgain(std::shared_ptr<Search> search, std::shared_ptr<bool> alive,
                                              FindScreen* screen) {
+  Task<editor::Changeset> building = search->cubit.buildChangeset();
+  editor::Changeset changeset = co_await building;
+  if (!*alive) co_return;
+  screen->review_.set_sensitive(true);
+  Task<std::any> reviewing = screen->router_->push("/changeset", std::move(changeset));
   const std::any result = co_await reviewing;
   const bool* applied = std::any_cast<bool>(&result);
   // Applied changes leave the hits and their excerpts out of date.

@@ -101,7 +101,7 @@ TEST_F(FindReplaceTest, ReplacementBecomesAChangeSetThatAppliesAndUndoes) {
   waitUntilDone(find.setOptions(data::SearchOptions{.caseSensitive = false, .wholeWords = true}));
   waitUntilDone(find.search());
   find.setReplacement("dog");
-  const editor::Changeset changeset = find.buildChangeset();
+  const editor::Changeset changeset = waitUntilDone(find.buildChangeset());
 
   EXPECT_EQ(changeset.id.size(), 10u);
   EXPECT_EQ(changeset.source, editor::ChangesetSource::findReplace);
@@ -184,7 +184,7 @@ TEST_F(FindReplaceInEditorTest, UnsavedTextIsFoundReplacedAndRestoredInTheOpenEd
   editor::SessionChangesetProject project(*session);
   editor::ChangesetApplier applier(*database, project);
   EditorBlocDocumentPort port(editor);
-  ChangesetReviewCubit review(applier, find.buildChangeset(), {}, port);
+  ChangesetReviewCubit review(applier, waitUntilDone(find.buildChangeset()), {}, port);
   waitUntilDone(review.apply());
   EXPECT_EQ(review.state().status, ReviewStatus::applied);
   EXPECT_TRUE(showsEventually(u"The dog sat.\nNothing here. A dog yawned.")) << "shown: " << platform::toUtf8(shown());

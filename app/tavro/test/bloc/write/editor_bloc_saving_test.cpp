@@ -361,12 +361,17 @@ const SwitchMoment switchMoments[] = {
        test.advance(EditorBloc::kAutosaveDelay);
        await(std::move(opening));
      }},
+    // The save lists the speakers while the duplicate opens, and goes on to
+    // write them once the session has it open.
     {"ASaveAboutToWriteTheSpeakers", false,
      [](EditorBlocSwitchMomentTest& test, const data::ProjectSummary& copy) {
        test.bloc.add(EditorSpeakerTagged("c0000001"));
        ASSERT_TRUE(eventually([&] { return test.bloc.state().editRevision > 0; }));
-       platform::Task<data::OpenProject> opening = test.openUntold(copy);
+       test.held->hold->on = true;
        test.advance(EditorBloc::kAutosaveDelay);
+       ASSERT_FALSE(test.held->hold->waiting.empty()) << "the speakers are not being listed";
+       platform::Task<data::OpenProject> opening = test.openUntold(copy);
+       test.held->hold->release();
        await(std::move(opening));
      }},
     {"AnAiMarkCleared", false,

@@ -30,7 +30,8 @@ class FindScreenTest : public testing::FindReviewFixture {
 };
 
 // Find, review and apply replace "cat" by "dog" in three scenes; the snack
-// bar's Undo puts every file back byte for byte.
+// bar's Undo puts every file back byte for byte, and the list shows the
+// matches again.
 TEST_F(FindScreenTest, ReplacesInThreeScenesAndUndoesByteForByte) {
   registerBundledFonts(std::filesystem::path(TAVRO_TEST_DATA_DIR) / "fonts");
   applyTheme(buildTheme(TavroThemeKind::paper));
@@ -88,6 +89,10 @@ TEST_F(FindScreenTest, ReplacesInThreeScenesAndUndoesByteForByte) {
   settleUntil([&] { return messenger.showing() == ChangesetScreen::kUndoneSnack; });
   EXPECT_EQ(messenger.showing(), ChangesetScreen::kUndoneSnack);
   EXPECT_EQ(sceneHashes(), before);
+  // And again, once the texts are as they were: the matches are back.
+  settleUntil([&] { return shows("find.count"); });
+  EXPECT_EQ(textOf("find.count"), "3 matches in 3 documents");
+  EXPECT_TRUE(shows("find.review"));
 }
 
 TEST_F(FindScreenTest, CountLineFollowsTheOptions) {
@@ -222,7 +227,8 @@ TEST_F(FindScreenTest, AListOfManyMatchingParagraphsStopsAtItsBoundAndSaysHowMan
   for (const Gtk::Label* label : labels) EXPECT_NE(label->get_text(), "Later moons") << "a header with no hit under it";
   EXPECT_EQ(textOf("find.more"), "38 more paragraphs with matches are not listed; the review holds them all.");
   EXPECT_EQ(unlistedHitsText(1), "1 more paragraph with matches is not listed; the review holds them all.");
-  EXPECT_EQ(find<FindScreen>("find.screen").cubit().buildChangeset().items.size(), kMostListedAtOnce + 38);
+  EXPECT_EQ(platform::testing::waitUntilDone(find<FindScreen>("find.screen").cubit().buildChangeset()).items.size(),
+            kMostListedAtOnce + 38);
 }
 
 TEST_F(FindScreenTest, ScopesOfferTheDraftByItsTitleAndSayWhereNothingWasFound) {

@@ -28,6 +28,8 @@ const CloseCase closeCases[] = {
     {"OnlyInTheWindow", true, true, data::JournalSafety::none, true},
     // The file written, the journal refused: saved, though not journalled.
     {"SavedNotJournalled", false, true, data::JournalSafety::none, false},
+    // The same, with a runtime folder for the crash copy.
+    {"SavedInACrashCopy", false, true, data::JournalSafety::crashCopy, false},
 };
 
 // The database's disk, made full by the test; the journal's reserve cannot
@@ -54,6 +56,11 @@ constexpr const char* kQuestion = "app.textOnlyHere";
 
 TEST_P(WriteClose, TheWindowClosesAtOnceUnlessItHoldsTheOnlyCopyOfTheText) {
   const CloseCase& c = GetParam();
+  if (c.safety == data::JournalSafety::crashCopy) {
+    const fs::path runtime = folder_ / "runtime";  // on another disk than the full one
+    fs::create_directories(runtime);
+    environment_["XDG_RUNTIME_DIR"] = runtime.string();
+  }
   TavroApp& app = start();
   TavroAppState& state = app.state();
   auto& view = openNewProject(state);
@@ -73,12 +80,15 @@ TEST_P(WriteClose, TheWindowClosesAtOnceUnlessItHoldsTheOnlyCopyOfTheText) {
   if (c.safety == data::JournalSafety::none && c.folderInTheFilesPlace) {
     waitFor("write.saveFailed");
     EXPECT_NE(labelText("write.saveFailed.text").find("Your newest text is only in this window"), std::string::npos);
-  } else if (c.safety == data::JournalSafety::none) {
+  } else if (c.safety != data::JournalSafety::journal) {
     waitFor("write.notJournalled");
     EXPECT_FALSE(shows("write.saveFailed")) << "a save that wrote the file said to have failed";
     EXPECT_EQ(labelText("write.notJournalled.text"),
-              "Saved. The recovery journal could not be written, so until each save, a moment after you stop typing, "
-              "your newest words are only in this window.");
+              "Saved. The recovery journal could not be written, so until each save, a moment after you stop typing, " +
+                  std::string(c.safety == data::JournalSafety::none
+                                  ? "your newest words are only in this window."
+                                  : "your newest words are kept in a recovery copy that survives a crash of Tavro "
+                                    "but not a restart of the computer."));
   } else {
     EXPECT_FALSE(shows("write.notJournalled"));
   }

@@ -48,6 +48,6 @@ class ChangesetPage final : public Gtk::Box {
   platform::Subscription requestStates_;
 };
 
-Gtk::Widget* buildChangesetPage(const platform::ui::RouteState& route, ChangesetPageLinks links);
+Gtk::Widget* buildChangesetPage(platform::ui::RouteState& route, ChangesetPageLinks links);
 
 }  // namespace tavro::ui

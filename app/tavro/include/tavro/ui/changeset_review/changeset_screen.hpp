@@ -98,6 +98,12 @@ class ChangesetScreen : public Gtk::Box {
   // make and lay out: the first come with the screen, the rest a slice of
   // the loop at a time, after the input and frames that came meanwhile.
   static platform::Task<void> makeCardsInSlices(std::shared_ptr<bool> alive, ChangesetScreen* screen);
+  // The cards and their headings, taken out of the screen and held.
+  std::vector<Gtk::Widget*> takeCards();
+  // Frees what takeCards took, a slice of the loop at a time: two hundred
+  // cards, with their accessible objects, held the window as long again as
+  // the rest of the screen going.
+  static platform::Task<void> freeInSlices(std::vector<Gtk::Widget*> taken);
   // Sets the comparisons of the items listed from first to end going.
   void compareListed(std::size_t first, std::size_t end);
   void showComparison(std::size_t position, ItemComparison comparison);
@@ -140,6 +146,6 @@ class ChangesetScreen : public Gtk::Box {
 };
 
 // The route's page: the change set is the route's object.
-Gtk::Widget* buildChangesetScreen(const platform::ui::RouteState& route, ChangesetReviewServices services);
+Gtk::Widget* buildChangesetScreen(platform::ui::RouteState& route, ChangesetReviewServices services);
 
 }  // namespace tavro::ui

@@ -79,7 +79,9 @@ class FindScreen : public Gtk::Box {
                                       std::function<platform::Task<void>(bloc::FindReplaceCubit&)> operation);
   void openHit(const std::string& docId);
   void review();
-  static platform::Task<void> reviewThenSearchAgain(platform::Task<std::any> reviewing, std::shared_ptr<bool> alive,
+  // Builds the change set, shows it for review, and searches again once
+  // it is applied.
+  static platform::Task<void> reviewThenSearchAgain(std::shared_ptr<Search> search, std::shared_ptr<bool> alive,
                                                     FindScreen* screen);
 
   std::shared_ptr<Search> search_;
@@ -97,6 +99,7 @@ class FindScreen : public Gtk::Box {
   Gtk::Button review_;
   bool updating_ = false;
   platform::Subscription states_;
+  platform::Subscription undone_;
 };
 
 // The route's page.

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include <sigc++/signal.h>
@@ -54,13 +55,19 @@ struct RouteState {
     }
     return *value;
   }
+  // The same object moved out, for a page that keeps it: the state is the
+  // page's own while the page is built, and the object may be large.
+  template <typename T>
+  T takeExtra() {
+    return std::move(const_cast<T&>(std::as_const(*this).requireExtra<T>()));
+  }
 };
 
 // Builds the widget of a page; the router owns and destroys it (return a
 // widget made with Gtk::make_managed). A page closed, replaced or built anew
 // is destroyed once the event that closed it has been handled, so work the
 // page still awaits must not come back to it unguarded.
-using PageBuilder = std::function<Gtk::Widget*(const RouteState&)>;
+using PageBuilder = std::function<Gtk::Widget*(RouteState&)>;
 
 struct Route {
   std::string path;
