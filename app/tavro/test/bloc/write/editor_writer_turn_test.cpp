@@ -51,7 +51,7 @@ class WriterTurnTest : public ::testing::Test, protected tavro::testing::Session
     find.setReplacement("WORDS");
     waitUntilDone(find.search());
     review = std::make_unique<ChangesetReviewCubit>(
-        applier, find.buildChangeset(), [] {}, port,
+        applier, waitUntilDone(find.buildChangeset()), [] {}, port,
         [this](editor::AppliedChangeset) -> Task<void> {
           typeBetween();
           co_return;
