@@ -651,21 +651,41 @@ std::vector<std::string> textFiles(const LibraryProject& library) {
   return names;
 }
 
+// A project of one scene, open at it, on a disk of its own that a journey
+// fills while it is open, with its text files and structure file as they
+// were before.
+struct SceneOnASmallDisk {
+  ScratchHome home;
+  LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
+  std::string scene = openAtItsOneScene(library);
+  std::string structure = library.projectFolder + "/structure.json";
+  std::optional<std::string> asWritten = readFile(structure);
+  std::vector<std::string> texts = textFiles(library);
+  SmallDisk disk{library.projectFolder};
+
+  // Nothing the program wrote was left on the disk.
+  void expectNoFileLeft() {
+    EXPECT_EQ(textFiles(library), texts) << "a text file no scene names";
+    EXPECT_TRUE(readFile(structure) == asWritten) << "the structure file changed";
+  }
+
+ private:
+  static std::string openAtItsOneScene(const LibraryProject& library) {
+    const std::string scene = fillDraft(library, 1, 1).front();
+    // No record of what Tavro wrote, so no snapshot of an outside change is taken first.
+    fs::remove(library.projectFolder + "/.tavro/local/written.json");
+    resumeAt(library, scene);
+    return scene;
+  }
+};
+
 // The project's disk fills while it is open: a new scene from Contents,
 // whose snapshot cannot be taken, is refused with a sentence that says why,
 // and leaves no text file behind and the structure file as it was.
 TEST(HostileFilesJourney, ANewSceneOnAFullDiskSaysWhyAndLeavesNoFile) {
-  ScratchHome home;
-  const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
-  const std::string scene = fillDraft(library, 1, 1).front();
-  // No record of what Tavro wrote, so no snapshot of an outside change is taken first.
-  fs::remove(library.projectFolder + "/.tavro/local/written.json");
-  resumeAt(library, scene);
-  const std::string structure = library.projectFolder + "/structure.json";
-  const std::optional<std::string> asWritten = readFile(structure);
-  const std::vector<std::string> texts = textFiles(library);
-  SmallDisk disk(library.projectFolder);
-  if (!disk.mounted()) GTEST_SKIP() << "no disk of its own can be mounted here";
+  SceneOnASmallDisk fixture;
+  if (!fixture.disk.mounted()) GTEST_SKIP() << "no disk of its own can be mounted here";
+  auto& [home, library, scene, structure, asWritten, texts, disk] = fixture;
 
   Program program(home);
   program.activate();
@@ -681,8 +701,7 @@ TEST(HostileFilesJourney, ANewSceneOnAFullDiskSaysWhyAndLeavesNoFile) {
                "Couldn't change the binder: the disk is full.";
       },
       "the sentence saying why the new scene was not made");
-  EXPECT_EQ(textFiles(library), texts) << "a text file no scene names";
-  EXPECT_TRUE(readFile(structure) == asWritten) << "the structure file changed";
+  fixture.expectNoFileLeft();
   disk.empty();
   EXPECT_EQ(program.close(), 0);
 }
@@ -691,16 +710,9 @@ TEST(HostileFilesJourney, ANewSceneOnAFullDiskSaysWhyAndLeavesNoFile) {
 // nothing and said nothing. It says why in Write, and leaves the scene open
 // as it was, no text file behind and the structure file as it was.
 TEST(HostileFilesJourney, ASplitAtTheCursorOnAFullDiskSaysWhyAndLeavesNoFile) {
-  ScratchHome home;
-  const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
-  const std::string scene = fillDraft(library, 1, 1).front();
-  fs::remove(library.projectFolder + "/.tavro/local/written.json");
-  resumeAt(library, scene);
-  const std::string structure = library.projectFolder + "/structure.json";
-  const std::optional<std::string> asWritten = readFile(structure);
-  const std::vector<std::string> texts = textFiles(library);
-  SmallDisk disk(library.projectFolder);
-  if (!disk.mounted()) GTEST_SKIP() << "no disk of its own can be mounted here";
+  SceneOnASmallDisk fixture;
+  if (!fixture.disk.mounted()) GTEST_SKIP() << "no disk of its own can be mounted here";
+  auto& [home, library, scene, structure, asWritten, texts, disk] = fixture;
 
   Program program(home);
   program.activate();
@@ -719,8 +731,7 @@ TEST(HostileFilesJourney, ASplitAtTheCursorOnAFullDiskSaysWhyAndLeavesNoFile) {
       "the sentence saying why the scene was not split");
   EXPECT_EQ(program.waitFor(Query::byIdPrefix("doc-")).id(), editor.id());
   EXPECT_EQ(editor.text(), text);
-  EXPECT_EQ(textFiles(library), texts) << "a text file no scene names";
-  EXPECT_TRUE(readFile(structure) == asWritten) << "the structure file changed";
+  fixture.expectNoFileLeft();
   disk.empty();
   EXPECT_EQ(program.close(), 0);
 }
