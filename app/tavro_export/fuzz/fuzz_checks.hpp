@@ -65,7 +65,9 @@ inline ExportManuscript manuscriptOf(const std::vector<ImportedDocument>& docume
   manuscript.title = u"Fuzz";
   for (const ImportedDocument& document : documents) {
     ExportDocument written{document.title, false, 0, {}};
-    if (titlesAsHeadings) written.blocks.push_back(HeadingBlock{document.level, document.title});
+    if (titlesAsHeadings) {
+      written.blocks.push_back(HeadingBlock{document.level, document.title, {}, /*titlesDocument=*/true});
+    }
     written.blocks.insert(written.blocks.end(), document.blocks.begin(), document.blocks.end());
     manuscript.documents.push_back(std::move(written));
   }
