@@ -22,7 +22,7 @@ struct ParagraphRun {
     std::string_view piece;
 };
 
-constexpr std::array<ParagraphRun, 10> paragraph_runs{{
+constexpr std::array<ParagraphRun, 12> paragraph_runs{{
     {"pl", "."},
     {"ro", "."},
     {"ta", "."},
@@ -33,6 +33,8 @@ constexpr std::array<ParagraphRun, 10> paragraph_runs{{
     {"it", "12:30 "},
     {"uk", "12:30 "},
     {"tr", "12:30 "},
+    {"bg", "-1"},
+    {"bg", "1.1"},
 }};
 
 // The piece repeated to length characters, without a space at the end.
