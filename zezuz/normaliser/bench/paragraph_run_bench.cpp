@@ -22,7 +22,7 @@ struct ParagraphRun {
     std::string_view piece;
 };
 
-constexpr std::array<ParagraphRun, 12> paragraph_runs{{
+constexpr std::array<ParagraphRun, 16> paragraph_runs{{
     {"pl", "."},
     {"ro", "."},
     {"ta", "."},
@@ -35,6 +35,10 @@ constexpr std::array<ParagraphRun, 12> paragraph_runs{{
     {"tr", "12:30 "},
     {"bg", "-1"},
     {"bg", "1.1"},
+    {"ro", "-1"},
+    {"ro", "1.1"},
+    {"ro", "1/1"},
+    {"ro", "1,1"},
 }};
 
 // The piece repeated to length characters, without a space at the end.
