@@ -22,7 +22,7 @@ struct ParagraphRun {
     std::string_view piece;
 };
 
-constexpr std::array<ParagraphRun, 16> paragraph_runs{{
+constexpr std::array<ParagraphRun, 18> paragraph_runs{{
     {"pl", "."},
     {"ro", "."},
     {"ta", "."},
@@ -39,6 +39,8 @@ constexpr std::array<ParagraphRun, 16> paragraph_runs{{
     {"ro", "1.1"},
     {"ro", "1/1"},
     {"ro", "1,1"},
+    {"es", "."},
+    {"es", "-1"},
 }};
 
 // The piece repeated to length characters, without a space at the end.
