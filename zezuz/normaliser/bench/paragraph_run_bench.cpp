@@ -22,7 +22,7 @@ struct ParagraphRun {
     std::string_view piece;
 };
 
-constexpr std::array<ParagraphRun, 18> paragraph_runs{{
+constexpr std::array<ParagraphRun, 19> paragraph_runs{{
     {"pl", "."},
     {"ro", "."},
     {"ta", "."},
@@ -41,6 +41,7 @@ constexpr std::array<ParagraphRun, 18> paragraph_runs{{
     {"ro", "1,1"},
     {"es", "."},
     {"es", "-1"},
+    {"sk", "."},
 }};
 
 // The piece repeated to length characters, without a space at the end.

@@ -20,18 +20,19 @@ inline constexpr std::size_t longest_mark_run = 64;
 // tagger for the text it reads: the starts inside one long run then find it
 // at once, where each walked the run again.
 struct MarkRunAhead {
+    const CharSet* marks = nullptr;
     const char32_t* text = nullptr;
     std::size_t size = 0;
     std::size_t from = 0;
     std::size_t end = 0;
-    void clear() { text = nullptr; }
+    void clear() { marks = nullptr; }
 };
 
 class MarkRun {
 public:
     // in_words: marks a word of the language holds (apostrophes), which
-    // end no run of marks. kept: the tagger's record of the last run ahead,
-    // for its own text and marks only.
+    // end no run of marks. kept: the tagger's record of the last run ahead
+    // in the text it reads.
     explicit MarkRun(const CharSet& marks, std::u32string_view in_words = {}, MarkRunAhead* kept = nullptr)
         : marks_(marks), in_words_(in_words), kept_(kept)
     {
@@ -68,8 +69,8 @@ private:
     // inside the run.
     std::size_t run_ahead_end(std::span<const char32_t> chars, std::size_t end)
     {
-        if (kept_ != nullptr && kept_->text == chars.data() && kept_->size == chars.size() && kept_->from <= end &&
-            end < kept_->end)
+        if (kept_ != nullptr && kept_->marks == &marks_ && kept_->text == chars.data() && kept_->size == chars.size() &&
+            kept_->from <= end && end < kept_->end)
             return kept_->end;
         // A character like the one before it is a mark too: a run of one
         // mark is walked without asking the set at each character.
@@ -77,7 +78,7 @@ private:
         while (ahead < chars.size() && (chars[ahead] == chars[ahead - 1] || is_mark(chars[ahead])))
             ++ahead;
         if (kept_ != nullptr)
-            *kept_ = {chars.data(), chars.size(), end, ahead};
+            *kept_ = {&marks_, chars.data(), chars.size(), end, ahead};
         return ahead;
     }
 

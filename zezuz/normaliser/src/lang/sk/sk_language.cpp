@@ -7,6 +7,7 @@
 #include "lang/common/reading_sink.h"
 #include "lang/common/span_white.h"
 #include "lang/common/verbalizers.h"
+#include "lang/common/word_start.h"
 #include "lang/sk/classes.h"
 #include "lang/sk/tables.h"
 #include "make_language.h"
@@ -81,7 +82,7 @@ std::size_t digit_reach(std::span<const char32_t> chars, std::size_t p, std::siz
     std::size_t k = p;
     while (k < n) {
         if (!is_span_white(chars[k])) {
-            ++k;
+            k = std::min(n, word_run_end(chars, k));
             continue;
         }
         const std::size_t w = k;
@@ -108,9 +109,7 @@ std::size_t digit_reach(std::span<const char32_t> chars, std::size_t p, std::siz
 std::size_t word_reach(std::span<const char32_t> chars, std::size_t p)
 {
     const std::size_t n = chars.size();
-    std::size_t w = p;
-    while (w < n && !is_span_white(chars[w]))
-        ++w;
+    const std::size_t w = word_run_end(chars, p);
     const char32_t c0 = chars[p];
     const bool starts_word = is_letter_any_script(c0) || (c0 >= 0x80 && is_numeric(c0)) ||
                              word_start_symbols.find(c0) != std::u32string_view::npos;
@@ -191,6 +190,9 @@ void propose_plain_words_past_run(const SpanMatcher& matcher, MarkRun& marks, st
     }
 }
 
+// The run without a digit at a start: whether its reach holds one.
+struct NoDigitRun : KeptRun {};
+
 LanguageDescription describe_sk()
 {
     LanguageDescription sk("sk", {2, 0}, basic_verbalize_token);
@@ -222,9 +224,7 @@ void SkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
     }
     // Spans that hold whitespace end after sk_longest_spaced_span, so the
     // reach is looked for no further.
-    std::size_t first_white = pos;
-    while (first_white < n && !is_span_white(chars[first_white]))
-        ++first_white;
+    const std::size_t first_white = word_run_end(chars, pos);
     const std::size_t limit = std::min(n, std::max(first_white, pos + sk_longest_spaced_span));
     const std::size_t reach = std::min(
         limit, is_ascii_digit(chars[pos]) ? digit_reach(chars, pos, limit) : word_reach(chars, pos));
@@ -237,12 +237,12 @@ void SkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
                        static_cast<std::int32_t>(class_plain_word) * 1000});
         return;
     }
-    const bool digit_in_reach = std::any_of(chars.begin() + static_cast<std::ptrdiff_t>(pos),
-                                            chars.begin() + static_cast<std::ptrdiff_t>(reach), is_ascii_digit);
+    const bool digit_in_reach = kept_run_end<NoDigitRun>(chars, pos, [](char32_t c) { return !is_ascii_digit(c); }) < reach;
     auto span = call_scratch<SkSpanText>();
     SpanFeatures features;
     bool spaced = false;
-    MarkRun marks(matcher_.members());
+    auto ahead = text_scratch<MarkRunAhead>(pos);
+    MarkRun marks(matcher_.members(), {}, &*ahead);
     // One scope for every span end: the flag is set once per position.
     const ReadingModeScope only_proposing(true, std::nullopt, 0);
     for (std::size_t e = pos + 1; e <= reach; ++e) {
