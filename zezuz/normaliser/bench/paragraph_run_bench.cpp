@@ -22,7 +22,7 @@ struct ParagraphRun {
     std::string_view piece;
 };
 
-constexpr std::array<ParagraphRun, 19> paragraph_runs{{
+constexpr std::array<ParagraphRun, 20> paragraph_runs{{
     {"pl", "."},
     {"ro", "."},
     {"ta", "."},
@@ -42,6 +42,7 @@ constexpr std::array<ParagraphRun, 19> paragraph_runs{{
     {"es", "."},
     {"es", "-1"},
     {"sk", "."},
+    {"fr", "-1"},
 }};
 
 // The piece repeated to length characters, without a space at the end.
