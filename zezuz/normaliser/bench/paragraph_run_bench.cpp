@@ -22,7 +22,7 @@ struct ParagraphRun {
     std::string_view piece;
 };
 
-constexpr std::array<ParagraphRun, 20> paragraph_runs{{
+constexpr std::array<ParagraphRun, 21> paragraph_runs{{
     {"pl", "."},
     {"ro", "."},
     {"ta", "."},
@@ -43,6 +43,7 @@ constexpr std::array<ParagraphRun, 20> paragraph_runs{{
     {"es", "-1"},
     {"sk", "."},
     {"fr", "-1"},
+    {"ur", "1,1"},
 }};
 
 // The piece repeated to length characters, without a space at the end.

@@ -22,9 +22,10 @@ struct KeptRun {
     std::size_t end = 0;
 };
 
-// The first character at or after pos that holds() refuses, or the text's
-// end. Kept, so that the starts after each character of one long run find
-// it at once, where each walked to the run's end.
+// The first place at or after pos that holds(place) refuses, or the
+// text's end; what holds says of a place may not depend on pos. Kept, so
+// that the starts after each character of one long run find it at once,
+// where each walked to the run's end.
 template <class Record, class Holds>
 std::size_t kept_run_end(std::span<const char32_t> chars, std::size_t pos, Holds&& holds)
 {
@@ -32,7 +33,7 @@ std::size_t kept_run_end(std::span<const char32_t> chars, std::size_t pos, Holds
     if (known->text == chars.data() && known->size == chars.size() && known->from <= pos && pos < known->end)
         return known->end;
     std::size_t end = pos;
-    while (end < chars.size() && holds(chars[end]))
+    while (end < chars.size() && holds(end))
         ++end;
     static_cast<KeptRun&>(*known) = {chars.data(), chars.size(), pos, end};
     return end;
@@ -43,7 +44,7 @@ struct WordRunEnd : KeptRun {};
 // The first span white space at or after pos, or the text's end.
 inline std::size_t word_run_end(std::span<const char32_t> chars, std::size_t pos)
 {
-    return kept_run_end<WordRunEnd>(chars, pos, [](char32_t c) { return !is_span_white(c); });
+    return kept_run_end<WordRunEnd>(chars, pos, [&](std::size_t at) { return !is_span_white(chars[at]); });
 }
 
 // The end of the word that starts at pos: the first span white space after

@@ -237,7 +237,7 @@ void SkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
                        static_cast<std::int32_t>(class_plain_word) * 1000});
         return;
     }
-    const bool digit_in_reach = kept_run_end<NoDigitRun>(chars, pos, [](char32_t c) { return !is_ascii_digit(c); }) < reach;
+    const bool digit_in_reach = kept_run_end<NoDigitRun>(chars, pos, [&](std::size_t at) { return !is_ascii_digit(chars[at]); }) < reach;
     auto span = call_scratch<SkSpanText>();
     SpanFeatures features;
     bool spaced = false;

@@ -97,7 +97,8 @@ private:
         const std::size_t white = word_run_end(chars_, p);
         if (white == chars_.size() || chars_[white] != U' ')
             return false;
-        return kept_run_end<ChainCharsRun>(chars_, p, [](char32_t c) {
+        return kept_run_end<ChainCharsRun>(chars_, p, [this](std::size_t at) {
+                   const char32_t c = chars_[at];
                    return is_ascii_digit(c) || c == U'-' || c == U'/' || c == U'l' || c == U'e' || c == U's' ||
                           c == U'L';
                }) >= white;
