@@ -22,7 +22,7 @@ struct ParagraphRun {
     std::string_view piece;
 };
 
-constexpr std::array<ParagraphRun, 21> paragraph_runs{{
+constexpr std::array<ParagraphRun, 22> paragraph_runs{{
     {"pl", "."},
     {"ro", "."},
     {"ta", "."},
@@ -44,6 +44,7 @@ constexpr std::array<ParagraphRun, 21> paragraph_runs{{
     {"sk", "."},
     {"fr", "-1"},
     {"ur", "1,1"},
+    {"nb", "."},
 }};
 
 // The piece repeated to length characters, without a space at the end.
