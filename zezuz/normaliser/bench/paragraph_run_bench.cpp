@@ -22,7 +22,7 @@ struct ParagraphRun {
     std::string_view piece;
 };
 
-constexpr std::array<ParagraphRun, 22> paragraph_runs{{
+constexpr std::array<ParagraphRun, 23> paragraph_runs{{
     {"pl", "."},
     {"ro", "."},
     {"ta", "."},
@@ -45,6 +45,7 @@ constexpr std::array<ParagraphRun, 22> paragraph_runs{{
     {"fr", "-1"},
     {"ur", "1,1"},
     {"nb", "."},
+    {"sk", "-1"},
 }};
 
 // The piece repeated to length characters, without a space at the end.

@@ -241,6 +241,10 @@ void SkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
     auto span = call_scratch<SkSpanText>();
     SpanFeatures features;
     bool spaced = false;
+    // Whether the span holds ASCII digits and "-" alone, and in how many
+    // groups of digits.
+    bool digits_and_dashes = true;
+    std::size_t digit_groups = 0;
     auto ahead = text_scratch<MarkRunAhead>(pos);
     MarkRun marks(matcher_.members(), {}, &*ahead);
     // One scope for every span end: the flag is set once per position.
@@ -256,6 +260,8 @@ void SkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
         }
         append_utf8(span->text, c);
         features.fold(c);
+        digits_and_dashes = digits_and_dashes && (is_ascii_digit(c) || c == '-');
+        digit_groups += is_ascii_digit(c) && (e - 1 == pos || !is_ascii_digit(chars[e - 2])) ? 1 : 0;
         if (digit_in_reach)
             add_currency_bits(features, span->text);
         if (is_span_white(c) && chars[pos] != '+')
@@ -263,7 +269,10 @@ void SkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
         if (e < n && !is_boundary(matcher_, chars[e]) && chars[e] != '<')
             continue;
         CandidateSink sink(static_cast<std::uint32_t>(pos), static_cast<std::uint32_t>(e), out, cache->entries);
-        sk_propose_for_span(span->text, features, sink);
+        if (digits_and_dashes && digit_groups > sk_most_dashed_groups_read && is_ascii_digit(c))
+            sk_push_plain_word(sink);
+        else
+            sk_propose_for_span(span->text, features, sink);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "lang/sk/number.h"
 #include "registry.h"
 #include "text_scratch.h"
+#include "text/utf8.h"
 #include "wrapper/normalise.h"
 
 #include "support/reader_cases.h"
@@ -18,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <random>
 
 namespace tavro::normaliser::sk {
 namespace {
@@ -381,6 +384,51 @@ TEST(SlovakTagger, AFaultStaysInItsSentence)
     { auto emptied = text_scratch<SkCandidateCache>(0); }
     sk_tagger().render(std::span<const char32_t>(chars.data(), chars.size()), 0, stale);
     EXPECT_EQ(stale.text, "");
+}
+
+// The tagger offers a span of more groups of digits apart by "-" as a plain
+// word without asking the readers: they must read none, and read a
+// telephone number of as many groups as the bound.
+TEST(SlovakReaders, ReadNoMoreGroupsApartByDashesThanATelephoneNumber)
+{
+    const ReadingModeScope only_proposing(true, std::nullopt, 0);
+    const auto classes_of = [](const std::string& text) {
+        SpanFeatures features;
+        for (const char c : text)
+            features.fold(static_cast<unsigned char>(c));
+        std::vector<SpanCandidate> out;
+        std::vector<CacheEntry> cache;
+        CandidateSink sink(0, static_cast<std::uint32_t>(text.size()), out, cache);
+        sk_propose_for_span(text, features, sink);
+        std::vector<std::int32_t> classes;
+        for (const SpanCandidate& candidate : out)
+            classes.push_back(candidate.rank / 1000);
+        return classes;
+    };
+    const std::vector<std::int32_t> telephone{class_telephone, class_plain_word};
+    EXPECT_EQ(classes_of("0-9-1-2-3-4-5-6-7-8"), telephone);
+    // The tagger still asks the readers about a span of so many groups.
+    const CodePoints chars = to_code_points("0-9-1-2-3-4-5-6-7-8");
+    std::vector<SpanCandidate> whole;
+    sk_tagger().propose(chars, 0, whole);
+    EXPECT_TRUE(std::any_of(whole.begin(), whole.end(), [&](const SpanCandidate& c) {
+        return c.end == chars.size() && c.rank / 1000 == class_telephone;
+    }));
+    const std::vector<std::int32_t> plain_word{class_plain_word};
+    std::mt19937 random(186);
+    for (int text = 0; text < 400; ++text) {
+        const std::size_t groups =
+            sk_most_dashed_groups_read + 1 + std::uniform_int_distribution<std::size_t>(0, 6)(random);
+        std::string written = text % 3 == 0 ? "-" : "";
+        for (std::size_t g = 0; g < groups; ++g) {
+            if (g > 0)
+                written += std::string(std::uniform_int_distribution<std::size_t>(1, 2)(random), '-');
+            const std::size_t digits = std::uniform_int_distribution<std::size_t>(1, text % 2 == 0 ? 1 : 4)(random);
+            for (std::size_t d = 0; d < digits; ++d)
+                written += static_cast<char>('0' + std::uniform_int_distribution<int>(0, 9)(random));
+        }
+        EXPECT_EQ(classes_of(written), plain_word) << written;
+    }
 }
 
 } // namespace
