@@ -190,6 +190,43 @@ void propose_plain_words_past_run(const SpanMatcher& matcher, MarkRun& marks, st
     }
 }
 
+// Whether a span of digits and commas is a list of numbers, kept as it
+// grows: each piece apart by commas reads as a number ("0", or one to
+// twelve digits after its leading zeros).
+class NumberList {
+public:
+    void add(char32_t c)
+    {
+        if (c == ',') {
+            commas_ = true;
+            pieces_read_ = pieces_read_ && piece_read();
+            piece_ = {};
+            return;
+        }
+        ++piece_.length;
+        if (piece_.digits == 0 && c == '0')
+            ++piece_.zeros;
+        else
+            ++piece_.digits;
+    }
+    bool has_commas() const { return commas_; }
+    bool read() const { return pieces_read_ && piece_read(); }
+
+private:
+    struct Piece {
+        std::size_t length = 0;
+        std::size_t zeros = 0;  // leading
+        std::size_t digits = 0; // after them
+    };
+    bool piece_read() const
+    {
+        return (piece_.length == 1 && piece_.zeros == 1) || (piece_.digits >= 1 && piece_.digits <= 12);
+    }
+    Piece piece_;
+    bool commas_ = false;
+    bool pieces_read_ = true;
+};
+
 // The run without a digit at a start: whether its reach holds one.
 struct NoDigitRun : KeptRun {};
 
@@ -245,6 +282,8 @@ void SkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
     // groups of digits.
     bool digits_and_dashes = true;
     std::size_t digit_groups = 0;
+    bool digits_and_commas = true;
+    NumberList list;
     auto ahead = text_scratch<MarkRunAhead>(pos);
     MarkRun marks(matcher_.members(), {}, &*ahead);
     // One scope for every span end: the flag is set once per position.
@@ -261,6 +300,9 @@ void SkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
         append_utf8(span->text, c);
         features.fold(c);
         digits_and_dashes = digits_and_dashes && (is_ascii_digit(c) || c == '-');
+        digits_and_commas = digits_and_commas && (is_ascii_digit(c) || c == ',');
+        if (digits_and_commas)
+            list.add(c);
         digit_groups += is_ascii_digit(c) && (e - 1 == pos || !is_ascii_digit(chars[e - 2])) ? 1 : 0;
         if (digit_in_reach)
             add_currency_bits(features, span->text);
@@ -271,6 +313,8 @@ void SkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
         CandidateSink sink(static_cast<std::uint32_t>(pos), static_cast<std::uint32_t>(e), out, cache->entries);
         if (digits_and_dashes && digit_groups > sk_most_dashed_groups_read && is_ascii_digit(c))
             sk_push_plain_word(sink);
+        else if (digits_and_commas && list.has_commas() && e - pos > sk_longest_decimal && is_ascii_digit(c))
+            sk_propose_number_list(list.read(), sink);
         else
             sk_propose_for_span(span->text, features, sink);
     }
