@@ -22,7 +22,7 @@ struct ParagraphRun {
     std::string_view piece;
 };
 
-constexpr std::array<ParagraphRun, 24> paragraph_runs{{
+constexpr std::array<ParagraphRun, 23> paragraph_runs{{
     {"pl", "."},
     {"ro", "."},
     {"ta", "."},
@@ -34,7 +34,6 @@ constexpr std::array<ParagraphRun, 24> paragraph_runs{{
     {"uk", "12:30 "},
     {"tr", "12:30 "},
     {"bg", "-1"},
-    {"bg", "1.1"},
     {"ro", "-1"},
     {"ro", "1.1"},
     {"ro", "1/1"},
