@@ -22,7 +22,7 @@ struct ParagraphRun {
     std::string_view piece;
 };
 
-constexpr std::array<ParagraphRun, 10> paragraph_runs{{
+constexpr std::array<ParagraphRun, 23> paragraph_runs{{
     {"pl", "."},
     {"ro", "."},
     {"ta", "."},
@@ -33,6 +33,19 @@ constexpr std::array<ParagraphRun, 10> paragraph_runs{{
     {"it", "12:30 "},
     {"uk", "12:30 "},
     {"tr", "12:30 "},
+    {"bg", "-1"},
+    {"ro", "-1"},
+    {"ro", "1.1"},
+    {"ro", "1/1"},
+    {"ro", "1,1"},
+    {"es", "."},
+    {"es", "-1"},
+    {"sk", "."},
+    {"fr", "-1"},
+    {"ur", "1,1"},
+    {"nb", "."},
+    {"sk", "-1"},
+    {"sk", "1,1"},
 }};
 
 // The piece repeated to length characters, without a space at the end.

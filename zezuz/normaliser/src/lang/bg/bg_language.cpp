@@ -278,7 +278,8 @@ void run_readers(const std::string& span, const SpanState& state, std::uint32_t 
     if (!state.has_digit && may_be_title(state.first))
         bg_add_readings(bg_roman_readers(span, state.before_final_stop), 1.02, bg_kind::roman, end, out);
     // Every date has a mark, a dash, a month or a year word besides its digits and spaces.
-    if (state.has_digit && !state.has_colon && state.date_separators && state.date_chars && !state.digits_and_spaces)
+    if (state.has_digit && !state.has_colon && state.date_separators && state.date_chars && !state.digits_and_spaces &&
+        state.length <= bg_longest_date())
         bg_add_readings(bg_date_readers(span), 1.03, bg_kind::date, end, out);
     // "5 г. захар", "200 г. брашно": grams, where "през 200 г." is a year.
     if (out.size() > from && short_number_and_g(span)) {
@@ -342,7 +343,8 @@ void run_readers(const std::string& span, const SpanState& state, std::uint32_t 
     }
     if (lightest(out, from) < 2120000)
         return;
-    if (state.has_digit && bg_cardinal_gate(span, state.first, state.cardinal_chars))
+    if (state.has_digit && state.length <= bg_longest_cardinal &&
+        bg_cardinal_gate(span, state.first, state.cardinal_chars))
         bg_add_readings(bg_cardinal_readers(span, end, out), 1.12, bg_kind::cardinal, end, out);
     if (!state.has_space && lightest(out, from) >= bg_plain_word_weight)
         plain_word(end, out);

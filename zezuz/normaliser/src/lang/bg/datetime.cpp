@@ -235,6 +235,17 @@ bool bg_is_date_character(char32_t c)
     return std::binary_search(chars.get().begin(), chars.get().end(), c);
 }
 
+std::size_t bg_longest_date()
+{
+    static const BuiltOnce<std::size_t> longest([] {
+        std::size_t era = 0;
+        for (const TsvRow& row : era_rows())
+            era = std::max(era, to_code_points(row[0]).size());
+        return std::max<std::size_t>(24, 16 + era);
+    });
+    return longest.get();
+}
+
 BgReadings bg_date_readers(std::string_view span)
 {
     BgReadings readings;
@@ -260,7 +271,10 @@ BgReadings bg_date_readers(std::string_view span)
     if (bg_has_dash(range))
         bg_for_each_dash(range, [&readings, year_noun](std::string_view before, std::string_view after) {
         // A range of years starts with a year of three or four digits:
-        // "5-10" counts, "1990-1995" is years.
+        // "5-10" counts, "1990-1995" is years. With the one space a year
+        // may keep before its dash, no longer start is a year.
+        if (before.size() > 5)
+            return;
         if (std::count_if(before.begin(), before.end(), [](char c) { return c >= '0' && c <= '9'; }) < 3)
             return;
         auto from = year_words(drop_one_trailing_space(before));

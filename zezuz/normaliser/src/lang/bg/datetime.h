@@ -18,6 +18,10 @@ std::optional<BgTimeWords> bg_time_words(std::string_view text);
 bool bg_is_date_character(char32_t c);
 
 BgReadings bg_date_readers(std::string_view span);
+// No date reader reads a span of more characters: a day, a month's name and
+// a year with "година" (24), or a number of four groups, a space and the
+// longest era form.
+std::size_t bg_longest_date();
 // A plain clock time gets lazy candidates only; anything else is read.
 void bg_time_readers(std::string_view span, std::uint32_t end, std::vector<SpanCandidate>& out);
 // The words of a lazy time candidate; none leaves it empty.

@@ -27,6 +27,9 @@ std::optional<std::string> bg_digit_words(std::string_view digits);
 // The cardinal readers of one span. Lazy candidates go straight to out;
 // the readings are returned for the tagger to turn into candidates.
 BgReadings bg_cardinal_readers(std::string_view span, std::uint32_t end, std::vector<SpanCandidate>& out);
+// No cardinal reader reads a span of more characters: a range of two
+// numbers of four groups with a space on each side of its dash.
+inline constexpr std::size_t bg_longest_cardinal = 33;
 // Whether the span's characters let the cardinal readers run.
 bool bg_cardinal_gate(std::string_view span, char32_t first, bool non_digits_allowed);
 // The words of a lazy cardinal candidate; none leaves it empty.

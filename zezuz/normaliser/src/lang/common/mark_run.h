@@ -16,11 +16,27 @@ namespace tavro::normaliser {
 // of dashes or full stops in it).
 inline constexpr std::size_t longest_mark_run = 64;
 
+// Where a run of marks ahead of an end was last found to end, kept by a
+// tagger for the text it reads: the starts inside one long run then find it
+// at once, where each walked the run again.
+struct MarkRunAhead {
+    const CharSet* marks = nullptr;
+    const char32_t* text = nullptr;
+    std::size_t size = 0;
+    std::size_t from = 0;
+    std::size_t end = 0;
+    void clear() { marks = nullptr; }
+};
+
 class MarkRun {
 public:
     // in_words: marks a word of the language holds (apostrophes), which
-    // end no run of marks.
-    explicit MarkRun(const CharSet& marks, std::u32string_view in_words = {}) : marks_(marks), in_words_(in_words) {}
+    // end no run of marks. kept: the tagger's record of the last run ahead
+    // in the text it reads.
+    explicit MarkRun(const CharSet& marks, std::u32string_view in_words = {}, MarkRunAhead* kept = nullptr)
+        : marks_(marks), in_words_(in_words), kept_(kept)
+    {
+    }
 
     // Takes the span's next character: false from the first run of marks
     // longer than any reading holds on, for the span and every longer one.
@@ -40,14 +56,8 @@ public:
     {
         if (end >= chars.size() || !is_mark(chars[end]))
             return true;
-        if (end >= ahead_end_) {
-            // A character like the one before it is a mark too: a run of one
-            // mark is walked without asking the set at each character.
-            ahead_end_ = end + 1;
-            while (ahead_end_ < chars.size() &&
-                   (chars[ahead_end_] == chars[ahead_end_ - 1] || is_mark(chars[ahead_end_])))
-                ++ahead_end_;
-        }
+        if (end >= ahead_end_)
+            ahead_end_ = run_ahead_end(chars, end);
         if (ahead_end_ - end <= longest_mark_run)
             return true;
         end = ahead_end_ - longest_mark_run - 1;
@@ -55,6 +65,23 @@ public:
     }
 
 private:
+    // The end of the run of marks at end, a mark: the same for every end
+    // inside the run.
+    std::size_t run_ahead_end(std::span<const char32_t> chars, std::size_t end)
+    {
+        if (kept_ != nullptr && kept_->marks == &marks_ && kept_->text == chars.data() && kept_->size == chars.size() &&
+            kept_->from <= end && end < kept_->end)
+            return kept_->end;
+        // A character like the one before it is a mark too: a run of one
+        // mark is walked without asking the set at each character.
+        std::size_t ahead = end + 1;
+        while (ahead < chars.size() && (chars[ahead] == chars[ahead - 1] || is_mark(chars[ahead])))
+            ++ahead;
+        if (kept_ != nullptr)
+            *kept_ = {&marks_, chars.data(), chars.size(), end, ahead};
+        return ahead;
+    }
+
     bool is_mark(char32_t c) const
     {
         return char_set_contains(marks_, c) && in_words_.find(c) == std::u32string_view::npos;
@@ -62,6 +89,7 @@ private:
 
     const CharSet& marks_;
     std::u32string_view in_words_;
+    MarkRunAhead* kept_;
     std::size_t ahead_end_ = 0;
     std::size_t run_ = 0;
     bool readable_ = true;

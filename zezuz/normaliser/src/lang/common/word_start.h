@@ -11,29 +11,40 @@
 
 namespace tavro::normaliser {
 
-// The last run without span white space found in the text being tagged:
+// The last run of characters of one kind found in the text being tagged:
 // every start inside it ends where it ends. Emptied at the text's first
-// position, as text scratch is.
-struct WordRunEnd {
+// position, as text scratch is; each kind of run keeps a record type of its
+// own.
+struct KeptRun {
     const char32_t* text = nullptr;
     std::size_t size = 0;
     std::size_t from = 0;
     std::size_t end = 0;
 };
 
-// The first span white space at or after pos, or the text's end. Kept, so
-// that the starts after each character of one long run of marks find it at
-// once, where each walked to the run's end.
-inline std::size_t word_run_end(std::span<const char32_t> chars, std::size_t pos)
+// The first place at or after pos that holds(place) refuses, or the
+// text's end; what holds says of a place may not depend on pos. Kept, so
+// that the starts after each character of one long run find it at once,
+// where each walked to the run's end.
+template <class Record, class Holds>
+std::size_t kept_run_end(std::span<const char32_t> chars, std::size_t pos, Holds&& holds)
 {
-    auto known = text_scratch<WordRunEnd>(pos);
+    auto known = text_scratch<Record>(pos);
     if (known->text == chars.data() && known->size == chars.size() && known->from <= pos && pos < known->end)
         return known->end;
     std::size_t end = pos;
-    while (end < chars.size() && !is_span_white(chars[end]))
+    while (end < chars.size() && holds(end))
         ++end;
-    *known = {chars.data(), chars.size(), pos, end};
+    static_cast<KeptRun&>(*known) = {chars.data(), chars.size(), pos, end};
     return end;
+}
+
+struct WordRunEnd : KeptRun {};
+
+// The first span white space at or after pos, or the text's end.
+inline std::size_t word_run_end(std::span<const char32_t> chars, std::size_t pos)
+{
+    return kept_run_end<WordRunEnd>(chars, pos, [&](std::size_t at) { return !is_span_white(chars[at]); });
 }
 
 // The end of the word that starts at pos: the first span white space after

@@ -5,6 +5,7 @@
 #include "lang/common/number_signs.h"
 #include "lang/common/numbers.h"
 #include "lang/common/span_white.h"
+#include "lang/common/word_start.h"
 #include "lang/nb/tables.h"
 #include "lang/nb/money.h"
 #include "lang/nb/number.h"
@@ -49,6 +50,10 @@ bool is_number_sign(char32_t c)
 {
     return c < 0x80 ? c == '$' || c == '#' || c == '%' : contains(number_signs, c);
 }
+
+// The stretch without a number sign at an end: every end inside it finds
+// the next sign at once.
+struct NoNumberSignRun : KeptRun {};
 
 bool is_currency_sign(char32_t c)
 {
@@ -233,7 +238,9 @@ void NbTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
     // longest read span as any other: a run of "[" is not walked to its end.
     const bool reads_bracketed = bracketed && may_read_bracketed(chars, pos);
     std::size_t spaces = 0;
-    MarkRun marks(matcher_.members());
+    auto ahead = text_scratch<MarkRunAhead>(pos);
+    (void)text_scratch<NoNumberSignRun>(pos);
+    MarkRun marks(matcher_.members(), {}, &*ahead);
     for (std::size_t end = pos + 1; end <= chars.size(); ++end) {
         const char32_t c = chars[end - 1];
         if (c == ' ' && ++spaces == 1 && letter_first && !may_take_first_space(text))
@@ -294,7 +301,8 @@ void NbTagger::propose_as_written_beyond(std::span<const char32_t> chars, std::s
         // are punctuation and no whitespace, and "‰" among them a sign.
         if (std::size_t next = end; !marks.worth_ending(chars, next)) {
             no_punctuation = false;
-            no_digit_or_sign &= std::none_of(chars.begin() + end, chars.begin() + next, is_number_sign);
+            no_digit_or_sign &= kept_run_end<NoNumberSignRun>(
+                                    chars, end, [&](std::size_t at) { return !is_number_sign(chars[at]); }) >= next;
             if (!no_digit_or_sign)
                 return;
             end = next;

@@ -189,6 +189,40 @@ void classify(std::string_view s, Proposals& proposals)
         proposals.add(readings[k].weight, readings[k].reading_class, static_cast<std::int32_t>(k));
 }
 
+// Past this many characters, a span without letters, whitespace, "@", a
+// unit sign or a vulgar fraction, and not led by "+", is read by no reader
+// but the decimal's: the longest other reading is a telephone number of 15
+// digits with two separators before its zero and between each two digits.
+constexpr std::size_t longest_bare_reading = 45;
+// A decimal's point follows its minus and a whole of four groups at most;
+// only digits come after it.
+constexpr std::size_t latest_decimal_point = 16;
+
+// What the readers ask of a span's characters, kept as the span grows.
+class BareSpan {
+public:
+    explicit BareSpan(char32_t first) : bare_(first != '+') {}
+    void add(char32_t c)
+    {
+        const bool letter = c < 0x80 ? (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') : is_alphabetic(c);
+        bare_ = bare_ && !letter && !is_span_white(c) && c != '@' && !char_set_contains(ro_unit_sign_set(), c) &&
+                !char_set_contains(ro_vulgar_fraction_set(), c);
+        if (!is_ascii_digit(c))
+            last_non_digit_ = length_;
+        ++length_;
+    }
+    // Whether the span is read as written only.
+    bool written_only() const
+    {
+        return bare_ && length_ > longest_bare_reading && last_non_digit_ > latest_decimal_point;
+    }
+
+private:
+    bool bare_;
+    std::size_t length_ = 0;
+    std::size_t last_non_digit_ = 0;
+};
+
 // Whether a word is read as one plain word: letters only, not a Roman
 // numeral of I, V and X, and not a word that opens a longer reading.
 bool is_plain_word(std::u32string_view word)
@@ -332,6 +366,7 @@ void RoTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
     bool marks_only = true;
     auto span = call_scratch<RoSpanText>();
     std::string& buffer = span->text;
+    BareSpan bare(chars[pos]);
     for (std::size_t e = pos + 1; e <= n; ++e) {
         const char32_t c = chars[e - 1];
         if (white_start && !is_telephone_char(c))
@@ -370,10 +405,14 @@ void RoTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
                 break;
         }
         append_utf8(buffer, c);
+        bare.add(c);
         if (e < n && (is_letter_any_script(chars[e]) || is_numeric_any_script(chars[e])))
             continue;
         Proposals proposals(out, e);
-        classify(buffer, proposals);
+        if (stop_early_ && bare.written_only())
+            proposals.add(as_written_weight, class_as_written, 0);
+        else
+            classify(buffer, proposals);
     }
 }
 

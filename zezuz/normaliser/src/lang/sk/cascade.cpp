@@ -102,6 +102,14 @@ void sk_push_plain_word(CandidateSink& sink)
     sink.push(code(class_plain_word), sk_plain_word_cost);
 }
 
+void sk_propose_number_list(bool read, CandidateSink& sink)
+{
+    if (read)
+        sink.push(code(class_numeric), weight_numeric + sk_weight_list);
+    else
+        sk_push_plain_word(sink);
+}
+
 void sk_propose_for_span(std::string_view text, const SpanFeatures& f, CandidateSink& sink)
 {
     if (!f.has_non_digit) {

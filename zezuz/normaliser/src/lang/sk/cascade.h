@@ -83,6 +83,12 @@ private:
 // Proposes the span as a plain word, as written.
 void sk_push_plain_word(CandidateSink& sink);
 
+// Proposes a span of ASCII digits and commas alone that ends in a digit and
+// is longer than a decimal number: a list of numbers where every piece is
+// one (read), else a plain word. No other reader reads such a span.
+inline constexpr std::size_t sk_longest_decimal = 14;
+void sk_propose_number_list(bool read, CandidateSink& sink);
+
 // Proposes the readings of one span; the thread must only be proposing.
 void sk_propose_for_span(std::string_view text, const SpanFeatures& features, CandidateSink& sink);
 

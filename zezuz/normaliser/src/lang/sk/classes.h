@@ -16,6 +16,8 @@ Alternatives sk_whitelist_alternatives(std::string_view text);
 Alternatives sk_date_alternatives(std::string_view text);
 Alternatives sk_time_alternatives(std::string_view text);
 Alternatives sk_numeric_readings(std::string_view text);
+// The weight of a list of numbers apart by commas among them.
+inline constexpr double sk_weight_list = 1.09;
 
 Alternatives sk_measure_alternatives(std::string_view text);
 // Web and e-mail addresses, domains, IPv4 addresses, dotted numbers and versions.

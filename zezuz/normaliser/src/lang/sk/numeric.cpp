@@ -17,7 +17,6 @@ constexpr double weight_cardinal = 1.1;
 constexpr double weight_sign = 1.05;
 constexpr double weight_range = 1.08;
 constexpr double weight_colon = 0.0;
-constexpr double weight_list = 1.09;
 constexpr double weight_compound = 1.15;
 
 void signed_reading(Alternatives& list, std::string_view text, std::string_view sign, std::string_view spoken)
@@ -63,7 +62,7 @@ void comma_list(Alternatives& list, std::string_view text)
         words.push_back(*piece_words);
         first = false;
     }
-    add_alternative(list, weight_list, [&] {
+    add_alternative(list, sk_weight_list, [&] {
         std::string out;
         for (const std::string& w : words)
             out += (out.empty() ? "" : ", ") + w;

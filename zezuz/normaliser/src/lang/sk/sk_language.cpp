@@ -7,6 +7,7 @@
 #include "lang/common/reading_sink.h"
 #include "lang/common/span_white.h"
 #include "lang/common/verbalizers.h"
+#include "lang/common/word_start.h"
 #include "lang/sk/classes.h"
 #include "lang/sk/tables.h"
 #include "make_language.h"
@@ -81,7 +82,7 @@ std::size_t digit_reach(std::span<const char32_t> chars, std::size_t p, std::siz
     std::size_t k = p;
     while (k < n) {
         if (!is_span_white(chars[k])) {
-            ++k;
+            k = std::min(n, word_run_end(chars, k));
             continue;
         }
         const std::size_t w = k;
@@ -108,9 +109,7 @@ std::size_t digit_reach(std::span<const char32_t> chars, std::size_t p, std::siz
 std::size_t word_reach(std::span<const char32_t> chars, std::size_t p)
 {
     const std::size_t n = chars.size();
-    std::size_t w = p;
-    while (w < n && !is_span_white(chars[w]))
-        ++w;
+    const std::size_t w = word_run_end(chars, p);
     const char32_t c0 = chars[p];
     const bool starts_word = is_letter_any_script(c0) || (c0 >= 0x80 && is_numeric(c0)) ||
                              word_start_symbols.find(c0) != std::u32string_view::npos;
@@ -191,6 +190,46 @@ void propose_plain_words_past_run(const SpanMatcher& matcher, MarkRun& marks, st
     }
 }
 
+// Whether a span of digits and commas is a list of numbers, kept as it
+// grows: each piece apart by commas reads as a number ("0", or one to
+// twelve digits after its leading zeros).
+class NumberList {
+public:
+    void add(char32_t c)
+    {
+        if (c == ',') {
+            commas_ = true;
+            pieces_read_ = pieces_read_ && piece_read();
+            piece_ = {};
+            return;
+        }
+        ++piece_.length;
+        if (piece_.digits == 0 && c == '0')
+            ++piece_.zeros;
+        else
+            ++piece_.digits;
+    }
+    bool has_commas() const { return commas_; }
+    bool read() const { return pieces_read_ && piece_read(); }
+
+private:
+    struct Piece {
+        std::size_t length = 0;
+        std::size_t zeros = 0;  // leading
+        std::size_t digits = 0; // after them
+    };
+    bool piece_read() const
+    {
+        return (piece_.length == 1 && piece_.zeros == 1) || (piece_.digits >= 1 && piece_.digits <= 12);
+    }
+    Piece piece_;
+    bool commas_ = false;
+    bool pieces_read_ = true;
+};
+
+// The run without a digit at a start: whether its reach holds one.
+struct NoDigitRun : KeptRun {};
+
 LanguageDescription describe_sk()
 {
     LanguageDescription sk("sk", {2, 0}, basic_verbalize_token);
@@ -222,9 +261,7 @@ void SkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
     }
     // Spans that hold whitespace end after sk_longest_spaced_span, so the
     // reach is looked for no further.
-    std::size_t first_white = pos;
-    while (first_white < n && !is_span_white(chars[first_white]))
-        ++first_white;
+    const std::size_t first_white = word_run_end(chars, pos);
     const std::size_t limit = std::min(n, std::max(first_white, pos + sk_longest_spaced_span));
     const std::size_t reach = std::min(
         limit, is_ascii_digit(chars[pos]) ? digit_reach(chars, pos, limit) : word_reach(chars, pos));
@@ -237,12 +274,18 @@ void SkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
                        static_cast<std::int32_t>(class_plain_word) * 1000});
         return;
     }
-    const bool digit_in_reach = std::any_of(chars.begin() + static_cast<std::ptrdiff_t>(pos),
-                                            chars.begin() + static_cast<std::ptrdiff_t>(reach), is_ascii_digit);
+    const bool digit_in_reach = kept_run_end<NoDigitRun>(chars, pos, [&](std::size_t at) { return !is_ascii_digit(chars[at]); }) < reach;
     auto span = call_scratch<SkSpanText>();
     SpanFeatures features;
     bool spaced = false;
-    MarkRun marks(matcher_.members());
+    // Whether the span holds ASCII digits and "-" alone, and in how many
+    // groups of digits.
+    bool digits_and_dashes = true;
+    std::size_t digit_groups = 0;
+    bool digits_and_commas = true;
+    NumberList list;
+    auto ahead = text_scratch<MarkRunAhead>(pos);
+    MarkRun marks(matcher_.members(), {}, &*ahead);
     // One scope for every span end: the flag is set once per position.
     const ReadingModeScope only_proposing(true, std::nullopt, 0);
     for (std::size_t e = pos + 1; e <= reach; ++e) {
@@ -256,6 +299,11 @@ void SkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
         }
         append_utf8(span->text, c);
         features.fold(c);
+        digits_and_dashes = digits_and_dashes && (is_ascii_digit(c) || c == '-');
+        digits_and_commas = digits_and_commas && (is_ascii_digit(c) || c == ',');
+        if (digits_and_commas)
+            list.add(c);
+        digit_groups += is_ascii_digit(c) && (e - 1 == pos || !is_ascii_digit(chars[e - 2])) ? 1 : 0;
         if (digit_in_reach)
             add_currency_bits(features, span->text);
         if (is_span_white(c) && chars[pos] != '+')
@@ -263,7 +311,12 @@ void SkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
         if (e < n && !is_boundary(matcher_, chars[e]) && chars[e] != '<')
             continue;
         CandidateSink sink(static_cast<std::uint32_t>(pos), static_cast<std::uint32_t>(e), out, cache->entries);
-        sk_propose_for_span(span->text, features, sink);
+        if (digits_and_dashes && digit_groups > sk_most_dashed_groups_read && is_ascii_digit(c))
+            sk_push_plain_word(sink);
+        else if (digits_and_commas && list.has_commas() && e - pos > sk_longest_decimal && is_ascii_digit(c))
+            sk_propose_number_list(list.read(), sink);
+        else
+            sk_propose_for_span(span->text, features, sink);
     }
 }
 

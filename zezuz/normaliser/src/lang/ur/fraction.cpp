@@ -3,6 +3,7 @@
 #include "built_once.h"
 #include "lang/common/code_points.h"
 #include "lang/common/holds_at.h"
+#include "lang/common/word_start.h"
 #include "lang/ur/embedded_tables.h"
 #include "lang/ur/kinds.h"
 #include "lang/ur/number_words.h"
@@ -71,6 +72,9 @@ std::optional<std::size_t> form_at(std::span<const char32_t> chars, std::size_t 
             return form.size();
     return std::nullopt;
 }
+
+// A numerator's run, the same for every start inside it.
+struct FractionRun : KeptRun {};
 
 std::size_t run_end(std::span<const char32_t> chars, std::size_t pos)
 {
@@ -195,7 +199,8 @@ void ur_fraction_tagger(std::span<const char32_t> chars, std::size_t pos, Readin
         if (chars[i] == digit)
             if (const auto n = form_at(chars, i + 1, {U" 1/2", U"½", U" ½"}))
                 tokens.feature(i + 1 + *n, colloquial_weight, words);
-    const std::size_t r = run_end(chars, i) - i;
+    (void)text_scratch<FractionRun>(pos);
+    const std::size_t r = kept_run_end<FractionRun>(chars, i, [&](std::size_t at) { return in_run(chars[at]); }) - i;
     if (r == 0)
         return;
     whole_with_part(chars, i, r, tokens);

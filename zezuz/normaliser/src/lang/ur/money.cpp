@@ -1,6 +1,7 @@
 #include "lang/ur/money.h"
 
 #include "built_once.h"
+#include "lang/common/word_start.h"
 #include "lang/ur/embedded_tables.h"
 #include "lang/ur/kinds.h"
 #include "lang/ur/number_words.h"
@@ -455,6 +456,33 @@ bool currency_at(std::span<const char32_t> chars, std::size_t pos)
     return false;
 }
 
+bool is_dash(char32_t c)
+{
+    return c == U'-' || c == U'\u2013';
+}
+
+// What an amount holds before its currency: digits, spaces, separators, a
+// dash and the scale letters.
+bool amount_char(char32_t c)
+{
+    return is_ascii_digit(c) || c == U' ' || c == U',' || c == U'.' || is_dash(c) || c == U'B' || c == U'K' ||
+           c == U'M' || c == U'T' || c == U'b' || c == U'k' || c == U'm';
+}
+
+// The amount's characters up to a currency: the same end for every start
+// inside one run of them.
+struct AmountRun : KeptRun {};
+
+// How many spaces and dashes come before each place of the text, counted
+// once for the text.
+struct SpacesAndDashes {
+    const char32_t* text = nullptr;
+    std::size_t size = 0;
+    std::vector<std::uint32_t> spaces;
+    std::vector<std::uint32_t> dashes;
+    void clear() { text = nullptr; }
+};
+
 } // namespace
 
 bool ur_money_may_start_at(std::span<const char32_t> chars, std::size_t pos)
@@ -463,24 +491,27 @@ bool ur_money_may_start_at(std::span<const char32_t> chars, std::size_t pos)
     // before a scale letter or the currency) and one dash.
     constexpr std::size_t most_spaces = 4;
     constexpr std::size_t most_dashes = 1;
-    std::size_t i = pos < chars.size() && chars[pos] == U'-' ? pos + 1 : pos;
+    const std::size_t i = pos < chars.size() && chars[pos] == U'-' ? pos + 1 : pos;
+    auto counts = text_scratch<SpacesAndDashes>(pos);
+    (void)text_scratch<AmountRun>(pos);
     if (i >= chars.size() || (!is_ascii_digit(chars[i]) && !currency_at(chars, i)))
         return false;
-    std::size_t spaces = 0;
-    std::size_t dashes = 0;
-    for (; i < chars.size(); ++i) {
-        const char32_t c = chars[i];
-        if (currency_at(chars, i))
-            return true;
-        if (c == U' ' && ++spaces > most_spaces)
-            return false;
-        if ((c == U'-' || c == U'\u2013') && ++dashes > most_dashes)
-            return false;
-        if (!is_ascii_digit(c) && c != U' ' && c != U',' && c != U'-' && c != U'.' && c != U'\u2013' &&
-            c != U'B' && c != U'K' && c != U'M' && c != U'T' && c != U'b' && c != U'k' && c != U'm')
-            return false;
+    const std::size_t currency = kept_run_end<AmountRun>(
+        chars, i, [&](std::size_t at) { return !currency_at(chars, at) && amount_char(chars[at]); });
+    if (currency == chars.size() || !currency_at(chars, currency))
+        return false;
+    if (counts->text != chars.data() || counts->size != chars.size()) {
+        counts->text = chars.data();
+        counts->size = chars.size();
+        counts->spaces.assign(1, 0);
+        counts->dashes.assign(1, 0);
+        for (const char32_t c : chars) {
+            counts->spaces.push_back(counts->spaces.back() + (c == U' ' ? 1 : 0));
+            counts->dashes.push_back(counts->dashes.back() + (is_dash(c) ? 1 : 0));
+        }
     }
-    return false;
+    return counts->spaces[currency] - counts->spaces[i] <= most_spaces &&
+           counts->dashes[currency] - counts->dashes[i] <= most_dashes;
 }
 
 void ur_money_tagger(std::span<const char32_t> chars, std::size_t pos, ReadingSink& sink)

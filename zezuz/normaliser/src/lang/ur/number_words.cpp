@@ -219,6 +219,11 @@ std::optional<UrReading> ur_cardinal_words(std::span<const char32_t> chars)
 {
     if (chars.empty())
         return std::nullopt;
+    // A number of groups has a comma for each digit at most, and no more
+    // digits than a number is read with: a text this long is only a number
+    // read digit by digit after its leading zero.
+    if (chars.size() >= 2 * ur_most_number_digits && chars[0] != U'0')
+        return std::nullopt;
     if (std::find(chars.begin(), chars.end(), U',') != chars.end()) {
         if (std::any_of(chars.begin(), chars.end(), [](char32_t c) { return c >= 0x80; }))
             return std::nullopt;

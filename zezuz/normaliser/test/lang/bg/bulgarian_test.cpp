@@ -224,5 +224,23 @@ TEST(BulgarianTagger, StopsASpanThatCrossedWhitespaceAtItsBound)
         EXPECT_LE(candidate.end, bg_longest_spaced_span);
 }
 
+TEST(BulgarianReaders, ReadTheirLongestFormsWithinTheirBounds)
+{
+    // The date and cardinal readers are not asked about longer spans: each
+    // one's longest form must still be read, and fit.
+    const auto length = [](std::string_view text) { return to_code_points(text).size(); };
+    for (std::string_view date : {"12 септември 2024 година", "999 999 999 999 след н. е.", "A.D. 999 999 999 999"}) {
+        EXPECT_FALSE(bg_date_readers(date).empty()) << date;
+        EXPECT_LE(length(date), bg_longest_date()) << date;
+    }
+    EXPECT_EQ(length("999 999 999 999 след н. е."), bg_longest_date());
+    for (std::string_view number : {"999 999 999 999 - 999 999 999 999", "v.9999.9999.9999.9999.9999"}) {
+        std::vector<SpanCandidate> lazy;
+        EXPECT_FALSE(bg_cardinal_readers(number, 0, lazy).empty()) << number;
+        EXPECT_LE(length(number), bg_longest_cardinal) << number;
+    }
+    EXPECT_EQ(length("999 999 999 999 - 999 999 999 999"), bg_longest_cardinal);
+}
+
 } // namespace
 } // namespace tavro::normaliser::bg

@@ -556,35 +556,70 @@ TEST(RomanianTagger, SpansStartAtWordBoundariesAndStopWhereTheRulesSay)
 }
 
 // The walk that stops where no reader can read a longer span proposes what
-// the full walk proposes, at every position of random texts.
-TEST(RomanianTagger, StoppingEarlyChangesNoCandidate)
+// the full walk proposes, at every position of the text.
+void expect_early_stop_changes_nothing(const std::u32string& chars)
 {
     const RoTagger full(false);
     const RoTagger early(true);
+    const auto key = [](const SpanCandidate& c) { return std::make_tuple(c.end, c.weight, c.rank); };
+    for (std::size_t pos = 0; pos < chars.size(); ++pos) {
+        std::vector<SpanCandidate> a;
+        std::vector<SpanCandidate> b;
+        full.propose(chars, pos, a);
+        early.propose(chars, pos, b);
+        std::vector<std::tuple<std::uint32_t, std::int64_t, std::int32_t>> ka;
+        std::vector<std::tuple<std::uint32_t, std::int64_t, std::int32_t>> kb;
+        std::transform(a.begin(), a.end(), std::back_inserter(ka), key);
+        std::transform(b.begin(), b.end(), std::back_inserter(kb), key);
+        ASSERT_EQ(ka, kb) << to_utf8(chars) << " at " << pos;
+    }
+}
+
+std::u32string random_text(std::mt19937& random, const std::u32string& alphabet, std::size_t shortest,
+                           std::size_t longest)
+{
+    std::u32string chars;
+    const auto length = std::uniform_int_distribution<std::size_t>(shortest, longest)(random);
+    for (std::size_t i = 0; i < length; ++i)
+        chars.push_back(alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(random)]);
+    return chars;
+}
+
+TEST(RomanianTagger, StoppingEarlyChangesNoCandidate)
+{
     // Mostly digits and spaces, where the early stop applies, and the signs
     // and letters that make other readings.
     const std::u32string digit_heavy = U"0123456789123456789   -";
     const std::u32string mixed = U"0123456789000   ()-.,;!?:/+leikgmăpaIVX$€";
     std::mt19937 random(68);
-    for (int text = 0; text < 800; ++text) {
-        const std::u32string& alphabet = text % 2 == 0 ? digit_heavy : mixed;
+    for (int text = 0; text < 800; ++text)
+        ASSERT_NO_FATAL_FAILURE(
+            expect_early_stop_changes_nothing(random_text(random, text % 2 == 0 ? digit_heavy : mixed, 1, 90)));
+}
+
+// A long span of digits and marks alone is read as written, but for a
+// decimal's digits, a telephone number's separators or a sign that opens a
+// reading; each shape of a long paragraph, and random ones around the
+// longest readings.
+TEST(RomanianTagger, StoppingEarlyChangesNoCandidateOfLongSpansWithoutLetters)
+{
+    for (std::u32string_view piece : {U"-1", U"1.1", U"1/1", U"1,1", U"0-", U"1"}) {
         std::u32string chars;
-        const auto length = std::uniform_int_distribution<std::size_t>(1, 90)(random);
-        for (std::size_t i = 0; i < length; ++i)
-            chars.push_back(alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(random)]);
-        for (std::size_t pos = 0; pos < chars.size(); ++pos) {
-            std::vector<SpanCandidate> a;
-            std::vector<SpanCandidate> b;
-            full.propose(chars, pos, a);
-            early.propose(chars, pos, b);
-            const auto key = [](const SpanCandidate& c) { return std::make_tuple(c.end, c.weight, c.rank); };
-            std::vector<std::tuple<std::uint32_t, std::int64_t, std::int32_t>> ka;
-            std::vector<std::tuple<std::uint32_t, std::int64_t, std::int32_t>> kb;
-            std::transform(a.begin(), a.end(), std::back_inserter(ka), key);
-            std::transform(b.begin(), b.end(), std::back_inserter(kb), key);
-            ASSERT_EQ(ka, kb) << to_utf8(chars) << " at " << pos;
-        }
+        while (chars.size() < 120)
+            chars += piece;
+        ASSERT_NO_FATAL_FAILURE(expect_early_stop_changes_nothing(chars));
+        ASSERT_NO_FATAL_FAILURE(expect_early_stop_changes_nothing(U"0," + chars));
+        ASSERT_NO_FATAL_FAILURE(expect_early_stop_changes_nothing(U"+" + chars));
     }
+    // The latest point a decimal's digits may follow.
+    ASSERT_NO_FATAL_FAILURE(expect_early_stop_changes_nothing(U"-999.999.999.999," + std::u32string(60, U'5')));
+    const std::u32string telephone = U"0123456789(()--..";
+    const std::u32string decimal = U"0123456789000000.,-−";
+    const std::u32string marks = U"0123456789-–−./,:()@%½a ";
+    std::mt19937 random(186);
+    for (int text = 0; text < 300; ++text)
+        ASSERT_NO_FATAL_FAILURE(expect_early_stop_changes_nothing(
+            random_text(random, text % 3 == 0 ? telephone : text % 3 == 1 ? decimal : marks, 40, 80)));
 }
 
 // What the tagger writes for the candidates that span the whole text: the

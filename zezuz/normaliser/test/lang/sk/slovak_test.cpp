@@ -10,6 +10,7 @@
 #include "lang/sk/number.h"
 #include "registry.h"
 #include "text_scratch.h"
+#include "text/utf8.h"
 #include "wrapper/normalise.h"
 
 #include "support/reader_cases.h"
@@ -18,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <random>
 
 namespace tavro::normaliser::sk {
 namespace {
@@ -381,6 +384,93 @@ TEST(SlovakTagger, AFaultStaysInItsSentence)
     { auto emptied = text_scratch<SkCandidateCache>(0); }
     sk_tagger().render(std::span<const char32_t>(chars.data(), chars.size()), 0, stale);
     EXPECT_EQ(stale.text, "");
+}
+
+// What the readers propose for a whole span, and what the tagger proposes
+// for it from its first character: (rank, weight) of each candidate.
+using Proposed = std::vector<std::pair<std::int32_t, std::int64_t>>;
+
+Proposed read_whole(const std::string& text)
+{
+    const ReadingModeScope only_proposing(true, std::nullopt, 0);
+    SpanFeatures features;
+    for (const char c : text)
+        features.fold(static_cast<unsigned char>(c));
+    std::vector<SpanCandidate> out;
+    std::vector<CacheEntry> cache;
+    CandidateSink sink(0, static_cast<std::uint32_t>(text.size()), out, cache);
+    sk_propose_for_span(text, features, sink);
+    Proposed proposed;
+    for (const SpanCandidate& candidate : out)
+        proposed.emplace_back(candidate.rank, candidate.weight);
+    return proposed;
+}
+
+Proposed tagged_whole(const std::string& text)
+{
+    const CodePoints chars = to_code_points(text);
+    std::vector<SpanCandidate> out;
+    sk_tagger().propose(chars, 0, out);
+    Proposed proposed;
+    for (const SpanCandidate& candidate : out)
+        if (candidate.end == chars.size())
+            proposed.emplace_back(candidate.rank, candidate.weight);
+    return proposed;
+}
+
+// Groups of random digits apart by runs of a mark, some led by it.
+std::string random_groups(std::mt19937& random, char mark, std::size_t groups, std::size_t longest_group, bool led)
+{
+    std::string written = led ? std::string(1, mark) : std::string();
+    for (std::size_t g = 0; g < groups; ++g) {
+        if (g > 0)
+            written += std::string(std::uniform_int_distribution<std::size_t>(1, 2)(random), mark);
+        const std::size_t digits = std::uniform_int_distribution<std::size_t>(1, longest_group)(random);
+        for (std::size_t d = 0; d < digits; ++d)
+            written += static_cast<char>('0' + std::uniform_int_distribution<int>(0, 9)(random));
+    }
+    return written;
+}
+
+// The tagger offers a long span of digits apart by dashes or commas without
+// asking the readers: what it offers is what they read. A telephone number
+// of as many groups as the bound is still read.
+TEST(SlovakTagger, OffersLongRunsOfDigitsAndMarksAsTheReadersRead)
+{
+    const std::int32_t telephone = class_telephone * 1000;
+    const Proposed read = read_whole("0-9-1-2-3-4-5-6-7-8");
+    ASSERT_FALSE(read.empty());
+    EXPECT_EQ(read.front().first, telephone);
+    EXPECT_EQ(tagged_whole("0-9-1-2-3-4-5-6-7-8"), read);
+    const Proposed plain_word = read_whole("x");
+    ASSERT_EQ(plain_word.size(), 1u);
+    ASSERT_EQ(plain_word.front().first, class_plain_word * 1000);
+    std::mt19937 random(186);
+    for (int text = 0; text < 300; ++text) {
+        const std::size_t groups = sk_most_dashed_groups_read + 1 + std::uniform_int_distribution<std::size_t>(0, 6)(random);
+        const std::string dashed = random_groups(random, '-', groups, text % 2 == 0 ? 1 : 4, text % 3 == 0);
+        EXPECT_EQ(tagged_whole(dashed), read_whole(dashed)) << dashed;
+        EXPECT_EQ(read_whole(dashed), plain_word) << dashed;
+    }
+    // The longest decimal is still read.
+    const Proposed decimal = read_whole("123456789,0999");
+    ASSERT_FALSE(decimal.empty());
+    EXPECT_EQ(decimal.front().first, class_decimal * 1000);
+    EXPECT_EQ(tagged_whole("123456789,0999"), decimal);
+    for (const std::string list : {"1234567890123,1", "123456789012,12", "0000000000001,1", "0,0,0,0,0,0,0,0",
+                                   "00,1,1,1,1,1,1,1", ",1,1,1,1,1,1,1,1", "1,,1,1,1,1,1,1,1"})
+        EXPECT_EQ(tagged_whole(list), read_whole(list)) << list;
+    // Lists of numbers, some of whose pieces read as none: empty, "00", or
+    // more than twelve digits after the zeros that lead them.
+    for (int text = 0; text < 400; ++text) {
+        const std::size_t groups = std::uniform_int_distribution<std::size_t>(2, 12)(random);
+        std::string list = random_groups(random, ',', groups, text % 4 == 0 ? 14 : 3, text % 5 == 0);
+        if (text % 7 == 0)
+            list = "00," + list;
+        if (list.size() <= sk_longest_decimal || list.back() < '0' || list.back() > '9')
+            continue;
+        EXPECT_EQ(tagged_whole(list), read_whole(list)) << list;
+    }
 }
 
 } // namespace

@@ -26,6 +26,9 @@ bool label_char(char32_t c)
     return std::find(symbols.begin(), symbols.end(), c) != symbols.end();
 }
 
+struct AddressMarkRun;
+struct LabelRun;
+
 // A domain name has at most 253 characters: a run such as "1.1.1.1..." would
 // otherwise offer a domain from every start to every end, a number of
 // readings quadratic in its length.
@@ -92,13 +95,10 @@ void emit(ReadingSink& sink, std::size_t end, std::int32_t rank, Chars chars,
 
 void es_scan_electronic(Chars chars, std::size_t start, ReadingSink& sink)
 {
-    std::size_t g = start;
-    while (g < chars.size() && chars[g] != '.' && chars[g] != '@') {
-        if (is_span_white(chars[g]))
-            return;
-        ++g;
-    }
-    if (g == chars.size() || start >= chars.size())
+    // An address holds a full stop or "@" before any white space.
+    const std::size_t g = es_run_end<AddressMarkRun>(
+        chars, start, [&](std::size_t p) { return chars[p] != '.' && chars[p] != '@' && !is_span_white(chars[p]); });
+    if (g == chars.size() || is_span_white(chars[g]) || start >= chars.size())
         return;
     for (const std::size_t d : domain_ends(chars, start, true))
         emit(sink, d, bare_domain, chars, {{"domain", start, d}});
@@ -118,9 +118,9 @@ void es_scan_electronic(Chars chars, std::size_t start, ReadingSink& sink)
     for (auto p = domain_starts.rbegin(); p != domain_starts.rend(); ++p)
         for (const std::size_t d : domain_ends(chars, *p))
             emit(sink, d, address, chars, {{"protocol", start, *p}, {"domain", *p, d}});
-    std::size_t u = start;
-    while (u < chars.size() && label_char(chars[u]))
-        ++u;
+    // A user name is the run of label characters before "@"; every start
+    // inside one run ends it at the same place.
+    const std::size_t u = es_run_end<LabelRun>(chars, start, [&](std::size_t p) { return label_char(chars[p]); });
     if (u < chars.size() && u > start && chars[u] == '@')
         for (const std::size_t d : domain_ends(chars, u + 1))
             emit(sink, d, address, chars, {{"username", start, u}, {"domain", u + 1, d}});

@@ -299,16 +299,19 @@ void decimal_with_unit(Chars chars, std::size_t start, std::vector<Reading>& out
     }
 }
 
+struct FractionRun;
+struct FractionRunBeforeUnit;
+
 void fraction_with_unit(Chars chars, std::size_t start, std::vector<Reading>& out)
 {
-    std::size_t r = start;
-    while (r < chars.size() && (is_ascii_digit(chars[r]) || chars[r] == ' ' || chars[r] == '-' || chars[r] == '.' ||
-                                chars[r] == '/' || has_prefix(es_vulgar_fractions(), chars, r)))
-        ++r;
-    bool any = false;
-    for (std::size_t p = start + 1; p <= r && !any; ++p)
-        any = unit_starts(chars, p);
-    if (!any)
+    const std::size_t r = es_run_end<FractionRun>(chars, start, [&](std::size_t p) {
+        return is_ascii_digit(chars[p]) || chars[p] == ' ' || chars[p] == '-' || chars[p] == '.' || chars[p] == '/' ||
+               has_prefix(es_vulgar_fractions(), chars, p);
+    });
+    // A unit starts after start and no later than r.
+    const std::size_t before_unit =
+        es_run_end<FractionRunBeforeUnit>(chars, start, [&](std::size_t p) { return !unit_starts(chars, p + 1); });
+    if (before_unit >= r)
         return;
     for (const EsFractionSpan& f : es_fraction_spans(chars, start)) {
         const std::size_t last = space_run_end(chars, f.end);
@@ -403,17 +406,16 @@ void letters_then_number(Chars chars, std::size_t start, std::vector<Reading>& o
                        d.end, d.weight, letters_decimal});
 }
 
+struct EquationRun;
+
 bool equation_ahead(Chars chars, std::size_t start)
 {
-    for (std::size_t i = start; i < chars.size(); ++i) {
-        const char32_t c = chars[i];
-        if (c == '=')
-            return true;
-        if (!(is_ascii_letter(c) || is_ascii_digit(c) || c == ' ' || c == '.' ||
-              has_prefix(es_math_operators(), chars, i)))
-            return false;
-    }
-    return false;
+    const std::size_t end = es_run_end<EquationRun>(chars, start, [&](std::size_t p) {
+        const char32_t c = chars[p];
+        return c != '=' && (is_ascii_letter(c) || is_ascii_digit(c) || c == ' ' || c == '.' ||
+                            has_prefix(es_math_operators(), chars, p));
+    });
+    return end < chars.size() && chars[end] == '=';
 }
 
 void equations(Chars chars, std::size_t start, std::vector<Reading>& out)

@@ -24,7 +24,8 @@ constexpr std::size_t max_word_span = 256;
 
 void es_scan_words(Chars chars, std::size_t pos, ReadingSink& sink)
 {
-    MarkRun marks(default_span_matcher().members());
+    auto ahead = es_text_record<MarkRunAhead>();
+    MarkRun marks(default_span_matcher().members(), {}, &ahead->record);
     bool readable = true;
     bool emitted = false;
     for (std::size_t a = pos; a < chars.size() && !is_span_white(chars[a]); ++a) {

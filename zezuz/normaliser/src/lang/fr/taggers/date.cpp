@@ -1,5 +1,6 @@
 #include "lang/common/reading_sink.h"
 #include "lang/common/holds_at.h"
+#include "lang/common/word_start.h"
 #include "lang/fr/taggers/digit_run.h"
 #include "lang/fr/taggers/taggers.h"
 #include "lang/fr/word_tables.h"
@@ -53,6 +54,9 @@ std::vector<DayForm> day_forms(Chars chars, std::size_t q)
     return forms;
 }
 
+// The run of characters a chain of days holds before white space.
+struct ChainCharsRun : KeptRun {};
+
 // The readings of one run of the recognition, in the order they are found;
 // each reading's rank is its place in that order.
 class DateScan {
@@ -75,12 +79,30 @@ public:
         for (const DayForm& day : days)
             month_names_after({day});
         decades(p);
+        if (!chain_reaches_space(p))
+            return;
         for (const char32_t separator : {U'-', U'/'})
             day_ranges(days, separator);
     }
 
 private:
     using Days = std::vector<DayForm>;
+
+    // Whether a chain of days from p may reach the space before a month's
+    // name: only digits, separators and the letters of "le", "les" and "Le"
+    // come before it. Every start inside one long run of days finds the
+    // run's ends at once, where each walked its chains to the run's end.
+    bool chain_reaches_space(std::size_t p) const
+    {
+        const std::size_t white = word_run_end(chars_, p);
+        if (white == chars_.size() || chars_[white] != U' ')
+            return false;
+        return kept_run_end<ChainCharsRun>(chars_, p, [this](std::size_t at) {
+                   const char32_t c = chars_[at];
+                   return is_ascii_digit(c) || c == U'-' || c == U'/' || c == U'l' || c == U'e' || c == U's' ||
+                          c == U'L';
+               }) >= white;
+    }
 
     char32_t at(std::size_t i) const { return i < chars_.size() ? chars_[i] : 0; }
 
