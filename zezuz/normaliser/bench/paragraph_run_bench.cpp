@@ -22,7 +22,7 @@ struct ParagraphRun {
     std::string_view piece;
 };
 
-constexpr std::array<ParagraphRun, 23> paragraph_runs{{
+constexpr std::array<ParagraphRun, 27> paragraph_runs{{
     {"pl", "."},
     {"ro", "."},
     {"ta", "."},
@@ -46,6 +46,10 @@ constexpr std::array<ParagraphRun, 23> paragraph_runs{{
     {"nb", "."},
     {"sk", "-1"},
     {"sk", "1,1"},
+    {"uk", "1.1"},
+    {"uk", "-1-1"},
+    {"uk", "1/1"},
+    {"uk", "1,1"},
 }};
 
 // The piece repeated to length characters, without a space at the end.

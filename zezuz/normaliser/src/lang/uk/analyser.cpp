@@ -11,23 +11,9 @@
 namespace tavro::normaliser::uk {
 namespace {
 
-enum Group : std::int32_t {
-    whitelist = 0,
-    roman,
-    electronic,
-    telephone,
-    date,
-    time,
-    money,
-    measure,
-    fraction,
-    decimal,
-    ordinal_ending,
-    number,
-    as_written,
-};
+using namespace analysed;
 
-constexpr std::int32_t as_written_weight = 10000;
+constexpr std::int32_t as_written_weight = uk_analysed_as_written_weight;
 
 void add_all(std::vector<SpanReading>& out, WeightedTexts&& readings, Group group)
 {

@@ -16,6 +16,28 @@ struct SpanReading {
     std::int32_t group = 0;
 };
 
+// The groups of readings, one for each class, in the analyser's order.
+namespace analysed {
+enum Group : std::int32_t {
+    whitelist = 0,
+    roman,
+    electronic,
+    telephone,
+    date,
+    time,
+    money,
+    measure,
+    fraction,
+    decimal,
+    ordinal_ending,
+    number,
+    as_written,
+};
+} // namespace analysed
+
+// The weight of the reading of a span as written.
+inline constexpr std::int32_t uk_analysed_as_written_weight = 10000;
+
 // The unit separator between the words of a sign and those of the rest.
 inline constexpr char uk_reading_separator = '\x1F';
 

@@ -13,6 +13,7 @@
 #include "lang/common/word_start.h"
 #include "lang/uk/analyser.h"
 #include "lang/uk/counted_nouns.h"
+#include "lang/uk/long_number_run.h"
 #include "lang/uk/number_words.h"
 #include "lang/uk/readers.h"
 #include "lang/uk/time_words.h"
@@ -183,11 +184,13 @@ bool propose_counted(std::string_view text, std::uint32_t end, std::vector<SpanC
     return false;
 }
 
-void propose_readings(std::string_view text, std::uint32_t end, std::vector<SpanCandidate>& out)
+// The readings in the analyser's order; those without words are none, but
+// keep their place.
+void propose_readings(const std::vector<SpanReading>& readings, bool worded, std::uint32_t end,
+                      std::vector<SpanCandidate>& out)
 {
-    const std::vector<SpanReading> readings = uk_analyse_with_prefix(text);
     for (std::size_t i = 0; i < readings.size(); ++i)
-        if (!readings[i].text.empty())
+        if (!worded || !readings[i].text.empty())
             out.push_back({std::string(), end, readings[i].weight * 10000LL,
                            readings[i].group * 1000 + static_cast<std::int32_t>(i)});
 }
@@ -421,6 +424,8 @@ void UkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
     bool digit = false;
     bool digits_and_spaces = true;
     std::size_t spaces = 0;
+    LongNumberRun long_run;
+    bool long_number = true;
     // A proposal keeps a reading's weight and place, not its words.
     // Past a run of marks a span holds no whitespace (a spaced span is
     // shorter than such a run), so it stays inside the word at pos.
@@ -444,6 +449,7 @@ void UkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
         if ((spaced && e - pos > uk_longest_spaced_span) || (letter_led && whitespace > uk_most_spaces_after_letter))
             break;
         append_utf8(text, added);
+        long_number = long_number && long_run.add(added, text);
         if (is_span_white(added))
             last_space = text.size();
         letters_only = letters_only && is_letter_any_script(added);
@@ -495,7 +501,10 @@ void UkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
         if ((!digit && spaces > (roman_led ? uk_most_spaces_after_roman : uk_most_spaces_without_digits)) ||
             uk_unread_digit_groups(digits_and_spaces, spaces))
             continue;
-        propose_readings(text, end, out);
+        if (long_number && digit && e - pos > uk_longest_bounded_number_run)
+            propose_readings(long_run.readings(text), false, end, out);
+        else
+            propose_readings(uk_analyse_with_prefix(text), true, end, out);
     }
 }
 

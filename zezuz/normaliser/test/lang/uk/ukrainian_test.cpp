@@ -4,6 +4,7 @@
 
 #include "lang/common/reading_sink.h"
 #include "lang/uk/analyser.h"
+#include "lang/uk/long_number_run.h"
 #include "lang/uk/uk_language.h"
 #include "lang/uk/number_words.h"
 #include "lang/uk/readers.h"
@@ -16,6 +17,7 @@
 
 #include <functional>
 #include <map>
+#include <random>
 
 namespace tavro::normaliser::uk {
 namespace {
@@ -544,6 +546,99 @@ TEST(UkrainianAnalyser, ProposingKeepsEveryReadingInItsPlace)
     const ReadingModeScope only_proposing(true, std::nullopt, 0);
     uk_tagger().render(chars, 0, date);
     EXPECT_EQ(date.text, "name: \"дев'яте\u00A0жовтня\u00A0тисяча\u00A0дев'ятсот\u00A0дев'яносто\u00A0п'ятого\"");
+}
+
+// (rank, weight) of what the tagger offers for the whole text from its first
+// character, and of what the analyser reads in it, in the tagger's form.
+using Offered = std::vector<std::pair<std::int32_t, std::int64_t>>;
+
+Offered tagged_whole(const std::string& text)
+{
+    const CodePoints chars = to_code_points(text);
+    std::vector<SpanCandidate> out;
+    uk_tagger().propose(chars, 0, out);
+    Offered offered;
+    for (const SpanCandidate& candidate : out)
+        if (candidate.end == chars.size())
+            offered.emplace_back(candidate.rank, candidate.weight);
+    return offered;
+}
+
+Offered analysed_whole(const std::string& text)
+{
+    const ReadingModeScope only_proposing(true, std::nullopt, 0);
+    const std::vector<SpanReading> readings = uk_analyse_with_prefix(text);
+    Offered offered;
+    for (std::size_t i = 0; i < readings.size(); ++i)
+        if (!readings[i].text.empty())
+            offered.emplace_back(readings[i].group * 1000 + static_cast<std::int32_t>(i), readings[i].weight * 10000LL);
+    return offered;
+}
+
+// A text of digits and the marks ". , / -" of about length characters:
+// runs of digits (some led by zeros) apart by one mark or two, of one mark
+// or of several, some led by a minus or a mark.
+std::string random_number_run(std::mt19937& random, std::size_t length)
+{
+    static constexpr std::string_view marks = ".,/-";
+    const auto pick = [&](std::size_t most) { return std::uniform_int_distribution<std::size_t>(0, most)(random); };
+    const std::size_t shape = pick(5);
+    const char only_mark = marks[pick(3)];
+    const std::size_t longest_run = std::array<std::size_t, 4>{1, 3, 4, 20}[pick(3)];
+    std::string text = pick(4) == 0 ? std::string(1, marks[pick(3)]) : std::string();
+    if (pick(3) == 0)
+        text += std::string(pick(length), '0');
+    while (text.size() < length) {
+        const std::size_t digits = 1 + pick(longest_run - 1);
+        for (std::size_t d = 0; d < digits; ++d)
+            text += static_cast<char>('0' + (pick(6) == 0 ? 0 : pick(9)));
+        if (shape == 0)
+            continue; // digits alone
+        text += shape < 4 ? only_mark : marks[pick(3)];
+        if (pick(12) == 0)
+            text += shape < 4 ? only_mark : marks[pick(3)];
+    }
+    if (pick(2) == 0)
+        text.pop_back();
+    return text;
+}
+
+// A long span of digits and these marks is followed as it grows: what the
+// tagger offers for it is what the analyser reads, reading for reading, on
+// both sides of the length past which it follows it.
+TEST(UkrainianTagger, OffersALongRunOfDigitsAndMarksAsTheAnalyserReadsIt)
+{
+    const std::size_t bound = uk_longest_bounded_number_run;
+    const std::vector<std::string> texts{
+        std::string(70, '1'),
+        "-" + std::string(70, '7'),
+        std::string(70, '0'),
+        std::string(66, '0') + "1.234",
+        "-" + std::string(66, '0') + "1.234",
+        std::string(50, '0') + "1.234.567.890.123",
+        "1" + std::string(70, '0') + ".5",
+        "123.456.789.012.345.678.901.234.567.890.123.456.789.012.345.678.901",
+        "012.456.789.012.345.678.901.234.567.890.123.456.789.012.345.678.901",
+        "0123.456.789.012.345.678.901.234.567.890.123.456.789.012.345.678.901",
+        "1234.456.789.012.345.678.901.234.567.890.123.456.789.012.345.678.901",
+        "1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1",
+        "1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1",
+        "1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,01",
+        "-1-1-1-1-1-1-1-1-1-1-1-1-1-1-1-1-1-1-1-1-1-1-1-1-1-1-1-1-1-1-1-1-1-1-1",
+        "1/1/1/1/1/1/1/1/1/1/1/1/1/1/1/1/1/1/1/1/1/1/1/1/1/1/1/1/1/1/1/1/1/1/1",
+        "1-00-1-1-1-1-1-1-1-1-1-1-1-1-1-1-1-1-1-1-1-1-1-1-1-1-1-1-1-1-1-1-1-1-1",
+        "1-0000000000000000001-1-1-1-1-1-1-1-1-1-1-1-1-1-1-1-1-1-1-1-1-1-1-1-1",
+        "1-1234567890123456-1-1-1-1-1-1-1-1-1-1-1-1-1-1-1-1-1-1-1-1-1-1-1-1-1",
+    };
+    for (const std::string& text : texts) {
+        ASSERT_GT(text.size(), bound) << text;
+        EXPECT_EQ(tagged_whole(text), analysed_whole(text)) << text;
+    }
+    std::mt19937 random(186);
+    for (int n = 0; n < 3000; ++n) {
+        const std::string text = random_number_run(random, bound - 4 + static_cast<std::size_t>(n % 80));
+        EXPECT_EQ(tagged_whole(text), analysed_whole(text)) << text;
+    }
 }
 
 } // namespace
