@@ -22,7 +22,7 @@ struct ParagraphRun {
     std::string_view piece;
 };
 
-constexpr std::array<ParagraphRun, 27> paragraph_runs{{
+constexpr std::array<ParagraphRun, 32> paragraph_runs{{
     {"pl", "."},
     {"ro", "."},
     {"ta", "."},
@@ -50,6 +50,11 @@ constexpr std::array<ParagraphRun, 27> paragraph_runs{{
     {"uk", "-1-1"},
     {"uk", "1/1"},
     {"uk", "1,1"},
+    {"sv", "."},
+    {"sv", "a.b"},
+    {"sv", "1.1"},
+    {"sv", "-1"},
+    {"sv", "1,1"},
 }};
 
 // The piece repeated to length characters, without a space at the end.

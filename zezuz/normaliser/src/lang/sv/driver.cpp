@@ -104,7 +104,7 @@ void offer_approximations(SvText text, std::size_t pos, ReadingSink& sink)
 
 } // namespace
 
-void sv_propose_at(SvText text, std::size_t pos, ReadingSink& sink, bool prefix_allowed)
+void sv_propose_at(SvText text, std::size_t pos, ReadingSink& sink, bool prefix_allowed, bool words)
 {
     const char32_t c = text[pos];
     offer_abbreviations(text, pos, sink);
@@ -126,7 +126,7 @@ void sv_propose_at(SvText text, std::size_t pos, ReadingSink& sink, bool prefix_
     sv_tag_fraction(text, pos, sink);
     offer_roman(text, pos, sink);
     sv_tag_serial(text, pos, sink);
-    for (std::size_t end = pos + 1; end <= text.size() && !is_span_white(text[end - 1]); ++end)
+    for (std::size_t end = pos + 1; words && end <= text.size() && !is_span_white(text[end - 1]); ++end)
         offer_word(text, pos, end, sink);
     if (prefix_allowed)
         offer_approximations(text, pos, sink);

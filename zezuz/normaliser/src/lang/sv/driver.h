@@ -19,8 +19,9 @@ inline constexpr std::int32_t sv_word_code = 1600;
 inline constexpr std::int32_t sv_approximation_code = 2000; // added to the inner code
 
 // Offers every reading at pos; `prefix_allowed`: "~" and "±" may stand
-// before a reading.
-void sv_propose_at(SvText text, std::size_t pos, ReadingSink& sink, bool prefix_allowed);
+// before a reading; `words`: the text from pos to every end before white
+// space as a word.
+void sv_propose_at(SvText text, std::size_t pos, ReadingSink& sink, bool prefix_allowed, bool words = true);
 // The token text of the reading at pos with the request's end, weight and
 // rank; none when no reader offers it.
 std::optional<std::string> sv_materialize_at(SvText text, std::size_t pos, const SpanCandidate& request,

@@ -3,6 +3,8 @@
 #include "lang/common/span_matcher.h"
 #include "lang/sv/driver.h"
 #include "lang/sv/verbalize.h"
+#include "lang/sv/word_starts.h"
+#include "text_scratch.h"
 #include "make_language.h"
 
 namespace tavro::normaliser::sv {
@@ -21,8 +23,12 @@ LanguageDescription describe_sv()
 
 void SvTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
+    auto starts = text_scratch<SvWordStarts>(pos);
+    const bool words = starts->words_from(chars, pos);
+    const std::size_t first = out.size();
     ReadingSink sink = ReadingSink::collect(out);
-    sv_propose_at(chars, pos, sink, true);
+    sv_propose_at(chars, pos, sink, true, words);
+    starts->offered(pos, std::span<const SpanCandidate>(out).subspan(first));
 }
 
 void SvTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const

@@ -3,6 +3,7 @@
 // the Roman values.
 
 #include "lang/sv/sv_language.h"
+#include "lang/sv/driver.h"
 #include "lang/sv/number_words.h"
 #include "lang/sv/taggers.h"
 #include "registry.h"
@@ -147,6 +148,54 @@ TEST(SwedishQuotedNumbers, SpeakNoBackslashTheTextDidNotHold)
         EXPECT_LE(std::count(spoken.begin(), spoken.end(), '"'), std::count(text.begin(), text.end(), '"'))
             << text << " -> " << spoken;
     }
+}
+
+// Each position's word ends, where the tagger offers words, as the lattice
+// asks it: position after position from the text's first.
+std::vector<std::vector<std::size_t>> word_ends_by_start(const std::string& text)
+{
+    const CodePoints chars = to_code_points(text);
+    std::vector<std::vector<std::size_t>> ends(chars.size());
+    for (std::size_t pos = 0; pos < chars.size(); ++pos) {
+        std::vector<SpanCandidate> out;
+        sv_tagger().propose(chars, pos, out);
+        for (const SpanCandidate& candidate : out)
+            if (candidate.rank == sv_word_code && candidate.weight == sv_word_weight)
+                ends[pos].push_back(candidate.end);
+    }
+    return ends;
+}
+
+std::size_t word_count(const std::vector<std::vector<std::size_t>>& ends)
+{
+    std::size_t count = 0;
+    for (const auto& at : ends)
+        count += at.size();
+    return count;
+}
+
+// A paragraph of marks offers a word from its first character to each end,
+// where it offered one from every position to every end; a word still
+// starts at each run's first character and past a reading that reaches
+// into the run across white space, and every word that starts reaches
+// every end of its run.
+TEST(SwedishTagger, OffersWordsOnlyWhereAWordCanTakeACell)
+{
+    for (const std::string piece : {".", "a.b", "1.1", "-1", "1,1"}) {
+        std::string paragraph;
+        while (paragraph.size() < 300)
+            paragraph += piece;
+        EXPECT_EQ(word_count(word_ends_by_start(paragraph)), paragraph.size()) << piece;
+    }
+    const auto spaced = word_ends_by_start("ab.c d..e");
+    EXPECT_EQ(spaced[0], (std::vector<std::size_t>{1, 2, 3, 4}));
+    EXPECT_EQ(spaced[5], (std::vector<std::size_t>{6, 7, 8, 9}));
+    EXPECT_EQ(word_count(spaced), 8u);
+    // "1 000" reads as one number across its space: the word after its
+    // full stop is offered.
+    const auto across = word_ends_by_start("1 000.abc");
+    EXPECT_EQ(across[6], (std::vector<std::size_t>{7, 8, 9}));
+    EXPECT_EQ(normalize_guarded(sv_language(), "1 000.abc"), "ett noll noll noll abc");
 }
 
 } // namespace
