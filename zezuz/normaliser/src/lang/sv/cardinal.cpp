@@ -2,11 +2,13 @@
 
 #include "lang/common/cardinal_token.h"
 #include "lang/common/letters.h"
+#include "lang/common/word_start.h"
 #include "lang/sv/taggers.h"
 
 #include "text/ascii_chars.h"
 #include "text/unicode_classes.h"
 #include "text/utf8.h"
+#include "text_scratch.h"
 
 #include <stdexcept>
 
@@ -74,12 +76,50 @@ struct Power {
     bool negative = false;
 };
 
+struct AlnumRunEnd : KeptRun {};
+
+// The run a serial reads from a start: letters and digits of any script,
+// and connectors before one. Its end, and the last digit, letter and
+// joining connector in it, are kept for every start inside it, where each
+// start walked to the run's end.
+struct SerialRun : KeptRun {
+    std::size_t last_digit = 0; // one past, 0 for none
+    std::size_t last_letter = 0;
+    std::size_t last_joined = 0;
+};
+
+bool in_serial(SvText text, std::size_t at)
+{
+    const char32_t c = text[at];
+    return is_alnum_any_script(c) || (is_connector(c) && at + 1 < text.size() && is_alnum_any_script(text[at + 1]));
+}
+
+SerialRun serial_run(SvText text, std::size_t pos)
+{
+    auto known = text_scratch<SerialRun>(pos);
+    if (known->text == text.data() && known->size == text.size() && known->from <= pos && pos < known->end)
+        return *known;
+    SerialRun run;
+    run.text = text.data();
+    run.size = text.size();
+    run.from = pos;
+    for (run.end = pos; run.end < text.size() && in_serial(text, run.end); ++run.end) {
+        const char32_t c = text[run.end];
+        if (is_ascii_digit(c))
+            run.last_digit = run.end + 1;
+        else if (is_alnum_any_script(c))
+            run.last_letter = run.end + 1;
+        else
+            run.last_joined = run.end + 1;
+    }
+    *known = run;
+    return *known;
+}
+
 std::optional<Power> read_power(SvText text, std::size_t pos)
 {
     Power power;
-    std::size_t i = pos;
-    while (i < text.size() && is_alnum_any_script(text[i]))
-        ++i;
+    std::size_t i = kept_run_end<AlnumRunEnd>(text, pos, [&](std::size_t at) { return is_alnum_any_script(text[at]); });
     if (i == pos || i >= text.size() || text[i] != U'^')
         return std::nullopt;
     power.base_end = i++;
@@ -192,21 +232,11 @@ void sv_tag_serial(SvText text, std::size_t pos, ReadingSink& sink)
         });
         return;
     }
-    bool letter = false;
-    bool digit = false;
-    bool joined = false;
-    std::size_t i = pos;
-    for (; i < text.size(); ++i) {
-        const char32_t c = text[i];
-        if (is_ascii_digit(c))
-            digit = true;
-        else if (is_alnum_any_script(c))
-            letter = true;
-        else if (is_connector(c) && i + 1 < text.size() && is_alnum_any_script(text[i + 1]))
-            joined = true;
-        else
-            break;
-    }
+    const SerialRun run = serial_run(text, pos);
+    const std::size_t i = std::max(run.end, pos);
+    const bool digit = run.last_digit > pos;
+    const bool letter = run.last_letter > pos;
+    const bool joined = run.last_joined > pos;
     if (digit && (letter || joined))
         sink.emit(i, sv_serial_weight, sv_serial_code,
                   [&] { return cardinal_token_text(false, serial_words(text.subspan(pos, i - pos))); });

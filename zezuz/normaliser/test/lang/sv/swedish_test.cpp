@@ -198,5 +198,34 @@ TEST(SwedishTagger, OffersWordsOnlyWhereAWordCanTakeACell)
     EXPECT_EQ(normalize_guarded(sv_language(), "1 000.abc"), "ett noll noll noll abc");
 }
 
+// The serials offered at each position of a text, asked position after
+// position from the first, or from the last back to the first.
+std::vector<std::vector<std::uint32_t>> serial_ends(const CodePoints& chars, bool backwards)
+{
+    std::vector<std::vector<std::uint32_t>> ends(chars.size());
+    for (std::size_t k = 0; k < chars.size(); ++k) {
+        const std::size_t pos = backwards ? chars.size() - 1 - k : k;
+        std::vector<SpanCandidate> out;
+        ReadingSink sink = ReadingSink::collect(out);
+        sv_tag_serial(chars, pos, sink);
+        for (const SpanCandidate& candidate : out)
+            ends[pos].push_back(candidate.end);
+    }
+    return ends;
+}
+
+// A serial's run is found once for the starts inside it: each start still
+// offers the serial it read, whatever order the starts are asked in.
+TEST(SwedishSerials, EveryStartInARunOffersItsOwnSerial)
+{
+    const CodePoints chars = to_code_points("ab-1-1 x-y 12a-b 7_ ab12 -1-1 q");
+    const auto forwards = serial_ends(chars, false);
+    EXPECT_EQ(serial_ends(chars, true), forwards);
+    const std::vector<std::vector<std::uint32_t>> expected{
+        {6}, {6}, {6}, {6}, {6}, {}, {}, {}, {}, {}, {}, {16}, {16}, {}, {}, {}, {},
+        {},  {},  {},  {24}, {24}, {}, {}, {}, {29}, {29}, {29}, {}, {}, {}};
+    EXPECT_EQ(forwards, expected);
+}
+
 } // namespace
 } // namespace tavro::normaliser::sv
