@@ -22,7 +22,7 @@ struct ParagraphRun {
     std::string_view piece;
 };
 
-constexpr std::array<ParagraphRun, 32> paragraph_runs{{
+constexpr std::array<ParagraphRun, 31> paragraph_runs{{
     {"pl", "."},
     {"ro", "."},
     {"ta", "."},
@@ -51,7 +51,6 @@ constexpr std::array<ParagraphRun, 32> paragraph_runs{{
     {"uk", "1/1"},
     {"uk", "1,1"},
     {"sv", "."},
-    {"sv", "a.b"},
     {"sv", "1.1"},
     {"sv", "-1"},
     {"sv", "1,1"},
