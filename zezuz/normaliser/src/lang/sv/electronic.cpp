@@ -4,12 +4,14 @@
 // scans find them, so a second call at the same position meets the same
 // codes again.
 
+#include "lang/common/address_limits.h"
 #include "lang/sv/tables.h"
 #include "lang/sv/taggers.h"
 #include "text/ascii_chars.h"
 #include "text/utf8.h"
 #include "text_scratch.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -155,20 +157,26 @@ public:
         std::size_t q = at + 1;
         if (!is_letter(text_[q]) && !is_ascii_digit(text_[q]))
             return;
-        while (q < text_.size() && is_label_char(text_[q]))
+        const std::size_t last = std::min(text_.size(), pos_ + longest_mail_address);
+        while (q < last && is_label_char(text_[q]))
             ++q;
-        while (q + 1 < text_.size() && text_[q] == U'.' && is_label_char(text_[q + 1]))
-            for (++q; q < text_.size() && is_label_char(text_[q]); ++q)
+        while (q + 1 < last && text_[q] == U'.' && is_label_char(text_[q + 1]))
+            for (++q; q < last && is_label_char(text_[q]); ++q)
                 report_email(at, q + 1);
     }
 
-    // From the dot after the first label on.
+    // From the dot after the first label on, as far as a domain name
+    // reaches.
     void bare_domains(std::size_t first_dot)
     {
+        if (first_dot - pos_ > longest_domain_label)
+            return;
         std::size_t label = 1;
-        for (std::size_t j = first_dot; j < text_.size(); ++j) {
+        const std::size_t last = std::min(text_.size(), pos_ + longest_domain_name);
+        for (std::size_t j = first_dot; j < last; ++j) {
             if (is_label_char(text_[j])) {
-                ++label;
+                if (++label > longest_domain_label)
+                    return;
                 continue;
             }
             if (text_[j] != U'.' || label == 0)
@@ -177,6 +185,8 @@ public:
             PrefixWalk walk = word_table_prefix_walk(sv_domain_suffixes(), text_, j);
             while (const auto match = word_table_prefix_next(walk)) {
                 const std::size_t end = j + match->consumed;
+                if (end - pos_ > longest_domain_name)
+                    continue;
                 report_bare(end);
                 after_host(end, [&](std::size_t e) { report_bare(e); });
             }
@@ -194,7 +204,8 @@ private:
         std::size_t label = 0;
         bool dotted = false;
         bool first_label_letter = false;
-        for (std::size_t j = start; j < text_.size(); ++j) {
+        const std::size_t last = std::min(text_.size(), start + longest_domain_name);
+        for (std::size_t j = start; j < last; ++j) {
             const char32_t c = text_[j];
             if (c == U'.') {
                 if (label == 0)
@@ -203,9 +214,8 @@ private:
                 dotted = true;
                 continue;
             }
-            if (!is_label_char(c))
+            if (!is_label_char(c) || ++label > longest_domain_label)
                 return;
-            ++label;
             if (dotted) {
                 report(j + 1);
                 after_host(j + 1, report);

@@ -1,6 +1,7 @@
 #include "lang/uk/uk_language.h"
 
 #include "built_once.h"
+#include "lang/common/address_limits.h"
 #include "lang/common/letters.h"
 #include "lang/common/mark_run.h"
 #include "lang/common/reading_sink.h"
@@ -295,25 +296,46 @@ std::optional<std::string> reading_token_text(const std::string& reading)
     return join_tokens(items);
 }
 
+bool sign_led(std::span<const char32_t> chars, std::size_t pos)
+{
+    return chars[pos] == U'~' || chars[pos] == U'±';
+}
+
+// What the analyser gives a span (without whitespace) that no class reads:
+// the span as written, and led by "~" or "±" its rest as written too.
+void propose_written(bool sign_led, std::size_t end, std::vector<SpanCandidate>& out)
+{
+    constexpr std::int64_t rest_weight = uk_as_written_weight - uk_sign_rest_lighter * 10000LL;
+    constexpr std::int32_t rest_kind = uk_as_written_kind + uk_sign_rest_groups_up * 1000 + 1;
+    out.push_back({std::string(), static_cast<std::uint32_t>(end), uk_as_written_weight, uk_as_written_kind});
+    if (sign_led)
+        out.push_back({std::string(), static_cast<std::uint32_t>(end), rest_weight, rest_kind});
+}
+
 // Past a run of marks no reading holds, a span (without whitespace: one
-// with it would have ended already) is read by no class: the analyser
-// gives it as written, and led by "~" or "±" its rest as written too.
+// with it would have ended already) is read by no class.
 void propose_written_past_run(MarkRun& marks, std::span<const char32_t> chars, std::size_t pos, std::size_t from,
                               std::size_t limit, std::vector<SpanCandidate>& out)
 {
     const std::size_t n = chars.size();
-    const bool sign_led = chars[pos] == U'~' || chars[pos] == U'±';
-    constexpr std::int64_t rest_weight = uk_as_written_weight - uk_sign_rest_lighter * 10000LL;
-    constexpr std::int32_t rest_kind = uk_as_written_kind + uk_sign_rest_groups_up * 1000 + 1;
     for (std::size_t e = from; e <= limit && !is_span_white(chars[e - 1]); ++e) {
         if (e < n && (is_letter_any_script(chars[e]) || is_numeric_any_script(chars[e])))
             continue;
         if (!marks.worth_ending(chars, e))
             continue;
-        out.push_back({std::string(), static_cast<std::uint32_t>(e), uk_as_written_weight, uk_as_written_kind});
-        if (sign_led)
-            out.push_back({std::string(), static_cast<std::uint32_t>(e), rest_weight, rest_kind});
+        propose_written(sign_led(chars, pos), e, out);
     }
+}
+
+// Whether a web address's prefix opens the span at pos, after "~" or "±"
+// and a space too: the path of such an address is as long as it likes.
+bool web_address_led(std::span<const char32_t> chars, std::size_t pos)
+{
+    std::size_t from = pos + (sign_led(chars, pos) ? 1 : 0);
+    from += from < chars.size() && chars[from] == U' ' ? 1 : 0;
+    const std::string head = to_utf8(chars.subspan(from, std::min<std::size_t>(chars.size() - from, 8)));
+    return std::ranges::any_of(uk_url_prefix_rows(),
+                               [&](const TsvRow& prefix) { return !prefix.empty() && head.starts_with(prefix[0]); });
 }
 
 // The word of a tokens { name } item, or empty.
@@ -432,6 +454,9 @@ void UkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
     MarkRun marks(default_span_matcher().members(),
                   has_ascii_digit(chars.subspan(pos, word_end - pos)) ? word_apostrophes : std::u32string_view());
     const ReadingModeScope only_proposing(true, std::nullopt, 0);
+    // Past the longest address a span without a digit is read by no class
+    // but as written, bar a web address's path.
+    const bool address_bounded = !web_address_led(chars, pos);
     for (std::size_t e = pos + 1; e <= limit; ++e) {
         const char32_t added = chars[e - 1];
         // Past such a run a span is only as written.
@@ -501,7 +526,9 @@ void UkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
         if ((!digit && spaces > (roman_led ? uk_most_spaces_after_roman : uk_most_spaces_without_digits)) ||
             uk_unread_digit_groups(digits_and_spaces, spaces))
             continue;
-        if (long_number && digit && e - pos > uk_longest_bounded_number_run)
+        if (!digit && address_bounded && e - pos > longest_mail_address)
+            propose_written(sign_led(chars, pos), end, out);
+        else if (long_number && digit && e - pos > uk_longest_bounded_number_run)
             propose_readings(long_run.readings(text), false, end, out);
         else
             propose_readings(uk_analyse_with_prefix(text), true, end, out);

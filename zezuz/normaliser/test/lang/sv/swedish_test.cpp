@@ -2,6 +2,7 @@
 // object, the number spellers' flags and limits, the ordinal letters and
 // the Roman values.
 
+#include "lang/common/address_limits.h"
 #include "lang/sv/sv_language.h"
 #include "lang/sv/driver.h"
 #include "lang/sv/number_words.h"
@@ -225,6 +226,63 @@ TEST(SwedishSerials, EveryStartInARunOffersItsOwnSerial)
         {6}, {6}, {6}, {6}, {6}, {}, {}, {}, {}, {}, {}, {16}, {16}, {}, {}, {}, {},
         {},  {},  {},  {24}, {24}, {}, {}, {}, {29}, {29}, {29}, {}, {}, {}};
     EXPECT_EQ(forwards, expected);
+}
+
+// The ends of the electronic addresses offered at pos.
+std::vector<std::size_t> address_ends(const CodePoints& chars, std::size_t pos)
+{
+    std::vector<SpanCandidate> out;
+    ReadingSink sink = ReadingSink::collect(out);
+    sv_tag_electronic(chars, pos, sink);
+    std::vector<std::size_t> ends;
+    for (const SpanCandidate& candidate : out)
+        ends.push_back(candidate.end);
+    return ends;
+}
+
+// No address is longer than a domain name (or, with a user name, an e-mail
+// address) can be, nor holds a longer label: from any start in a long run
+// of ".se" labels the domains offered stop at that length, where each start
+// offered one at every label to the run's end.
+TEST(SwedishElectronic, OffersNoAddressLongerThanADomainNameCanBe)
+{
+    std::string run;
+    while (run.size() < 2000)
+        run += "se.";
+    const CodePoints chars = to_code_points(run);
+    std::size_t offered = 0;
+    std::size_t longest = 0;
+    for (std::size_t pos = 0; pos < chars.size(); ++pos)
+        for (const std::size_t end : address_ends(chars, pos)) {
+            longest = std::max(longest, end - pos);
+            ++offered;
+        }
+    // From a start at an "e": "e.se" and on to the longest there is.
+    EXPECT_EQ(longest, longest_domain_name);
+    // From the run's start: "se.se", "se.se.se", ... up to the longest that fits.
+    const auto from_start = address_ends(chars, 0);
+    ASSERT_FALSE(from_start.empty());
+    EXPECT_EQ(from_start.size(), (longest_domain_name - 2) / 3);
+    EXPECT_EQ(*std::max_element(from_start.begin(), from_start.end()), 251u);
+    EXPECT_LE(offered, chars.size() * longest_domain_name / 3);
+
+    // A label of the longest length, and one character longer; the labels
+    // after the first hold digits, which begin no domain suffix.
+    const std::string letters(longest_domain_label, 'a');
+    const std::string digits(longest_domain_label, '0');
+    const std::string user(longest_mail_address - 5, 'u');
+    const std::vector<std::pair<std::string, std::vector<std::size_t>>> cases{
+        {letters + ".se", {letters.size() + 3}},
+        {letters + "a.se", {}},
+        {"ab." + digits + ".se", {digits.size() + 6}},
+        {"ab." + digits + "0.se", {}},
+        {"www." + digits + ".se", {digits.size() + 6, digits.size() + 7, digits.size() + 7}},
+        {"www." + digits + "0.se", {}},
+        {user + "@a.se", {longest_mail_address - 1, longest_mail_address}},
+        {user + "u@a.se", {longest_mail_address}},
+    };
+    for (const auto& [text, ends] : cases)
+        EXPECT_EQ(address_ends(to_code_points(text), 0), ends) << text;
 }
 
 } // namespace

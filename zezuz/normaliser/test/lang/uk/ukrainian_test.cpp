@@ -2,6 +2,7 @@
 // cases and ordinal forms, every class reader of the span analyser on the
 // edges of what it reads, and the analyser's order of readings.
 
+#include "lang/common/address_limits.h"
 #include "lang/common/reading_sink.h"
 #include "lang/uk/analyser.h"
 #include "lang/uk/long_number_run.h"
@@ -638,6 +639,42 @@ TEST(UkrainianTagger, OffersALongRunOfDigitsAndMarksAsTheAnalyserReadsIt)
     for (int n = 0; n < 3000; ++n) {
         const std::string text = random_number_run(random, bound - 4 + static_cast<std::size_t>(n % 80));
         EXPECT_EQ(tagged_whole(text), analysed_whole(text)) << text;
+    }
+}
+
+// What the tagger offers for a text no class reads: the text as written,
+// and after a leading sign its rest as written too.
+Offered written_whole(const std::string& text)
+{
+    Offered offered{{uk_as_written_kind, uk_as_written_weight}};
+    if (text.starts_with('~'))
+        offered.emplace_back(uk_as_written_kind + uk_sign_rest_groups_up * 1000 + 1,
+                             uk_as_written_weight - uk_sign_rest_lighter * 10000LL);
+    return offered;
+}
+
+// A domain of length characters: one long label and ".ua".
+std::string long_domain(std::size_t length)
+{
+    return std::string(length - 3, 'a') + ".ua";
+}
+
+// No address is longer than an e-mail address can be: past that length a
+// span without a digit is offered as written only, where the analyser was
+// asked at every end of it and read a domain no name can be; up to that
+// length, and led by a web address's prefix at any length, a span is
+// offered as the analyser reads it.
+TEST(UkrainianTagger, OffersNoAddressLongerThanAnAddressCanBe)
+{
+    for (const std::string& text : {long_domain(longest_mail_address), "~" + long_domain(longest_mail_address - 1),
+                                    "https://" + long_domain(300), "www." + long_domain(300)}) {
+        ASSERT_GT(analysed_whole(text).size(), written_whole(text).size()) << text;
+        EXPECT_EQ(tagged_whole(text), analysed_whole(text)) << text;
+    }
+    for (const std::string& text : {long_domain(longest_mail_address + 1), "~" + long_domain(longest_mail_address),
+                                    long_domain(2000)}) {
+        ASSERT_GT(analysed_whole(text).size(), written_whole(text).size()) << text;
+        EXPECT_EQ(tagged_whole(text), written_whole(text)) << text;
     }
 }
 
