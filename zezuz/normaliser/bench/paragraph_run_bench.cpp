@@ -22,7 +22,7 @@ struct ParagraphRun {
     std::string_view piece;
 };
 
-constexpr std::array<ParagraphRun, 31> paragraph_runs{{
+constexpr std::array<ParagraphRun, 32> paragraph_runs{{
     {"pl", "."},
     {"ro", "."},
     {"ta", "."},
@@ -54,6 +54,7 @@ constexpr std::array<ParagraphRun, 31> paragraph_runs{{
     {"sv", "1.1"},
     {"sv", "-1"},
     {"sv", "1,1"},
+    {"ru", "1.1"},
 }};
 
 // The piece repeated to length characters, without a space at the end.

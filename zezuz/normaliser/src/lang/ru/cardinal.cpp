@@ -408,14 +408,29 @@ void ru_append_segment(std::string& out, std::string_view segment, bool as_numbe
     }
 }
 
+void emit_cardinal(std::string_view span, std::size_t end, const CardinalReading& reading, ReadingSink& sink)
+{
+    sink.emit(end, reading.weight, reading.sub, [&] {
+        return cardinal_token_text(reading.kind == Kind::plain && reading.negative, integer_words(span, reading));
+    });
+}
+
 void ru_cardinal_readings(std::string_view span, std::size_t end, ReadingSink& sink)
 {
-    const auto reading = read_cardinal(span);
-    if (!reading)
+    if (const auto reading = read_cardinal(span))
+        emit_cardinal(span, end, *reading, sink);
+}
+
+void ru_long_dotted_run_readings(std::string_view span, std::size_t end, std::size_t points, ReadingSink& sink)
+{
+    if (points < 2)
         return;
-    sink.emit(end, reading->weight, reading->sub, [&] {
-        return cardinal_token_text(reading->kind == Kind::plain && reading->negative, integer_words(span, *reading));
-    });
+    CardinalReading code;
+    code.kind = Kind::code;
+    code.sub = 10;
+    code.flavour = 2;
+    code.weight = code_weight;
+    emit_cardinal(span, end, code, sink);
 }
 
 } // namespace tavro::normaliser::ru

@@ -82,9 +82,28 @@ std::int32_t class_code(std::size_t reader)
     return static_cast<std::int32_t>(reader) * 1000 + ru_class_base;
 }
 
-// Asks every class the pre-filter keeps for the span that ends at f.
-void ask_classes(const ScanState& state, const std::string& text, std::size_t f, std::vector<SpanCandidate>& out)
+// A span of digits and full stops, followed as it grows.
+struct DottedRun {
+    bool digits_and_points = true;
+    std::size_t points = 0;
+
+    void add(char32_t c)
+    {
+        digits_and_points = digits_and_points && (is_ascii_digit(c) || c == U'.');
+        points += c == U'.' ? 1 : 0;
+    }
+    bool long_read(const ScanState& state, std::size_t length) const
+    {
+        return digits_and_points && state.digit_seen && !state.all_digits && length > ru_longest_unread_dotted_run;
+    }
+};
+
+// Asks every class the pre-filter keeps for the span that ends at f; of a
+// long span of digits and full stops, only the cardinal's code reads.
+void ask_classes(const ScanState& state, const std::string& text, std::size_t f, const DottedRun& dotted,
+                 std::size_t length, std::vector<SpanCandidate>& out)
 {
+    const bool long_dotted = dotted.long_read(state, length);
     for (std::size_t i = 0; i < ru_class_count; ++i) {
         if (!state.viable[i])
             continue;
@@ -99,6 +118,10 @@ void ask_classes(const ScanState& state, const std::string& text, std::size_t f,
             const ParsedNumber number = ru_read_number(text, false);
             if (number.ok())
                 out.push_back({std::string(), static_cast<std::uint32_t>(f), ru_all_digits_weight + number.weight, 0});
+        } else if (long_dotted) {
+            ReadingSink sink = ReadingSink::collect(out);
+            if (i == class_cardinal)
+                ru_long_dotted_run_readings(text, f, dotted.points, sink);
         } else {
             ReadingSink sink = ReadingSink::collect(out);
             class_readers[i](text, f, sink);
@@ -122,6 +145,7 @@ void propose_classes(std::span<const char32_t> chars, std::size_t pos, std::vect
     auto span = call_scratch<RuSpanText>();
     std::string& text = span->text;
     bool whitespace = false;
+    DottedRun dotted;
     for (std::size_t f = pos + 1; f <= chars.size(); ++f) {
         const std::size_t l = f - pos;
         whitespace = whitespace || is_unicode_white_space(chars[f - 1]);
@@ -131,13 +155,14 @@ void propose_classes(std::span<const char32_t> chars, std::size_t pos, std::vect
         if (!state.any_viable())
             break;
         append_utf8(text, chars[f - 1]);
+        dotted.add(chars[f - 1]);
         // Spans end only at word ends. An abbreviation's full stop that
         // ends the text ("г.", "руб.", "млн.") ends its sentence too: the
         // stop is left to the sentence, after the span that ends before it.
         const bool key_stop_at_end =
             f == chars.size() && f - pos >= 2 && chars[f - 1] == U'.' && is_letter_any_script(chars[f - 2]);
         if ((f == chars.size() || !is_alnum_any_script(chars[f])) && !key_stop_at_end)
-            ask_classes(state, text, f, out);
+            ask_classes(state, text, f, dotted, l, out);
         if (l > 40) {
             for (std::size_t i : {class_time, class_fraction, class_date, class_telephone})
                 state.viable[i] = false;

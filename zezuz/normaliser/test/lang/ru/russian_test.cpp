@@ -4,6 +4,7 @@
 // and a fault of a reader that borrows the tagger's scratch again.
 
 #include "lang/common/numbers.h"
+#include "lang/ru/classes.h"
 #include "lang/ru/ru_language.h"
 #include "lang/ru/number.h"
 #include "lang/ru/prefilter.h"
@@ -19,6 +20,9 @@
 #include "support/language_row.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
 
 namespace tavro::normaliser::ru {
 namespace {
@@ -284,6 +288,38 @@ TEST(RussianRomanNumerals, TheWriterReadsEverySpanTheProposerOffers)
         }
     }
     EXPECT_GT(offered, 8000u);
+}
+
+TEST(RussianClasses, ReadALongDottedRunAsTheRunFollowedAsItGrowsOffers)
+{
+    // Every class asked about a long span of digits and full stops reads what
+    // the run followed without walking the span offers: the code alone.
+    constexpr std::array<ClassReader, 10> readers{
+        ru_time_readings,     ru_fraction_readings, ru_date_readings,  ru_decimal_readings,   ru_measure_readings,
+        ru_cardinal_readings, ru_ordinal_readings,  ru_money_readings, ru_telephone_readings, ru_electronic_readings};
+    const auto same = [](const SpanCandidate& a, const SpanCandidate& b) {
+        return a.end == b.end && a.weight == b.weight && a.rank == b.rank;
+    };
+    for (std::string_view piece : {"1.1", "1.", "111.", "12.345.", "1..1", "9.999.999.999"}) {
+        std::string span;
+        while (span.size() <= ru_longest_unread_dotted_run + 40)
+            span += piece;
+        for (std::size_t length = ru_longest_unread_dotted_run + 1; length <= span.size(); ++length) {
+            const std::string_view text = std::string_view(span).substr(0, length);
+            std::vector<SpanCandidate> read;
+            for (ClassReader reader : readers) {
+                ReadingSink sink = ReadingSink::collect(read);
+                reader(text, length, sink);
+            }
+            std::vector<SpanCandidate> offered;
+            ReadingSink sink = ReadingSink::collect(offered);
+            ru_long_dotted_run_readings(text, length, static_cast<std::size_t>(std::count(text.begin(), text.end(), '.')),
+                                        sink);
+            ASSERT_EQ(read.size(), offered.size()) << text;
+            for (std::size_t i = 0; i < read.size(); ++i)
+                EXPECT_TRUE(same(read[i], offered[i])) << text;
+        }
+    }
 }
 
 } // namespace
