@@ -22,7 +22,7 @@ struct ParagraphRun {
     std::string_view piece;
 };
 
-constexpr std::array<ParagraphRun, 32> paragraph_runs{{
+constexpr std::array<ParagraphRun, 33> paragraph_runs{{
     {"pl", "."},
     {"ro", "."},
     {"ta", "."},
@@ -55,6 +55,7 @@ constexpr std::array<ParagraphRun, 32> paragraph_runs{{
     {"sv", "-1"},
     {"sv", "1,1"},
     {"ru", "1.1"},
+    {"ro", "a.b"},
 }};
 
 // The piece repeated to length characters, without a space at the end.
