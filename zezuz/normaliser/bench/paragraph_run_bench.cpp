@@ -22,7 +22,7 @@ struct ParagraphRun {
     std::string_view piece;
 };
 
-constexpr std::array<ParagraphRun, 33> paragraph_runs{{
+constexpr std::array<ParagraphRun, 34> paragraph_runs{{
     {"pl", "."},
     {"ro", "."},
     {"ta", "."},
@@ -54,6 +54,7 @@ constexpr std::array<ParagraphRun, 33> paragraph_runs{{
     {"sv", "1.1"},
     {"sv", "-1"},
     {"sv", "1,1"},
+    {"bg", "1.1"},
     {"ru", "1.1"},
     {"ro", "a.b"},
 }};
