@@ -22,7 +22,7 @@ struct ParagraphRun {
     std::string_view piece;
 };
 
-constexpr std::array<ParagraphRun, 34> paragraph_runs{{
+constexpr std::array<ParagraphRun, 35> paragraph_runs{{
     {"pl", "."},
     {"ro", "."},
     {"ta", "."},
@@ -57,6 +57,7 @@ constexpr std::array<ParagraphRun, 34> paragraph_runs{{
     {"bg", "1.1"},
     {"ru", "1.1"},
     {"ro", "a.b"},
+    {"ro", "a-b"},
 }};
 
 // The piece repeated to length characters, without a space at the end.

@@ -224,8 +224,8 @@ private:
 };
 
 // DNS keeps every label of a domain name to 63 characters: past its first
-// full stop and this many more, a span is no domain name, and an
-// abbreviation or an IP address is shorter still.
+// full stop and this many more, a span is no domain name, and an IP address
+// is shorter still; a span without a full stop is neither.
 constexpr std::size_t longest_domain_label = 63;
 
 // What the readers ask of a span without digits, kept as the span grows.
@@ -238,13 +238,15 @@ public:
         if (point_)
             ++after_point_;
         point_ = point_ || c == '.';
+        ++length_;
     }
-    // Whether the span (its text) is read as written only: no web address's
-    // prefix leads it and no domain name's last label follows its first
-    // full stop; without whitespace it holds no Roman numeral's word.
+    // Whether the span (its text) is read as written only: longer than an
+    // abbreviation, no web address's prefix leads it and no domain name's
+    // last label follows its first full stop; without whitespace it holds
+    // no Roman numeral's word.
     bool written_only(std::string_view text) const
     {
-        return plain_ && point_ && after_point_ > longest_domain_label &&
+        return plain_ && length_ > ro_longest_abbreviation && (!point_ || after_point_ > longest_domain_label) &&
                std::none_of(ro_url_prefixes().begin(), ro_url_prefixes().end(),
                             [text](const auto& prefix) { return text.starts_with(prefix.first); });
     }
@@ -253,6 +255,7 @@ private:
     bool plain_ = true;
     bool point_ = false;
     std::size_t after_point_ = 0;
+    std::size_t length_ = 0;
 };
 
 // Whether a word is read as one plain word: letters only, not a Roman

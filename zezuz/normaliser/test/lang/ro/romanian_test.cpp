@@ -627,7 +627,7 @@ TEST(RomanianTagger, StoppingEarlyChangesNoCandidateOfLongSpansWithoutLetters)
 // a long paragraph, and random ones around the longest domain label.
 TEST(RomanianTagger, StoppingEarlyChangesNoCandidateOfLongSpansWithoutDigits)
 {
-    for (std::u32string_view piece : {U"a.b", U"ab.", U"a-b.", U"ă.Ș", U"a/b."}) {
+    for (std::u32string_view piece : {U"a.b", U"ab.", U"a-b.", U"ă.Ș", U"a/b.", U"a-b", U"a/b", U"a:b"}) {
         std::u32string chars;
         while (chars.size() < 150)
             chars += piece;
