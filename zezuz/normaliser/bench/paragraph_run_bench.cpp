@@ -22,7 +22,7 @@ struct ParagraphRun {
     std::string_view piece;
 };
 
-constexpr std::array<ParagraphRun, 35> paragraph_runs{{
+constexpr std::array<ParagraphRun, 37> paragraph_runs{{
     {"pl", "."},
     {"ro", "."},
     {"ta", "."},
@@ -56,6 +56,8 @@ constexpr std::array<ParagraphRun, 35> paragraph_runs{{
     {"sv", "1,1"},
     {"bg", "1.1"},
     {"ru", "1.1"},
+    {"ru", "-1"},
+    {"ru", "1/1"},
     {"ro", "a.b"},
     {"ro", "a-b"},
 }};

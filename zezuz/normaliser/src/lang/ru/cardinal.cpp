@@ -421,14 +421,15 @@ void ru_cardinal_readings(std::string_view span, std::size_t end, ReadingSink& s
         emit_cardinal(span, end, *reading, sink);
 }
 
-void ru_long_dotted_run_readings(std::string_view span, std::size_t end, std::size_t points, ReadingSink& sink)
+void ru_long_dotted_run_readings(std::string_view span, std::size_t end, std::size_t points, std::size_t dashes,
+                                 ReadingSink& sink)
 {
-    if (points < 2)
+    if (points + dashes < 2 || (points > 0 && dashes > 0))
         return;
     CardinalReading code;
     code.kind = Kind::code;
     code.sub = 10;
-    code.flavour = 2;
+    code.flavour = dashes == 0 ? 2 : 3;
     code.weight = code_weight;
     emit_cardinal(span, end, code, sink);
 }

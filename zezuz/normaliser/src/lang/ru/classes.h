@@ -24,12 +24,13 @@ void ru_money_readings(std::string_view span, std::size_t end, ReadingSink& sink
 void ru_telephone_readings(std::string_view span, std::size_t end, ReadingSink& sink);
 void ru_electronic_readings(std::string_view span, std::size_t end, ReadingSink& sink);
 
-// A span of ASCII digits and full stops alone longer than this is read by
-// the cardinal reader alone, as a code: no other class reads one.
+// A span of ASCII digits and the marks ". - /" alone longer than this is
+// read by the cardinal reader alone, as a code: no other class reads one.
 inline constexpr std::size_t ru_longest_unread_dotted_run = 64;
-// What every class reads of such a span with points full stops, found
-// without walking it: the code digit group by group, when it has two stops
-// or more.
-void ru_long_dotted_run_readings(std::string_view span, std::size_t end, std::size_t points, ReadingSink& sink);
+// What every class reads of such a span with points full stops and dashes
+// "-" or "/", found without walking it: the code group by group, when it
+// has two marks or more, all full stops or none.
+void ru_long_dotted_run_readings(std::string_view span, std::size_t end, std::size_t points, std::size_t dashes,
+                                 ReadingSink& sink);
 
 } // namespace tavro::normaliser::ru

@@ -82,24 +82,26 @@ std::int32_t class_code(std::size_t reader)
     return static_cast<std::int32_t>(reader) * 1000 + ru_class_base;
 }
 
-// A span of digits and full stops, followed as it grows.
+// A span of digits and the marks ". - /", followed as it grows.
 struct DottedRun {
-    bool digits_and_points = true;
+    bool digits_and_marks = true;
     std::size_t points = 0;
+    std::size_t dashes = 0; // "-" and "/"
 
     void add(char32_t c)
     {
-        digits_and_points = digits_and_points && (is_ascii_digit(c) || c == U'.');
+        digits_and_marks = digits_and_marks && (is_ascii_digit(c) || c == U'.' || c == U'-' || c == U'/');
         points += c == U'.' ? 1 : 0;
+        dashes += c == U'-' || c == U'/' ? 1 : 0;
     }
     bool long_read(const ScanState& state, std::size_t length) const
     {
-        return digits_and_points && state.digit_seen && !state.all_digits && length > ru_longest_unread_dotted_run;
+        return digits_and_marks && state.digit_seen && !state.all_digits && length > ru_longest_unread_dotted_run;
     }
 };
 
 // Asks every class the pre-filter keeps for the span that ends at f; of a
-// long span of digits and full stops, only the cardinal's code reads.
+// long span of digits and ". - /", only the cardinal's code reads.
 void ask_classes(const ScanState& state, const std::string& text, std::size_t f, const DottedRun& dotted,
                  std::size_t length, std::vector<SpanCandidate>& out)
 {
@@ -121,7 +123,7 @@ void ask_classes(const ScanState& state, const std::string& text, std::size_t f,
         } else if (long_dotted) {
             ReadingSink sink = ReadingSink::collect(out);
             if (i == class_cardinal)
-                ru_long_dotted_run_readings(text, f, dotted.points, sink);
+                ru_long_dotted_run_readings(text, f, dotted.points, dotted.dashes, sink);
         } else {
             ReadingSink sink = ReadingSink::collect(out);
             class_readers[i](text, f, sink);

@@ -292,7 +292,7 @@ TEST(RussianRomanNumerals, TheWriterReadsEverySpanTheProposerOffers)
 
 TEST(RussianClasses, ReadALongDottedRunAsTheRunFollowedAsItGrowsOffers)
 {
-    // Every class asked about a long span of digits and full stops reads what
+    // Every class asked about a long span of digits and ". - /" reads what
     // the run followed without walking the span offers: the code alone.
     constexpr std::array<ClassReader, 10> readers{
         ru_time_readings,     ru_fraction_readings, ru_date_readings,  ru_decimal_readings,   ru_measure_readings,
@@ -300,7 +300,8 @@ TEST(RussianClasses, ReadALongDottedRunAsTheRunFollowedAsItGrowsOffers)
     const auto same = [](const SpanCandidate& a, const SpanCandidate& b) {
         return a.end == b.end && a.weight == b.weight && a.rank == b.rank;
     };
-    for (std::string_view piece : {"1.1", "1.", "111.", "12.345.", "1..1", "9.999.999.999"}) {
+    for (std::string_view piece : {"1.1", "1.", "111.", "12.345.", "1..1", "9.999.999.999", "-1", "1/1", "1-", "-1-1",
+                                   "1.1-", "12/3.", "1//1", "1--1"}) {
         std::string span;
         while (span.size() <= ru_longest_unread_dotted_run + 40)
             span += piece;
@@ -313,8 +314,10 @@ TEST(RussianClasses, ReadALongDottedRunAsTheRunFollowedAsItGrowsOffers)
             }
             std::vector<SpanCandidate> offered;
             ReadingSink sink = ReadingSink::collect(offered);
-            ru_long_dotted_run_readings(text, length, static_cast<std::size_t>(std::count(text.begin(), text.end(), '.')),
-                                        sink);
+            const auto count = [text](char mark) {
+                return static_cast<std::size_t>(std::count(text.begin(), text.end(), mark));
+            };
+            ru_long_dotted_run_readings(text, length, count('.'), count('-') + count('/'), sink);
             ASSERT_EQ(read.size(), offered.size()) << text;
             for (std::size_t i = 0; i < read.size(); ++i)
                 EXPECT_TRUE(same(read[i], offered[i])) << text;
