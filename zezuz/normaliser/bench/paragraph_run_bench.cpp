@@ -22,7 +22,7 @@ struct ParagraphRun {
     std::string_view piece;
 };
 
-constexpr std::array<ParagraphRun, 37> paragraph_runs{{
+constexpr std::array<ParagraphRun, 38> paragraph_runs{{
     {"pl", "."},
     {"ro", "."},
     {"ta", "."},
@@ -58,6 +58,7 @@ constexpr std::array<ParagraphRun, 37> paragraph_runs{{
     {"ru", "1.1"},
     {"ru", "-1"},
     {"ru", "1/1"},
+    {"ru", "1,1"},
     {"ro", "a.b"},
     {"ro", "a-b"},
 }};

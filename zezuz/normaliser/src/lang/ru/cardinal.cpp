@@ -422,8 +422,16 @@ void ru_cardinal_readings(std::string_view span, std::size_t end, ReadingSink& s
 }
 
 void ru_long_dotted_run_readings(std::string_view span, std::size_t end, std::size_t points, std::size_t dashes,
-                                 ReadingSink& sink)
+                                 bool list, ReadingSink& sink)
 {
+    if (list) {
+        CardinalReading pieces;
+        pieces.kind = Kind::list;
+        pieces.sub = 1;
+        pieces.weight = grouped_weight;
+        emit_cardinal(span, end, pieces, sink);
+        return;
+    }
     if (points + dashes < 2 || (points > 0 && dashes > 0))
         return;
     CardinalReading code;

@@ -6,6 +6,7 @@
 #include "lang/common/numbers.h"
 #include "lang/ru/classes.h"
 #include "lang/ru/ru_language.h"
+#include "lang/ru/measure.h"
 #include "lang/ru/number.h"
 #include "lang/ru/prefilter.h"
 #include "lang/ru/roman.h"
@@ -297,11 +298,23 @@ TEST(RussianClasses, ReadALongDottedRunAsTheRunFollowedAsItGrowsOffers)
     constexpr std::array<ClassReader, 10> readers{
         ru_time_readings,     ru_fraction_readings, ru_date_readings,  ru_decimal_readings,   ru_measure_readings,
         ru_cardinal_readings, ru_ordinal_readings,  ru_money_readings, ru_telephone_readings, ru_electronic_readings};
+    // A list: pieces of short numbers apart by two commas or more.
+    const auto list = [](std::string_view text) {
+        std::size_t pieces = 0;
+        for (std::size_t at = 0; at <= text.size(); ++pieces) {
+            const std::size_t next = std::min(text.find(',', at), text.size());
+            const std::string_view piece = text.substr(at, next - at);
+            if (piece != "0" && !ru_short_number(piece))
+                return false;
+            at = next + 1;
+        }
+        return pieces >= 3;
+    };
     const auto same = [](const SpanCandidate& a, const SpanCandidate& b) {
         return a.end == b.end && a.weight == b.weight && a.rank == b.rank;
     };
     for (std::string_view piece : {"1.1", "1.", "111.", "12.345.", "1..1", "9.999.999.999", "-1", "1/1", "1-", "-1-1",
-                                   "1.1-", "12/3.", "1//1", "1--1"}) {
+                                   "1.1-", "12/3.", "1//1", "1--1", "1,1", "12,", "0,", "1,1234,", "1,,"}) {
         std::string span;
         while (span.size() <= ru_longest_unread_dotted_run + 40)
             span += piece;
@@ -317,7 +330,7 @@ TEST(RussianClasses, ReadALongDottedRunAsTheRunFollowedAsItGrowsOffers)
             const auto count = [text](char mark) {
                 return static_cast<std::size_t>(std::count(text.begin(), text.end(), mark));
             };
-            ru_long_dotted_run_readings(text, length, count('.'), count('-') + count('/'), sink);
+            ru_long_dotted_run_readings(text, length, count('.'), count('-') + count('/'), list(text), sink);
             ASSERT_EQ(read.size(), offered.size()) << text;
             for (std::size_t i = 0; i < read.size(); ++i)
                 EXPECT_TRUE(same(read[i], offered[i])) << text;
