@@ -22,7 +22,7 @@ struct ParagraphRun {
     std::string_view piece;
 };
 
-constexpr std::array<ParagraphRun, 33> paragraph_runs{{
+constexpr std::array<ParagraphRun, 40> paragraph_runs{{
     {"pl", "."},
     {"ro", "."},
     {"ta", "."},
@@ -56,6 +56,13 @@ constexpr std::array<ParagraphRun, 33> paragraph_runs{{
     {"sv", "1,1"},
     {"sv", "a.b."},
     {"uk", "a.b."},
+    {"bg", "1.1"},
+    {"ru", "1.1"},
+    {"ru", "-1"},
+    {"ru", "1/1"},
+    {"ru", "1,1"},
+    {"ro", "a.b"},
+    {"ro", "a-b"},
 }};
 
 // The piece repeated to length characters, without a space at the end.

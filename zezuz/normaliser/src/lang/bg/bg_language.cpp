@@ -58,6 +58,7 @@ struct SpanState {
     std::size_t group_separators = 0; // spaces, "-" and "." of digit groups
     bool closing_bracket = false;
     bool has_address_mark = false; // "." or "@"
+    bool has_at = false;
     bool fraction_chars = true; // every other character a fraction's
     bool decimal_chars = true;  // every other character a decimal's
     bool has_fraction_sign = false; // a fraction character, or "/"
@@ -106,6 +107,7 @@ struct SpanState {
         group_separators += c == U' ' || c == U'-' || c == U'.' ? 1 : 0;
         closing_bracket = closing_bracket || c == U')';
         has_address_mark = has_address_mark || c == U'.' || c == U'@';
+        has_at = has_at || c == U'@';
         time_chars = time_chars && time_signs.find(c) != std::u32string_view::npos;
         odd_sign = odd_sign || (c != U' ' && c != U',' && c != U'.' && c != U':' && c != U'\u00A0');
         has_colon = has_colon || c == U':';
@@ -298,7 +300,11 @@ void run_readers(const std::string& span, const SpanState& state, std::uint32_t 
             bg_time_readers(std::string_view(span).substr(0, span.size() - 1), end, out);
     }
     const bool ascii_alnum = state.first < 0x80 && std::isalnum(static_cast<int>(state.first)) != 0;
-    if (ascii_alnum && (state.has_address_mark || span.starts_with("http://") || span.starts_with("https://")))
+    // Led by a digit, only an address with "@" or an IPv4 address (three
+    // points) reads.
+    const bool address_shape = !digit_first || state.has_at || state.group_separators <= 3;
+    if (ascii_alnum && address_shape &&
+        (state.has_address_mark || span.starts_with("http://") || span.starts_with("https://")))
         bg_add_readings(bg_electronic_reader(span), 1.05, bg_kind::electronic, end, out);
     if (lightest(out, from) < 1060000)
         return;
@@ -313,7 +319,8 @@ void run_readers(const std::string& span, const SpanState& state, std::uint32_t 
         bg_add_readings(bg_telephone_reader(span), 1.06, bg_kind::telephone, end, out);
     if (lightest(out, from) < 1080000)
         return;
-    if (state.has_digit && !state.has_colon && bg_money_gate(state.first, state.last, state.money_mark))
+    if (state.has_digit && !state.has_colon && state.length <= bg_longest_money &&
+        bg_money_gate(state.first, state.last, state.money_mark))
         bg_money_readers(span, end, out);
     if (state.has_digit && !state.has_colon &&
         (state.last == U'"' || state.last == U'%' || state.last == U'‰' || bg_is_unit_end(state.last)))
@@ -329,7 +336,8 @@ void run_readers(const std::string& span, const SpanState& state, std::uint32_t 
         bg_add_readings(bg_fraction_readers(span), 1.09, bg_kind::fraction, end, out);
     if (lightest(out, from) < 1100000)
         return;
-    if (state.has_digit && !state.has_colon && state.decimal_chars && state.has_point && number_first)
+    if (state.has_digit && !state.has_colon && state.decimal_chars && state.has_point && number_first &&
+        state.length <= bg_longest_decimal)
         if (auto words = bg_decimal_words(span))
             out.push_back({bg_words_token(*words), end, 1100000, bg_kind::decimal});
     if (lightest(out, from) < 2110000)

@@ -21,6 +21,11 @@ bool bg_ends_with_lev_unit(std::string_view text);
 // Every money reading of the text at its own cost.
 BgReadings bg_money_reader(std::string_view span);
 
+// No money reading is longer: an amount is a sign, a currency of up to eight
+// characters on each side, a grouped number with cents and a price's unit
+// (48 with their spaces), and a range of two ranges holds four of them and
+// three spaced dashes.
+inline constexpr std::size_t bg_longest_money = 4 * 48 + 3 * 3;
 // Whether the span's characters let the money readers run.
 bool bg_money_gate(char32_t first, char32_t last, bool money_mark);
 // The lazy plain amount, or the range and whole-span candidates.

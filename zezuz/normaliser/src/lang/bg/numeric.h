@@ -30,6 +30,9 @@ BgReadings bg_cardinal_readers(std::string_view span, std::uint32_t end, std::ve
 // No cardinal reader reads a span of more characters: a range of two
 // numbers of four groups with a space on each side of its dash.
 inline constexpr std::size_t bg_longest_cardinal = 33;
+// No grouped number is longer: a group of up to three digits and four of
+// three, each after its separator.
+inline constexpr std::size_t bg_longest_grouped_number = 3 + 4 * 4;
 // Whether the span's characters let the cardinal readers run.
 bool bg_cardinal_gate(std::string_view span, char32_t first, bool non_digits_allowed);
 // The words of a lazy cardinal candidate; none leaves it empty.

@@ -26,7 +26,6 @@ constexpr std::int64_t decimal_weight = 1080000;
 constexpr std::int64_t fraction_weight = 1090000;
 constexpr std::int64_t ordinal_weight = 1100000;
 constexpr std::int64_t cardinal_weight = 1120000;
-constexpr std::size_t longest_abbreviation = 5;
 // The words between the two sides of a range of money, as token text.
 constexpr std::string_view money_range_words = " } tokens { name: \"până\u00A0la\" } tokens { ";
 
@@ -171,7 +170,7 @@ bool ends_with_any(std::string_view text, std::initializer_list<std::string_view
 
 void analyse_without_digit(Readings& readings, std::string_view text, const Facts& facts)
 {
-    if (!text.empty() && text.size() <= longest_abbreviation)
+    if (!text.empty() && text.size() <= ro_longest_abbreviation)
         if (const auto found = ro_abbreviation_table().find(std::string(text)); found != ro_abbreviation_table().end())
             readings.add(abbreviation_weight, class_abbreviation, found->second);
     readings.add_all(roman_weight, class_roman, ro_roman_readings(text));

@@ -30,6 +30,8 @@ enum RoReadingClass : std::uint8_t {
 // A rank is the class times this, plus the reading's number.
 inline constexpr std::int32_t class_rank_step = 10000;
 inline constexpr std::int64_t as_written_weight = 100000000;
+// No abbreviation of the table is longer, in bytes.
+inline constexpr std::size_t ro_longest_abbreviation = 5;
 // The weights of the classes the tagger also proposes without reading a span.
 inline constexpr std::int64_t time_weight = 1040000;
 inline constexpr std::int64_t telephone_weight = 1050000;

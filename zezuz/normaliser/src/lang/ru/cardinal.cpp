@@ -408,14 +408,38 @@ void ru_append_segment(std::string& out, std::string_view segment, bool as_numbe
     }
 }
 
+void emit_cardinal(std::string_view span, std::size_t end, const CardinalReading& reading, ReadingSink& sink)
+{
+    sink.emit(end, reading.weight, reading.sub, [&] {
+        return cardinal_token_text(reading.kind == Kind::plain && reading.negative, integer_words(span, reading));
+    });
+}
+
 void ru_cardinal_readings(std::string_view span, std::size_t end, ReadingSink& sink)
 {
-    const auto reading = read_cardinal(span);
-    if (!reading)
+    if (const auto reading = read_cardinal(span))
+        emit_cardinal(span, end, *reading, sink);
+}
+
+void ru_long_dotted_run_readings(std::string_view span, std::size_t end, std::size_t points, std::size_t dashes,
+                                 bool list, ReadingSink& sink)
+{
+    if (list) {
+        CardinalReading pieces;
+        pieces.kind = Kind::list;
+        pieces.sub = 1;
+        pieces.weight = grouped_weight;
+        emit_cardinal(span, end, pieces, sink);
         return;
-    sink.emit(end, reading->weight, reading->sub, [&] {
-        return cardinal_token_text(reading->kind == Kind::plain && reading->negative, integer_words(span, *reading));
-    });
+    }
+    if (points + dashes < 2 || (points > 0 && dashes > 0))
+        return;
+    CardinalReading code;
+    code.kind = Kind::code;
+    code.sub = 10;
+    code.flavour = dashes == 0 ? 2 : 3;
+    code.weight = code_weight;
+    emit_cardinal(span, end, code, sink);
 }
 
 } // namespace tavro::normaliser::ru

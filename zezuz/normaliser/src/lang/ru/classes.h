@@ -24,4 +24,15 @@ void ru_money_readings(std::string_view span, std::size_t end, ReadingSink& sink
 void ru_telephone_readings(std::string_view span, std::size_t end, ReadingSink& sink);
 void ru_electronic_readings(std::string_view span, std::size_t end, ReadingSink& sink);
 
+// A span of ASCII digits and the marks ". - /" alone, or of digits and
+// commas, longer than this is read by the cardinal reader alone, as a code
+// or a list: no other class reads one.
+inline constexpr std::size_t ru_longest_unread_dotted_run = 64;
+// What every class reads of such a span with points full stops and dashes
+// "-" or "/", found without walking it: the code group by group, when it
+// has two marks or more, all full stops or none; the list, where the span
+// is a list of short numbers.
+void ru_long_dotted_run_readings(std::string_view span, std::size_t end, std::size_t points, std::size_t dashes,
+                                 bool list, ReadingSink& sink);
+
 } // namespace tavro::normaliser::ru

@@ -7,6 +7,7 @@
 #include "lang/common/span_matcher.h"
 #include "lang/ru/chars.h"
 #include "lang/ru/classes.h"
+#include "lang/ru/measure.h"
 #include "lang/ru/number.h"
 #include "lang/ru/prefilter.h"
 #include "lang/ru/roman.h"
@@ -82,9 +83,49 @@ std::int32_t class_code(std::size_t reader)
     return static_cast<std::int32_t>(reader) * 1000 + ru_class_base;
 }
 
-// Asks every class the pre-filter keeps for the span that ends at f.
-void ask_classes(const ScanState& state, const std::string& text, std::size_t f, std::vector<SpanCandidate>& out)
+// A span of digits and the marks ". - /", or of digits and commas, followed
+// as it grows.
+struct DottedRun {
+    bool digits_and_marks = true;
+    std::size_t points = 0;
+    std::size_t dashes = 0; // "-" and "/"
+    std::size_t commas = 0;
+    std::size_t piece_from = 0;
+    bool pieces_short = true; // those before a comma
+
+    // Takes the span's next character, with the span's text after it.
+    void add(char32_t c, std::string_view text)
+    {
+        digits_and_marks =
+            digits_and_marks && (is_ascii_digit(c) || c == U'.' || c == U'-' || c == U'/' || c == U',');
+        points += c == U'.' ? 1 : 0;
+        dashes += c == U'-' || c == U'/' ? 1 : 0;
+        if (c == U',') {
+            pieces_short = pieces_short && list_piece(text.substr(piece_from, text.size() - 1 - piece_from));
+            ++commas;
+            piece_from = text.size();
+        }
+    }
+    bool long_read(const ScanState& state, std::size_t length) const
+    {
+        return digits_and_marks && (commas == 0 || points + dashes == 0) && state.digit_seen && !state.all_digits &&
+               length > ru_longest_unread_dotted_run;
+    }
+    // Whether the span (its text) is a list of short numbers apart by commas.
+    bool list(std::string_view text) const
+    {
+        return commas >= 2 && pieces_short && list_piece(text.substr(piece_from));
+    }
+    static bool list_piece(std::string_view piece) { return piece == "0" || ru_short_number(piece); }
+};
+
+// Asks every class the pre-filter keeps for the span that ends at f; of a
+// long span of digits and ". - /" or ",", only the cardinal's code or list
+// reads.
+void ask_classes(const ScanState& state, const std::string& text, std::size_t f, const DottedRun& dotted,
+                 std::size_t length, std::vector<SpanCandidate>& out)
 {
+    const bool long_dotted = dotted.long_read(state, length);
     for (std::size_t i = 0; i < ru_class_count; ++i) {
         if (!state.viable[i])
             continue;
@@ -99,6 +140,10 @@ void ask_classes(const ScanState& state, const std::string& text, std::size_t f,
             const ParsedNumber number = ru_read_number(text, false);
             if (number.ok())
                 out.push_back({std::string(), static_cast<std::uint32_t>(f), ru_all_digits_weight + number.weight, 0});
+        } else if (long_dotted) {
+            ReadingSink sink = ReadingSink::collect(out);
+            if (i == class_cardinal)
+                ru_long_dotted_run_readings(text, f, dotted.points, dotted.dashes, dotted.list(text), sink);
         } else {
             ReadingSink sink = ReadingSink::collect(out);
             class_readers[i](text, f, sink);
@@ -122,6 +167,7 @@ void propose_classes(std::span<const char32_t> chars, std::size_t pos, std::vect
     auto span = call_scratch<RuSpanText>();
     std::string& text = span->text;
     bool whitespace = false;
+    DottedRun dotted;
     for (std::size_t f = pos + 1; f <= chars.size(); ++f) {
         const std::size_t l = f - pos;
         whitespace = whitespace || is_unicode_white_space(chars[f - 1]);
@@ -131,13 +177,14 @@ void propose_classes(std::span<const char32_t> chars, std::size_t pos, std::vect
         if (!state.any_viable())
             break;
         append_utf8(text, chars[f - 1]);
+        dotted.add(chars[f - 1], text);
         // Spans end only at word ends. An abbreviation's full stop that
         // ends the text ("г.", "руб.", "млн.") ends its sentence too: the
         // stop is left to the sentence, after the span that ends before it.
         const bool key_stop_at_end =
             f == chars.size() && f - pos >= 2 && chars[f - 1] == U'.' && is_letter_any_script(chars[f - 2]);
         if ((f == chars.size() || !is_alnum_any_script(chars[f])) && !key_stop_at_end)
-            ask_classes(state, text, f, out);
+            ask_classes(state, text, f, dotted, l, out);
         if (l > 40) {
             for (std::size_t i : {class_time, class_fraction, class_date, class_telephone})
                 state.viable[i] = false;

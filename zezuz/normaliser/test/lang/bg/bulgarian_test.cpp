@@ -242,5 +242,25 @@ TEST(BulgarianReaders, ReadTheirLongestFormsWithinTheirBounds)
     EXPECT_EQ(length("999 999 999 999 - 999 999 999 999"), bg_longest_cardinal);
 }
 
+TEST(BulgarianReaders, ReadMoneyDecimalsAndAddressesWithinTheirBounds)
+{
+    // The money and decimal readers are not asked about longer spans, nor the
+    // address reader about a span led by a digit with more than three points
+    // and no "@": their longest forms must still be read, and fit.
+    const auto length = [](std::string_view text) { return to_code_points(text).size(); };
+    for (std::string_view decimal : {"-999 999 999 999,999 999 999 999", "999.999.999.999,05"}) {
+        EXPECT_TRUE(bg_decimal_words(decimal).has_value()) << decimal;
+        EXPECT_LE(length(decimal), bg_longest_decimal) << decimal;
+    }
+    for (std::string_view money : {"1 999,50 лв. - 2 999,50 лв.", "-999 999 999 999,50 лв./час",
+                                   "5 - 10 лв."}) {
+        EXPECT_FALSE(bg_money_reader(money).empty()) << money;
+        EXPECT_LE(length(money), bg_longest_money) << money;
+    }
+    EXPECT_FALSE(bg_electronic_reader("255.255.255.255").empty());
+    for (std::string_view unread : {"1.2.3.4.5", "255.255.255.255.1", "1.1.1.1.1.1.1.1.1"})
+        EXPECT_TRUE(bg_electronic_reader(unread).empty()) << unread;
+}
+
 } // namespace
 } // namespace tavro::normaliser::bg

@@ -622,6 +622,27 @@ TEST(RomanianTagger, StoppingEarlyChangesNoCandidateOfLongSpansWithoutLetters)
             random_text(random, text % 3 == 0 ? telephone : text % 3 == 1 ? decimal : marks, 40, 80)));
 }
 
+// A long span of letters and marks without a digit is read as written, but
+// for a web address or a domain name past its first full stop; each shape of
+// a long paragraph, and random ones around the longest domain label.
+TEST(RomanianTagger, StoppingEarlyChangesNoCandidateOfLongSpansWithoutDigits)
+{
+    for (std::u32string_view piece : {U"a.b", U"ab.", U"a-b.", U"ă.Ș", U"a/b.", U"a-b", U"a/b", U"a:b"}) {
+        std::u32string chars;
+        while (chars.size() < 150)
+            chars += piece;
+        ASSERT_NO_FATAL_FAILURE(expect_early_stop_changes_nothing(chars));
+        ASSERT_NO_FATAL_FAILURE(expect_early_stop_changes_nothing(U"www." + chars));
+        ASSERT_NO_FATAL_FAILURE(expect_early_stop_changes_nothing(U"http://" + chars));
+    }
+    // A domain's last label as long as DNS allows.
+    ASSERT_NO_FATAL_FAILURE(expect_early_stop_changes_nothing(U"a." + std::u32string(70, U'b')));
+    const std::u32string letters = U"abcroImăș.-/_:@½ ";
+    std::mt19937 random(253);
+    for (int text = 0; text < 200; ++text)
+        ASSERT_NO_FATAL_FAILURE(expect_early_stop_changes_nothing(random_text(random, letters, 60, 100)));
+}
+
 // What the tagger writes for the candidates that span the whole text: the
 // readings a speaker may give it, each once (several rules may read alike),
 // in no order of rank or weight, which are the tagger's to tune.

@@ -4,7 +4,9 @@
 // and a fault of a reader that borrows the tagger's scratch again.
 
 #include "lang/common/numbers.h"
+#include "lang/ru/classes.h"
 #include "lang/ru/ru_language.h"
+#include "lang/ru/measure.h"
 #include "lang/ru/number.h"
 #include "lang/ru/prefilter.h"
 #include "lang/ru/roman.h"
@@ -19,6 +21,9 @@
 #include "support/language_row.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
 
 namespace tavro::normaliser::ru {
 namespace {
@@ -284,6 +289,53 @@ TEST(RussianRomanNumerals, TheWriterReadsEverySpanTheProposerOffers)
         }
     }
     EXPECT_GT(offered, 8000u);
+}
+
+TEST(RussianClasses, ReadALongDottedRunAsTheRunFollowedAsItGrowsOffers)
+{
+    // Every class asked about a long span of digits and ". - /" reads what
+    // the run followed without walking the span offers: the code alone.
+    constexpr std::array<ClassReader, 10> readers{
+        ru_time_readings,     ru_fraction_readings, ru_date_readings,  ru_decimal_readings,   ru_measure_readings,
+        ru_cardinal_readings, ru_ordinal_readings,  ru_money_readings, ru_telephone_readings, ru_electronic_readings};
+    // A list: pieces of short numbers apart by two commas or more.
+    const auto list = [](std::string_view text) {
+        std::size_t pieces = 0;
+        for (std::size_t at = 0; at <= text.size(); ++pieces) {
+            const std::size_t next = std::min(text.find(',', at), text.size());
+            const std::string_view piece = text.substr(at, next - at);
+            if (piece != "0" && !ru_short_number(piece))
+                return false;
+            at = next + 1;
+        }
+        return pieces >= 3;
+    };
+    const auto same = [](const SpanCandidate& a, const SpanCandidate& b) {
+        return a.end == b.end && a.weight == b.weight && a.rank == b.rank;
+    };
+    for (std::string_view piece : {"1.1", "1.", "111.", "12.345.", "1..1", "9.999.999.999", "-1", "1/1", "1-", "-1-1",
+                                   "1.1-", "12/3.", "1//1", "1--1", "1,1", "12,", "0,", "1,1234,", "1,,"}) {
+        std::string span;
+        while (span.size() <= ru_longest_unread_dotted_run + 40)
+            span += piece;
+        for (std::size_t length = ru_longest_unread_dotted_run + 1; length <= span.size(); ++length) {
+            const std::string_view text = std::string_view(span).substr(0, length);
+            std::vector<SpanCandidate> read;
+            for (ClassReader reader : readers) {
+                ReadingSink sink = ReadingSink::collect(read);
+                reader(text, length, sink);
+            }
+            std::vector<SpanCandidate> offered;
+            ReadingSink sink = ReadingSink::collect(offered);
+            const auto count = [text](char mark) {
+                return static_cast<std::size_t>(std::count(text.begin(), text.end(), mark));
+            };
+            ru_long_dotted_run_readings(text, length, count('.'), count('-') + count('/'), list(text), sink);
+            ASSERT_EQ(read.size(), offered.size()) << text;
+            for (std::size_t i = 0; i < read.size(); ++i)
+                EXPECT_TRUE(same(read[i], offered[i])) << text;
+        }
+    }
 }
 
 } // namespace
