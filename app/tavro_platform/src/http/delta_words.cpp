@@ -1,5 +1,7 @@
 #include "delta_words.hpp"
 
+#include <tavro_text/utf.hpp>
+
 #include <glib.h>
 
 namespace tavro::platform {
@@ -26,7 +28,7 @@ DeltaWords::Key DeltaWords::keyNamed(const std::string& name) {
 bool DeltaWords::seen(char32_t c) {
   // Half of a pair escaped apart stands for a character above U+FFFF,
   // nearly all of which are seen.
-  const bool visible = (c >= 0xD800 && c <= 0xDFFF) || g_unichar_isgraph(c);
+  const bool visible = text::isSurrogate(c) || g_unichar_isgraph(c);
   if (visible) wordsNext_ = false;
   return visible;
 }
