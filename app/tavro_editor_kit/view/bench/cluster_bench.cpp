@@ -29,6 +29,12 @@ double millisecondsSince(std::chrono::steady_clock::time_point started) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
 }
 
+// Lengths of the cluster in marks, each timed by hand in milliseconds.
+void clusterLengths(benchmark::internal::Benchmark* run) {
+  for (const int marks : {250, 500, 1000, 2000, 3000, 5000}) run->Arg(marks);
+  run->Unit(benchmark::kMillisecond)->UseManualTime();
+}
+
 // From the view made to the paragraph laid out and drawn in its window.
 void BM_OpenParagraphOfOneCluster(benchmark::State& state) {
   const Document document = paragraphOfOneCluster(static_cast<std::size_t>(state.range(0)));
@@ -46,14 +52,7 @@ void BM_OpenParagraphOfOneCluster(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_OpenParagraphOfOneCluster)
-    ->Arg(250)
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(3000)
-    ->Arg(5000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
+    ->Apply(clusterLengths)
     ->Iterations(3);
 
 // A letter typed at the paragraph's end, then taken back, each with its
@@ -86,14 +85,7 @@ void BM_KeyAfterOneCluster(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_KeyAfterOneCluster)
-    ->Arg(250)
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(3000)
-    ->Arg(5000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
+    ->Apply(clusterLengths)
     ->Iterations(6);
 
 }  // namespace
