@@ -38,6 +38,15 @@ inline bool eventually(const std::function<bool()>& condition) {
   return platform::testing::waitUntil(condition, std::chrono::seconds(30));
 }
 
+// Types at the end of the open document's last paragraph, as the view does.
+inline void typeAtTheEnd(EditorBloc& editor, const std::u16string& text) {
+  const editor::FlatParagraph last = editor.state().ops->flatten().paragraphs.back();
+  editor.state().ops->editor().execute(std::make_shared<kit::ChangeSelectionRequest>(
+      kit::DocumentSelection::collapsed({last.nodeId, last.length}), kit::SelectionReason::userInteraction));
+  editor.state().ops->insertText(text);
+  platform::testing::runUntilIdle();
+}
+
 // The codex as the plan gives it; a call can be held to make an open slow.
 class FakePlan final : public EditorPlanPort {
  public:

@@ -149,14 +149,7 @@ class FindReplaceInEditorTest : public FindReplaceTest {
   bool showsEventually(const std::u16string& text) {
     return testing::eventually([&] { return editor.state().status == EditorStatus::ready && shown() == text; });
   }
-  // Types at the end of the scene's last paragraph, as the view does.
-  void typeAtTheEnd(const std::u16string& text) {
-    const editor::FlatParagraph last = editor.state().ops->flatten().paragraphs.back();
-    editor.state().ops->editor().execute(std::make_shared<kit::ChangeSelectionRequest>(
-        kit::DocumentSelection::collapsed({last.nodeId, last.length}), kit::SelectionReason::userInteraction));
-    editor.state().ops->insertText(text);
-    platform::testing::runUntilIdle();
-  }
+  void typeAtTheEnd(const std::u16string& text) { testing::typeAtTheEnd(editor, text); }
 
   data::DocumentRepository documents{*database, *session};
   editor::SessionAccess access{*session};

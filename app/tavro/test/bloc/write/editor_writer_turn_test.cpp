@@ -81,13 +81,7 @@ class WriterTurnTest : public ::testing::Test, protected tavro::testing::Session
     }
     return words;
   }
-  void typeAtTheEnd(const std::u16string& text) {
-    const editor::FlatParagraph last = editor.state().ops->flatten().paragraphs.back();
-    editor.state().ops->editor().execute(std::make_shared<kit::ChangeSelectionRequest>(
-        kit::DocumentSelection::collapsed({last.nodeId, last.length}), kit::SelectionReason::userInteraction));
-    editor.state().ops->insertText(text);
-    platform::testing::runUntilIdle();
-  }
+  void typeAtTheEnd(const std::u16string& text) { testing::typeAtTheEnd(editor, text); }
   // After the writer wrote, before it gave the text back: keys, and the
   // save they start falling due.
   void typeBetween() {
