@@ -51,10 +51,13 @@ bool DeltaWords::completesVisible(char c) {
     // \n, \r, \t, \b and \f are blank or control; \", \\ and \/ are seen.
     return !(c == 'n' || c == 'r' || c == 't' || c == 'b' || c == 'f') && seen(U'?');
   }
-  if (utf8Left_ > 0) {
-    if ((byte & 0xC0) != 0x80) return seen(U'?');
-    codePoint_ = (codePoint_ << 6) | (byte & 0x3F);
-    return --utf8Left_ == 0 && seen(codePoint_);
+  if (!sequence_.empty()) {
+    sequence_ += c;
+    const text::Decoded character = text::decodeUtf8(sequence_, 0);
+    if (character.length < sequence_.size()) return seen(U'?');  // no character: the server's bytes as they came
+    if (!character.wellFormed) return false;                      // more of its bytes to come
+    sequence_.clear();
+    return seen(character.codePoint);
   }
   if (c == '\\') {
     escapeNext_ = true;
@@ -62,8 +65,7 @@ bool DeltaWords::completesVisible(char c) {
   }
   if (c == '"') return false;  // the string's end
   if (byte < 0x80) return seen(byte);
-  utf8Left_ = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : 1;
-  codePoint_ = byte & (0x3F >> utf8Left_);
+  sequence_ = c;
   return false;
 }
 
@@ -92,7 +94,8 @@ bool DeltaWords::read(char c) {
       inString_ = true;
       wordsNext_ = valueNext && key_ == Key::words && deltaDepth_ != 0 && depth_ == deltaDepth_;
       escapeNext_ = false;
-      hexLeft_ = utf8Left_ = 0;
+      hexLeft_ = 0;
+      sequence_.clear();
       break;
     case ':':
       key_ = closed_;

@@ -36,13 +36,14 @@ class DeltaWords {
   Key closed_ = Key::other;  // the string just read
   Key key_ = Key::other;     // the key whose value comes next, once its colon is read
   bool valueNext_ = false;
-  // Inside a word key's string, before a visible character: the escape or
-  // UTF-8 sequence being read, and the code point it makes.
+  // Inside a word key's string, before a visible character: the escape
+  // being read and the code point it makes, or the bytes of a character
+  // come so far.
   bool wordsNext_ = false;
   bool escapeNext_ = false;
   int hexLeft_ = 0;
-  int utf8Left_ = 0;
   char32_t codePoint_ = 0;
+  std::string sequence_;
 };
 
 }  // namespace tavro::platform

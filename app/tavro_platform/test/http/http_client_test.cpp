@@ -787,10 +787,11 @@ TEST(HttpClientSilence, PaddingNeitherBeginsTheLimitOnSilenceNorHoldsItOff) {
                    {20s, 20s, 20s, 0ms},
                    std::nullopt});
   }
-  // Words that begin with blank space or an escape, or a choice's delta
-  // after another field, are the reply coming.
+  // Words that begin with blank space or an escape, bytes that make no
+  // character, or a choice's delta after another field, are the reply coming.
   for (const std::string& words :
        {delta("\\u00e9t\\u00e9"), delta(" \\n\\u0020Hi"), delta("\\\""), delta("\\ud83d\\ude00"), delta("\u00e9"),
+        delta("\xe2\x80"), delta("\xff"),
         std::string("data: {\"id\":\"x\",\"choices\":[{\"index\":0,\"delta\":{\"content\":\"Hi\"}}]}\n\n")}) {
     all.push_back({"the reply begun, then deltas with words",
                    {"{\"a\":\n", words, words, words, "1}"},
