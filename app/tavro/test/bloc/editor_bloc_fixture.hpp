@@ -70,18 +70,23 @@ class FakePlan final : public EditorPlanPort {
   std::deque<platform::Completer<void>> held;
 };
 
-// The binder repository behind the editor's port, counting the splits.
+// The binder repository behind the editor's port, counting the splits; a
+// test may act once the parts are written, before the editor learns it.
 class RepositoryBinder final : public EditorBinderPort {
  public:
   explicit RepositoryBinder(data::ProjectSession& session) : repository(session) {}
   platform::Task<std::string> split(std::string docId, format::DocumentText first,
                                     format::DocumentText second) override {
     ++splits;
-    return repository.split(std::move(docId), std::move(first), std::move(second));
+    platform::Task<std::string> splitting = repository.split(std::move(docId), std::move(first), std::move(second));
+    std::string newId = co_await splitting;
+    if (afterSplit) afterSplit();
+    co_return newId;
   }
 
   data::BinderRepository repository;
   int splits = 0;
+  std::function<void()> afterSplit;
 };
 
 using platform::testing::TempFolder;

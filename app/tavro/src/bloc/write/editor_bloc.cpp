@@ -445,7 +445,16 @@ platform::Task<> EditorBloc::onSplit() {
       });
   std::optional<Halves> halves = co_await cutting;
   if (!halves) co_return;
-  co_await save();
+  // Saved, then held: no save writes the whole text over the first part
+  // while the parts are written, nor after.
+  co_await holdForWriter();
+  struct HoldEnds {
+    EditorBloc* bloc;
+    std::shared_ptr<bool> alive;
+    ~HoldEnds() {
+      if (*alive) bloc->giveBack(std::nullopt);
+    }
+  } holdEnds{this, alive_};
   if (!isOpen(live.project)) co_return;  // its binder is no longer the open one
   std::string newId;
   std::exception_ptr failure;

@@ -43,6 +43,27 @@ TEST_F(EditorBlocTest, splittingSavesTheEditsCutsAtTheCaretAndOpensTheSecondPart
   EXPECT_EQ(bloc.state().saveStatus, SaveStatus::saved);
 }
 
+// Keys typed while the two parts are written, and the save they bring due,
+// never write the whole text over the first part.
+TEST_F(EditorBlocTest, aSaveFallingDueWhileSplittingLeavesTheFirstPartAsCut) {
+  await(documents.save(scene, bodyText({{"p00001", u"One."}, {"p00002", u"Two three."}})));
+  openScene(scene);
+  ops().restoreCaret("p00002", 4);
+  binder.afterSplit = [&] {
+    type(u" Late");
+    advance(EditorBloc::kSaveCeiling);
+  };
+  bloc.add(EditorSplitRequested{});
+  ASSERT_TRUE(eventually([&] {
+    return bloc.state().status == EditorStatus::ready && bloc.state().docId && *bloc.state().docId != scene;
+  }));
+  advance(EditorBloc::kSaveCeiling);
+  settle();
+
+  EXPECT_EQ(paragraphTexts(await(documents.load(scene)).text), (std::vector<std::u16string>{u"One.", u"Two "}));
+  EXPECT_EQ(paragraphTexts(await(documents.load(*bloc.state().docId)).text), (std::vector<std::u16string>{u"three."}));
+}
+
 // A long document is cut off the main loop: every paragraph lands in one of
 // the two parts, in order, the caret's paragraph cut where the caret is.
 TEST_F(EditorBlocTest, splittingALongDocumentKeepsEveryParagraphInOrder) {
