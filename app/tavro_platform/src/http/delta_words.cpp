@@ -55,7 +55,7 @@ bool DeltaWords::completesVisible(char c) {
     sequence_ += c;
     const text::Decoded character = text::decodeUtf8(sequence_, 0);
     if (character.length < sequence_.size()) return seen(U'?');  // no character: the server's bytes as they came
-    if (!character.wellFormed) return false;                      // more of its bytes to come
+    if (!character.wellFormed) return false;                     // more of its bytes to come
     sequence_.clear();
     return seen(character.codePoint);
   }
