@@ -1,5 +1,6 @@
 #include "tavro/ui/write/project_title_button.hpp"
 
+#include <tavro_platform/text/paragraph_length.hpp>
 #include <tavro_platform/ui/keyed.hpp>
 
 #include <atkmm/object.h>
@@ -8,6 +9,10 @@
 namespace tavro::ui::write {
 
 namespace {
+
+// How much of the title its accessible name holds: with the words around it,
+// no more than any other name a screen reader is given.
+constexpr std::size_t kTitleInName = 120;
 
 // Small, semi-bold and spaced, so it reads as a label over the page. The
 // spacing lies between the characters only: Pango leaves spacing at the
@@ -49,7 +54,9 @@ ProjectTitleButton::ProjectTitleButton(bool opensContents, ProjectTitleLinks lin
 void ProjectTitleButton::onShell(const bloc::AppShellState& state) {
   const std::string title = state.project ? state.project->meta.title : "No project";
   const Glib::ustring shown = Glib::ustring(title).uppercase() + " ▾";
-  const Glib::ustring name = "Project: " + title + ". Open " + (opensContents_ ? "Contents" : "Manage");
+  // A screen reader hears the start of a long title and where the button leads.
+  const Glib::ustring name = "Project: " + platform::shownInSentence(title, kTitleInName) + ". Open " +
+                             (opensContents_ ? "Contents" : "Manage");
   // The shell's state comes again with every key typed; setting the same
   // text and attributes would lay the window out again each time.
   if (text_.get_text() == shown && get_accessible()->get_name() == name) return;

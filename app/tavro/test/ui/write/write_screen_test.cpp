@@ -513,6 +513,16 @@ TEST_F(WriteTab, WithoutAProjectTheTitleReadsNoProjectAndLeadsToManage) {
   enterShell(state, "Tide Tables");
   ASSERT_TRUE(platform::testing::waitUntil([&] { return title.shownText() == "TIDE TABLES ▾"; }, kLimit))
       << title.shownText();
+
+  // A title of hundreds of letters is named by its start, and the name
+  // still says where the button leads.
+  const std::string longTitle(400, 'w');
+  enterShell(state, longTitle);
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return title.shownText().starts_with("WWW"); }, kLimit));
+  const std::string name = title.get_accessible()->get_name();
+  EXPECT_TRUE(name.starts_with("Project: www")) << name;
+  EXPECT_TRUE(name.ends_with("…. Open Manage")) << name;
+  EXPECT_LT(Glib::ustring(name).size(), 160u) << name;
 }
 
 }  // namespace
