@@ -212,9 +212,9 @@ Task<ExportManuscript> ExportService::compile(bool chaptersOnNewPage, std::vecto
         blocks.insert(blocks.begin(), titleHeading(1, title));
         manuscript.documents.push_back({title, chaptersOnNewPage, 0, std::move(blocks)});
         afterText = false;
-      } else if (headingLevel) {
-        // The text is its heading's document, one chapter with one entry in
-        // a contents.
+      } else if (headingLevel || node.kind == NodeKind::folder) {
+        // The text is its heading's document, or its folder's, one chapter
+        // with one entry in a contents.
         std::vector<ExportBlock>& titled = manuscript.documents.back().blocks;
         titled.insert(titled.end(), std::make_move_iterator(blocks.begin()), std::make_move_iterator(blocks.end()));
         afterText = true;

@@ -134,24 +134,27 @@ TEST_F(ExportServiceTest, ProseCompilesChaptersScenesAndMatter) {
 // A text whose title a heading of an imported file gave opens with that
 // heading at its level, as a folder opens with its title, even with no text
 // of its own, in one document with its text (so one entry in a contents); a
-// chapter starts there and no scene break stands before it. A
-// matter page prints its title once, and a role a text does not take is
-// none: those texts compile as before.
+// chapter starts there and no scene break stands before it. A folder with a
+// text of its own (as an imported package's may have) is one document with
+// it as well. A matter page prints its title once, and a role a text does
+// not take is none: those texts compile as before.
 TEST_F(ExportServiceTest, TextsTitledByAHeadingPrintItAsFoldersDo) {
   open("Book", format::ProjectType::novel);
   const auto withRole = [](BinderNode node, const char* role) {
     node.role = role;
     return node;
   };
+  BinderNode withText = folder("Four", {text("Inside", {paragraph(u"Fourth.")})});
+  withText.file = text("Four", {paragraph(u"Its own.")}).file;
   lay({text("Opening", {paragraph(u"Before.")}), withRole(text("One", {paragraph(u"First.")}), "heading1"),
        text("Scene", {paragraph(u"Next.")}), withRole(text("Two", {}), "heading2"),
        withRole(text("Three", {paragraph(u"Third.")}), "heading1"),
-       withRole(text("Aside", {paragraph(u"Later.")}), "sources")},
+       withRole(text("Aside", {paragraph(u"Later.")}), "sources"), withText},
       {withRole(text("Preface", {paragraph(u"Why.")}), "heading1")});
   EXPECT_EQ(outline(awaitTask(service().compile(true, roots()))),
             (std::vector<std::string>{"Preface*: h1=Preface Why.", "Opening: Before.", "One*: h1=One First.",
                                       "Scene: [break] Next.", "Two*: h2=Two", "Three*: h1=Three Third.",
-                                      "Aside: [break] Later."}));
+                                      "Aside: [break] Later.", "Four*: h1=Four Its own.", "Inside: [break] Fourth."}));
 }
 
 // A scene whose file holds a paragraph too long to lay out stops the
