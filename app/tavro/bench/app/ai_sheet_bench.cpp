@@ -6,6 +6,7 @@
 // Needs a display: xvfb-run -a bench/tavro_app_ai_sheet_bench
 #include "../../test/generated_project.hpp"
 #include "fake_relay.hpp"
+#include "started_in_window.hpp"
 
 #include <tavro/ai/ai_root.hpp>
 #include <tavro/app/tavro_app.hpp>
@@ -42,32 +43,15 @@ Gtk::Widget* findAnywhere(const std::string& key) {
 }
 
 struct RunningSheet {
-  std::filesystem::path home =
-      std::filesystem::temp_directory_path() / ("tavro-ai-sheet-bench-" + std::to_string(getpid()));
   ai::testing::FakeRelay relay;
-  GtkWidget* window = nullptr;
-  TavroApp* app = nullptr;
+  bench::StartedInWindow started{kAppId, nlohmann::json{{"onboardingDone", true},
+                                                        {ai::kRelayChatBaseKey, relay.base()},
+                                                        {ai::kRelayAccountBaseKey, relay.base()}}
+                                             .dump()};
+  TavroApp* app = started.app;
   tavro::testing::GeneratedManuscript manuscript;
 
   RunningSheet() {
-    std::filesystem::remove_all(home);
-    std::filesystem::create_directories(home / ".local/share" / kAppId);
-    std::ofstream(home / ".local/share" / kAppId / "preferences.json") << nlohmann::json{
-        {"onboardingDone", true}, {ai::kRelayChatBaseKey, relay.base()}, {ai::kRelayAccountBaseKey, relay.base()}};
-    window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    gtk_window_set_default_size(GTK_WINDOW(window), 1100, 760);
-    TavroProject* project = tavro_project_new_for_folder(TAVRO_BENCH_PROGRAM_DIR);
-    TavroView* view = tavro_view_new(project);
-    g_object_unref(project);
-    gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
-    gtk_widget_show_all(window);
-    StartOptions options;
-    options.services.applicationId = kAppId;
-    options.services.environment = [home = home.string()](const std::string& name) -> std::optional<std::string> {
-      if (name == "HOME") return home;
-      return std::nullopt;
-    };
-    app = platform::testing::waitUntilDone(main(view, std::move(options)), kLimit);
     TavroAppState& state = app->state();
     platform::testing::waitUntilDone(state.shell().createProject("Bench", format::ProjectType::novel), kLimit);
     platform::testing::waitUntil([&] { return state.editor().state().status == bloc::EditorStatus::ready; }, kLimit);
@@ -86,12 +70,7 @@ struct RunningSheet {
     state.aiRequests().start({});
     platform::testing::waitUntil([] { return findAnywhere("ai.request") != nullptr; }, kLimit);
   }
-  ~RunningSheet() {
-    app->state().aiRequests().dismiss();
-    gtk_widget_destroy(window);
-    platform::testing::runUntilIdle();
-    std::filesystem::remove_all(home);
-  }
+  ~RunningSheet() { app->state().aiRequests().dismiss(); }
 
   bloc::AiRequestCubit& requests() { return app->state().aiRequests(); }
 

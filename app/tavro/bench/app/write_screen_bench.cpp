@@ -11,6 +11,7 @@
 // after it), with the open's own and the longest the open held the loop.
 // Needs a display: xvfb-run -a bench/tavro_app_write_bench
 #include "../../test/generated_project.hpp"
+#include "started_in_window.hpp"
 
 #include <tavro/app/tavro_app.hpp>
 #include <tavro/bloc/app_shell_cubit.hpp>
@@ -41,31 +42,13 @@ constexpr auto kLimit = std::chrono::minutes(1);
 
 // The application in a window with the generated novel open on "/write".
 struct RunningWrite {
-  std::filesystem::path home =
-      std::filesystem::temp_directory_path() / ("tavro-write-bench-" + std::to_string(getpid()));
-  GtkWidget* window = nullptr;
-  TavroApp* app = nullptr;
+  bench::StartedInWindow started{kAppId, R"({"onboardingDone": true})"};
+  GtkWidget* window = started.window;
+  TavroApp* app = started.app;
   tavro::testing::GeneratedManuscript manuscript;
   std::string benchId;
 
   explicit RunningWrite(tavro::testing::ManuscriptShape shape = {20, 20, 375, true}) {
-    std::filesystem::remove_all(home);
-    std::filesystem::create_directories(home / ".local/share" / kAppId);
-    std::ofstream(home / ".local/share" / kAppId / "preferences.json") << R"({"onboardingDone": true})";
-    window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    gtk_window_set_default_size(GTK_WINDOW(window), 1100, 760);
-    TavroProject* project = tavro_project_new_for_folder(TAVRO_BENCH_PROGRAM_DIR);
-    TavroView* view = tavro_view_new(project);
-    g_object_unref(project);
-    gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
-    gtk_widget_show_all(window);
-    StartOptions options;
-    options.services.applicationId = kAppId;
-    options.services.environment = [home = home.string()](const std::string& name) -> std::optional<std::string> {
-      if (name == "HOME") return home;
-      return std::nullopt;
-    };
-    app = platform::testing::waitUntilDone(main(view, std::move(options)), kLimit);
     TavroAppState& state = app->state();
     benchId =
         platform::testing::waitUntilDone(state.shell().createProject("Bench", format::ProjectType::novel), kLimit)->id;
@@ -80,11 +63,6 @@ struct RunningWrite {
     focus->focus_change.in = TRUE;
     gtk_widget_event(window, focus);
     gdk_event_free(focus);
-  }
-  ~RunningWrite() {
-    gtk_widget_destroy(window);
-    platform::testing::runUntilIdle();
-    std::filesystem::remove_all(home);
   }
 
   bloc::EditorBloc& editor() { return app->state().editor(); }
