@@ -22,7 +22,7 @@ struct ParagraphRun {
     std::string_view piece;
 };
 
-constexpr std::array<ParagraphRun, 41> paragraph_runs{{
+constexpr std::array<ParagraphRun, 42> paragraph_runs{{
     {"pl", "."},
     {"ro", "."},
     {"ta", "."},
@@ -64,6 +64,7 @@ constexpr std::array<ParagraphRun, 41> paragraph_runs{{
     {"ro", "a.b"},
     {"ro", "a-b"},
     {"fi", "."},
+    {"hu", "."},
 }};
 
 // The piece repeated to length characters, without a space at the end.

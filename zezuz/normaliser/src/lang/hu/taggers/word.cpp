@@ -2,6 +2,7 @@
 // reading every other one of the same span beats.
 
 #include "lang/common/span_white.h"
+#include "lang/common/word_start.h"
 #include "lang/hu/numbers.h"
 #include "lang/hu/taggers/taggers.h"
 #include "tag/fields.h"
@@ -12,12 +13,9 @@ void word_tag(std::span<const char32_t> chars, std::size_t pos, ReadingSink& sin
 {
     if (pos >= chars.size() || is_span_white(chars[pos]))
         return;
-    std::size_t end = pos + 1;
-    while (end < chars.size() && !is_span_white(chars[end]))
-        ++end;
-    // A word holding a quote and a space could not be written back.
-    if (!quotable(chars.subspan(pos, end - pos)))
-        return;
+    // The run's end is kept for every start inside it; a word holds no
+    // space, so its quotes can always be written back.
+    const std::size_t end = word_run_end(chars, pos);
     sink.emit(end, word_weight, 0, [&] { return *name_field(chars.subspan(pos, end - pos)); });
 }
 
