@@ -22,7 +22,7 @@ struct ParagraphRun {
     std::string_view piece;
 };
 
-constexpr std::array<ParagraphRun, 42> paragraph_runs{{
+constexpr std::array<ParagraphRun, 43> paragraph_runs{{
     {"pl", "."},
     {"ro", "."},
     {"ta", "."},
@@ -65,6 +65,7 @@ constexpr std::array<ParagraphRun, 42> paragraph_runs{{
     {"ro", "a-b"},
     {"fi", "."},
     {"hu", "."},
+    {"ar", "."},
 }};
 
 // The piece repeated to length characters, without a space at the end.
