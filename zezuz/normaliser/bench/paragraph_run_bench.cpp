@@ -22,7 +22,7 @@ struct ParagraphRun {
     std::string_view piece;
 };
 
-constexpr std::array<ParagraphRun, 43> paragraph_runs{{
+constexpr std::array<ParagraphRun, 44> paragraph_runs{{
     {"pl", "."},
     {"ro", "."},
     {"ta", "."},
@@ -66,6 +66,7 @@ constexpr std::array<ParagraphRun, 43> paragraph_runs{{
     {"fi", "."},
     {"hu", "."},
     {"ar", "."},
+    {"bn", "-"},
 }};
 
 // The piece repeated to length characters, without a space at the end.
