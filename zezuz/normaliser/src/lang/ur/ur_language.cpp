@@ -148,9 +148,9 @@ void UrduSpanTagger::render(std::span<const char32_t> chars, std::size_t start, 
 
 // A run offered every end up to its first stand-alone mark; one standing
 // at pos offers only itself, which no earlier start offered. A span offered
-// from start holds none inside but for markup ("<a%b>"), so only start, pos
-// and a markup's characters are looked at: walking from start to pos, a
-// long run of marks cost its square.
+// from start holds none inside but for a markup ("<a%b>"), which repeats no
+// offers anyway, so only start and pos are looked at: walking from start to
+// pos, a long run of marks cost its square.
 bool UrduSpanTagger::repeats_offers(std::span<const char32_t> chars, std::size_t start, std::size_t pos) const
 {
     if (start >= pos || pos >= chars.size())
@@ -160,10 +160,6 @@ bool UrduSpanTagger::repeats_offers(std::span<const char32_t> chars, std::size_t
     };
     if (stands_alone(chars[start]) || stands_alone(chars[pos]))
         return false;
-    if (chars[start] == U'<')
-        for (std::size_t i = start + 1; i < pos && chars[i] != U'<' && chars[i] != U'>' && !is_span_white(chars[i]); ++i)
-            if (stands_alone(chars[i]))
-                return false;
     return matcher_.repeats_offers(chars, start, pos);
 }
 
