@@ -2,7 +2,6 @@
 
 #include "lang/ar/digits.h"
 #include "lang/ar/tables.h"
-#include "lang/common/span_white.h"
 #include "lang/common/word_start.h"
 #include "tag/fields.h"
 #include "text/utf8.h"
@@ -52,11 +51,13 @@ const ArModule whitelist_module{ar_whitelist_propose, ar_whitelist_render};
 
 void ArWordTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
-    if (pos >= chars.size() || is_span_white(chars[pos]))
+    // The word's end is found once for every start inside its run, and
+    // asked at every position so that the text's first empties what an
+    // earlier text kept. None past the text or at whitespace.
+    const std::size_t word_end = word_run_end(chars, pos);
+    if (word_end == pos)
         return;
     const CharSet& punctuation = ar_span_matcher().members();
-    // The word's end is found once for every start inside its run.
-    const std::size_t word_end = word_run_end(chars, pos);
     const std::size_t inner_end = std::min(word_end, pos + longest_inner_word);
     for (std::size_t e = pos + 1; e <= inner_end; ++e)
         if (e == word_end || char_set_contains(punctuation, chars[e]))
