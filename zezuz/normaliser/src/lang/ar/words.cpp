@@ -2,9 +2,11 @@
 
 #include "lang/ar/digits.h"
 #include "lang/ar/tables.h"
-#include "lang/common/span_white.h"
+#include "lang/common/word_start.h"
 #include "tag/fields.h"
 #include "text/utf8.h"
+
+#include <algorithm>
 
 namespace tavro::normaliser::ar {
 namespace {
@@ -49,15 +51,19 @@ const ArModule whitelist_module{ar_whitelist_propose, ar_whitelist_render};
 
 void ArWordTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
-    if (pos >= chars.size() || is_span_white(chars[pos]))
+    // The word's end is found once for every start inside its run, and
+    // asked at every position so that the text's first empties what an
+    // earlier text kept. None past the text or at whitespace.
+    const std::size_t word_end = word_run_end(chars, pos);
+    if (word_end == pos)
         return;
     const CharSet& punctuation = ar_span_matcher().members();
-    for (std::size_t q = pos; q < chars.size() && !is_span_white(chars[q]); ++q) {
-        const std::size_t e = q + 1;
-        const bool word_ends = e == chars.size() || is_span_white(chars[e]);
-        if (word_ends || (e - pos <= longest_inner_word && char_set_contains(punctuation, chars[e])))
+    const std::size_t inner_end = std::min(word_end, pos + longest_inner_word);
+    for (std::size_t e = pos + 1; e <= inner_end; ++e)
+        if (e == word_end || char_set_contains(punctuation, chars[e]))
             out.push_back({std::string(), static_cast<std::uint32_t>(e), word_weight, word_kind});
-    }
+    if (word_end > inner_end)
+        out.push_back({std::string(), static_cast<std::uint32_t>(word_end), word_weight, word_kind});
 }
 
 void ArWordTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const

@@ -19,6 +19,7 @@
 #include "lang/common/holds_at.h"
 #include "lang/common/number_signs.h"
 #include "lang/common/span_white.h"
+#include "lang/common/word_start.h"
 #include "tag/fields.h"
 #include "text/ascii_chars.h"
 #include "text/unicode_classes.h"
@@ -59,6 +60,17 @@ bool is_alphanumeric(char32_t c)
 bool is_sign(char32_t c)
 {
     return c == U'-' || c == U'~' || c == U'±' || c == U'−';
+}
+
+struct SignRunEnd : KeptRun {};
+
+// Past a sign at pos and the signs and spaces after it; pos where no sign
+// starts. The run's end is kept for every start inside it.
+std::size_t after_leading_signs(std::span<const char32_t> chars, std::size_t pos)
+{
+    const std::size_t run_end =
+        kept_run_end<SignRunEnd>(chars, pos, [&](std::size_t at) { return is_sign(chars[at]) || chars[at] == U' '; });
+    return is_sign(chars[pos]) ? run_end : pos;
 }
 
 // Characters a number keeps reading through before any word follows it; the
@@ -343,9 +355,7 @@ void BnTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
     // Only paths that begin with a drive or a backslash hold spaces.
     const bool spaced_path = first == U'\\' || (chars.size() - pos > 2 && is_ascii_letter(first) &&
                                                  chars[pos + 1] == U':' && chars[pos + 2] == U'\\');
-    std::size_t after_signs = pos;
-    while (after_signs < chars.size() && (is_sign(chars[after_signs]) || (after_signs > pos && chars[after_signs] == U' ')))
-        ++after_signs;
+    const std::size_t after_signs = after_leading_signs(chars, pos);
     const auto& currencies = money_words().currencies;
     const bool leading_currency = std::any_of(currencies.begin(), currencies.end(), [&](const std::u32string& key) {
         return holds_at(chars, after_signs, key);

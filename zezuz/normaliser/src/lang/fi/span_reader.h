@@ -23,6 +23,17 @@ using FiReadings = std::vector<FiReading>;
 // render and reads "~" and "±" before another reading.
 FiReadings fi_read_span(std::string_view span, bool propose);
 
+// A span of marks alone (no letter, ASCII digit or white space) not led by
+// "~" or "±", which read what follows them, is read as written only once it
+// is longer than this, in bytes: its longest other reading is a signed
+// vulgar fraction ("−⅞"), and the whitelist's forms of marks alone ("&",
+// "™") are shorter. Every other reader wants a letter or a digit.
+inline constexpr std::size_t fi_longest_mark_reading = 6;
+constexpr bool fi_marks_read_as_written_only(char32_t first, std::size_t bytes)
+{
+    return first != U'~' && first != U'±' && bytes > fi_longest_mark_reading;
+}
+
 // `name: "words"` with spaces written as no-break spaces; none for words
 // that cannot stand between quotes.
 std::optional<std::string> fi_name_field(std::string_view words);

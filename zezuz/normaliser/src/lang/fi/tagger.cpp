@@ -151,11 +151,13 @@ struct SpanFlags {
     bool signed_digits = true;
     bool digits_and_colons = true;        // every character so far
     bool digits_and_colons_before = true; // every character but the last
+    bool marks_only = true;               // no letter, digit or white space
     char32_t last = 0;
 
     void add(char32_t c, bool first)
     {
         all_letters = all_letters && fi_is_letter(c);
+        marks_only = marks_only && !fi_is_letter(c) && !is_ascii_digit(c) && !is_span_white(c);
         colon = colon || c == ':';
         signed_digits = signed_digits && (is_ascii_digit(c) || (first && (c == '-' || c == 0x2212)));
         digits_and_colons_before = digits_and_colons;
@@ -311,6 +313,10 @@ void SpanProposer::evaluate()
     const std::string_view s = text_;
     const std::string_view t = s.ends_with('.') ? s.substr(0, s.size() - 1) : s;
     const char32_t f = chars_[pos_];
+    if (flags_.marks_only && fi_marks_read_as_written_only(f, s.size())) {
+        propose_bare(weight_from_cost(score::plain), static_cast<std::int32_t>(order::plain));
+        return;
+    }
     if (flags_.colon && flags_.clock_shape()) {
         if (is_clock(t)) {
             propose_bare((t == "0:00" || t == "00:00") ? fi_midnight_weight : fi_clock_weight,

@@ -147,7 +147,10 @@ void UrduSpanTagger::render(std::span<const char32_t> chars, std::size_t start, 
 }
 
 // A run offered every end up to its first stand-alone mark; one standing
-// at pos offers only itself, which no earlier start offered.
+// at pos offers only itself, which no earlier start offered. A span offered
+// from start holds none inside but for a markup ("<a%b>"), which repeats no
+// offers anyway, so only start and pos are looked at: walking from start to
+// pos, a long run of marks cost its square.
 bool UrduSpanTagger::repeats_offers(std::span<const char32_t> chars, std::size_t start, std::size_t pos) const
 {
     if (start >= pos || pos >= chars.size())
@@ -155,7 +158,7 @@ bool UrduSpanTagger::repeats_offers(std::span<const char32_t> chars, std::size_t
     const auto stands_alone = [](char32_t c) {
         return std::find(stand_alone_marks.begin(), stand_alone_marks.end(), c) != stand_alone_marks.end();
     };
-    if (std::any_of(chars.begin() + start, chars.begin() + pos + 1, stands_alone))
+    if (stands_alone(chars[start]) || stands_alone(chars[pos]))
         return false;
     return matcher_.repeats_offers(chars, start, pos);
 }

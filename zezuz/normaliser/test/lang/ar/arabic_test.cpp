@@ -16,6 +16,7 @@
 #include "lang/ar/telephone.h"
 #include "tables/derived_char_sets.h"
 #include "text/utf8.h"
+#include "lang/ar/words.h"
 
 #include <gtest/gtest.h>
 #include <unicode/normalizer2.h>
@@ -384,6 +385,27 @@ TEST(ArabicTelephone, SpeakOnlyTheDigits)
 {
     EXPECT_EQ(ar_digit_words("050-12"), "صفر خمسة صفر واحد اثنان");
     EXPECT_EQ(ar_digit_words("+ -"), "");
+}
+
+// The plain word ends at the whitespace after it from every start inside
+// its run in a walk over the text; a text of the same length in the same
+// place, led by a space, ends its words at its own whitespace, not where
+// the text before kept its run's end.
+TEST(ArabicWordTagger, EndsAtItsOwnWhitespaceInAWalkAndInTheNextText)
+{
+    const auto ends_in_walk = [](const std::u32string& chars) {
+        std::vector<std::uint32_t> ends;
+        for (std::size_t pos = 0; pos < chars.size(); ++pos) {
+            std::vector<SpanCandidate> out;
+            ArWordTagger().propose(chars, pos, out);
+            ends.push_back(out.empty() ? 0 : out.back().end);
+        }
+        return ends;
+    };
+    std::u32string chars = U"ab.cd.e";
+    EXPECT_EQ(ends_in_walk(chars), (std::vector<std::uint32_t>{7, 7, 7, 7, 7, 7, 7}));
+    chars = U" b c.de";
+    EXPECT_EQ(ends_in_walk(chars), (std::vector<std::uint32_t>{0, 2, 0, 7, 7, 7, 7}));
 }
 
 } // namespace

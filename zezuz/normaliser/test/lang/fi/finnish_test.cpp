@@ -3,6 +3,7 @@
 // while proposing, the render's refusal of a reading it cannot read again,
 // and the bounds on how far a span grows.
 
+#include "lang/common/numbers.h"
 #include "lang/fi/span_reader.h"
 #include "lang/fi/tagger.h"
 #include "text/utf8.h"
@@ -12,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <random>
 #include <stdexcept>
 #include <tuple>
 
@@ -90,6 +93,68 @@ TEST(FinnishSpanReader, ReadsWhatFollowsApproximatelyOnlyWhileProposing)
               proposing.end());
     for (const std::string& text : texts_of(fi_read_span("~12:30", false)))
         EXPECT_NE(text.rfind(noin, 0), 0u) << text;
+}
+
+// The tagger offers a span of marks alone longer than fi_longest_mark_reading
+// as written without asking the readers: each reading of marks alone must
+// fit the bound, and every longer span read as written only.
+TEST(FinnishSpanReader, ReadsMarksAloneOnlyWithinTheirBound)
+{
+    for (std::string_view marks : {"\u2212\u215E", "-\u00BD", "\u215E", "&", "\u2122", "\u00A9", "\u00A7", "\u00AE"}) {
+        const FiReadings readings = fi_read_span(marks, true);
+        EXPECT_TRUE(std::any_of(readings.begin(), readings.end(),
+                                [](const FiReading& r) { return r.order != order::plain; }))
+            << marks;
+        EXPECT_LE(marks.size(), fi_longest_mark_reading) << marks;
+    }
+    EXPECT_EQ(std::string_view("\u2212\u215E").size(), fi_longest_mark_reading);
+
+    const CodePoints alphabet = to_code_points(".,:;!?-\u2212\u2013\u2014/\\()[]@#%&*+=<>'\"\u00BD\u215E\u00A2\u00A9\u00A7\u00AE\u2122\u2026~\u00B1\u00AB\u00BB");
+    std::mt19937 random(186);
+    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+    for (int n = 0; n < 3000; ++n) {
+        std::string span;
+        const std::size_t length = 1 + n % 12;
+        for (std::size_t i = 0; i < length; ++i)
+            append_utf8(span, alphabet[pick(random)]);
+        if (!fi_marks_read_as_written_only(first_code_point(span), span.size()))
+            continue;
+        const FiReadings readings = fi_read_span(span, true);
+        ASSERT_EQ(readings.size(), 1u) << span;
+        EXPECT_EQ(readings[0].order, order::plain) << span;
+        EXPECT_DOUBLE_EQ(readings[0].score, score::plain) << span;
+    }
+    // What follows "~" or "\u00B1" is read however long it is.
+    for (std::string_view led : {"~.......", "\u00B1--------"})
+        EXPECT_GT(fi_read_span(led, true).size(), 1u) << led;
+}
+
+// Every span of a long run of marks that the tagger cuts is offered as the
+// readers read it: as written only, but where "~" or "\u00B1" leads it.
+TEST(FinnishTagger, OffersTheSpansOfALongRunOfMarksAsTheReadersReadThem)
+{
+    using Offer = std::pair<std::int64_t, std::int32_t>;
+    EXPECT_EQ(proposed(std::string(3 * fi_longest_span, '.'), 5).size(), fi_longest_span);
+    for (std::string_view piece :
+         {".", ":", "-", "\u2026", "-.", "()", "&.", "\u2212.", "\u00BD.", "\u00A2,", "~.", "\u00B1-"}) {
+        std::string text;
+        while (text.size() < 3 * fi_longest_span)
+            text += piece;
+        const CodePoints chars = to_code_points(text);
+        for (std::size_t pos : {std::size_t{0}, std::size_t{1}, std::size_t{6}}) {
+            std::map<std::uint32_t, std::vector<Offer>> offered;
+            for (const SpanCandidate& c : proposed(text, pos))
+                offered[c.end].emplace_back(c.weight, c.rank);
+            for (auto& [end, offers] : offered) {
+                std::vector<Offer> read;
+                for (const FiReading& r : fi_read_span(to_utf8(std::span(chars).subspan(pos, end - pos)), true))
+                    read.emplace_back(weight_from_cost(r.score), static_cast<std::int32_t>(r.order));
+                std::sort(offers.begin(), offers.end());
+                std::sort(read.begin(), read.end());
+                EXPECT_EQ(offers, read) << piece << " at " << pos << " to " << end;
+            }
+        }
+    }
 }
 
 TEST(FinnishTagger, RefusesToRenderAReadingItCannotReadAgain)

@@ -10,6 +10,8 @@
 #include "lang/hu/taggers/time.h"
 #include "lang/hu/verbalizers/verbalizers.h"
 #include "text/utf8.h"
+#include "lang/common/reading_sink.h"
+#include "lang/hu/taggers/taggers.h"
 
 #include "support/proposals.h"
 
@@ -260,6 +262,28 @@ TEST(HungarianMoneyVerbalizer, RefusesARepeatedKey)
     EXPECT_EQ(hu_verbalize_money(once), "öt forint");
     const FieldList twice{field("integer_part", "öt"), field("integer_part", "hat"), field("currency_maj", "forint")};
     EXPECT_EQ(hu_verbalize_money(twice), std::nullopt);
+}
+
+// The plain word ends at the whitespace after it from every start inside
+// its run in a walk over the text; a text of the same length in the same
+// place, led by a space, ends its words at its own whitespace, not where
+// the text before kept its run's end.
+TEST(HungarianWord, EndsAtItsOwnWhitespaceInAWalkAndInTheNextText)
+{
+    const auto ends_in_walk = [](const std::u32string& chars) {
+        std::vector<std::uint32_t> ends;
+        for (std::size_t pos = 0; pos < chars.size(); ++pos) {
+            std::vector<SpanCandidate> out;
+            ReadingSink sink = ReadingSink::collect(out);
+            word_tag(chars, pos, sink);
+            ends.push_back(out.empty() ? 0 : out.back().end);
+        }
+        return ends;
+    };
+    std::u32string chars = U"ab.cd.e";
+    EXPECT_EQ(ends_in_walk(chars), (std::vector<std::uint32_t>{7, 7, 7, 7, 7, 7, 7}));
+    chars = U" b c.de";
+    EXPECT_EQ(ends_in_walk(chars), (std::vector<std::uint32_t>{0, 2, 0, 7, 7, 7, 7}));
 }
 
 } // namespace
