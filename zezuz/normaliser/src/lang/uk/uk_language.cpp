@@ -148,10 +148,20 @@ Reach reach_of(std::span<const char32_t> word)
     return Reach::plain_word;
 }
 
-void propose_colon_pair(std::string_view text, std::uint32_t end, std::vector<SpanCandidate>& out)
+// The most colons a clock time holds ("12:30:45"); a pair of numbers holds
+// one.
+constexpr std::size_t most_clock_colons = 2;
+
+// Digits and colons: past most_clock_colons only as written, so that a long
+// run of them is not walked at every end.
+void propose_colon_pair(std::string_view text, std::size_t colons, std::uint32_t end, std::vector<SpanCandidate>& out)
 {
     std::int32_t k = 0;
     std::int32_t rank = 0;
+    if (colons > most_clock_colons) {
+        out.push_back({std::string(), end, uk_as_written_weight, uk_as_written_kind});
+        return;
+    }
     if (clock_time(text, rank)) {
         out.push_back({std::string(), end, (rank + 105) * 10000LL, uk_clock_kind});
         k = 1;
@@ -442,7 +452,7 @@ void UkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
     bool spaced = false;
     bool letters_only = true;
     bool digits_and_colons = true;
-    bool colon = false;
+    std::size_t colons = 0;
     bool digit = false;
     bool digits_and_spaces = true;
     std::size_t spaces = 0;
@@ -483,7 +493,7 @@ void UkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
             last_space = text.size();
         letters_only = letters_only && is_letter_any_script(added);
         digits_and_colons = digits_and_colons && ((added >= '0' && added <= '9') || added == ':');
-        colon = colon || added == ':';
+        colons += added == ':' ? 1 : 0;
         digit = digit || (added >= '0' && added <= '9');
         spaces += added == ' ' ? 1 : 0;
         digits_and_spaces = digits_and_spaces && ((added >= '0' && added <= '9') || added == ' ');
@@ -517,8 +527,8 @@ void UkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
                 out.push_back({std::string(), end, uk_as_written_weight, uk_as_written_kind + 1});
                 continue;
             }
-            if (colon && digits_and_colons) {
-                propose_colon_pair(text, end, out);
+            if (colons > 0 && digits_and_colons) {
+                propose_colon_pair(text, colons, end, out);
                 continue;
             }
             if (propose_counted(text, end, out))
