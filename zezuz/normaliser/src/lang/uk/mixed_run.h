@@ -4,6 +4,8 @@
 // other than the address readers may still read it, found in constant time
 // at each end, where the analyser walks the whole span at every end.
 
+#include "lang/uk/readers.h"
+
 #include <cstddef>
 #include <string_view>
 
@@ -14,10 +16,11 @@ namespace tavro::normaliser::uk {
 inline constexpr std::u32string_view uk_word_apostrophes = U"'ʼ’";
 
 // No reader but a code of letters and digits, a version and a run of
-// digits and marks reads more runs of digits than this: a telephone number
-// holds fifteen digits at most, a range two amounts of five groups each
-// with their decimals, a date or a clock time fewer.
-inline constexpr std::size_t uk_most_read_digit_runs = 32;
+// digits and marks reads more runs of digits than an international
+// telephone number holds digits, each apart from the next: a grouped
+// number holds five groups, a range two of them, a date or a clock time
+// fewer.
+inline constexpr std::size_t uk_most_read_digit_runs = uk_most_telephone_digits;
 
 class MixedRun {
 public:

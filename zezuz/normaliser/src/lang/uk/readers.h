@@ -23,6 +23,9 @@ using WeightedTexts = std::vector<WeightedText>;
 
 // A telephone number in short digit groups has at most this many.
 constexpr std::size_t uk_most_telephone_groups = 7;
+// An international telephone number read digit by digit has at most this
+// many digits.
+constexpr std::size_t uk_most_telephone_digits = 15;
 
 void uk_whitelist_readings(std::string_view text, WeightedTexts& out);
 std::optional<WeightedText> uk_roman_reading(std::string_view text);

@@ -6,6 +6,7 @@
 #include "lang/common/reading_sink.h"
 #include "lang/uk/analyser.h"
 #include "lang/uk/long_number_run.h"
+#include "lang/uk/mixed_run.h"
 #include "lang/uk/uk_language.h"
 #include "lang/uk/number_words.h"
 #include "lang/uk/readers.h"
@@ -676,6 +677,98 @@ TEST(UkrainianTagger, OffersNoAddressLongerThanAnAddressCanBe)
         ASSERT_GT(analysed_whole(text).size(), written_whole(text).size()) << text;
         EXPECT_EQ(tagged_whole(text), written_whole(text)) << text;
     }
+}
+
+// shape repeated until the text holds length bytes or more.
+std::string repeated(std::string_view shape, std::size_t length)
+{
+    std::string text;
+    while (text.size() < length)
+        text += shape;
+    return text;
+}
+
+// Whether MixedRun, given text, finds no reader but an address's reads it.
+bool mixed_run_unread(const std::string& text)
+{
+    MixedRun run;
+    for (const char32_t c : to_code_points(text))
+        run.add(c);
+    return run.unread();
+}
+
+// The forms with the most runs of digits each reader reads: a reader that
+// reads them is still asked about a span past the longest address, however
+// many runs it holds, and the others at least as many runs as a telephone
+// number's digits.
+TEST(UkrainianTagger, AsksTheReadersOfManyRunsOfDigitsPastTheLongestAddress)
+{
+    const std::size_t past = longest_mail_address + 40;
+    const std::vector<std::string> read_at_any_length{
+        repeated("a1", past),          // a code of letters and digits
+        repeated("a.1.", past) + "a",  // a code apart by separators
+        repeated("ab-12-", past) + "c", repeated("ї1", past), repeated("1'", past) + "1",
+        "v" + repeated("1.2.", past) + "3",   // a version
+        "~" + repeated("1,", past) + "1",     // a list after a sign
+        "~v" + repeated("1.2.", past) + "3", "−" + std::string(past, '5'),
+    };
+    for (const std::string& text : read_at_any_length) {
+        ASSERT_GT(analysed_whole(text).size(), written_whole(text).size()) << text;
+        EXPECT_FALSE(mixed_run_unread(text)) << text;
+        EXPECT_EQ(tagged_whole(text), analysed_whole(text)) << text;
+    }
+    // A web address's path is as long as it likes.
+    const std::string path = "https://" + repeated("a1.b1/", past);
+    ASSERT_GT(analysed_whole(path).size(), written_whole(path).size()) << path;
+    EXPECT_EQ(tagged_whole(path), analysed_whole(path)) << path;
+    // An international telephone number of its most digits, each apart,
+    // is no code, version or run of digits and marks.
+    std::string telephone = "+";
+    for (std::size_t d = 0; d < uk_most_telephone_digits; ++d)
+        telephone += std::string(d == 0 ? "" : d % 2 == 1 ? "(" : ")") + static_cast<char>('1' + d % 9);
+    ASSERT_GT(analysed_whole(telephone).size(), written_whole(telephone).size()) << telephone;
+    EXPECT_FALSE(mixed_run_unread(telephone)) << telephone;
+    EXPECT_TRUE(mixed_run_unread(telephone + "(1")) << telephone;
+}
+
+// A span past the longest address that mixes more runs of digits than a
+// telephone number holds digits with letters or other marks is offered as
+// written only, where the analyser was asked at every end of it: for an
+// address no name can be it read a domain, for the rest nothing more.
+TEST(UkrainianTagger, OffersALongSpanOfDigitsAmongOtherMarksAsWritten)
+{
+    for (const std::string& text :
+         {repeated("a1.", longest_mail_address - 2) + "ua", repeated("1a.", longest_mail_address - 8) + "@b1.ua"}) {
+        ASSERT_LE(text.size(), longest_mail_address) << text;
+        ASSERT_GT(analysed_whole(text).size(), written_whole(text).size()) << text;
+        EXPECT_EQ(tagged_whole(text), analysed_whole(text)) << text;
+        const std::string longer = "b1." + text;
+        ASSERT_GT(analysed_whole(longer).size(), written_whole(longer).size()) << longer;
+        EXPECT_EQ(tagged_whole(longer), written_whole(longer)) << longer;
+    }
+    for (const std::string_view shape : {"v1.2.", "a1.b1", "a1.b1.", "1a.", "(1)", "1%", "$1", "1.a", "a.1", "1:1"})
+        for (const std::size_t length : {longest_mail_address + 1, std::size_t{2000}}) {
+            std::string text = repeated(shape, length);
+            while (!text.empty() && !std::isalnum(static_cast<unsigned char>(text.back())))
+                text.pop_back();
+            EXPECT_EQ(analysed_whole(text), written_whole(text)) << text;
+            EXPECT_EQ(tagged_whole(text), written_whole(text)) << text;
+        }
+}
+
+// Digits and colons read as a clock time of up to three parts or a pair of
+// numbers; with more colons no reading holds them, and the tagger offers
+// them as written without reading them again at every end.
+TEST(UkrainianTagger, OffersAClockTimeOfItsMostColonsAndNoMore)
+{
+    const auto offers = [](const std::string& text, std::int32_t kind) {
+        return std::ranges::any_of(tagged_whole(text), [&](const auto& offered) { return offered.first == kind; });
+    };
+    for (const std::string text : {"12:30:15", "24:00:00", "9:05"})
+        EXPECT_TRUE(offers(text, uk_clock_kind)) << text;
+    EXPECT_TRUE(offers("3:2", uk_integer_kind));
+    for (const std::string& text : {std::string("12:30:15:00"), repeated("1:1", 300)})
+        EXPECT_EQ(tagged_whole(text), Offered({{uk_as_written_kind, uk_as_written_weight}})) << text;
 }
 
 } // namespace
