@@ -48,6 +48,15 @@ void uk_ordinal_ending_readings(std::string_view text, WeightedTexts& out);
 // Number-shaped readings with their ranks (the analyser weighs them 110 +
 // rank).
 void uk_cardinal_readings(std::string_view text, WeightedTexts& out);
+// The rank of a code of letters and digits ("A-12", "1a"), which reads
+// them in runs, among the number-shaped readings.
+inline constexpr std::int32_t uk_code_rank = 150;
+// Whether a code reads the character as a letter: a Latin or Ukrainian one
+// or an apostrophe.
+bool uk_code_letter(char32_t c);
+// Whether a code reads a run of its digits: as a number, or its leading
+// zeros one by one before one.
+bool uk_code_digits_read(std::string_view digits);
 
 // Shared by several classes.
 // The hyphen and the dashes that join the two ends of a range.

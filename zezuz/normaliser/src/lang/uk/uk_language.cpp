@@ -32,10 +32,11 @@
 namespace tavro::normaliser::uk {
 namespace {
 
-// A code of letters and digits reads a run of apostrophes as letters
-// however long it is, so in a word with a digit a run of them is no run of
-// marks. Without a digit no reading holds a longer run of them than of any
-// other mark.
+// The apostrophes a Ukrainian word holds. A code of letters and digits
+// reads a run of them as letters however long it is, so in a word with a
+// digit a run of them is no run of marks. Without a digit no reading holds
+// a longer run of them than of any other mark.
+constexpr std::u32string_view word_apostrophes = U"'ʼ’";
 
 bool has_ascii_digit(std::span<const char32_t> word)
 {
@@ -463,12 +464,12 @@ void UkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
     // Past a run of marks a span holds no whitespace (a spaced span is
     // shorter than such a run), so it stays inside the word at pos.
     MarkRun marks(default_span_matcher().members(),
-                  has_ascii_digit(chars.subspan(pos, word_end - pos)) ? uk_word_apostrophes : std::u32string_view());
+                  has_ascii_digit(chars.subspan(pos, word_end - pos)) ? word_apostrophes : std::u32string_view());
     const ReadingModeScope only_proposing(true, std::nullopt, 0);
-    // Past the longest address a span without a digit, or one with more
-    // runs of digits than any reader reads that is no code, version or run
-    // of digits and marks, is read by no class but as written, bar a web
-    // address's path.
+    // Past the longest address a span without a digit is read by no class
+    // but as written, and one with more runs of digits than any reader reads
+    // but a code's, a version's or a run of digits and marks by a code at
+    // most, bar a web address's path.
     const bool address_bounded = !web_address_led(chars, pos);
     for (std::size_t e = pos + 1; e <= limit; ++e) {
         const char32_t added = chars[e - 1];
@@ -488,7 +489,7 @@ void UkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
             break;
         append_utf8(text, added);
         long_number = long_number && long_run.add(added, text);
-        mixed.add(added);
+        mixed.add(added, text);
         if (is_span_white(added))
             last_space = text.size();
         letters_only = letters_only && is_letter_any_script(added);
@@ -540,12 +541,13 @@ void UkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
         if ((!digit && spaces > (roman_led ? uk_most_spaces_after_roman : uk_most_spaces_without_digits)) ||
             uk_unread_digit_groups(digits_and_spaces, spaces))
             continue;
-        if (!digit && address_bounded && e - pos > longest_mail_address)
+        const bool past_addresses = address_bounded && e - pos > longest_mail_address;
+        if (!digit && past_addresses)
             propose_written(sign_led(chars, pos), end, out);
         else if (long_number && digit && e - pos > uk_longest_bounded_number_run)
             propose_readings(long_run.readings(text), false, end, out);
-        else if (address_bounded && e - pos > longest_mail_address && mixed.unread())
-            propose_written(sign_led(chars, pos), end, out);
+        else if (const auto readings = past_addresses ? mixed.readings(text) : std::nullopt)
+            propose_readings(*readings, false, end, out);
         else
             propose_readings(uk_analyse_with_prefix(text), true, end, out);
     }

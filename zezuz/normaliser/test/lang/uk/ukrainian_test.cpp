@@ -688,33 +688,33 @@ std::string repeated(std::string_view shape, std::size_t length)
     return text;
 }
 
-// Whether MixedRun, given text, finds no reader but an address's reads it.
-bool mixed_run_unread(const std::string& text)
+// Whether MixedRun, given text, leaves it to the analyser.
+bool left_to_analyser(const std::string& text)
 {
     MixedRun run;
-    for (const char32_t c : to_code_points(text))
-        run.add(c);
-    return run.unread();
+    std::string taken;
+    for (const char32_t c : to_code_points(text)) {
+        append_utf8(taken, c);
+        run.add(c, taken);
+    }
+    return !run.readings(taken).has_value();
 }
 
-// The forms with the most runs of digits each reader reads: a reader that
-// reads them is still asked about a span past the longest address, however
-// many runs it holds, and the others at least as many runs as a telephone
-// number's digits.
+// The forms with the most runs of digits each reader reads: those a code
+// does not read are still asked of the analyser past the longest address,
+// however many runs they hold, and the others at least as many runs as a
+// telephone number's digits.
 TEST(UkrainianTagger, AsksTheReadersOfManyRunsOfDigitsPastTheLongestAddress)
 {
     const std::size_t past = longest_mail_address + 40;
     const std::vector<std::string> read_at_any_length{
-        repeated("a1", past),          // a code of letters and digits
-        repeated("a.1.", past) + "a",  // a code apart by separators
-        repeated("ab-12-", past) + "c", repeated("ї1", past), repeated("1'", past) + "1",
         "v" + repeated("1.2.", past) + "3",   // a version
         "~" + repeated("1,", past) + "1",     // a list after a sign
         "~v" + repeated("1.2.", past) + "3", "−" + std::string(past, '5'),
     };
     for (const std::string& text : read_at_any_length) {
         ASSERT_GT(analysed_whole(text).size(), written_whole(text).size()) << text;
-        EXPECT_FALSE(mixed_run_unread(text)) << text;
+        EXPECT_TRUE(left_to_analyser(text)) << text;
         EXPECT_EQ(tagged_whole(text), analysed_whole(text)) << text;
     }
     // A web address's path is as long as it likes.
@@ -727,8 +727,75 @@ TEST(UkrainianTagger, AsksTheReadersOfManyRunsOfDigitsPastTheLongestAddress)
     for (std::size_t d = 0; d < uk_most_telephone_digits; ++d)
         telephone += std::string(d == 0 ? "" : d % 2 == 1 ? "(" : ")") + static_cast<char>('1' + d % 9);
     ASSERT_GT(analysed_whole(telephone).size(), written_whole(telephone).size()) << telephone;
-    EXPECT_FALSE(mixed_run_unread(telephone)) << telephone;
-    EXPECT_TRUE(mixed_run_unread(telephone + "(1")) << telephone;
+    EXPECT_TRUE(left_to_analyser(telephone)) << telephone;
+    EXPECT_FALSE(left_to_analyser(telephone + "(1")) << telephone;
+}
+
+// A text of letters and digits of about length bytes, in runs apart by the
+// separators "- . / _" or by none, some led by zeros or longer than a
+// number, some apart by two separators, holding a letter no code reads or
+// ending in a separator other than a full stop, some led by a sign.
+std::string random_code(std::mt19937& random, std::size_t length)
+{
+    static constexpr std::array<std::string_view, 9> letters{"a", "Z", "ї", "'", "ʼ", "ab", "Єк", "v", "x"};
+    static constexpr std::string_view separators = "-./_";
+    const auto pick = [&](std::size_t most) { return std::uniform_int_distribution<std::size_t>(0, most)(random); };
+    const bool apart = pick(1) == 0;
+    std::string text = pick(4) == 0 ? (pick(1) == 0 ? "~" : "±") : "";
+    bool digits = pick(1) == 0;
+    while (text.size() < length) {
+        if (digits) {
+            const std::size_t count = pick(8) == 0 ? 16 + pick(4) : 1 + pick(3);
+            for (std::size_t d = 0; d < count; ++d)
+                text += static_cast<char>('0' + (pick(3) == 0 ? 0 : pick(9)));
+        } else {
+            text += pick(200) == 0 ? "ы" : letters[pick(letters.size() - 1)];
+        }
+        digits = !digits || (apart && pick(3) == 0);
+        if (apart || pick(150) == 0)
+            text += separators[pick(3)];
+        if (pick(150) == 0)
+            text += separators[pick(3)];
+    }
+    // A full stop ending the text after a letter is the sentence's.
+    while (text.ends_with('.'))
+        text.pop_back();
+    if (pick(3) == 0)
+        text.push_back("-/_"[pick(2)]);
+    else if (apart && separators.find(text.back()) != std::string_view::npos)
+        text.pop_back();
+    return text;
+}
+
+// A long code of letters and digits is followed as it grows: what the
+// tagger offers for it is what the analyser reads, reading for reading, on
+// both sides of the length past which it follows it.
+TEST(UkrainianTagger, OffersALongCodeOfLettersAndDigitsAsTheAnalyserReadsIt)
+{
+    const std::size_t past = longest_mail_address + 40;
+    const std::vector<std::string> texts{
+        repeated("a1", past),
+        repeated("a.1.", past) + "a",
+        repeated("ab-12-", past) + "c",
+        repeated("ї1", past),
+        repeated("1'", past) + "1",
+        "~" + repeated("a.1.", past) + "a",
+        "±" + repeated("1a", past),
+        repeated("a-007-", past) + "b",
+        repeated("a-1-", past) + "b-1234567890123456",
+        repeated("a-1-", past) + "b-0000",
+        repeated("a.1.", past),
+        repeated("ы1", past),
+    };
+    for (const std::string& text : texts) {
+        ASSERT_GT(text.size(), longest_mail_address) << text;
+        EXPECT_EQ(tagged_whole(text), analysed_whole(text)) << text;
+    }
+    std::mt19937 random(254);
+    for (int n = 0; n < 1500; ++n) {
+        const std::string text = random_code(random, longest_mail_address - 20 + static_cast<std::size_t>(n % 80));
+        EXPECT_EQ(tagged_whole(text), analysed_whole(text)) << text;
+    }
 }
 
 // A span past the longest address that mixes more runs of digits than a
