@@ -22,7 +22,7 @@ struct ParagraphRun {
     std::string_view piece;
 };
 
-constexpr std::array<ParagraphRun, 40> paragraph_runs{{
+constexpr std::array<ParagraphRun, 52> paragraph_runs{{
     {"pl", "."},
     {"ro", "."},
     {"ta", "."},
@@ -63,6 +63,18 @@ constexpr std::array<ParagraphRun, 40> paragraph_runs{{
     {"ru", "1,1"},
     {"ro", "a.b"},
     {"ro", "a-b"},
+    {"uk", "v1.2."},
+    {"uk", "a1.b1"},
+    {"uk", "a1.b1."},
+    {"uk", "1a."},
+    {"uk", "1:1"},
+    {"uk", "(1)"},
+    {"uk", "1%"},
+    {"uk", "$1"},
+    {"uk", "1.a"},
+    {"uk", "a.1"},
+    {"uk", "a.1."},
+    {"uk", "1'"},
 }};
 
 // The piece repeated to length characters, without a space at the end.
