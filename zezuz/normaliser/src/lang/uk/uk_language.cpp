@@ -24,6 +24,7 @@
 #include "text/ascii_chars.h"
 #include "text/unicode_classes.h"
 #include "text/utf8.h"
+#include "text_scratch.h"
 
 #include <algorithm>
 #include <array>
@@ -37,6 +38,9 @@ namespace {
 // digit a run of them is no run of marks. Without a digit no reading holds
 // a longer run of them than of any other mark.
 constexpr std::u32string_view word_apostrophes = U"'ʼ’";
+
+struct MarksAhead : MarkRunAhead {};
+struct MarksAheadInDigitWord : MarkRunAhead {};
 
 bool has_ascii_digit(std::span<const char32_t> word)
 {
@@ -463,8 +467,14 @@ void UkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
     // A proposal keeps a reading's weight and place, not its words.
     // Past a run of marks a span holds no whitespace (a spaced span is
     // shorter than such a run), so it stays inside the word at pos.
-    MarkRun marks(default_span_matcher().members(),
-                  has_ascii_digit(chars.subspan(pos, word_end - pos)) ? word_apostrophes : std::u32string_view());
+    // The run of marks ahead of an end is found once for every start inside
+    // it; the starts whose word holds a digit keep a record of their own, as
+    // their apostrophes are no marks.
+    const bool digit_word = has_ascii_digit(chars.subspan(pos, word_end - pos));
+    auto ahead = text_scratch<MarksAhead>(pos);
+    auto ahead_in_digit_word = text_scratch<MarksAheadInDigitWord>(pos);
+    MarkRun marks(default_span_matcher().members(), digit_word ? word_apostrophes : std::u32string_view(),
+                  digit_word ? static_cast<MarkRunAhead*>(&*ahead_in_digit_word) : &*ahead);
     const ReadingModeScope only_proposing(true, std::nullopt, 0);
     // Past the longest address a span without a digit is read by no class
     // but as written, and one with more runs of digits than any reader reads

@@ -20,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <tuple>
 
 namespace tavro::normaliser::uk {
 namespace {
@@ -836,6 +837,32 @@ TEST(UkrainianTagger, OffersAClockTimeOfItsMostColonsAndNoMore)
     EXPECT_TRUE(offers("3:2", uk_integer_kind));
     for (const std::string& text : {std::string("12:30:15:00"), repeated("1:1", 300)})
         EXPECT_EQ(tagged_whole(text), Offered({{uk_as_written_kind, uk_as_written_weight}})) << text;
+}
+
+// (end, rank, weight) of every candidate the tagger offers at pos.
+std::vector<std::tuple<std::uint32_t, std::int32_t, std::int64_t>> offered_at(const CodePoints& chars, std::size_t pos)
+{
+    std::vector<SpanCandidate> out;
+    uk_tagger().propose(chars, pos, out);
+    std::vector<std::tuple<std::uint32_t, std::int32_t, std::int64_t>> offered;
+    for (const SpanCandidate& candidate : out)
+        offered.emplace_back(candidate.end, candidate.rank, candidate.weight);
+    return offered;
+}
+
+// The end of a run of marks ahead is found once for the starts inside it,
+// but a word with a digit takes its apostrophes for letters: a start after
+// one in such a word finds the run ahead as one alone does.
+TEST(UkrainianTagger, FindsTheRunOfMarksAheadOfAStartAsAloneAfterAWordWithADigit)
+{
+    const CodePoints text = to_code_points("1" + std::string(100, '.') + std::string(100, '\''));
+    const CodePoints other = to_code_points("a");
+    offered_at(text, 0);
+    const auto in_order = offered_at(text, 2);
+    offered_at(other, 0);
+    const auto alone = offered_at(text, 2);
+    ASSERT_FALSE(alone.empty());
+    EXPECT_EQ(in_order, alone);
 }
 
 } // namespace
