@@ -31,7 +31,7 @@ public:
     // The analyser's readings of the whole span (text is the span, as
     // taken), in its order, without their words, but for the addresses';
     // none where the span holds no more runs of digits than
-    // uk_most_read_digit_runs or is a letter or a sign before digits and the
+    // uk_most_read_digit_runs or, past its first character, digits and the
     // marks ". , / -" alone, which other readers read.
     std::optional<std::vector<SpanReading>> readings(std::string_view text);
 

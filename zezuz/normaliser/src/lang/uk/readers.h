@@ -51,8 +51,8 @@ void uk_cardinal_readings(std::string_view text, WeightedTexts& out);
 // The rank of a code of letters and digits ("A-12", "1a"), which reads
 // them in runs, among the number-shaped readings.
 inline constexpr std::int32_t uk_code_rank = 150;
-// Whether a code reads the character as a letter: a Latin or Ukrainian one
-// or an apostrophe.
+// Whether a code reads the character as a letter: an ASCII one, one of the
+// Ukrainian alphabet or an apostrophe.
 bool uk_code_letter(char32_t c);
 // Whether a code reads a run of its digits: as a number, or its leading
 // zeros one by one before one.
