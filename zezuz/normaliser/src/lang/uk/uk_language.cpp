@@ -153,6 +153,10 @@ Reach reach_of(std::span<const char32_t> word)
     return Reach::plain_word;
 }
 
+// No reader reads a span without a letter or a digit but "&", "%", "°" or
+// "‰", led by "~" or "±" too.
+constexpr std::size_t longest_markless_reading = 2;
+
 // The most colons a clock time holds ("12:30:45"); a pair of numbers holds
 // one.
 constexpr std::size_t most_clock_colons = 2;
@@ -459,6 +463,7 @@ void UkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
     bool digits_and_colons = true;
     std::size_t colons = 0;
     bool digit = false;
+    bool alnum = false; // a letter or a digit of any script
     bool digits_and_spaces = true;
     std::size_t spaces = 0;
     LongNumberRun long_run;
@@ -506,6 +511,7 @@ void UkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
         digits_and_colons = digits_and_colons && ((added >= '0' && added <= '9') || added == ':');
         colons += added == ':' ? 1 : 0;
         digit = digit || (added >= '0' && added <= '9');
+        alnum = alnum || is_letter_any_script(added) || is_numeric_any_script(added);
         spaces += added == ' ' ? 1 : 0;
         digits_and_spaces = digits_and_spaces && ((added >= '0' && added <= '9') || added == ' ');
         if (digit_led && spaced && !is_span_white(added)) {
@@ -552,7 +558,9 @@ void UkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
             uk_unread_digit_groups(digits_and_spaces, spaces))
             continue;
         const bool past_addresses = address_bounded && e - pos > longest_mail_address;
-        if (!digit && past_addresses)
+        if (!alnum && !spaced && e - pos > longest_markless_reading)
+            propose_written(sign_led(chars, pos), end, out);
+        else if (!digit && past_addresses)
             propose_written(sign_led(chars, pos), end, out);
         else if (long_number && digit && e - pos > uk_longest_bounded_number_run)
             propose_readings(long_run.readings(text), false, end, out);

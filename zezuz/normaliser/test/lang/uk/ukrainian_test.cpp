@@ -865,5 +865,27 @@ TEST(UkrainianTagger, FindsTheRunOfMarksAheadOfAStartAsAloneAfterAWordWithADigit
     EXPECT_EQ(in_order, alone);
 }
 
+// A span without a letter or a digit is read only as "&", "%", "°" or "‰",
+// led by "~" or "±" too: the tagger offers a longer one as written without
+// asking the readers, and what it offers for any such span is what they
+// read.
+TEST(UkrainianTagger, OffersASpanWithoutALetterOrADigitAsTheReadersReadIt)
+{
+    for (const std::string text : {"&", "%", "°", "‰", "~%", "±°", "~&", "±‰"}) {
+        ASSERT_GT(analysed_whole(text).size(), written_whole(text).size()) << text;
+        EXPECT_EQ(tagged_whole(text), analysed_whole(text)) << text;
+    }
+    static constexpr std::array<std::string_view, 16> marks{"&", "%", "°", "‰", "~", "±", ".", "@", "-",
+                                                            "/", ":", "(", ")", "…", "'", "_"};
+    std::mt19937 random(64);
+    for (int n = 0; n < 3000; ++n) {
+        std::string text;
+        const std::size_t length = 1 + static_cast<std::size_t>(n % 9);
+        for (std::size_t k = 0; k < length; ++k)
+            text += marks[std::uniform_int_distribution<std::size_t>(0, marks.size() - 1)(random)];
+        EXPECT_EQ(tagged_whole(text), analysed_whole(text)) << text;
+    }
+}
+
 } // namespace
 } // namespace tavro::normaliser::uk
