@@ -22,7 +22,7 @@ struct ParagraphRun {
     std::string_view piece;
 };
 
-constexpr std::array<ParagraphRun, 52> paragraph_runs{{
+constexpr std::array<ParagraphRun, 53> paragraph_runs{{
     {"pl", "."},
     {"ro", "."},
     {"ta", "."},
@@ -75,6 +75,7 @@ constexpr std::array<ParagraphRun, 52> paragraph_runs{{
     {"uk", "a.1"},
     {"uk", "a.1."},
     {"uk", "1'"},
+    {"uk", "()"},
 }};
 
 // The piece repeated to length characters, without a space at the end.
