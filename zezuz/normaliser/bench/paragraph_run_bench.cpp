@@ -9,7 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <array>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -22,7 +22,7 @@ struct ParagraphRun {
     std::string_view piece;
 };
 
-constexpr std::array<ParagraphRun, 45> paragraph_runs{{
+constexpr ParagraphRun paragraph_runs[] = {
     {"pl", "."},
     {"ro", "."},
     {"ta", "."},
@@ -68,7 +68,20 @@ constexpr std::array<ParagraphRun, 45> paragraph_runs{{
     {"ar", "."},
     {"bn", "-"},
     {"ur", "."},
-}};
+    {"uk", "v1.2."},
+    {"uk", "a1.b1"},
+    {"uk", "a1.b1."},
+    {"uk", "1a."},
+    {"uk", "1:1"},
+    {"uk", "(1)"},
+    {"uk", "1%"},
+    {"uk", "$1"},
+    {"uk", "1.a"},
+    {"uk", "a.1"},
+    {"uk", "a.1."},
+    {"uk", "1'"},
+    {"uk", "()"},
+};
 
 // The piece repeated to length characters, without a space at the end.
 std::string paragraph(std::string_view piece, std::size_t length)
@@ -85,7 +98,7 @@ std::string paragraph(std::string_view piece, std::size_t length)
 // Argument 0: the row of paragraph_runs; argument 1: the length in characters.
 void BM_ParagraphRun(benchmark::State& state)
 {
-    const ParagraphRun& row = paragraph_runs[static_cast<std::size_t>(state.range(0))];
+    const ParagraphRun& row = paragraph_runs[state.range(0)];
     const Language* language = language_for_code(row.code);
     const std::string text = paragraph(row.piece, static_cast<std::size_t>(state.range(1)));
     state.SetLabel(std::string(row.code) + " '" + std::string(row.piece) + "'");
@@ -96,7 +109,7 @@ void BM_ParagraphRun(benchmark::State& state)
 }
 
 BENCHMARK(BM_ParagraphRun)
-    ->ArgsProduct({benchmark::CreateDenseRange(0, static_cast<int>(paragraph_runs.size()) - 1, 1),
+    ->ArgsProduct({benchmark::CreateDenseRange(0, static_cast<int>(std::size(paragraph_runs)) - 1, 1),
                    {5000, 20000, 40000}})
     ->Unit(benchmark::kMillisecond);
 

@@ -206,7 +206,7 @@ std::vector<SpanReading> uk_analyse_span(std::string_view text)
         found.clear();
         uk_cardinal_readings(text, found);
         for (WeightedText& reading : found)
-            out.push_back({std::move(reading.text), 110 + reading.weight, number});
+            out.push_back({std::move(reading.text), uk_number_shape_weight + reading.weight, number});
     }
     if (!text.empty() && !facts.whitespace && !facts.no_break_space)
         out.push_back({std::string(text), as_written_weight, as_written});

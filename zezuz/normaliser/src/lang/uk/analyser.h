@@ -35,6 +35,9 @@ enum Group : std::int32_t {
 };
 } // namespace analysed
 
+// The weight of a number-shaped reading is this and its rank.
+inline constexpr std::int32_t uk_number_shape_weight = 110;
+
 // The weight of the reading of a span as written.
 inline constexpr std::int32_t uk_analysed_as_written_weight = 10000;
 

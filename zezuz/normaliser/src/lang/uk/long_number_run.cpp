@@ -1,28 +1,17 @@
 #include "lang/uk/long_number_run.h"
 
 #include "lang/uk/number_words.h"
+#include "lang/uk/readers.h"
 
 namespace tavro::normaliser::uk {
 namespace {
 
 constexpr bool is_digit(char32_t c) { return c >= '0' && c <= '9'; }
 
-// As a code reads each of its runs of digits: as a number, or its leading
-// zeros one by one before one.
-bool code_digits_read(std::string_view digits)
-{
-    if (uk_grouped_cardinal_words(digits))
-        return true;
-    const std::size_t first = digits.find_first_not_of('0');
-    return first != std::string_view::npos && uk_grouped_cardinal_words(digits.substr(first)).has_value();
-}
-
 // The weights the readers give, as the analyser adds them.
 constexpr std::int32_t version_weight = 103;
-constexpr std::int32_t number_weight = 110;
 constexpr std::int32_t cardinal_rank = 10;
 constexpr std::int32_t list_rank = 15;
-constexpr std::int32_t code_rank = 150;
 
 } // namespace
 
@@ -83,7 +72,7 @@ void LongNumberRun::close_list_piece(std::string_view text)
 bool LongNumberRun::last_digit_run_read(std::string_view text)
 {
     if (last_run_checked_at_ != text.size()) {
-        last_run_read_ = code_digits_read(text.substr(digit_run_from_));
+        last_run_read_ = uk_code_digits_read(text.substr(digit_run_from_));
         last_run_checked_at_ = text.size();
     }
     return last_run_read_;
@@ -107,17 +96,17 @@ std::vector<SpanReading> LongNumberRun::readings(std::string_view text)
                    uk_grouped_cardinal_words(text.substr(text.size() - tail)).has_value();
     }
     if (cardinal)
-        out.push_back({std::string(), number_weight + cardinal_rank, analysed::number});
+        out.push_back({std::string(), uk_number_shape_weight + cardinal_rank, analysed::number});
     // Long digits, digit by digit.
     if (rest_digits_)
-        out.push_back({std::string(), number_weight + cardinal_rank, analysed::number});
+        out.push_back({std::string(), uk_number_shape_weight + cardinal_rank, analysed::number});
     if (commas_ >= 2 && pieces_read_) {
         const std::string_view piece = text.substr(piece_from_);
         if (piece.size() <= 3 && uk_grouped_cardinal_words(piece))
-            out.push_back({std::string(), number_weight + list_rank, analysed::number});
+            out.push_back({std::string(), uk_number_shape_weight + list_rank, analysed::number});
     }
     if (code_shape_ && ends_in_digit && digit_runs_read_ && digit_run_from_ > 0 && last_digit_run_read(text))
-        out.push_back({std::string(), number_weight + code_rank, analysed::number});
+        out.push_back({std::string(), uk_number_shape_weight + uk_code_rank, analysed::number});
     out.push_back({std::string(), uk_analysed_as_written_weight, analysed::as_written});
     return out;
 }

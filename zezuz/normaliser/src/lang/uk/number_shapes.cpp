@@ -182,7 +182,7 @@ CharKind kind_of(char32_t c)
 {
     if (c >= '0' && c <= '9')
         return CharKind::digit;
-    if (is_ascii_letter(c) || in_alphabet(c))
+    if (uk_code_letter(c))
         return CharKind::letter;
     if (c == '-' || c == '.' || c == '/' || c == '_')
         return CharKind::separator;
@@ -254,10 +254,20 @@ void mixed_code(std::string_view text, WeightedTexts& out)
             }
         }
     }
-    out.push_back({words, 150});
+    out.push_back({words, uk_code_rank});
 }
 
 } // namespace
+
+bool uk_code_letter(char32_t c) { return is_ascii_letter(c) || in_alphabet(c); }
+
+bool uk_code_digits_read(std::string_view digits)
+{
+    if (uk_grouped_cardinal_words(digits))
+        return true;
+    const std::size_t first = digits.find_first_not_of('0');
+    return first != std::string_view::npos && uk_grouped_cardinal_words(digits.substr(first)).has_value();
+}
 
 void uk_cardinal_readings(std::string_view text, WeightedTexts& out)
 {

@@ -23,6 +23,9 @@ using WeightedTexts = std::vector<WeightedText>;
 
 // A telephone number in short digit groups has at most this many.
 constexpr std::size_t uk_most_telephone_groups = 7;
+// An international telephone number read digit by digit has at most this
+// many digits.
+constexpr std::size_t uk_most_telephone_digits = 15;
 
 void uk_whitelist_readings(std::string_view text, WeightedTexts& out);
 std::optional<WeightedText> uk_roman_reading(std::string_view text);
@@ -45,6 +48,15 @@ void uk_ordinal_ending_readings(std::string_view text, WeightedTexts& out);
 // Number-shaped readings with their ranks (the analyser weighs them 110 +
 // rank).
 void uk_cardinal_readings(std::string_view text, WeightedTexts& out);
+// The rank of a code of letters and digits ("A-12", "1a"), which reads
+// them in runs, among the number-shaped readings.
+inline constexpr std::int32_t uk_code_rank = 150;
+// Whether a code reads the character as a letter: an ASCII one, one of the
+// Ukrainian alphabet or an apostrophe.
+bool uk_code_letter(char32_t c);
+// Whether a code reads a run of its digits: as a number, or its leading
+// zeros one by one before one.
+bool uk_code_digits_read(std::string_view digits);
 
 // Shared by several classes.
 // The hyphen and the dashes that join the two ends of a range.

@@ -106,7 +106,7 @@ void uk_telephone_readings(std::string_view text, WeightedTexts& out)
         }
         // A number ends in a digit: a full stop after it is the sentence's.
         ok = ok && rest.back() >= '0' && rest.back() <= '9';
-        if (ok && digits.size() >= 7 && digits.size() <= 15)
+        if (ok && digits.size() >= 7 && digits.size() <= uk_most_telephone_digits)
             out.push_back({"плюс " + uk_digit_names(digits), 154});
     }
     std::vector<std::string_view> groups;

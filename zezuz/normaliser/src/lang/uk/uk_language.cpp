@@ -15,6 +15,7 @@
 #include "lang/uk/analyser.h"
 #include "lang/uk/counted_nouns.h"
 #include "lang/uk/long_number_run.h"
+#include "lang/uk/mixed_run.h"
 #include "lang/uk/number_words.h"
 #include "lang/uk/readers.h"
 #include "lang/uk/time_words.h"
@@ -23,6 +24,7 @@
 #include "text/ascii_chars.h"
 #include "text/unicode_classes.h"
 #include "text/utf8.h"
+#include "text_scratch.h"
 
 #include <algorithm>
 #include <array>
@@ -36,6 +38,9 @@ namespace {
 // digit a run of them is no run of marks. Without a digit no reading holds
 // a longer run of them than of any other mark.
 constexpr std::u32string_view word_apostrophes = U"'ʼ’";
+
+struct MarksAhead : MarkRunAhead {};
+struct MarksAheadInDigitWord : MarkRunAhead {};
 
 bool has_ascii_digit(std::span<const char32_t> word)
 {
@@ -148,10 +153,24 @@ Reach reach_of(std::span<const char32_t> word)
     return Reach::plain_word;
 }
 
-void propose_colon_pair(std::string_view text, std::uint32_t end, std::vector<SpanCandidate>& out)
+// No reader reads a span without a letter or a digit but "&", "%", "°" or
+// "‰", led by "~" or "±" too.
+constexpr std::size_t longest_markless_reading = 2;
+
+// The most colons a clock time holds ("12:30:45"); a pair of numbers holds
+// one.
+constexpr std::size_t most_clock_colons = 2;
+
+// Digits and colons: past most_clock_colons only as written, so that a long
+// run of them is not walked at every end.
+void propose_colon_pair(std::string_view text, std::size_t colons, std::uint32_t end, std::vector<SpanCandidate>& out)
 {
     std::int32_t k = 0;
     std::int32_t rank = 0;
+    if (colons > most_clock_colons) {
+        out.push_back({std::string(), end, uk_as_written_weight, uk_as_written_kind});
+        return;
+    }
     if (clock_time(text, rank)) {
         out.push_back({std::string(), end, (rank + 105) * 10000LL, uk_clock_kind});
         k = 1;
@@ -442,20 +461,30 @@ void UkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
     bool spaced = false;
     bool letters_only = true;
     bool digits_and_colons = true;
-    bool colon = false;
+    std::size_t colons = 0;
     bool digit = false;
+    bool alnum = false; // a letter or a digit of any script
     bool digits_and_spaces = true;
     std::size_t spaces = 0;
     LongNumberRun long_run;
     bool long_number = true;
+    MixedRun mixed;
     // A proposal keeps a reading's weight and place, not its words.
     // Past a run of marks a span holds no whitespace (a spaced span is
     // shorter than such a run), so it stays inside the word at pos.
-    MarkRun marks(default_span_matcher().members(),
-                  has_ascii_digit(chars.subspan(pos, word_end - pos)) ? word_apostrophes : std::u32string_view());
+    // The run of marks ahead of an end is found once for every start inside
+    // it; the starts whose word holds a digit keep a record of their own, as
+    // their apostrophes are no marks.
+    const bool digit_word = has_ascii_digit(chars.subspan(pos, word_end - pos));
+    auto ahead = text_scratch<MarksAhead>(pos);
+    auto ahead_in_digit_word = text_scratch<MarksAheadInDigitWord>(pos);
+    MarkRun marks(default_span_matcher().members(), digit_word ? word_apostrophes : std::u32string_view(),
+                  digit_word ? static_cast<MarkRunAhead*>(&*ahead_in_digit_word) : &*ahead);
     const ReadingModeScope only_proposing(true, std::nullopt, 0);
     // Past the longest address a span without a digit is read by no class
-    // but as written, bar a web address's path.
+    // but as written, and one with more runs of digits than any reader reads
+    // but a code's, a version's or a run of digits and marks by a code at
+    // most, bar a web address's path.
     const bool address_bounded = !web_address_led(chars, pos);
     for (std::size_t e = pos + 1; e <= limit; ++e) {
         const char32_t added = chars[e - 1];
@@ -475,12 +504,14 @@ void UkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
             break;
         append_utf8(text, added);
         long_number = long_number && long_run.add(added, text);
+        mixed.add(added, text);
         if (is_span_white(added))
             last_space = text.size();
         letters_only = letters_only && is_letter_any_script(added);
         digits_and_colons = digits_and_colons && ((added >= '0' && added <= '9') || added == ':');
-        colon = colon || added == ':';
+        colons += added == ':' ? 1 : 0;
         digit = digit || (added >= '0' && added <= '9');
+        alnum = alnum || is_letter_any_script(added) || is_numeric_any_script(added);
         spaces += added == ' ' ? 1 : 0;
         digits_and_spaces = digits_and_spaces && ((added >= '0' && added <= '9') || added == ' ');
         if (digit_led && spaced && !is_span_white(added)) {
@@ -513,8 +544,8 @@ void UkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
                 out.push_back({std::string(), end, uk_as_written_weight, uk_as_written_kind + 1});
                 continue;
             }
-            if (colon && digits_and_colons) {
-                propose_colon_pair(text, end, out);
+            if (colons > 0 && digits_and_colons) {
+                propose_colon_pair(text, colons, end, out);
                 continue;
             }
             if (propose_counted(text, end, out))
@@ -526,10 +557,15 @@ void UkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
         if ((!digit && spaces > (roman_led ? uk_most_spaces_after_roman : uk_most_spaces_without_digits)) ||
             uk_unread_digit_groups(digits_and_spaces, spaces))
             continue;
-        if (!digit && address_bounded && e - pos > longest_mail_address)
+        const bool past_addresses = address_bounded && e - pos > longest_mail_address;
+        if (!alnum && !spaced && e - pos > longest_markless_reading)
+            propose_written(sign_led(chars, pos), end, out);
+        else if (!digit && past_addresses)
             propose_written(sign_led(chars, pos), end, out);
         else if (long_number && digit && e - pos > uk_longest_bounded_number_run)
             propose_readings(long_run.readings(text), false, end, out);
+        else if (const auto readings = past_addresses ? mixed.readings(text) : std::nullopt)
+            propose_readings(*readings, false, end, out);
         else
             propose_readings(uk_analyse_with_prefix(text), true, end, out);
     }

@@ -6,6 +6,7 @@
 #include "lang/common/reading_sink.h"
 #include "lang/uk/analyser.h"
 #include "lang/uk/long_number_run.h"
+#include "lang/uk/mixed_run.h"
 #include "lang/uk/uk_language.h"
 #include "lang/uk/number_words.h"
 #include "lang/uk/readers.h"
@@ -19,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <tuple>
 
 namespace tavro::normaliser::uk {
 namespace {
@@ -675,6 +677,213 @@ TEST(UkrainianTagger, OffersNoAddressLongerThanAnAddressCanBe)
                                     long_domain(2000)}) {
         ASSERT_GT(analysed_whole(text).size(), written_whole(text).size()) << text;
         EXPECT_EQ(tagged_whole(text), written_whole(text)) << text;
+    }
+}
+
+// shape repeated until the text holds length bytes or more.
+std::string repeated(std::string_view shape, std::size_t length)
+{
+    std::string text;
+    while (text.size() < length)
+        text += shape;
+    return text;
+}
+
+// Whether MixedRun, given text, leaves it to the analyser.
+bool left_to_analyser(const std::string& text)
+{
+    MixedRun run;
+    std::string taken;
+    for (const char32_t c : to_code_points(text)) {
+        append_utf8(taken, c);
+        run.add(c, taken);
+    }
+    return !run.readings(taken).has_value();
+}
+
+// The forms with the most runs of digits each reader reads: those a code
+// does not read are still asked of the analyser past the longest address,
+// however many runs they hold, and the others at least as many runs as a
+// telephone number's digits.
+TEST(UkrainianTagger, AsksTheReadersOfManyRunsOfDigitsPastTheLongestAddress)
+{
+    const std::size_t past = longest_mail_address + 40;
+    const std::vector<std::string> read_at_any_length{
+        "v" + repeated("1.2.", past) + "3",   // a version
+        "~" + repeated("1,", past) + "1",     // a list after a sign
+        "~v" + repeated("1.2.", past) + "3", "−" + std::string(past, '5'),
+    };
+    for (const std::string& text : read_at_any_length) {
+        ASSERT_GT(analysed_whole(text).size(), written_whole(text).size()) << text;
+        EXPECT_TRUE(left_to_analyser(text)) << text;
+        EXPECT_EQ(tagged_whole(text), analysed_whole(text)) << text;
+    }
+    // A web address's path is as long as it likes.
+    const std::string path = "https://" + repeated("a1.b1/", past);
+    ASSERT_GT(analysed_whole(path).size(), written_whole(path).size()) << path;
+    EXPECT_EQ(tagged_whole(path), analysed_whole(path)) << path;
+    // An international telephone number of its most digits, each apart,
+    // is no code, version or run of digits and marks.
+    std::string telephone = "+";
+    for (std::size_t d = 0; d < uk_most_telephone_digits; ++d)
+        telephone += std::string(d == 0 ? "" : d % 2 == 1 ? "(" : ")") + static_cast<char>('1' + d % 9);
+    ASSERT_GT(analysed_whole(telephone).size(), written_whole(telephone).size()) << telephone;
+    EXPECT_TRUE(left_to_analyser(telephone)) << telephone;
+    EXPECT_FALSE(left_to_analyser(telephone + "(1")) << telephone;
+}
+
+// A text of letters and digits of about length bytes, in runs apart by the
+// separators "- . / _" or by none, some led by zeros or longer than a
+// number, some apart by two separators, holding a letter no code reads or
+// ending in a separator other than a full stop, some led by a sign.
+std::string random_code(std::mt19937& random, std::size_t length)
+{
+    static constexpr std::array<std::string_view, 9> letters{"a", "Z", "ї", "'", "ʼ", "ab", "Єк", "v", "x"};
+    static constexpr std::string_view separators = "-./_";
+    const auto pick = [&](std::size_t most) { return std::uniform_int_distribution<std::size_t>(0, most)(random); };
+    const bool apart = pick(1) == 0;
+    std::string text = pick(4) == 0 ? (pick(1) == 0 ? "~" : "±") : "";
+    bool digits = pick(1) == 0;
+    while (text.size() < length) {
+        if (digits) {
+            const std::size_t count = pick(8) == 0 ? 16 + pick(4) : 1 + pick(3);
+            for (std::size_t d = 0; d < count; ++d)
+                text += static_cast<char>('0' + (pick(3) == 0 ? 0 : pick(9)));
+        } else {
+            text += pick(200) == 0 ? "ы" : letters[pick(letters.size() - 1)];
+        }
+        digits = !digits || (apart && pick(3) == 0);
+        if (apart || pick(150) == 0)
+            text += separators[pick(3)];
+        if (pick(150) == 0)
+            text += separators[pick(3)];
+    }
+    // A full stop ending the text after a letter is the sentence's.
+    while (text.ends_with('.'))
+        text.pop_back();
+    if (pick(3) == 0)
+        text.push_back("-/_"[pick(2)]);
+    else if (apart && separators.find(text.back()) != std::string_view::npos)
+        text.pop_back();
+    return text;
+}
+
+// A long code of letters and digits is followed as it grows: what the
+// tagger offers for it is what the analyser reads, reading for reading, on
+// both sides of the length past which it follows it.
+TEST(UkrainianTagger, OffersALongCodeOfLettersAndDigitsAsTheAnalyserReadsIt)
+{
+    const std::size_t past = longest_mail_address + 40;
+    const std::vector<std::string> texts{
+        repeated("a1", past),
+        repeated("a.1.", past) + "a",
+        repeated("ab-12-", past) + "c",
+        repeated("ї1", past),
+        repeated("1'", past) + "1",
+        "~" + repeated("a.1.", past) + "a",
+        "±" + repeated("1a", past),
+        repeated("a-007-", past) + "b",
+        repeated("a-1-", past) + "b-1234567890123456",
+        repeated("a-1-", past) + "b-0000",
+        repeated("a.1.", past),
+        repeated("ы1", past),
+    };
+    for (const std::string& text : texts) {
+        ASSERT_GT(text.size(), longest_mail_address) << text;
+        EXPECT_EQ(tagged_whole(text), analysed_whole(text)) << text;
+    }
+    std::mt19937 random(254);
+    for (int n = 0; n < 1500; ++n) {
+        const std::string text = random_code(random, longest_mail_address - 20 + static_cast<std::size_t>(n % 80));
+        EXPECT_EQ(tagged_whole(text), analysed_whole(text)) << text;
+    }
+}
+
+// A span past the longest address that mixes more runs of digits than a
+// telephone number holds digits with letters or other marks is offered as
+// written only, where the analyser was asked at every end of it: for an
+// address no name can be it read a domain, for the rest nothing more.
+TEST(UkrainianTagger, OffersALongSpanOfDigitsAmongOtherMarksAsWritten)
+{
+    for (const std::string& text :
+         {repeated("a1.", longest_mail_address - 2) + "ua", repeated("1a.", longest_mail_address - 8) + "@b1.ua"}) {
+        ASSERT_LE(text.size(), longest_mail_address) << text;
+        ASSERT_GT(analysed_whole(text).size(), written_whole(text).size()) << text;
+        EXPECT_EQ(tagged_whole(text), analysed_whole(text)) << text;
+        const std::string longer = "b1." + text;
+        ASSERT_GT(analysed_whole(longer).size(), written_whole(longer).size()) << longer;
+        EXPECT_EQ(tagged_whole(longer), written_whole(longer)) << longer;
+    }
+    for (const std::string_view shape : {"v1.2.", "a1.b1", "a1.b1.", "1a.", "(1)", "1%", "$1", "1.a", "a.1", "1:1"})
+        for (const std::size_t length : {longest_mail_address + 1, std::size_t{2000}}) {
+            std::string text = repeated(shape, length);
+            while (!text.empty() && !std::isalnum(static_cast<unsigned char>(text.back())))
+                text.pop_back();
+            EXPECT_EQ(analysed_whole(text), written_whole(text)) << text;
+            EXPECT_EQ(tagged_whole(text), written_whole(text)) << text;
+        }
+}
+
+// Digits and colons read as a clock time of up to three parts or a pair of
+// numbers; with more colons no reading holds them, and the tagger offers
+// them as written without reading them again at every end.
+TEST(UkrainianTagger, OffersAClockTimeOfItsMostColonsAndNoMore)
+{
+    const auto offers = [](const std::string& text, std::int32_t kind) {
+        return std::ranges::any_of(tagged_whole(text), [&](const auto& offered) { return offered.first == kind; });
+    };
+    for (const std::string text : {"12:30:15", "24:00:00", "9:05"})
+        EXPECT_TRUE(offers(text, uk_clock_kind)) << text;
+    EXPECT_TRUE(offers("3:2", uk_integer_kind));
+    for (const std::string& text : {std::string("12:30:15:00"), repeated("1:1", 300)})
+        EXPECT_EQ(tagged_whole(text), Offered({{uk_as_written_kind, uk_as_written_weight}})) << text;
+}
+
+// (end, rank, weight) of every candidate the tagger offers at pos.
+std::vector<std::tuple<std::uint32_t, std::int32_t, std::int64_t>> offered_at(const CodePoints& chars, std::size_t pos)
+{
+    std::vector<SpanCandidate> out;
+    uk_tagger().propose(chars, pos, out);
+    std::vector<std::tuple<std::uint32_t, std::int32_t, std::int64_t>> offered;
+    for (const SpanCandidate& candidate : out)
+        offered.emplace_back(candidate.end, candidate.rank, candidate.weight);
+    return offered;
+}
+
+// The end of a run of marks ahead is found once for the starts inside it,
+// but a word with a digit takes its apostrophes for letters: a start after
+// one in such a word finds the run ahead as one alone does.
+TEST(UkrainianTagger, FindsTheRunOfMarksAheadOfAStartAsAloneAfterAWordWithADigit)
+{
+    const CodePoints text = to_code_points("1" + std::string(100, '.') + std::string(100, '\''));
+    const CodePoints other = to_code_points("a");
+    offered_at(text, 0);
+    const auto in_order = offered_at(text, 2);
+    offered_at(other, 0);
+    const auto alone = offered_at(text, 2);
+    ASSERT_FALSE(alone.empty());
+    EXPECT_EQ(in_order, alone);
+}
+
+// A span without a letter or a digit is read only as "&", "%", "°" or "‰",
+// led by "~" or "±" too: the tagger offers a longer one as written without
+// asking the readers, and what it offers for any such span is what they
+// read.
+TEST(UkrainianTagger, OffersASpanWithoutALetterOrADigitAsTheReadersReadIt)
+{
+    for (const std::string text : {"&", "%", "°", "‰", "~%", "±°", "~&", "±‰"}) {
+        ASSERT_GT(analysed_whole(text).size(), written_whole(text).size()) << text;
+        EXPECT_EQ(tagged_whole(text), analysed_whole(text)) << text;
+    }
+    static constexpr std::array<std::string_view, 16> marks{"&", "%", "°", "‰", "~", "±", ".", "@", "-",
+                                                            "/", ":", "(", ")", "…", "'", "_"};
+    std::mt19937 random(64);
+    for (int n = 0; n < 3000; ++n) {
+        std::string text;
+        const std::size_t length = 1 + static_cast<std::size_t>(n % 9);
+        for (std::size_t k = 0; k < length; ++k)
+            text += marks[std::uniform_int_distribution<std::size_t>(0, marks.size() - 1)(random)];
+        EXPECT_EQ(tagged_whole(text), analysed_whole(text)) << text;
     }
 }
 
