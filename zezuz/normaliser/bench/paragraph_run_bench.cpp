@@ -22,7 +22,7 @@ struct ParagraphRun {
     std::string_view piece;
 };
 
-constexpr std::array<ParagraphRun, 40> paragraph_runs{{
+constexpr std::array<ParagraphRun, 42> paragraph_runs{{
     {"pl", "."},
     {"ro", "."},
     {"ta", "."},
@@ -46,6 +46,8 @@ constexpr std::array<ParagraphRun, 40> paragraph_runs{{
     {"nb", "."},
     {"sk", "-1"},
     {"sk", "1,1"},
+    {"sk", "v1.2."},
+    {"sk", ".1"},
     {"uk", "1.1"},
     {"uk", "-1-1"},
     {"uk", "1/1"},
