@@ -293,7 +293,7 @@ void run_readers(const std::string& span, const SpanState& state, std::uint32_t 
     }
     if (lightest(out, from) < 1050000)
         return;
-    if (state.has_digit && state.time_chars && digit_first && state.has_colon) {
+    if (state.has_digit && state.time_chars && digit_first && state.has_colon && state.length <= bg_longest_time()) {
         bg_time_readers(span, end, out);
         // "10:30 ч. започва": the hour's abbreviation takes its stop.
         if (state.inner_stop && std::string_view(span).ends_with("ч."))
@@ -512,7 +512,9 @@ void BgTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
     SpanState state;
     if (is_ascii_digit(chars[pos]))
         find_year_cue(chars, pos, state);
-    MarkRun marks(default_span_matcher().members());
+    // The run of marks ahead is kept for every start inside it.
+    auto ahead = text_scratch<MarkRunAhead>(pos);
+    MarkRun marks(default_span_matcher().members(), {}, &*ahead);
     const bool bounded = !(chars[pos] < 0x80 && std::isalnum(static_cast<int>(chars[pos])) != 0);
     for (std::size_t end = pos; end < chars.size();) {
         const char32_t c = chars[end++];

@@ -262,5 +262,20 @@ TEST(BulgarianReaders, ReadMoneyDecimalsAndAddressesWithinTheirBounds)
         EXPECT_TRUE(bg_electronic_reader(unread).empty()) << unread;
 }
 
+TEST(BulgarianReaders, ReadTheirLongestTimesWithinTheirBound)
+{
+    // The time readers are not asked about longer spans, so that a long run
+    // of "1:1" is not read again at every end: their longest forms must
+    // still be read, and fit.
+    const auto length = [](std::string_view text) { return to_code_points(text).size(); };
+    for (std::string_view time : {"23:59 - 23:59", "23:59 \u2013 23:59", "23:59 A.M.", "23:59 CEST", "23:59:59"}) {
+        std::vector<SpanCandidate> out;
+        bg_time_readers(time, 0, out);
+        EXPECT_FALSE(out.empty()) << time;
+        EXPECT_LE(length(time), bg_longest_time()) << time;
+    }
+    EXPECT_EQ(length("23:59 - 23:59"), bg_longest_time());
+}
+
 } // namespace
 } // namespace tavro::normaliser::bg
