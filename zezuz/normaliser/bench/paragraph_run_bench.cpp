@@ -22,7 +22,7 @@ struct ParagraphRun {
     std::string_view piece;
 };
 
-constexpr std::array<ParagraphRun, 42> paragraph_runs{{
+constexpr std::array<ParagraphRun, 44> paragraph_runs{{
     {"pl", "."},
     {"ro", "."},
     {"ta", "."},
@@ -59,6 +59,8 @@ constexpr std::array<ParagraphRun, 42> paragraph_runs{{
     {"sv", "a.b."},
     {"uk", "a.b."},
     {"bg", "1.1"},
+    {"bg", "1:1"},
+    {"bg", "#"},
     {"ru", "1.1"},
     {"ru", "-1"},
     {"ru", "1/1"},
