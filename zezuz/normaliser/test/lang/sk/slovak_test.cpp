@@ -497,7 +497,9 @@ TEST(SlovakReaders, ReadTheirLongestMarkedFormsWithinTheirBound)
     };
     // A measure after "okolo", a date with its year's "r.", a prefix before
     // twelve digits, a grouped number; a number's letter suffix at any length.
-    for (const std::string& text : std::vector<std::string>{"okolo999999999.0999km", "31.12.999999999999r.",
+    for (const std::string& text : std::vector<std::string>{"okolo999999999.0999km", "okolo999999999.0999mil.km",
+                                                            "okolo999.999.999.999mil.km", "999999999.0999miliardy",
+                                                            "31.12.999999999999r.",
                                                             "str.999999999999", "999.999.999.999",
                                                             "1.000" + repeated("a", 200)}) {
         expect_read(text);
