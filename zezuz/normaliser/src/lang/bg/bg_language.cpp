@@ -1,5 +1,6 @@
 #include "lang/bg/bg_language.h"
 
+#include "built_once.h"
 #include "lang/bg/century.h"
 #include "lang/bg/datetime.h"
 #include "lang/bg/decimal.h"
@@ -293,7 +294,7 @@ void run_readers(const std::string& span, const SpanState& state, std::uint32_t 
     }
     if (lightest(out, from) < 1050000)
         return;
-    if (state.has_digit && state.time_chars && digit_first && state.has_colon) {
+    if (state.has_digit && state.time_chars && digit_first && state.has_colon && state.length <= bg_longest_time()) {
         bg_time_readers(span, end, out);
         // "10:30 ч. започва": the hour's abbreviation takes its stop.
         if (state.inner_stop && std::string_view(span).ends_with("ч."))
@@ -371,6 +372,25 @@ void long_word(std::span<const char32_t> chars, std::size_t from, std::vector<Sp
             plain_word(static_cast<std::uint32_t>(at), out);
     }
     plain_word(static_cast<std::uint32_t>(chars.size()), out);
+}
+
+// The marks of which no reader reads a run longer than longest_mark_run
+// in a span led by anything but an ASCII letter or digit: the span
+// matcher's, and the ASCII signs with a spoken name that it leaves to the
+// readers but Bulgarian sets apart as boundaries ("#", "$", "%", "+", "/",
+// "=", "@", "^", "_", "|", "~"). The readers of such spans (the table words,
+// numbered references, money, telephone numbers, fractions) hold one or
+// two of them in a row.
+const CharSet& run_marks()
+{
+    static const BuiltOnce<CharSet> marks([] {
+        CharSet set = default_span_matcher().members();
+        for (char32_t c = 0x21; c < 0x80; ++c)
+            if (bg_is_boundary(c))
+                set.bitmap[c / 64] |= std::uint64_t{1} << (c % 64);
+        return set;
+    });
+    return marks.get();
 }
 
 // Past a run of marks no reader holds, a span (without whitespace: one with
@@ -512,7 +532,9 @@ void BgTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
     SpanState state;
     if (is_ascii_digit(chars[pos]))
         find_year_cue(chars, pos, state);
-    MarkRun marks(default_span_matcher().members());
+    // The run of marks ahead is kept for every start inside it.
+    auto ahead = text_scratch<MarkRunAhead>(pos);
+    MarkRun marks(run_marks(), {}, &*ahead);
     const bool bounded = !(chars[pos] < 0x80 && std::isalnum(static_cast<int>(chars[pos])) != 0);
     for (std::size_t end = pos; end < chars.size();) {
         const char32_t c = chars[end++];

@@ -246,6 +246,17 @@ std::size_t bg_longest_date()
     return longest.get();
 }
 
+std::size_t bg_longest_time()
+{
+    static const BuiltOnce<std::size_t> longest([] {
+        std::size_t period = 0;
+        for (const TsvRow& row : day_period_rows())
+            period = std::max(period, to_code_points(row[0]).size());
+        return std::max<std::size_t>(13, 6 + period);
+    });
+    return longest.get();
+}
+
 BgReadings bg_date_readers(std::string_view span)
 {
     BgReadings readings;

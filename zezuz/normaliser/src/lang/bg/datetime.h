@@ -22,6 +22,10 @@ BgReadings bg_date_readers(std::string_view span);
 // a year with "година" (24), or a number of four groups, a space and the
 // longest era form.
 std::size_t bg_longest_date();
+// No time reader reads a span of more characters: a range of two times
+// without seconds with a space on each side of its dash (13), or a time, a
+// space and the longest part of the day.
+std::size_t bg_longest_time();
 // A plain clock time gets lazy candidates only; anything else is read.
 void bg_time_readers(std::string_view span, std::uint32_t end, std::vector<SpanCandidate>& out);
 // The words of a lazy time candidate; none leaves it empty.

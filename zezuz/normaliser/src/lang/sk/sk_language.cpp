@@ -227,6 +227,63 @@ private:
     bool pieces_read_ = true;
 };
 
+// A span of ASCII letters, digits, full stops and brackets that holds a
+// digit and one of those marks, followed as it grows. Without a currency
+// form in it, such a span is read only as a plain word once it is longer
+// than sk_longest_marked_reading (its last run of letters aside, which a
+// number's letter suffix takes at any length), unless it may be an
+// address: led by "www.", a domain (no bracket, a last label of two letters
+// or more), a version ("v" or "V", then digits and full stops alone) or
+// dotted digits (digits and at most three full stops alone).
+class MarkedCode {
+public:
+    MarkedCode(std::span<const char32_t> chars, std::size_t pos)
+        : www_led_(view_of(chars, pos, std::min(chars.size(), pos + 4)) == U"www."),
+          version_led_(chars[pos] == 'v' || chars[pos] == 'V')
+    {
+    }
+    void add(char32_t c)
+    {
+        const bool letter = is_ascii_letter(c);
+        const bool digit = is_ascii_digit(c);
+        const bool point = c == '.';
+        const bool bracket = c == '(' || c == ')';
+        ascii_code_ = ascii_code_ && (letter || digit || point || bracket);
+        has_digit_ = has_digit_ || digit;
+        has_bracket_ = has_bracket_ || bracket;
+        points_ += point ? 1 : 0;
+        digits_and_points_ = digits_and_points_ && (digit || point);
+        if (length_++ > 0)
+            version_digits_ = version_digits_ && (digit || point);
+        trailing_letters_ = letter ? trailing_letters_ + 1 : 0;
+        label_letters_ = point ? 0 : letter && label_letters_ != not_letters ? label_letters_ + 1 : not_letters;
+    }
+    // Whether the span, with no currency form in it, is only a plain word.
+    bool only_plain(std::uint64_t currency_bits) const
+    {
+        const bool may_be_address = www_led_ || (version_led_ && version_digits_) ||
+                                    (digits_and_points_ && points_ <= 3) ||
+                                    (!has_bracket_ && points_ > 0 && label_letters_ != not_letters &&
+                                     label_letters_ >= 2);
+        return ascii_code_ && has_digit_ && (points_ > 0 || has_bracket_) && currency_bits == 0 && !may_be_address &&
+               length_ - trailing_letters_ > sk_longest_marked_reading;
+    }
+
+private:
+    static constexpr std::size_t not_letters = static_cast<std::size_t>(-1);
+    bool www_led_;
+    bool version_led_;
+    bool ascii_code_ = true;
+    bool has_digit_ = false;
+    bool has_bracket_ = false;
+    bool digits_and_points_ = true;
+    bool version_digits_ = true; // every character after the first a digit or "."
+    std::size_t points_ = 0;
+    std::size_t length_ = 0;
+    std::size_t trailing_letters_ = 0;
+    std::size_t label_letters_ = 0; // of the label after the last ".", if all letters
+};
+
 // The run without a digit at a start: whether its reach holds one.
 struct NoDigitRun : KeptRun {};
 
@@ -284,6 +341,7 @@ void SkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
     std::size_t digit_groups = 0;
     bool digits_and_commas = true;
     NumberList list;
+    MarkedCode marked(chars, pos);
     auto ahead = text_scratch<MarkRunAhead>(pos);
     MarkRun marks(matcher_.members(), {}, &*ahead);
     // One scope for every span end: the flag is set once per position.
@@ -303,6 +361,7 @@ void SkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
         digits_and_commas = digits_and_commas && (is_ascii_digit(c) || c == ',');
         if (digits_and_commas)
             list.add(c);
+        marked.add(c);
         digit_groups += is_ascii_digit(c) && (e - 1 == pos || !is_ascii_digit(chars[e - 2])) ? 1 : 0;
         if (digit_in_reach)
             add_currency_bits(features, span->text);
@@ -315,6 +374,8 @@ void SkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
             sk_push_plain_word(sink);
         else if (digits_and_commas && list.has_commas() && e - pos > sk_longest_decimal && is_ascii_digit(c))
             sk_propose_number_list(list.read(), sink);
+        else if (marked.only_plain(features.currency_bits))
+            sk_push_plain_word(sink);
         else
             sk_propose_for_span(span->text, features, sink);
     }

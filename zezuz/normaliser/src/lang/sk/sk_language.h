@@ -21,6 +21,11 @@ inline constexpr std::size_t sk_longest_spaced_span = 64;
 // than a telephone number's ten digits: the others read one number, a range
 // of two or a date's years. A span of more is a plain word.
 inline constexpr std::size_t sk_most_dashed_groups_read = 10;
+// No reader but an address's reads a span of ASCII letters, digits, full
+// stops and brackets longer, its last letters aside: the longest readings,
+// measures after "okolo" with a decimal or grouped number of up to fifteen
+// characters, a scale word and a unit, are at most half as long.
+inline constexpr std::size_t sk_longest_marked_reading = 64;
 
 // The candidates proposed for the text being tagged, for the writer to find
 // each one's class and place again; emptied at position 0.

@@ -10,12 +10,15 @@
 #include "lang/bg/bg_language.h"
 #include "lang/bg/money.h"
 #include "lang/bg/ordinal.h"
+#include "lang/common/mark_run.h"
 #include "registry.h"
 #include "text/utf8.h"
 
 #include "support/language_row.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace tavro::normaliser::bg {
 namespace {
@@ -260,6 +263,63 @@ TEST(BulgarianReaders, ReadMoneyDecimalsAndAddressesWithinTheirBounds)
     EXPECT_FALSE(bg_electronic_reader("255.255.255.255").empty());
     for (std::string_view unread : {"1.2.3.4.5", "255.255.255.255.1", "1.1.1.1.1.1.1.1.1"})
         EXPECT_TRUE(bg_electronic_reader(unread).empty()) << unread;
+}
+
+TEST(BulgarianReaders, ReadTheirLongestTimesWithinTheirBound)
+{
+    // The time readers are not asked about longer spans, so that a long run
+    // of "1:1" is not read again at every end: their longest forms must
+    // still be read, and fit.
+    const auto length = [](std::string_view text) { return to_code_points(text).size(); };
+    for (std::string_view time : {"23:59 - 23:59", "23:59 \u2013 23:59", "23:59 A.M.", "23:59 CEST", "23:59:59"}) {
+        std::vector<SpanCandidate> out;
+        bg_time_readers(time, 0, out);
+        EXPECT_FALSE(out.empty()) << time;
+        EXPECT_LE(length(time), bg_longest_time()) << time;
+    }
+    EXPECT_EQ(length("23:59 - 23:59"), bg_longest_time());
+}
+
+// The signs with a spoken name that Bulgarian sets apart as boundaries.
+constexpr std::u32string_view named_signs = U"#$%*+/=@^_|~";
+
+TEST(BulgarianReaders, ReadNoSpanLedByASignWithALongerRunOfSignsThanAMarkRun)
+{
+    // Past such a run the tagger offers a span led by a sign as a plain
+    // word only: the readers of such spans must read none of them.
+    for (const char32_t sign : named_signs) {
+        std::string run;
+        for (std::size_t i = 0; i <= longest_mark_run; ++i)
+            append_utf8(run, sign);
+        for (const std::string& span : {run, run + "5", "$" + run + "5", run + "5 лв.", "+" + run + "359 888 123 456",
+                                        "№" + run + "5", run + "1/2", "5" + run}) {
+            if (span.front() == '5')
+                continue; // led by a digit: not bounded
+            EXPECT_TRUE(bg_lexical_readers(span).empty()) << span;
+            EXPECT_TRUE(bg_money_reader(span).empty()) << span;
+            EXPECT_TRUE(bg_telephone_reader(span).empty()) << span;
+            EXPECT_TRUE(bg_fraction_readers(span).empty()) << span;
+            std::vector<SpanCandidate> measures;
+            bg_measure_reader(span, 0, measures);
+            EXPECT_TRUE(measures.empty()) << span;
+        }
+    }
+}
+
+TEST(BulgarianTagger, OffersALongRunOfSignsAsAPlainWordOnlyWhereAReadingCouldStart)
+{
+    // A start inside a long run of one sign offered a plain word before
+    // every sign to the run's end, the square of the run's length in all.
+    for (const char32_t sign : named_signs) {
+        const CodePoints run(2000, sign);
+        for (const std::size_t pos : {std::size_t{0}, std::size_t{700}}) {
+            std::vector<SpanCandidate> out;
+            bg_tagger().propose(run, pos, out);
+            EXPECT_LE(out.size(), 2 * longest_mark_run + 2) << static_cast<std::uint32_t>(sign);
+            EXPECT_TRUE(std::any_of(out.begin(), out.end(), [&](const SpanCandidate& c) { return c.end == run.size(); }))
+                << static_cast<std::uint32_t>(sign);
+        }
+    }
 }
 
 } // namespace

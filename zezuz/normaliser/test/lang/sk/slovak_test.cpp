@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <random>
 
@@ -470,6 +471,62 @@ TEST(SlovakTagger, OffersLongRunsOfDigitsAndMarksAsTheReadersRead)
         if (list.size() <= sk_longest_decimal || list.back() < '0' || list.back() > '9')
             continue;
         EXPECT_EQ(tagged_whole(list), read_whole(list)) << list;
+    }
+}
+
+std::string repeated(std::string_view piece, std::size_t times)
+{
+    std::string out;
+    for (std::size_t i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
+// A long span of ASCII letters, digits, full stops and brackets is offered
+// as a plain word without asking the readers: their longest readings of
+// such spans must fit the bound, and the addresses read at any length stay
+// read.
+TEST(SlovakReaders, ReadTheirLongestMarkedFormsWithinTheirBound)
+{
+    const std::int32_t plain_word = class_plain_word * 1000;
+    const auto expect_read = [&](const std::string& text) {
+        const Proposed read = read_whole(text);
+        ASSERT_FALSE(read.empty()) << text;
+        EXPECT_NE(read.front().first, plain_word) << text;
+        EXPECT_EQ(tagged_whole(text), read) << text;
+    };
+    // A measure after "okolo", a date with its year's "r.", a prefix before
+    // twelve digits, a grouped number; a number's letter suffix at any length.
+    for (const std::string& text : std::vector<std::string>{"okolo999999999.0999km", "okolo999999999.0999mil.km",
+                                                            "okolo999.999.999.999mil.km", "999999999.0999miliardy",
+                                                            "31.12.999999999999r.",
+                                                            "str.999999999999", "999.999.999.999",
+                                                            "1.000" + repeated("a", 200)}) {
+        expect_read(text);
+        const std::size_t letters = text.size() - text.find_last_not_of('a') - 1;
+        EXPECT_LE(text.size() - letters, sk_longest_marked_reading) << text;
+    }
+    for (const std::string& address : {"www." + repeated("a1.", 60) + "sk", repeated("a1.", 60) + "sk",
+                                       "v" + repeated("1.", 60) + "1", repeated("9", 100) + ".2.3"})
+        expect_read(address);
+}
+
+// What the tagger offers for long spans of letters, digits, full stops and
+// brackets is what the readers read, addresses and versions among them.
+TEST(SlovakTagger, OffersLongMarkedCodesAsTheReadersRead)
+{
+    static constexpr std::array<std::string_view, 11> pieces{"1", "12", "a", "b", "v", "ab", ".", ".", "(", ")", "w"};
+    std::mt19937 random(4186);
+    for (int text = 0; text < 400; ++text) {
+        const std::size_t length = std::uniform_int_distribution<std::size_t>(sk_longest_marked_reading - 8, 160)(random);
+        std::string code = text % 5 == 0 ? "www." : text % 5 == 1 ? "v" : "";
+        const bool dotted_only = text % 7 == 0;
+        while (code.size() < length)
+            code += dotted_only ? (random() % 2 == 0 ? "." : "1")
+                                : pieces[std::uniform_int_distribution<std::size_t>(0, pieces.size() - 1)(random)];
+        if (text % 3 == 0)
+            code += ".sk";
+        EXPECT_EQ(tagged_whole(code), read_whole(code)) << code;
     }
 }
 
