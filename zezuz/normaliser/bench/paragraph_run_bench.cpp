@@ -22,7 +22,7 @@ struct ParagraphRun {
     std::string_view piece;
 };
 
-constexpr std::array<ParagraphRun, 40> paragraph_runs{{
+constexpr std::array<ParagraphRun, 44> paragraph_runs{{
     {"pl", "."},
     {"ro", "."},
     {"ta", "."},
@@ -63,6 +63,10 @@ constexpr std::array<ParagraphRun, 40> paragraph_runs{{
     {"ru", "1,1"},
     {"ro", "a.b"},
     {"ro", "a-b"},
+    {"ro", "v1.2."},
+    {"ro", "a1.b1"},
+    {"ro", "1%"},
+    {"ro", "$1"},
 }};
 
 // The piece repeated to length characters, without a space at the end.

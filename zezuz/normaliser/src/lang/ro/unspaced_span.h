@@ -1,0 +1,67 @@
+#pragma once
+// What the Romanian readers ask of a span without whitespace or "@", kept as
+// the tagger grows the span, so that it stops asking them where none reads
+// the span but as written.
+
+#include "lang/common/span_matcher.h"
+#include "lang/common/span_white.h"
+#include "lang/ro/analysis.h"
+#include "lang/ro/tables.h"
+#include "text/ascii_chars.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string_view>
+
+namespace tavro::normaliser::ro {
+
+// DNS keeps every label of a domain name to 63 characters: past its first
+// full stop and this many more, a span is no domain name, and an IP address
+// is shorter still; a span without a full stop is neither.
+inline constexpr std::size_t ro_longest_domain_label = 63;
+// No reading but an address's holds more runs of digits: a range of money
+// between two ranges of numbers of four groups each
+// ("999.999.999.999-999.999.999.999lei-999.999.999.999-999.999.999.999lei");
+// a telephone number holds fifteen digits at most.
+inline constexpr std::size_t ro_most_read_digit_runs = 16;
+
+class RoUnspacedSpan {
+public:
+    void add(char32_t c)
+    {
+        const bool digit = is_ascii_digit(c);
+        unspaced_ = unspaced_ && !is_span_white(c) && c != '@';
+        digitless_ = digitless_ && !digit && !char_set_contains(ro_vulgar_fraction_set(), c);
+        if (digit && !after_digit_)
+            ++digit_runs_;
+        after_digit_ = digit;
+        if (point_)
+            ++after_point_;
+        point_ = point_ || c == '.';
+        ++length_;
+    }
+    // Whether the span (its text) is read as written only: no web address's
+    // prefix leads it and no domain name's last label follows its first
+    // full stop; without a digit it is longer than an abbreviation (without
+    // whitespace it holds no Roman numeral's word), with digits it holds
+    // more runs of them than any other reading.
+    bool written_only(std::string_view text) const
+    {
+        return unspaced_ &&
+               (digitless_ ? length_ > ro_longest_abbreviation : digit_runs_ > ro_most_read_digit_runs) &&
+               (!point_ || after_point_ > ro_longest_domain_label) &&
+               std::none_of(ro_url_prefixes().begin(), ro_url_prefixes().end(),
+                            [text](const auto& prefix) { return text.starts_with(prefix.first); });
+    }
+
+private:
+    bool unspaced_ = true;
+    bool digitless_ = true;
+    bool after_digit_ = false;
+    bool point_ = false;
+    std::size_t digit_runs_ = 0;
+    std::size_t after_point_ = 0;
+    std::size_t length_ = 0;
+};
+
+} // namespace tavro::normaliser::ro
