@@ -22,7 +22,7 @@ struct ParagraphRun {
     std::string_view piece;
 };
 
-constexpr std::array<ParagraphRun, 44> paragraph_runs{{
+constexpr std::array<ParagraphRun, 45> paragraph_runs{{
     {"pl", "."},
     {"ro", "."},
     {"ta", "."},
@@ -67,6 +67,7 @@ constexpr std::array<ParagraphRun, 44> paragraph_runs{{
     {"ro", "a1.b1"},
     {"ro", "1%"},
     {"ro", "$1"},
+    {"ro", "x@1."},
 }};
 
 // The piece repeated to length characters, without a space at the end.

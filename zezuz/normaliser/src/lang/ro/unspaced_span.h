@@ -1,7 +1,7 @@
 #pragma once
-// What the Romanian readers ask of a span without whitespace or "@", kept as
-// the tagger grows the span, so that it stops asking them where none reads
-// the span but as written.
+// What the Romanian readers ask of a span without whitespace, kept as the
+// tagger grows the span, so that it stops asking them where none reads the
+// span but as written.
 
 #include "lang/common/span_matcher.h"
 #include "lang/common/span_white.h"
@@ -30,7 +30,13 @@ public:
     void add(char32_t c)
     {
         const bool digit = is_ascii_digit(c);
-        unspaced_ = unspaced_ && !is_span_white(c) && c != '@';
+        unspaced_ = unspaced_ && !is_span_white(c);
+        // An e-mail address's host is letters and digits with one full stop.
+        if (at_) {
+            no_email_ = no_email_ || !(is_ascii_alnum(c) || (c == '.' && !host_point_));
+            host_point_ = host_point_ || c == '.';
+        }
+        at_ = at_ || c == '@';
         digitless_ = digitless_ && !digit && !char_set_contains(ro_vulgar_fraction_set(), c);
         if (digit && !after_digit_)
             ++digit_runs_;
@@ -41,21 +47,27 @@ public:
         ++length_;
     }
     // Whether the span (its text) is read as written only: no web address's
-    // prefix leads it and no domain name's last label follows its first
-    // full stop; without a digit it is longer than an abbreviation (without
-    // whitespace it holds no Roman numeral's word), with digits it holds
-    // more runs of them than any other reading.
+    // prefix leads it; with an "@" it can be no e-mail address (no other
+    // reader reads an "@"); without one, no domain name's last label follows
+    // its first full stop, and without a digit it is longer than an
+    // abbreviation (without whitespace it holds no Roman numeral's word),
+    // with digits it holds more runs of them than any other reading.
     bool written_only(std::string_view text) const
     {
-        return unspaced_ &&
-               (digitless_ ? length_ > ro_longest_abbreviation : digit_runs_ > ro_most_read_digit_runs) &&
-               (!point_ || after_point_ > ro_longest_domain_label) &&
-               std::none_of(ro_url_prefixes().begin(), ro_url_prefixes().end(),
-                            [text](const auto& prefix) { return text.starts_with(prefix.first); });
+        if (!unspaced_ || std::any_of(ro_url_prefixes().begin(), ro_url_prefixes().end(),
+                                      [text](const auto& prefix) { return text.starts_with(prefix.first); }))
+            return false;
+        if (at_)
+            return no_email_;
+        return (digitless_ ? length_ > ro_longest_abbreviation : digit_runs_ > ro_most_read_digit_runs) &&
+               (!point_ || after_point_ > ro_longest_domain_label);
     }
 
 private:
     bool unspaced_ = true;
+    bool at_ = false;
+    bool host_point_ = false;
+    bool no_email_ = false;
     bool digitless_ = true;
     bool after_digit_ = false;
     bool point_ = false;

@@ -700,12 +700,39 @@ TEST(RomanianTagger, StoppingEarlyChangesNoCandidateOfLongSpansWithDigitsAndMore
         ASSERT_NO_FATAL_FAILURE(expect_early_stop_changes_nothing(random_text(random, alphabet, 60, 110)));
 }
 
+// A long span with an "@" is read as written once its host can be no
+// e-mail address's (letters and digits with one full stop): each shape of a
+// long paragraph, a long address, and random texts.
+TEST(RomanianTagger, StoppingEarlyChangesNoCandidateOfLongSpansWithAnAt)
+{
+    for (std::u32string_view piece : {U"x@1.", U"a@b.", U"@a", U"a.b@", U"1@", U"a@b.c", U"a@@"}) {
+        std::u32string chars;
+        while (chars.size() < 120)
+            chars += piece;
+        ASSERT_NO_FATAL_FAILURE(expect_early_stop_changes_nothing(chars));
+        ASSERT_NO_FATAL_FAILURE(expect_early_stop_changes_nothing(U"www." + chars));
+    }
+    std::u32string address;
+    while (address.size() < 60)
+        address += U"a.1-b_";
+    address += U"@";
+    while (address.size() < 120)
+        address += U"c2";
+    ASSERT_NO_FATAL_FAILURE(expect_early_stop_changes_nothing(address + U".ro"));
+    ASSERT_NO_FATAL_FAILURE(expect_early_stop_changes_nothing(address + U".ro.x"));
+    const std::u32string alphabet = U"01ab@@..-_/ ";
+    std::mt19937 random(92);
+    for (int text = 0; text < 200; ++text)
+        ASSERT_NO_FATAL_FAILURE(expect_early_stop_changes_nothing(random_text(random, alphabet, 40, 90)));
+}
+
 // The ends of one start in a long paragraph of each shape that the readers
 // are asked about: a domain label's length and a few pieces, not the
 // paragraph's every end.
 TEST(RomanianTagger, AsksTheReadersAboutFewEndsOfALongSpanWithDigitsAndMore)
 {
-    for (std::u32string_view piece : {U"v1.2.", U"a1.b1", U"a1.b1.", U"1a.", U"1.a", U"a.1", U"1%", U"$1"}) {
+    for (std::u32string_view piece :
+         {U"v1.2.", U"a1.b1", U"a1.b1.", U"1a.", U"1.a", U"a.1", U"1%", U"$1", U"x@1.", U"a@b."}) {
         RoUnspacedSpan span;
         std::string text;
         std::size_t asked = 0;
