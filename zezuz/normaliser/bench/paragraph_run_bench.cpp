@@ -22,7 +22,7 @@ struct ParagraphRun {
     std::string_view piece;
 };
 
-constexpr std::array<ParagraphRun, 45> paragraph_runs{{
+constexpr std::array<ParagraphRun, 46> paragraph_runs{{
     {"pl", "."},
     {"ro", "."},
     {"ta", "."},
@@ -68,6 +68,7 @@ constexpr std::array<ParagraphRun, 45> paragraph_runs{{
     {"ro", "1%"},
     {"ro", "$1"},
     {"ro", "x@1."},
+    {"ro", "www."},
 }};
 
 // The piece repeated to length characters, without a space at the end.

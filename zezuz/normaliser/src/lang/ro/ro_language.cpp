@@ -11,6 +11,7 @@
 #include "lang/ro/readers.h"
 #include "lang/ro/tables.h"
 #include "lang/ro/unspaced_span.h"
+#include "lang/ro/web_address_run.h"
 #include "make_language.h"
 #include "tag/fields.h"
 #include "text/ascii_chars.h"
@@ -369,6 +370,7 @@ void RoTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
     std::string& buffer = span->text;
     BareSpan bare(chars[pos]);
     RoUnspacedSpan unspaced;
+    RoWebAddressRun web;
     for (std::size_t e = pos + 1; e <= n; ++e) {
         const char32_t c = chars[e - 1];
         if (white_start && !is_telephone_char(c))
@@ -409,13 +411,17 @@ void RoTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
         append_utf8(buffer, c);
         bare.add(c);
         unspaced.add(c);
+        web.add(c);
         if (e < n && (is_letter_any_script(chars[e]) || is_numeric_any_script(chars[e])))
             continue;
         Proposals proposals(out, e);
-        if (stop_early_ && (bare.written_only() || unspaced.written_only(buffer)))
-            proposals.add(as_written_weight, class_as_written, 0);
-        else
+        if (stop_early_ && (bare.written_only() || unspaced.read_as_a_web_address_only())) {
+            if (web.reads())
+                proposals.add(electronic_weight, class_electronic, 0);
+            proposals.add(as_written_weight, class_as_written, proposals.made());
+        } else {
             classify(buffer, proposals);
+        }
     }
 }
 

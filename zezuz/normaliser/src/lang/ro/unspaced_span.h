@@ -1,7 +1,7 @@
 #pragma once
 // What the Romanian readers ask of a span without whitespace, kept as the
-// tagger grows the span, so that it stops asking them where none reads the
-// span but as written.
+// tagger grows the span, so that it stops asking them where none but a web
+// address's reads the span (and it is read as written).
 
 #include "lang/common/span_matcher.h"
 #include "lang/common/span_white.h"
@@ -9,9 +9,7 @@
 #include "lang/ro/tables.h"
 #include "text/ascii_chars.h"
 
-#include <algorithm>
 #include <cstddef>
-#include <string_view>
 
 namespace tavro::normaliser::ro {
 
@@ -46,16 +44,15 @@ public:
         point_ = point_ || c == '.';
         ++length_;
     }
-    // Whether the span (its text) is read as written only: no web address's
-    // prefix leads it; with an "@" it can be no e-mail address (no other
-    // reader reads an "@"); without one, no domain name's last label follows
-    // its first full stop, and without a digit it is longer than an
-    // abbreviation (without whitespace it holds no Roman numeral's word),
-    // with digits it holds more runs of them than any other reading.
-    bool written_only(std::string_view text) const
+    // Whether no reader but a web address's reads the span: with an "@" it
+    // can be no e-mail address (no other reader reads an "@"); without one,
+    // no domain name's last label follows its first full stop, and without
+    // a digit it is longer than an abbreviation (without whitespace it holds
+    // no Roman numeral's word), with digits it holds more runs of them than
+    // any other reading.
+    bool read_as_a_web_address_only() const
     {
-        if (!unspaced_ || std::any_of(ro_url_prefixes().begin(), ro_url_prefixes().end(),
-                                      [text](const auto& prefix) { return text.starts_with(prefix.first); }))
+        if (!unspaced_)
             return false;
         if (at_)
             return no_email_;

@@ -726,6 +726,26 @@ TEST(RomanianTagger, StoppingEarlyChangesNoCandidateOfLongSpansWithAnAt)
         ASSERT_NO_FATAL_FAILURE(expect_early_stop_changes_nothing(random_text(random, alphabet, 40, 90)));
 }
 
+// A long span led by a web address's prefix is followed as it grows, and
+// read as a web address while its host's labels, its port and its path's
+// segments are spelt; each shape of a long paragraph, and random texts.
+TEST(RomanianTagger, StoppingEarlyChangesNoCandidateOfLongWebAddresses)
+{
+    for (std::u32string_view piece : {U"www.", U"http://a.", U"a1.", U"ab/", U"a:1/", U"ftp://", U"a.b/c", U"1/"}) {
+        std::u32string chars;
+        while (chars.size() < 150)
+            chars += piece;
+        for (std::u32string_view prefix : {U"", U"www.", U"http://", U"https://", U"ftp://", U"http://a:80/"})
+            ASSERT_NO_FATAL_FAILURE(expect_early_stop_changes_nothing(std::u32string(prefix) + chars));
+    }
+    const std::u32string alphabet = U"0123ab..//::-@ă";
+    std::mt19937 random(302);
+    for (int text = 0; text < 300; ++text) {
+        const std::u32string prefix = text % 3 == 0 ? U"www." : text % 3 == 1 ? U"http://" : U"ftp://";
+        ASSERT_NO_FATAL_FAILURE(expect_early_stop_changes_nothing(prefix + random_text(random, alphabet, 5, 100)));
+    }
+}
+
 // The ends of one start in a long paragraph of each shape that the readers
 // are asked about: a domain label's length and a few pieces, not the
 // paragraph's every end.
@@ -740,7 +760,7 @@ TEST(RomanianTagger, AsksTheReadersAboutFewEndsOfALongSpanWithDigitsAndMore)
             for (const char32_t c : piece) {
                 span.add(c);
                 append_utf8(text, c);
-                asked += span.written_only(text) ? 0 : 1;
+                asked += span.read_as_a_web_address_only() ? 0 : 1;
             }
         EXPECT_LE(asked, ro_longest_domain_label + 2 * piece.size() + 2) << to_utf8(piece);
     }
