@@ -22,7 +22,7 @@ struct ParagraphRun {
     std::string_view piece;
 };
 
-constexpr std::array<ParagraphRun, 46> paragraph_runs{{
+constexpr std::array<ParagraphRun, 47> paragraph_runs{{
     {"pl", "."},
     {"ro", "."},
     {"ta", "."},
@@ -69,6 +69,7 @@ constexpr std::array<ParagraphRun, 46> paragraph_runs{{
     {"ro", "$1"},
     {"ro", "x@1."},
     {"ro", "www."},
+    {"ro", "½."},
 }};
 
 // The piece repeated to length characters, without a space at the end.

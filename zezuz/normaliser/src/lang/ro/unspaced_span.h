@@ -35,7 +35,9 @@ public:
             host_point_ = host_point_ || c == '.';
         }
         at_ = at_ || c == '@';
-        digitless_ = digitless_ && !digit && !char_set_contains(ro_vulgar_fraction_set(), c);
+        const bool vulgar_fraction = char_set_contains(ro_vulgar_fraction_set(), c);
+        digitless_ = digitless_ && !digit && !vulgar_fraction;
+        vulgar_fractions_ += vulgar_fraction ? 1 : 0;
         if (digit && !after_digit_)
             ++digit_runs_;
         after_digit_ = digit;
@@ -44,8 +46,9 @@ public:
         point_ = point_ || c == '.';
         ++length_;
     }
-    // Whether no reader but a web address's reads the span: with an "@" it
-    // can be no e-mail address (no other reader reads an "@"); without one,
+    // Whether no reader but a web address's reads the span: no reading holds
+    // two vulgar fractions; with an "@" it can be no e-mail address (no
+    // other reader reads an "@"); without one,
     // no domain name's last label follows its first full stop, and without
     // a digit it is longer than an abbreviation (without whitespace it holds
     // no Roman numeral's word), with digits it holds more runs of them than
@@ -54,6 +57,8 @@ public:
     {
         if (!unspaced_)
             return false;
+        if (vulgar_fractions_ > 1)
+            return true;
         if (at_)
             return no_email_;
         return (digitless_ ? length_ > ro_longest_abbreviation : digit_runs_ > ro_most_read_digit_runs) &&
@@ -69,6 +74,7 @@ private:
     bool after_digit_ = false;
     bool point_ = false;
     std::size_t digit_runs_ = 0;
+    std::size_t vulgar_fractions_ = 0;
     std::size_t after_point_ = 0;
     std::size_t length_ = 0;
 };

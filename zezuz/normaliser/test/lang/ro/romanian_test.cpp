@@ -746,13 +746,32 @@ TEST(RomanianTagger, StoppingEarlyChangesNoCandidateOfLongWebAddresses)
     }
 }
 
+// A span is read by the readers while it holds one vulgar fraction at most:
+// each shape of a long paragraph, the readings of one, and random texts.
+TEST(RomanianTagger, StoppingEarlyChangesNoCandidateOfLongSpansWithVulgarFractions)
+{
+    for (std::u32string_view piece : {U"½.", U"½-", U"1½", U"¾a", U"a⅓."}) {
+        std::u32string chars;
+        while (chars.size() < 120)
+            chars += piece;
+        ASSERT_NO_FATAL_FAILURE(expect_early_stop_changes_nothing(chars));
+        ASSERT_NO_FATAL_FAILURE(expect_early_stop_changes_nothing(U"www." + chars));
+    }
+    for (std::u32string_view reading : {U"2½kg½", U"-999.999.999.999½½", U"½kg.½", U"⅞½"})
+        ASSERT_NO_FATAL_FAILURE(expect_early_stop_changes_nothing(std::u32string(reading)));
+    const std::u32string alphabet = U"12½¼⅓kgh.-/ ";
+    std::mt19937 random(41);
+    for (int text = 0; text < 200; ++text)
+        ASSERT_NO_FATAL_FAILURE(expect_early_stop_changes_nothing(random_text(random, alphabet, 10, 90)));
+}
+
 // The ends of one start in a long paragraph of each shape that the readers
 // are asked about: a domain label's length and a few pieces, not the
 // paragraph's every end.
 TEST(RomanianTagger, AsksTheReadersAboutFewEndsOfALongSpanWithDigitsAndMore)
 {
     for (std::u32string_view piece :
-         {U"v1.2.", U"a1.b1", U"a1.b1.", U"1a.", U"1.a", U"a.1", U"1%", U"$1", U"x@1.", U"a@b."}) {
+         {U"v1.2.", U"a1.b1", U"a1.b1.", U"1a.", U"1.a", U"a.1", U"1%", U"$1", U"x@1.", U"a@b.", U"½."}) {
         RoUnspacedSpan span;
         std::string text;
         std::size_t asked = 0;
