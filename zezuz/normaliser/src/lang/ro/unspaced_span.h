@@ -1,7 +1,8 @@
 #pragma once
 // What the Romanian readers ask of a span without whitespace, kept as the
 // tagger grows the span, so that it stops asking them where none but a web
-// address's reads the span (and it is read as written).
+// address's reads the span: past there it is offered as written, and as a
+// web address while one is read.
 
 #include "lang/common/span_matcher.h"
 #include "lang/common/span_white.h"
@@ -48,11 +49,10 @@ public:
     }
     // Whether no reader but a web address's reads the span: no reading holds
     // two vulgar fractions; with an "@" it can be no e-mail address (no
-    // other reader reads an "@"); without one,
-    // no domain name's last label follows its first full stop, and without
-    // a digit it is longer than an abbreviation (without whitespace it holds
-    // no Roman numeral's word), with digits it holds more runs of them than
-    // any other reading.
+    // other reader reads an "@"); without one, no domain name's last label
+    // follows its first full stop, and without a digit it is longer than an
+    // abbreviation (without whitespace it holds no Roman numeral's word),
+    // with digits it holds more runs of them than any other reading.
     bool read_as_a_web_address_only() const
     {
         if (!unspaced_)
