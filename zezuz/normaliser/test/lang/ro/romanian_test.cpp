@@ -767,18 +767,17 @@ TEST(RomanianTagger, StoppingEarlyChangesNoCandidateOfLongSpansWithVulgarFractio
 
 // The ends of one start in a long paragraph of each shape that the readers
 // are asked about: a domain label's length and a few pieces, not the
-// paragraph's every end.
-TEST(RomanianTagger, AsksTheReadersAboutFewEndsOfALongSpanWithDigitsAndMore)
+// paragraph's every end (a web address's reader is followed as it grows).
+TEST(RomanianTagger, AsksTheReadersAboutFewEndsOfALongUnspacedSpan)
 {
     for (std::u32string_view piece :
-         {U"v1.2.", U"a1.b1", U"a1.b1.", U"1a.", U"1.a", U"a.1", U"1%", U"$1", U"x@1.", U"a@b.", U"½."}) {
+         {U"v1.2.", U"a1.b1", U"a1.b1.", U"1a.", U"1.a", U"a.1", U"1%", U"$1", U"x@1.", U"a@b.", U"½.", U"www.",
+          U"http://a."}) {
         RoUnspacedSpan span;
-        std::string text;
         std::size_t asked = 0;
         for (int repeat = 0; repeat < 2000; ++repeat)
             for (const char32_t c : piece) {
                 span.add(c);
-                append_utf8(text, c);
                 asked += span.read_as_a_web_address_only() ? 0 : 1;
             }
         EXPECT_LE(asked, ro_longest_domain_label + 2 * piece.size() + 2) << to_utf8(piece);
