@@ -86,6 +86,14 @@ constexpr ParagraphRun paragraph_runs[] = {
     {"uk", "1'"},
     {"uk", "()"},
 };
+    {"ro", "v1.2."},
+    {"ro", "a1.b1"},
+    {"ro", "1%"},
+    {"ro", "$1"},
+    {"ro", "x@1."},
+    {"ro", "www."},
+    {"ro", "½."},
+}};
 
 // The piece repeated to length characters, without a space at the end.
 std::string paragraph(std::string_view piece, std::size_t length)

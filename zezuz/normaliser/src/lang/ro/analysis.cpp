@@ -20,7 +20,6 @@ namespace {
 constexpr std::int64_t abbreviation_weight = 1010000;
 constexpr std::int64_t roman_weight = 1020000;
 constexpr std::int64_t date_weight = 1030000;
-constexpr std::int64_t electronic_weight = 1050000;
 constexpr std::int64_t money_range_weight = 1065000;
 constexpr std::int64_t decimal_weight = 1080000;
 constexpr std::int64_t fraction_weight = 1090000;

@@ -34,6 +34,7 @@ inline constexpr std::int64_t as_written_weight = 100000000;
 inline constexpr std::size_t ro_longest_abbreviation = 5;
 // The weights of the classes the tagger also proposes without reading a span.
 inline constexpr std::int64_t time_weight = 1040000;
+inline constexpr std::int64_t electronic_weight = 1050000;
 inline constexpr std::int64_t telephone_weight = 1050000;
 inline constexpr std::int64_t money_weight = 1060000;
 inline constexpr std::int64_t measure_weight = 1070000;

@@ -10,6 +10,8 @@
 #include "lang/ro/analysis.h"
 #include "lang/ro/readers.h"
 #include "lang/ro/tables.h"
+#include "lang/ro/unspaced_span.h"
+#include "lang/ro/web_address_run.h"
 #include "make_language.h"
 #include "tag/fields.h"
 #include "text/ascii_chars.h"
@@ -223,41 +225,6 @@ private:
     std::size_t last_non_digit_ = 0;
 };
 
-// DNS keeps every label of a domain name to 63 characters: past its first
-// full stop and this many more, a span is no domain name, and an IP address
-// is shorter still; a span without a full stop is neither.
-constexpr std::size_t longest_domain_label = 63;
-
-// What the readers ask of a span without digits, kept as the span grows.
-class DigitlessSpan {
-public:
-    void add(char32_t c)
-    {
-        plain_ = plain_ && !is_ascii_digit(c) && !is_span_white(c) && c != '@' &&
-                 !char_set_contains(ro_vulgar_fraction_set(), c);
-        if (point_)
-            ++after_point_;
-        point_ = point_ || c == '.';
-        ++length_;
-    }
-    // Whether the span (its text) is read as written only: longer than an
-    // abbreviation, no web address's prefix leads it and no domain name's
-    // last label follows its first full stop; without whitespace it holds
-    // no Roman numeral's word.
-    bool written_only(std::string_view text) const
-    {
-        return plain_ && length_ > ro_longest_abbreviation && (!point_ || after_point_ > longest_domain_label) &&
-               std::none_of(ro_url_prefixes().begin(), ro_url_prefixes().end(),
-                            [text](const auto& prefix) { return text.starts_with(prefix.first); });
-    }
-
-private:
-    bool plain_ = true;
-    bool point_ = false;
-    std::size_t after_point_ = 0;
-    std::size_t length_ = 0;
-};
-
 // Whether a word is read as one plain word: letters only, not a Roman
 // numeral of I, V and X, and not a word that opens a longer reading.
 bool is_plain_word(std::u32string_view word)
@@ -402,7 +369,8 @@ void RoTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
     auto span = call_scratch<RoSpanText>();
     std::string& buffer = span->text;
     BareSpan bare(chars[pos]);
-    DigitlessSpan digitless;
+    RoUnspacedSpan unspaced;
+    RoWebAddressRun web;
     for (std::size_t e = pos + 1; e <= n; ++e) {
         const char32_t c = chars[e - 1];
         if (white_start && !is_telephone_char(c))
@@ -442,14 +410,18 @@ void RoTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
         }
         append_utf8(buffer, c);
         bare.add(c);
-        digitless.add(c);
+        unspaced.add(c);
+        web.add(c);
         if (e < n && (is_letter_any_script(chars[e]) || is_numeric_any_script(chars[e])))
             continue;
         Proposals proposals(out, e);
-        if (stop_early_ && (bare.written_only() || digitless.written_only(buffer)))
-            proposals.add(as_written_weight, class_as_written, 0);
-        else
+        if (stop_early_ && (bare.written_only() || unspaced.read_as_a_web_address_only())) {
+            if (web.reads())
+                proposals.add(electronic_weight, class_electronic, 0);
+            proposals.add(as_written_weight, class_as_written, proposals.made());
+        } else {
             classify(buffer, proposals);
+        }
     }
 }
 

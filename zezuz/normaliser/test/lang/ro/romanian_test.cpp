@@ -7,6 +7,7 @@
 #include "lang/ro/ro_language.h"
 #include "lang/ro/readers.h"
 #include "lang/ro/tables.h"
+#include "lang/ro/unspaced_span.h"
 #include "registry.h"
 #include "text/utf8.h"
 
@@ -641,6 +642,146 @@ TEST(RomanianTagger, StoppingEarlyChangesNoCandidateOfLongSpansWithoutDigits)
     std::mt19937 random(253);
     for (int text = 0; text < 200; ++text)
         ASSERT_NO_FATAL_FAILURE(expect_early_stop_changes_nothing(random_text(random, letters, 60, 100)));
+}
+
+// The runs of ASCII digits in a text.
+std::size_t digit_runs(std::string_view text)
+{
+    std::size_t runs = 0;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        runs += is_ascii_digit(static_cast<unsigned char>(text[i])) && (i == 0 || !is_ascii_digit(static_cast<unsigned char>(text[i - 1])));
+    return runs;
+}
+
+// A span without whitespace or "@" is not read past as many runs of digits
+// as a reading holds: the longest forms must still be read, and fit.
+TEST(RomanianReaders, ReadTheirLongestUnspacedFormsWithinTheirBounds)
+{
+    const auto has_class = [](std::string_view text, RoReadingClass reading_class) {
+        const auto readings = ro_analyse_span(text, false);
+        return std::any_of(readings.begin(), readings.end(),
+                           [&](const RoSpanReading& r) { return r.reading_class == reading_class; });
+    };
+    const std::string_view money_range =
+        "999.999.999.999-999.999.999.999lei-999.999.999.999-999.999.999.999lei";
+    EXPECT_TRUE(has_class(money_range, class_money_range));
+    EXPECT_EQ(digit_runs(money_range), ro_most_read_digit_runs);
+    const std::string_view telephone = "+1-2-3-4-5-6-7-8-9-0-1-2-3-4-5";
+    EXPECT_TRUE(has_class(telephone, class_telephone));
+    EXPECT_LE(digit_runs(telephone), ro_most_read_digit_runs);
+    for (std::string_view reading : {"999.999.999.999-999.999.999.999%", "999.999.999.999-999.999.999.999km",
+                                     "999.999.999.999,50lei/h", "2020-12-31", "1.2.3.4.5", "v1.2.3.4.5"}) {
+        EXPECT_GT(ro_analyse_span(reading, false).size() + (ro_split_measure(reading) ? 1 : 0), 1u) << reading;
+        EXPECT_LE(digit_runs(reading), ro_most_read_digit_runs) << reading;
+    }
+}
+
+// A long span of letters or signs and more runs of digits than any reading
+// holds is read as written, but for a web or e-mail address or a domain
+// name past its first full stop; each shape of a long paragraph, the
+// longest readings with more after them, and random texts.
+TEST(RomanianTagger, StoppingEarlyChangesNoCandidateOfLongSpansWithDigitsAndMore)
+{
+    for (std::u32string_view piece : {U"v1.2.", U"a1.b1", U"a1.b1.", U"1a.", U"1.a", U"a.1", U"1%", U"$1", U"a1"}) {
+        std::u32string chars;
+        while (chars.size() < 150)
+            chars += piece;
+        ASSERT_NO_FATAL_FAILURE(expect_early_stop_changes_nothing(chars));
+        ASSERT_NO_FATAL_FAILURE(expect_early_stop_changes_nothing(U"www." + chars));
+        ASSERT_NO_FATAL_FAILURE(expect_early_stop_changes_nothing(U"x@" + chars));
+    }
+    ASSERT_NO_FATAL_FAILURE(expect_early_stop_changes_nothing(
+        U"999.999.999.999-999.999.999.999lei-999.999.999.999-999.999.999.999lei-1"));
+    ASSERT_NO_FATAL_FAILURE(expect_early_stop_changes_nothing(U"+1-2-3-4-5-6-7-8-9-0-1-2-3-4-5-6-7"));
+    ASSERT_NO_FATAL_FAILURE(expect_early_stop_changes_nothing(U"a1b2c3d4e5f6g7h8i9j0k1l2m3n4o5p6q7r8s9.com"));
+    const std::u32string alphabet = U"0123456789ablei.,-/%$:@ ";
+    std::mt19937 random(186);
+    for (int text = 0; text < 200; ++text)
+        ASSERT_NO_FATAL_FAILURE(expect_early_stop_changes_nothing(random_text(random, alphabet, 60, 110)));
+}
+
+// A long span with an "@" is read as written once its host can be no
+// e-mail address's (letters and digits with one full stop): each shape of a
+// long paragraph, a long address, and random texts.
+TEST(RomanianTagger, StoppingEarlyChangesNoCandidateOfLongSpansWithAnAt)
+{
+    for (std::u32string_view piece : {U"x@1.", U"a@b.", U"@a", U"a.b@", U"1@", U"a@b.c", U"a@@"}) {
+        std::u32string chars;
+        while (chars.size() < 120)
+            chars += piece;
+        ASSERT_NO_FATAL_FAILURE(expect_early_stop_changes_nothing(chars));
+        ASSERT_NO_FATAL_FAILURE(expect_early_stop_changes_nothing(U"www." + chars));
+    }
+    std::u32string address;
+    while (address.size() < 60)
+        address += U"a.1-b_";
+    address += U"@";
+    while (address.size() < 120)
+        address += U"c2";
+    ASSERT_NO_FATAL_FAILURE(expect_early_stop_changes_nothing(address + U".ro"));
+    ASSERT_NO_FATAL_FAILURE(expect_early_stop_changes_nothing(address + U".ro.x"));
+    const std::u32string alphabet = U"01ab@@..-_/ ";
+    std::mt19937 random(92);
+    for (int text = 0; text < 200; ++text)
+        ASSERT_NO_FATAL_FAILURE(expect_early_stop_changes_nothing(random_text(random, alphabet, 40, 90)));
+}
+
+// A long span led by a web address's prefix is followed as it grows, and
+// read as a web address while its host's labels, its port and its path's
+// segments are spelt; each shape of a long paragraph, and random texts.
+TEST(RomanianTagger, StoppingEarlyChangesNoCandidateOfLongWebAddresses)
+{
+    for (std::u32string_view piece : {U"www.", U"http://a.", U"a1.", U"ab/", U"a:1/", U"ftp://", U"a.b/c", U"1/"}) {
+        std::u32string chars;
+        while (chars.size() < 150)
+            chars += piece;
+        for (std::u32string_view prefix : {U"", U"www.", U"http://", U"https://", U"ftp://", U"http://a:80/"})
+            ASSERT_NO_FATAL_FAILURE(expect_early_stop_changes_nothing(std::u32string(prefix) + chars));
+    }
+    const std::u32string alphabet = U"0123ab..//::-@ă";
+    std::mt19937 random(302);
+    for (int text = 0; text < 300; ++text) {
+        const std::u32string prefix = text % 3 == 0 ? U"www." : text % 3 == 1 ? U"http://" : U"ftp://";
+        ASSERT_NO_FATAL_FAILURE(expect_early_stop_changes_nothing(prefix + random_text(random, alphabet, 5, 100)));
+    }
+}
+
+// A span is read by the readers while it holds one vulgar fraction at most:
+// each shape of a long paragraph, the readings of one, and random texts.
+TEST(RomanianTagger, StoppingEarlyChangesNoCandidateOfLongSpansWithVulgarFractions)
+{
+    for (std::u32string_view piece : {U"½.", U"½-", U"1½", U"¾a", U"a⅓."}) {
+        std::u32string chars;
+        while (chars.size() < 120)
+            chars += piece;
+        ASSERT_NO_FATAL_FAILURE(expect_early_stop_changes_nothing(chars));
+        ASSERT_NO_FATAL_FAILURE(expect_early_stop_changes_nothing(U"www." + chars));
+    }
+    for (std::u32string_view reading : {U"2½kg½", U"-999.999.999.999½½", U"½kg.½", U"⅞½"})
+        ASSERT_NO_FATAL_FAILURE(expect_early_stop_changes_nothing(std::u32string(reading)));
+    const std::u32string alphabet = U"12½¼⅓kgh.-/ ";
+    std::mt19937 random(41);
+    for (int text = 0; text < 200; ++text)
+        ASSERT_NO_FATAL_FAILURE(expect_early_stop_changes_nothing(random_text(random, alphabet, 10, 90)));
+}
+
+// The ends of one start in a long paragraph of each shape that the readers
+// are asked about: a domain label's length and a few pieces, not the
+// paragraph's every end (a web address's reader is followed as it grows).
+TEST(RomanianTagger, AsksTheReadersAboutFewEndsOfALongUnspacedSpan)
+{
+    for (std::u32string_view piece :
+         {U"v1.2.", U"a1.b1", U"a1.b1.", U"1a.", U"1.a", U"a.1", U"1%", U"$1", U"x@1.", U"a@b.", U"½.", U"www.",
+          U"http://a."}) {
+        RoUnspacedSpan span;
+        std::size_t asked = 0;
+        for (int repeat = 0; repeat < 2000; ++repeat)
+            for (const char32_t c : piece) {
+                span.add(c);
+                asked += span.read_as_a_web_address_only() ? 0 : 1;
+            }
+        EXPECT_LE(asked, ro_longest_domain_label + 2 * piece.size() + 2) << to_utf8(piece);
+    }
 }
 
 // What the tagger writes for the candidates that span the whole text: the
