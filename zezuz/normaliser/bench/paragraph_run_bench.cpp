@@ -85,7 +85,6 @@ constexpr ParagraphRun paragraph_runs[] = {
     {"uk", "a.1."},
     {"uk", "1'"},
     {"uk", "()"},
-};
     {"ro", "v1.2."},
     {"ro", "a1.b1"},
     {"ro", "1%"},
@@ -93,7 +92,7 @@ constexpr ParagraphRun paragraph_runs[] = {
     {"ro", "x@1."},
     {"ro", "www."},
     {"ro", "½."},
-}};
+};
 
 // The piece repeated to length characters, without a space at the end.
 std::string paragraph(std::string_view piece, std::size_t length)
