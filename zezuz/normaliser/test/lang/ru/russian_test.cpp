@@ -244,6 +244,30 @@ TEST(RussianPrefilter, KeepsTheClassesThatMayStillRead)
     EXPECT_FALSE(scan("5 5").all_digits);
 }
 
+TEST(RussianPrefilter, KeepsTheDecimalOnlyWhereADecimalOpens)
+{
+    const auto reads_decimal = [](std::string_view text) {
+        std::vector<SpanCandidate> read;
+        ReadingSink sink = ReadingSink::collect(read);
+        ru_decimal_readings(text, text.size(), sink);
+        return !read.empty();
+    };
+    // A decimal opens with a digit, or with "-" and a digit: the scan keeps
+    // the class for every one the reader reads.
+    for (std::string_view opens : {"-1,5", "-1.25", "1,5", "-0,5", "-12,5 млн", "1,5 млн"}) {
+        EXPECT_TRUE(reads_decimal(opens)) << opens;
+        EXPECT_TRUE(scan(opens).viable[class_decimal]) << opens;
+    }
+    // Led by "-" and anything but a digit, no span is a decimal: the scan
+    // drops the class at the second character, so that a run of "-" keeps
+    // no class past it.
+    for (std::string_view never : {"--1,5", "-,5", "-.5", "- 1,5", "-а1,5", "-~1,5"}) {
+        EXPECT_FALSE(reads_decimal(never)) << never;
+        EXPECT_FALSE(scan(never).viable[class_decimal]) << never;
+    }
+    EXPECT_FALSE(scan("--").any_viable());
+}
+
 TEST(RussianRomanNumerals, ReadCanonicalNumeralsUpToAHundred)
 {
     EXPECT_EQ(ru_roman_value("XIV"), 14u);
