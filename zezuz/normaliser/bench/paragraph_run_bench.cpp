@@ -22,7 +22,7 @@ struct ParagraphRun {
     std::string_view piece;
 };
 
-constexpr std::array<ParagraphRun, 42> paragraph_runs{{
+constexpr std::array<ParagraphRun, 43> paragraph_runs{{
     {"pl", "."},
     {"ro", "."},
     {"ta", "."},
@@ -63,6 +63,7 @@ constexpr std::array<ParagraphRun, 42> paragraph_runs{{
     {"ru", "1,1"},
     {"ru", "-"},
     {"ru", "."},
+    {"ru", "'"},
     {"ro", "a.b"},
     {"ro", "a-b"},
 }};

@@ -148,9 +148,10 @@ void ru_scan_char(ScanState& state, char32_t c, std::string_view prefix, std::si
         v[class_date] = false;
     if (v[class_decimal] && !(cyrillic || contains(U"\t\n\r ,-.\u00A0", c)))
         v[class_decimal] = false;
-    // A decimal opens with a digit, or with "-" and a digit.
+    // A decimal opens with a digit, or with "-" and a digit; an ordinal
+    // with a digit, or with "'" and a digit.
     if (l == 2 && !state.digit_seen)
-        v[class_decimal] = false;
+        v[class_decimal] = v[class_ordinal] = false;
 
     if (v[class_measure] || v[class_money]) {
         const bool accepted = cyrillic || latin || contains(U" ,-./~\u00A0±\u2013", c) || ru_is_measure_char(c);

@@ -244,28 +244,45 @@ TEST(RussianPrefilter, KeepsTheClassesThatMayStillRead)
     EXPECT_FALSE(scan("5 5").all_digits);
 }
 
-TEST(RussianPrefilter, KeepsTheDecimalOnlyWhereADecimalOpens)
+TEST(RussianPrefilter, KeepsTheDecimalAndTheOrdinalOnlyWhereOneOpens)
 {
-    const auto reads_decimal = [](std::string_view text) {
+    const auto reads = [](ClassReader reader, std::string_view text) {
         std::vector<SpanCandidate> read;
         ReadingSink sink = ReadingSink::collect(read);
-        ru_decimal_readings(text, text.size(), sink);
+        reader(text, text.size(), sink);
         return !read.empty();
     };
-    // A decimal opens with a digit, or with "-" and a digit: the scan keeps
-    // the class for every one the reader reads.
-    for (std::string_view opens : {"-1,5", "-1.25", "1,5", "-0,5", "-12,5 млн", "1,5 млн"}) {
-        EXPECT_TRUE(reads_decimal(opens)) << opens;
-        EXPECT_TRUE(scan(opens).viable[class_decimal]) << opens;
-    }
-    // Led by "-" and anything but a digit, no span is a decimal: the scan
-    // drops the class at the second character, so that a run of "-" keeps
-    // no class past it.
-    for (std::string_view never : {"--1,5", "-,5", "-.5", "- 1,5", "-а1,5", "-~1,5"}) {
-        EXPECT_FALSE(reads_decimal(never)) << never;
-        EXPECT_FALSE(scan(never).viable[class_decimal]) << never;
+    // A decimal opens with a digit or with "-" and a digit, an ordinal with
+    // a digit or with "'" and a digit: the scan keeps the class for every
+    // one the reader reads.
+    struct Case {
+        RuClass reader_class;
+        ClassReader reader;
+        std::vector<std::string_view> opens;
+        std::vector<std::string_view> never;
+    };
+    const std::array<Case, 2> cases{{
+        {class_decimal,
+         ru_decimal_readings,
+         {"-1,5", "-1.25", "1,5", "-0,5", "-12,5 млн", "1,5 млн"},
+         {"--1,5", "-,5", "-.5", "- 1,5", "-а1,5", "-~1,5"}},
+        {class_ordinal, ru_ordinal_readings, {"'90", "'90s", "'90's", "1990s", "5-й", "21-го"}, {"''90", "'s90", "'-90", "'а90"}},
+    }};
+    for (const Case& c : cases) {
+        for (std::string_view opens : c.opens) {
+            EXPECT_TRUE(reads(c.reader, opens)) << opens;
+            EXPECT_TRUE(scan(opens).viable[c.reader_class]) << opens;
+        }
+        // Led by two characters without a digit, no span is one: the scan
+        // drops the class at the second, so that a run of "-" or "'" keeps
+        // no class past it.
+        for (std::string_view never : c.never) {
+            EXPECT_FALSE(reads(c.reader, never)) << never;
+            EXPECT_FALSE(scan(never).viable[c.reader_class]) << never;
+        }
     }
     EXPECT_FALSE(scan("--").any_viable());
+    EXPECT_FALSE(scan("''").any_viable());
 }
 
 TEST(RussianRomanNumerals, ReadCanonicalNumeralsUpToAHundred)
