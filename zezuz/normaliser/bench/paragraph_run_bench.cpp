@@ -22,7 +22,7 @@ struct ParagraphRun {
     std::string_view piece;
 };
 
-constexpr std::array<ParagraphRun, 43> paragraph_runs{{
+constexpr std::array<ParagraphRun, 44> paragraph_runs{{
     {"pl", "."},
     {"ro", "."},
     {"ta", "."},
@@ -64,6 +64,7 @@ constexpr std::array<ParagraphRun, 43> paragraph_runs{{
     {"ru", "-"},
     {"ru", "."},
     {"ru", "'"},
+    {"ru", "a.b."},
     {"ro", "a.b"},
     {"ro", "a-b"},
 }};

@@ -24,6 +24,20 @@ void ru_money_readings(std::string_view span, std::size_t end, ReadingSink& sink
 void ru_telephone_readings(std::string_view span, std::size_t end, ReadingSink& sink);
 void ru_electronic_readings(std::string_view span, std::size_t end, ReadingSink& sink);
 
+// What the electronic reader needs to know of a span to rule it out
+// without reading it, followed as the span grows.
+struct AddressRun {
+    std::size_t first_point = std::string_view::npos; // bytes before the first "."
+    bool at_or_path = false;                           // an "@", "/" or "?"
+
+    // Takes the span's next character, bytes_before bytes into it.
+    void add(char32_t c, std::size_t bytes_before);
+};
+// False only where the electronic reader reads nothing of span: no "@",
+// "/" or "?", no web address's scheme or "www." first, and after the
+// first full stop more than any bare domain's ending (or no full stop).
+bool ru_electronic_may_read(std::string_view span, const AddressRun& run);
+
 // A span of ASCII digits and the marks ". - /" alone, or of digits and
 // commas, longer than this is read by the cardinal reader alone, as a code
 // or a list: no other class reads one.

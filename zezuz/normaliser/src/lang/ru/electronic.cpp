@@ -10,6 +10,8 @@
 #include "text/ascii_chars.h"
 #include "text/utf8.h"
 
+#include <algorithm>
+
 namespace tavro::normaliser::ru {
 namespace {
 
@@ -314,12 +316,15 @@ bool bare_domain(std::string_view text)
     return true;
 }
 
+constexpr std::string_view www = "www.";
+constexpr std::string_view https = "https://";
+constexpr std::string_view http = "http://";
+
 std::optional<Reading> read_url(std::string_view text, std::string* out)
 {
-    constexpr std::string_view www = "www.";
     constexpr std::string_view www_words = "дабл ю дабл ю дабл ю точка ";
-    for (const auto& [scheme, words] : {std::pair<std::string_view, std::string_view>{"https://", "эйч ти ти пи эс двоеточие слэш слэш "},
-                                        {"http://", "эйч ти ти пи двоеточие слэш слэш "}}) {
+    for (const auto& [scheme, words] : {std::pair<std::string_view, std::string_view>{https, "эйч ти ти пи эс двоеточие слэш слэш "},
+                                        {http, "эйч ти ти пи двоеточие слэш слэш "}}) {
         if (!text.starts_with(scheme))
             continue;
         const std::string_view rest = text.substr(scheme.size());
@@ -356,7 +361,34 @@ std::optional<Reading> read_address(std::string_view text, std::string* out)
     return text.find('@') != std::string_view::npos ? read_email(text, out) : read_url(text, out);
 }
 
+std::size_t longest_bare_domain_ending()
+{
+    std::size_t longest = 0;
+    for (const TsvRow& row : ru_bare_domain_endings())
+        if (!row.empty())
+            longest = std::max(longest, row.front().size());
+    return longest;
+}
+
 } // namespace
+
+void AddressRun::add(char32_t c, std::size_t bytes_before)
+{
+    if (c == U'.' && first_point == std::string_view::npos)
+        first_point = bytes_before;
+    at_or_path = at_or_path || c == U'@' || c == U'/' || c == U'?';
+}
+
+bool ru_electronic_may_read(std::string_view span, const AddressRun& run)
+{
+    // Without "@" a span is a web address, led by its scheme or "www.", or
+    // a bare domain: its host, all of it without "/" and "?", one label and
+    // one of the bare domain endings after its first full stop.
+    static const std::size_t longest_ending = longest_bare_domain_ending();
+    if (run.at_or_path || span.starts_with(https) || span.starts_with(http) || span.starts_with(www))
+        return true;
+    return run.first_point != std::string_view::npos && span.size() - run.first_point - 1 <= longest_ending;
+}
 
 void ru_electronic_readings(std::string_view span, std::size_t end, ReadingSink& sink)
 {

@@ -123,11 +123,13 @@ struct DottedRun {
 // long span of digits and ". - /" or ",", only the cardinal's code or list
 // reads.
 void ask_classes(const ScanState& state, const std::string& text, std::size_t f, const DottedRun& dotted,
-                 std::size_t length, std::vector<SpanCandidate>& out)
+                 const AddressRun& address, std::size_t length, std::vector<SpanCandidate>& out)
 {
     const bool long_dotted = dotted.long_read(state, length);
     for (std::size_t i = 0; i < ru_class_count; ++i) {
         if (!state.viable[i])
+            continue;
+        if (i == class_electronic && !ru_electronic_may_read(text, address))
             continue;
         if ((i == class_measure || i == class_cardinal || i == class_money) && !state.digit_seen)
             continue;
@@ -168,6 +170,7 @@ void propose_classes(std::span<const char32_t> chars, std::size_t pos, std::vect
     std::string& text = span->text;
     bool whitespace = false;
     DottedRun dotted;
+    AddressRun address;
     for (std::size_t f = pos + 1; f <= chars.size(); ++f) {
         const std::size_t l = f - pos;
         whitespace = whitespace || is_unicode_white_space(chars[f - 1]);
@@ -176,6 +179,7 @@ void propose_classes(std::span<const char32_t> chars, std::size_t pos, std::vect
         ru_scan_char(state, chars[f - 1], text, l);
         if (!state.any_viable())
             break;
+        address.add(chars[f - 1], text.size());
         append_utf8(text, chars[f - 1]);
         dotted.add(chars[f - 1], text);
         // Spans end only at word ends. An abbreviation's full stop that
@@ -184,7 +188,7 @@ void propose_classes(std::span<const char32_t> chars, std::size_t pos, std::vect
         const bool key_stop_at_end =
             f == chars.size() && f - pos >= 2 && chars[f - 1] == U'.' && is_letter_any_script(chars[f - 2]);
         if ((f == chars.size() || !is_alnum_any_script(chars[f])) && !key_stop_at_end)
-            ask_classes(state, text, f, dotted, l, out);
+            ask_classes(state, text, f, dotted, address, l, out);
         if (l > 40) {
             for (std::size_t i : {class_time, class_fraction, class_date, class_telephone})
                 state.viable[i] = false;

@@ -332,6 +332,65 @@ TEST(RussianRomanNumerals, TheWriterReadsEverySpanTheProposerOffers)
     EXPECT_GT(offered, 8000u);
 }
 
+// What a class reader reads of a span, ending at its end.
+std::vector<SpanCandidate> readings_of(ClassReader reader, std::string_view text)
+{
+    std::vector<SpanCandidate> read;
+    ReadingSink sink = ReadingSink::collect(read);
+    reader(text, text.size(), sink);
+    return read;
+}
+
+// The address run of a span, followed character by character.
+AddressRun address_run(std::string_view text)
+{
+    AddressRun run;
+    std::string before;
+    for (char32_t c : to_code_points(text)) {
+        run.add(c, before.size());
+        append_utf8(before, c);
+    }
+    return run;
+}
+
+TEST(RussianClasses, RuleOutOnlySpansTheElectronicReaderDoesNotRead)
+{
+    // Its longest forms without "@", "/" or "?" are still asked about: a
+    // label and every bare domain's ending; with them, or led by a scheme
+    // or "www.", a span of any length.
+    std::vector<std::string> longest;
+    for (const TsvRow& row : ru_bare_domain_endings())
+        longest.push_back("a1-b." + row.front());
+    std::string user = "a";
+    while (user.size() < 300)
+        user += ".b";
+    for (const std::string& read : {user + "@mail.ru", "www." + user, "http://" + user, "https://" + user,
+                                    "a.ru/" + user, "a.ru?" + user})
+        longest.push_back(read);
+    for (const std::string& text : longest) {
+        EXPECT_FALSE(readings_of(ru_electronic_readings, text).empty()) << text;
+        EXPECT_TRUE(ru_electronic_may_read(text, address_run(text))) << text;
+    }
+    // Every span ruled out, of every length, is one the reader reads nothing
+    // of, and a long run of labels is ruled out past its ending.
+    std::size_t ruled_out = 0;
+    for (std::string_view piece : {"a.", "a.b.", "v1.2.", "a1.b1", "a.1", "1a.", "ab-c.", "a.рф.", "a.ru", ".com"}) {
+        std::string span;
+        while (span.size() < 120)
+            span += piece;
+        for (std::size_t length = 1; length <= span.size(); ++length) {
+            const std::string_view text = std::string_view(span).substr(0, length);
+            if (text.back() & 0x80 && (text.back() & 0x40) != 0)
+                continue; // the middle of a character
+            if (ru_electronic_may_read(text, address_run(text)))
+                continue;
+            ++ruled_out;
+            EXPECT_TRUE(readings_of(ru_electronic_readings, text).empty()) << text;
+        }
+    }
+    EXPECT_GT(ruled_out, 900u);
+}
+
 TEST(RussianClasses, ReadALongDottedRunAsTheRunFollowedAsItGrowsOffers)
 {
     // Every class asked about a long span of digits and ". - /" reads what
