@@ -22,7 +22,7 @@ struct ParagraphRun {
     std::string_view piece;
 };
 
-constexpr std::array<ParagraphRun, 44> paragraph_runs{{
+constexpr std::array<ParagraphRun, 46> paragraph_runs{{
     {"pl", "."},
     {"ro", "."},
     {"ta", "."},
@@ -65,6 +65,8 @@ constexpr std::array<ParagraphRun, 44> paragraph_runs{{
     {"ru", "."},
     {"ru", "'"},
     {"ru", "a.b."},
+    {"ru", "v1.2."},
+    {"ru", "a1.b1"},
     {"ro", "a.b"},
     {"ro", "a-b"},
 }};

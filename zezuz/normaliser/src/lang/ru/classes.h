@@ -49,4 +49,14 @@ inline constexpr std::size_t ru_longest_unread_dotted_run = 64;
 void ru_long_dotted_run_readings(std::string_view span, std::size_t end, std::size_t points, std::size_t dashes,
                                  bool list, ReadingSink& sink);
 
+// A letter of an alphanumeric code: Russian, or a Latin letter with a name.
+bool ru_is_code_letter(char32_t c);
+// What the cardinal reader reads of a span longer than
+// ru_longest_unread_dotted_run of ASCII digits, code letters and ". - /"
+// alone with a digit after a letter, found without walking it: the code
+// letter by letter, dotted_letter_pieces pieces after a full stop holding
+// a letter; or, word_code, the word and the two digits after its hyphen.
+void ru_long_letter_code_readings(std::string_view span, std::size_t end, std::size_t dotted_letter_pieces,
+                                  bool word_code, ReadingSink& sink);
+
 } // namespace tavro::normaliser::ru

@@ -92,10 +92,20 @@ struct DottedRun {
     std::size_t commas = 0;
     std::size_t piece_from = 0;
     bool pieces_short = true; // those before a comma
+    // Of a code of digits, letters and ". - /".
+    bool code_chars = true;
+    bool letter = false;
+    bool digit_after_letter = false;
+    std::size_t first_hyphen = std::string_view::npos;
+    bool letters_before_hyphen = true;
+    std::size_t dotted_letter_pieces = 0; // done ones
+    bool after_point = false;
+    bool piece_letter = false;
 
     // Takes the span's next character, with the span's text after it.
     void add(char32_t c, std::string_view text)
     {
+        add_to_code(c, text.size());
         digits_and_marks =
             digits_and_marks && (is_ascii_digit(c) || c == U'.' || c == U'-' || c == U'/' || c == U',');
         points += c == U'.' ? 1 : 0;
@@ -110,6 +120,43 @@ struct DottedRun {
     {
         return digits_and_marks && (commas == 0 || points + dashes == 0) && state.digit_seen && !state.all_digits &&
                length > ru_longest_unread_dotted_run;
+    }
+    // Whether a long span of digits, letters and ". - /" with a digit after a
+    // letter is read as a code without walking it.
+    bool long_code(std::size_t length) const
+    {
+        return code_chars && digit_after_letter && length > ru_longest_unread_dotted_run;
+    }
+    std::size_t code_dotted_letter_pieces() const
+    {
+        return dotted_letter_pieces + (after_point && piece_letter ? 1 : 0);
+    }
+    // Whether the span (its text) is a word, a hyphen and two digits, the
+    // first not 0.
+    bool word_code(std::string_view text) const
+    {
+        return first_hyphen != std::string_view::npos && first_hyphen > 0 && letters_before_hyphen &&
+               text.size() == first_hyphen + 3 && is_ascii_digit(text[first_hyphen + 1]) &&
+               is_ascii_digit(text[first_hyphen + 2]) && text[first_hyphen + 1] != '0';
+    }
+    void add_to_code(char32_t c, std::size_t bytes)
+    {
+        const bool code_letter = ru_is_code_letter(c);
+        code_chars = code_chars && (is_ascii_digit(c) || code_letter || c == U'.' || c == U'-' || c == U'/');
+        if (first_hyphen == std::string_view::npos) {
+            if (c == U'-')
+                first_hyphen = bytes - 1;
+            else
+                letters_before_hyphen = letters_before_hyphen && code_letter;
+        }
+        if (c == U'.' || c == U'-' || c == U'/') {
+            dotted_letter_pieces = code_dotted_letter_pieces();
+            after_point = c == U'.';
+            piece_letter = false;
+        }
+        digit_after_letter = digit_after_letter || (letter && is_ascii_digit(c));
+        letter = letter || code_letter;
+        piece_letter = piece_letter || code_letter;
     }
     // Whether the span (its text) is a list of short numbers apart by commas.
     bool list(std::string_view text) const
@@ -138,7 +185,10 @@ void ask_classes(const ScanState& state, const std::string& text, std::size_t f,
         if (ru_class_confirm_bits[i] != 0 && (ru_class_confirm_bits[i] & state.seen) == 0 && !solid_mobile)
             continue;
         const std::size_t before = out.size();
-        if (i == class_cardinal && state.all_digits) {
+        if (i == class_cardinal && dotted.long_code(length)) {
+            ReadingSink sink = ReadingSink::collect(out);
+            ru_long_letter_code_readings(text, f, dotted.code_dotted_letter_pieces(), dotted.word_code(text), sink);
+        } else if (i == class_cardinal && state.all_digits) {
             const ParsedNumber number = ru_read_number(text, false);
             if (number.ok())
                 out.push_back({std::string(), static_cast<std::uint32_t>(f), ru_all_digits_weight + number.weight, 0});

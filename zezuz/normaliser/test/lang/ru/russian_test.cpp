@@ -391,6 +391,102 @@ TEST(RussianClasses, RuleOutOnlySpansTheElectronicReaderDoesNotRead)
     EXPECT_GT(ruled_out, 900u);
 }
 
+TEST(RussianClasses, ReadALongLetterCodeAsTheRunFollowedAsItGrowsOffers)
+{
+    // The cardinal reader asked about a long span of digits, letters and
+    // ". - /" with a digit after a letter reads what the run followed
+    // without walking the span offers.
+    const auto dotted_letter_pieces = [](std::string_view text) {
+        std::size_t pieces = 0;
+        bool after_point = false;
+        for (std::size_t at = 0; at <= text.size();) {
+            const std::size_t next = std::min(text.find_first_of("-./", at), text.size());
+            const std::string_view piece = text.substr(at, next - at);
+            pieces += after_point && piece.find_first_not_of("0123456789") != std::string_view::npos ? 1 : 0;
+            after_point = next < text.size() && text[next] == '.';
+            at = next + 1;
+        }
+        return pieces;
+    };
+    const auto word_code = [](std::string_view text) {
+        const std::size_t hyphen = text.find('-');
+        if (hyphen == std::string_view::npos || hyphen == 0 || text.size() != hyphen + 3 || text[hyphen + 1] == '0')
+            return false;
+        const CodePoints word = to_code_points(text.substr(0, hyphen));
+        return std::all_of(word.begin(), word.end(), ru_is_code_letter) &&
+               text.substr(hyphen + 1).find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    const auto same = [](const SpanCandidate& a, const SpanCandidate& b) {
+        return a.end == b.end && a.weight == b.weight && a.rank == b.rank;
+    };
+    std::vector<std::string> spans;
+    for (std::string_view piece : {"v1.2.", "a1.b1", "a1.b1.", "1a.", "1.a", "a.1", "в1-2/", "1.аб", "a/1", "-a1",
+                                   "x.y1", "1.a.", "ab", "я"}) {
+        std::string span;
+        while (span.size() <= ru_longest_unread_dotted_run + 40)
+            span += piece;
+        spans.push_back(span + "-12");
+        spans.push_back(span + "-01");
+        spans.push_back(span + "1");
+    }
+    std::size_t compared = 0;
+    for (const std::string& span : spans) {
+        for (std::size_t length = ru_longest_unread_dotted_run + 1; length <= span.size(); ++length) {
+            const std::string_view text = std::string_view(span).substr(0, length);
+            const CodePoints chars = to_code_points(text);
+            if ((text.back() & 0xC0) == 0xC0)
+                continue; // the middle of a character
+            bool letter = false;
+            bool digit_after_letter = false;
+            for (char32_t c : chars) {
+                digit_after_letter = digit_after_letter || (letter && is_ascii_digit(c));
+                letter = letter || ru_is_code_letter(c);
+            }
+            if (!digit_after_letter)
+                continue;
+            ++compared;
+            const std::vector<SpanCandidate> read = readings_of(ru_cardinal_readings, text);
+            std::vector<SpanCandidate> offered;
+            ReadingSink sink = ReadingSink::collect(offered);
+            ru_long_letter_code_readings(text, length, dotted_letter_pieces(text), word_code(text), sink);
+            ASSERT_EQ(read.size(), offered.size()) << text;
+            for (std::size_t i = 0; i < read.size(); ++i)
+                EXPECT_TRUE(same(read[i], offered[i])) << text;
+        }
+    }
+    EXPECT_GT(compared, 1000u);
+    // The tagger follows the run as it grows: every code it proposes from
+    // the start of such a paragraph is the cardinal reader's of its span.
+    for (std::string_view piece : {"v1.2.", "1.a", "a.1", "в1-2/", "1.аб."}) {
+        std::string paragraph;
+        while (paragraph.size() < 400)
+            paragraph += piece;
+        const CodePoints chars = to_code_points(paragraph);
+        std::vector<SpanCandidate> proposed;
+        ru_tagger().propose(chars, 0, proposed);
+        constexpr std::int32_t cardinal_code = ru_class_base + static_cast<std::int32_t>(class_cardinal) * 1000 + 10;
+        std::size_t codes = 0;
+        for (const SpanCandidate& c : proposed) {
+            if (c.rank != cardinal_code || c.end <= ru_longest_unread_dotted_run)
+                continue;
+            ++codes;
+            const std::vector<SpanCandidate> read = readings_of(ru_cardinal_readings, to_utf8({chars.data(), c.end}));
+            ASSERT_EQ(read.size(), 1u) << c.end;
+            EXPECT_EQ(read[0].weight, c.weight) << piece << " " << c.end;
+        }
+        EXPECT_GT(codes, 50u) << piece;
+    }
+    // A word, a hyphen and two digits is read as such.
+    const std::string word = std::string(70, 'x') + "-12";
+    const std::vector<SpanCandidate> read = readings_of(ru_cardinal_readings, word);
+    std::vector<SpanCandidate> offered;
+    ReadingSink sink = ReadingSink::collect(offered);
+    ru_long_letter_code_readings(word, word.size(), 0, false, sink);
+    ASSERT_EQ(read.size(), 1u);
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_NE(read[0].weight, offered[0].weight);
+}
+
 TEST(RussianClasses, ReadALongDottedRunAsTheRunFollowedAsItGrowsOffers)
 {
     // Every class asked about a long span of digits and ". - /" reads what
