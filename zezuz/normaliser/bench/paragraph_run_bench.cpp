@@ -22,7 +22,7 @@ struct ParagraphRun {
     std::string_view piece;
 };
 
-constexpr std::array<ParagraphRun, 46> paragraph_runs{{
+constexpr std::array<ParagraphRun, 48> paragraph_runs{{
     {"pl", "."},
     {"ro", "."},
     {"ta", "."},
@@ -67,6 +67,8 @@ constexpr std::array<ParagraphRun, 46> paragraph_runs{{
     {"ru", "a.b."},
     {"ru", "v1.2."},
     {"ru", "a1.b1"},
+    {"ru", "1%"},
+    {"ru", "1a."},
     {"ro", "a.b"},
     {"ro", "a-b"},
 }};

@@ -391,6 +391,30 @@ TEST(RussianClasses, RuleOutOnlySpansTheElectronicReaderDoesNotRead)
     EXPECT_GT(ruled_out, 900u);
 }
 
+TEST(RussianClasses, ReadTheirLongestMeasuresAndMoneyWithinTheirBound)
+{
+    // The measure and money readers are not asked about a span holding more
+    // counted characters than the bound: each one's longest forms must still
+    // be read, and fit.
+    const auto counted = [](std::string_view text) {
+        const CodePoints chars = to_code_points(text);
+        return static_cast<std::size_t>(std::count_if(chars.begin(), chars.end(), ru_is_counted_in_measures));
+    };
+    const std::string most = "999.999.999.999"; // the most digits but zeros a number is read with
+    for (const std::string& measure : std::vector<std::string>{"-" + most + " км/ч", "±" + most + " млн км/ч", "-999999999999,999999 тыс. кбит/с", most + "-тонный",
+         "около " + most + " км", "~ 999 999 999 999 km", "9999-9999 кбит/с", "грузовик-" + most,
+                                                               "-999999999999,999999 тыс. km/h/min"}) {
+        EXPECT_FALSE(readings_of(ru_measure_readings, measure).empty()) << measure;
+        EXPECT_LE(counted(measure), ru_most_counted_in_measures()) << measure;
+    }
+    for (const std::string& money : std::vector<std::string>{"-" + most + " USD/day", "±" + most + " млн USD/day", "~" + most + "US$/day", "-" + most + ",00 HKD/day",
+          most + " руб. " + most + " коп.", "RUB 999999999999,99", "-999999999999,99 USD/day", "US$ 9999-9999/day",
+                                                             "-" + most + " RUB " + most + "¢"}) {
+        EXPECT_FALSE(readings_of(ru_money_readings, money).empty()) << money;
+        EXPECT_LE(counted(money), ru_most_counted_in_measures()) << money;
+    }
+}
+
 TEST(RussianClasses, ReadALongLetterCodeAsTheRunFollowedAsItGrowsOffers)
 {
     // The cardinal reader asked about a long span of digits, letters and
