@@ -22,7 +22,7 @@ struct ParagraphRun {
     std::string_view piece;
 };
 
-constexpr std::array<ParagraphRun, 48> paragraph_runs{{
+constexpr std::array<ParagraphRun, 49> paragraph_runs{{
     {"pl", "."},
     {"ro", "."},
     {"ta", "."},
@@ -69,6 +69,7 @@ constexpr std::array<ParagraphRun, 48> paragraph_runs{{
     {"ru", "a1.b1"},
     {"ru", "1%"},
     {"ru", "1a."},
+    {"ru", "№1"},
     {"ro", "a.b"},
     {"ro", "a-b"},
 }};

@@ -49,6 +49,12 @@ inline constexpr std::size_t ru_longest_unread_dotted_run = 64;
 void ru_long_dotted_run_readings(std::string_view span, std::size_t end, std::size_t points, std::size_t dashes,
                                  bool list, ReadingSink& sink);
 
+// A cardinal reading but a code or a list holds at most this many counted
+// characters (ru_is_counted_in_numbers): a number of twelve digits after
+// "±" and "-". A span holding more, of other characters than those of a
+// code or a list, is read by no cardinal reading, nor is any span it starts.
+inline constexpr std::size_t ru_most_counted_in_cardinals = 14;
+
 // A letter of an alphanumeric code: Russian, or a Latin letter with a name.
 bool ru_is_code_letter(char32_t c);
 // What the cardinal reader reads of a span longer than

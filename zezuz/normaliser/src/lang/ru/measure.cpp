@@ -229,7 +229,7 @@ bool ru_short_number(std::string_view text)
     return !text.empty() && text.size() <= 4 && all_ascii_digits(text) && text[0] != '0';
 }
 
-bool ru_is_counted_in_measures(char32_t c)
+bool ru_is_counted_in_numbers(char32_t c)
 {
     return c != U'0' && c != U'.' && c != U' ' && c != U'\u00A0' && !is_cyrillic(c);
 }
@@ -238,7 +238,7 @@ std::size_t ru_most_counted_in_measures()
 {
     static const std::size_t most = [] {
         const auto counted = [](std::span<const char32_t> key) {
-            return static_cast<std::size_t>(std::count_if(key.begin(), key.end(), ru_is_counted_in_measures));
+            return static_cast<std::size_t>(std::count_if(key.begin(), key.end(), ru_is_counted_in_numbers));
         };
         std::size_t key = 0;
         for (const auto* entries :

@@ -25,15 +25,15 @@ std::optional<ApproxWord> ru_approx_word(std::string_view text);
 // One to four digits, the first of them 1 to 9.
 bool ru_short_number(std::string_view text);
 
-// A measure or money reading holds, beside zeros, the group separators
-// "." and (no-break) space, and Russian letters (of approximate-quantity
-// words and of words glued to a number, as long as they like), at most 24
-// digits (two numbers of twelve, or a decimal's eighteen), four keys
-// (unit, currency, scale word or letter, rate; what of them is not a
-// Russian letter) and four signs and marks. A span holding more of
-// these counted characters than ru_most_counted_in_measures() is read by
-// neither reader, nor is any span it starts.
-bool ru_is_counted_in_measures(char32_t c);
+// The characters a reading of numbers holds only so many of: any but
+// zeros, the group separators "." and (no-break) space, and Russian letters
+// (of approximate-quantity words, scale words and words glued to a number,
+// as long as they like).
+bool ru_is_counted_in_numbers(char32_t c);
+// A measure or money reading holds at most 24 such (two numbers of twelve
+// digits, or a decimal's eighteen), those of four keys (unit, currency,
+// scale word or letter, rate) and four signs and marks: a span holding
+// more is read by neither reader, nor is any span it starts.
 std::size_t ru_most_counted_in_measures();
 
 } // namespace tavro::normaliser::ru

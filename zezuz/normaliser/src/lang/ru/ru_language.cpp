@@ -101,12 +101,12 @@ struct DottedRun {
     std::size_t dotted_letter_pieces = 0; // done ones
     bool after_point = false;
     bool piece_letter = false;
-    std::size_t counted_in_measures = 0;
+    std::size_t counted_in_numbers = 0;
 
     // Takes the span's next character, with the span's text after it.
     void add(char32_t c, std::string_view text)
     {
-        counted_in_measures += ru_is_counted_in_measures(c) ? 1 : 0;
+        counted_in_numbers += ru_is_counted_in_numbers(c) ? 1 : 0;
         add_to_code(c, text.size());
         digits_and_marks =
             digits_and_marks && (is_ascii_digit(c) || c == U'.' || c == U'-' || c == U'/' || c == U',');
@@ -175,13 +175,16 @@ void ask_classes(const ScanState& state, const std::string& text, std::size_t f,
                  const AddressRun& address, std::size_t length, std::vector<SpanCandidate>& out)
 {
     const bool long_dotted = dotted.long_read(state, length);
-    const bool past_measures = dotted.counted_in_measures > ru_most_counted_in_measures();
+    const bool past_measures = dotted.counted_in_numbers > ru_most_counted_in_measures();
     for (std::size_t i = 0; i < ru_class_count; ++i) {
         if (!state.viable[i])
             continue;
         if (i == class_electronic && !ru_electronic_may_read(text, address))
             continue;
         if ((i == class_measure || i == class_money) && past_measures)
+            continue;
+        if (i == class_cardinal && !dotted.code_chars && !dotted.digits_and_marks &&
+            dotted.counted_in_numbers > ru_most_counted_in_cardinals)
             continue;
         if ((i == class_measure || i == class_cardinal || i == class_money) && !state.digit_seen)
             continue;

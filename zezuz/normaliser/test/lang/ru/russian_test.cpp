@@ -391,6 +391,46 @@ TEST(RussianClasses, RuleOutOnlySpansTheElectronicReaderDoesNotRead)
     EXPECT_GT(ruled_out, 900u);
 }
 
+TEST(RussianClasses, ReadTheirLongestCardinalsWithinTheirBound)
+{
+    // The cardinal reader is not asked about a span holding more counted
+    // characters than the bound and others than a code's or a list's: its
+    // longest readings of such spans must still be read, and fit.
+    const auto counted = [](std::string_view text) {
+        const CodePoints chars = to_code_points(text);
+        return static_cast<std::size_t>(std::count_if(chars.begin(), chars.end(), ru_is_counted_in_numbers));
+    };
+    for (std::string_view number : {"±-999.999.999.999", "±-999999999999 млн", "~ 999 999 999 999", "№ 999.999.999.999",
+                                    "-999999999999тыс.", "около 999 999 999 999 млн", "x^-123", "9999–9999", "999-х"}) {
+        EXPECT_FALSE(readings_of(ru_cardinal_readings, number).empty()) << number;
+        EXPECT_LE(counted(number), ru_most_counted_in_cardinals) << number;
+    }
+    EXPECT_EQ(counted("±-999.999.999.999"), ru_most_counted_in_cardinals);
+    // Every span of other characters holding more is one it reads nothing of.
+    const auto only = [](std::string_view text, std::string_view marks, bool letters) {
+        const CodePoints chars = to_code_points(text);
+        return std::all_of(chars.begin(), chars.end(), [&](char32_t c) {
+            return is_ascii_digit(c) || (c < 0x80 && marks.find(static_cast<char>(c)) != std::string_view::npos) ||
+                   (letters && ru_is_code_letter(c));
+        });
+    };
+    std::size_t ruled_out = 0;
+    for (std::string_view piece : {"~1", "№1", "1,a", "±1", "-~1", "1^2", "1,1.", "1–1", "~0", "0,а"}) {
+        std::string span;
+        while (span.size() < 100)
+            span += piece;
+        for (std::size_t length = 1; length <= span.size(); ++length) {
+            const std::string_view text = std::string_view(span).substr(0, length);
+            if ((text.back() & 0xC0) == 0xC0 || only(text, "-./", true) || only(text, "-./,", false) ||
+                counted(text) <= ru_most_counted_in_cardinals)
+                continue;
+            ++ruled_out;
+            EXPECT_TRUE(readings_of(ru_cardinal_readings, text).empty()) << text;
+        }
+    }
+    EXPECT_GT(ruled_out, 500u);
+}
+
 TEST(RussianClasses, ReadTheirLongestMeasuresAndMoneyWithinTheirBound)
 {
     // The measure and money readers are not asked about a span holding more
@@ -398,7 +438,7 @@ TEST(RussianClasses, ReadTheirLongestMeasuresAndMoneyWithinTheirBound)
     // be read, and fit.
     const auto counted = [](std::string_view text) {
         const CodePoints chars = to_code_points(text);
-        return static_cast<std::size_t>(std::count_if(chars.begin(), chars.end(), ru_is_counted_in_measures));
+        return static_cast<std::size_t>(std::count_if(chars.begin(), chars.end(), ru_is_counted_in_numbers));
     };
     const std::string most = "999.999.999.999"; // the most digits but zeros a number is read with
     for (const std::string& measure : std::vector<std::string>{"-" + most + " км/ч", "±" + most + " млн км/ч", "-999999999999,999999 тыс. кбит/с", most + "-тонный",
