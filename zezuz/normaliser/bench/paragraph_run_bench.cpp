@@ -22,7 +22,7 @@ struct ParagraphRun {
     std::string_view piece;
 };
 
-constexpr std::array<ParagraphRun, 49> paragraph_runs{{
+constexpr std::array<ParagraphRun, 50> paragraph_runs{{
     {"pl", "."},
     {"ro", "."},
     {"ta", "."},
@@ -70,6 +70,7 @@ constexpr std::array<ParagraphRun, 49> paragraph_runs{{
     {"ru", "1%"},
     {"ru", "1a."},
     {"ru", "№1"},
+    {"ru", "www."},
     {"ro", "a.b"},
     {"ro", "a-b"},
 }};

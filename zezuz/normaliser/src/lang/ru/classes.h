@@ -7,6 +7,8 @@
 
 #include "lang/common/reading_sink.h"
 
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace tavro::normaliser::ru {
@@ -29,6 +31,7 @@ void ru_electronic_readings(std::string_view span, std::size_t end, ReadingSink&
 struct AddressRun {
     std::size_t first_point = std::string_view::npos; // bytes before the first "."
     bool at_or_path = false;                           // an "@", "/" or "?"
+    bool at = false;                                   // an "@"
 
     // Takes the span's next character, bytes_before bytes into it.
     void add(char32_t c, std::size_t bytes_before);
@@ -37,6 +40,39 @@ struct AddressRun {
 // "/" or "?", no web address's scheme or "www." first, and after the
 // first full stop more than any bare domain's ending (or no full stop).
 bool ru_electronic_may_read(std::string_view span, const AddressRun& run);
+
+// A span led by a web address's scheme or "www.", followed as it grows:
+// what the electronic reader reads of it without "@", found without
+// reading the span again (its pieces between separators, known words or
+// spelled, the last one read at the end).
+class WebAddressRun {
+public:
+    // Takes the span's next character, with the span's text after it.
+    void add(char32_t c, std::string_view text);
+    bool led() const { return first_.has_value(); }
+    // The electronic reader's readings of the span (its text, no "@").
+    void readings(std::string_view span, std::size_t end, ReadingSink& sink) const;
+
+private:
+    // The address's body after its scheme or "www.", from the byte from.
+    struct Body {
+        std::size_t piece_from = 0;
+        std::int64_t weight = 0;
+        bool ok = true;
+        bool written = false;
+        bool piece_spelled = true;
+
+        static constexpr std::int64_t unread = INT64_MAX;
+
+        void add(char32_t c, std::string_view text);
+        bool end_piece(std::string_view piece);
+        // The body's weight when the span (its text) ends here, or unread.
+        std::int64_t weight_of(std::string_view text) const;
+    };
+    std::size_t scheme_ = 0;
+    std::optional<Body> first_;  // after the scheme or "www."
+    std::optional<Body> second_; // after the scheme and "www."
+};
 
 // A span of ASCII digits and the marks ". - /" alone, or of digits and
 // commas, longer than this is read by the cardinal reader alone, as a code

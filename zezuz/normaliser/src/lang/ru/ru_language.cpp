@@ -172,8 +172,10 @@ struct DottedRun {
 // long span of digits and ". - /" or ",", only the cardinal's code or list
 // reads.
 void ask_classes(const ScanState& state, const std::string& text, std::size_t f, const DottedRun& dotted,
-                 const AddressRun& address, std::size_t length, std::vector<SpanCandidate>& out)
+                 const AddressRun& address, const WebAddressRun& web, std::size_t length,
+                 std::vector<SpanCandidate>& out)
 {
+    const bool long_web = web.led() && !address.at && length > ru_longest_unread_dotted_run;
     const bool long_dotted = dotted.long_read(state, length);
     const bool past_measures = dotted.counted_in_numbers > ru_most_counted_in_measures();
     for (std::size_t i = 0; i < ru_class_count; ++i) {
@@ -193,7 +195,10 @@ void ask_classes(const ScanState& state, const std::string& text, std::size_t f,
         if (ru_class_confirm_bits[i] != 0 && (ru_class_confirm_bits[i] & state.seen) == 0 && !solid_mobile)
             continue;
         const std::size_t before = out.size();
-        if (i == class_cardinal && dotted.long_code(length)) {
+        if (i == class_electronic && long_web) {
+            ReadingSink sink = ReadingSink::collect(out);
+            web.readings(text, f, sink);
+        } else if (i == class_cardinal && dotted.long_code(length)) {
             ReadingSink sink = ReadingSink::collect(out);
             ru_long_letter_code_readings(text, f, dotted.code_dotted_letter_pieces(), dotted.word_code(text), sink);
         } else if (i == class_cardinal && state.all_digits) {
@@ -229,6 +234,7 @@ void propose_classes(std::span<const char32_t> chars, std::size_t pos, std::vect
     bool whitespace = false;
     DottedRun dotted;
     AddressRun address;
+    WebAddressRun web;
     for (std::size_t f = pos + 1; f <= chars.size(); ++f) {
         const std::size_t l = f - pos;
         whitespace = whitespace || is_unicode_white_space(chars[f - 1]);
@@ -240,13 +246,14 @@ void propose_classes(std::span<const char32_t> chars, std::size_t pos, std::vect
         address.add(chars[f - 1], text.size());
         append_utf8(text, chars[f - 1]);
         dotted.add(chars[f - 1], text);
+        web.add(chars[f - 1], text);
         // Spans end only at word ends. An abbreviation's full stop that
         // ends the text ("г.", "руб.", "млн.") ends its sentence too: the
         // stop is left to the sentence, after the span that ends before it.
         const bool key_stop_at_end =
             f == chars.size() && f - pos >= 2 && chars[f - 1] == U'.' && is_letter_any_script(chars[f - 2]);
         if ((f == chars.size() || !is_alnum_any_script(chars[f])) && !key_stop_at_end)
-            ask_classes(state, text, f, dotted, address, l, out);
+            ask_classes(state, text, f, dotted, address, web, l, out);
         if (l > 40) {
             for (std::size_t i : {class_time, class_fraction, class_date, class_telephone})
                 state.viable[i] = false;

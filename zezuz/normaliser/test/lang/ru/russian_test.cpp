@@ -391,6 +391,41 @@ TEST(RussianClasses, RuleOutOnlySpansTheElectronicReaderDoesNotRead)
     EXPECT_GT(ruled_out, 900u);
 }
 
+TEST(RussianClasses, ReadALongWebAddressAsTheRunFollowedAsItGrowsOffers)
+{
+    // Of every span led by a scheme or "www." without "@", the electronic
+    // reader reads what the run followed as it grows offers, at every end.
+    const auto same = [](const SpanCandidate& a, const SpanCandidate& b) {
+        return a.end == b.end && a.weight == b.weight && a.rank == b.rank;
+    };
+    std::size_t compared = 0;
+    for (std::string_view lead : {"www.", "http://", "https://", "http://www.", "https://www.", "https://ww"}) {
+        for (std::string_view piece : {"www.", "a.", "mail.", "ru/", "ab-cd_", "яндекс.", "a1?b=2&", "x..", "com",
+                                       "A.", "a!", "1.", "#%~:"}) {
+            std::string span(lead);
+            while (span.size() < 120)
+                span += piece;
+            WebAddressRun run;
+            std::string text;
+            for (char32_t c : to_code_points(span)) {
+                append_utf8(text, c);
+                run.add(c, text);
+                if (!run.led())
+                    continue;
+                ++compared;
+                const std::vector<SpanCandidate> read = readings_of(ru_electronic_readings, text);
+                std::vector<SpanCandidate> offered;
+                ReadingSink sink = ReadingSink::collect(offered);
+                run.readings(text, text.size(), sink);
+                ASSERT_EQ(read.size(), offered.size()) << text;
+                for (std::size_t i = 0; i < read.size(); ++i)
+                    EXPECT_TRUE(same(read[i], offered[i])) << text;
+            }
+        }
+    }
+    EXPECT_GT(compared, 5000u);
+}
+
 TEST(RussianClasses, ReadTheirLongestCardinalsWithinTheirBound)
 {
     // The cardinal reader is not asked about a span holding more counted
