@@ -83,8 +83,9 @@ std::int32_t class_code(std::size_t reader)
     return static_cast<std::int32_t>(reader) * 1000 + ru_class_base;
 }
 
-// A span of digits and the marks ". - /", or of digits and commas, followed
-// as it grows.
+// A span of digits and the marks ". - /", of digits and commas, or of
+// digits, code letters and ". - /", followed as it grows, with the
+// characters the readers of numbers hold only so many of.
 struct DottedRun {
     bool digits_and_marks = true;
     std::size_t points = 0;
@@ -168,9 +169,10 @@ struct DottedRun {
     static bool list_piece(std::string_view piece) { return piece == "0" || ru_short_number(piece); }
 };
 
-// Asks every class the pre-filter keeps for the span that ends at f; of a
-// long span of digits and ". - /" or ",", only the cardinal's code or list
-// reads.
+// Asks every class the pre-filter keeps for the span that ends at f, each
+// only where it can read the span; of a long span of digits and ". - /" or
+// ",", only the cardinal's code or list reads. A long code and a long web
+// address are read from the runs followed as the span grew.
 void ask_classes(const ScanState& state, const std::string& text, std::size_t f, const DottedRun& dotted,
                  const AddressRun& address, const WebAddressRun& web, std::size_t length,
                  std::vector<SpanCandidate>& out)
