@@ -22,7 +22,7 @@ struct ParagraphRun {
     std::string_view piece;
 };
 
-constexpr std::array<ParagraphRun, 50> paragraph_runs{{
+constexpr std::array<ParagraphRun, 51> paragraph_runs{{
     {"pl", "."},
     {"ro", "."},
     {"ta", "."},
@@ -71,6 +71,7 @@ constexpr std::array<ParagraphRun, 50> paragraph_runs{{
     {"ru", "1a."},
     {"ru", "№1"},
     {"ru", "www."},
+    {"ru", "a.ru/"},
     {"ro", "a.b"},
     {"ro", "a-b"},
 }};

@@ -41,15 +41,16 @@ struct AddressRun {
 // first full stop more than any bare domain's ending (or no full stop).
 bool ru_electronic_may_read(std::string_view span, const AddressRun& run);
 
-// A span led by a web address's scheme or "www.", followed as it grows:
-// what the electronic reader reads of it without "@", found without
-// reading the span again (its pieces between separators, known words or
-// spelled, the last one read at the end).
+// A span led by a web address's scheme or "www.", or by a bare domain's
+// host and a path, followed as it grows: what the electronic reader reads
+// of it without "@", found without reading the span again (its pieces
+// between separators, known words or spelled, the last one read at the
+// end).
 class WebAddressRun {
 public:
     // Takes the span's next character, with the span's text after it.
     void add(char32_t c, std::string_view text);
-    bool led() const { return first_.has_value(); }
+    bool led() const { return first_.has_value() || bare_ == Bare::yes; }
     // The electronic reader's readings of the span (its text, no "@").
     void readings(std::string_view span, std::size_t end, ReadingSink& sink) const;
 
@@ -72,6 +73,11 @@ private:
     std::size_t scheme_ = 0;
     std::optional<Body> first_;  // after the scheme or "www."
     std::optional<Body> second_; // after the scheme and "www."
+    // Whether what comes before the first "/" or "?" is a bare domain's
+    // host, and every byte of the path since one of a path.
+    enum class Bare { unknown, no, yes } bare_ = Bare::unknown;
+    bool path_bytes_ = true;
+    Body whole_; // the span whole, as a bare domain's body
 };
 
 // A span of ASCII digits and the marks ". - /" alone, or of digits and

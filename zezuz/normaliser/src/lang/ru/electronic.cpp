@@ -310,22 +310,29 @@ std::optional<Reading> read_url_body(std::string_view text, std::string* out)
     return Reading{weight};
 }
 
-bool bare_domain(std::string_view text)
+// A bare domain's host: one label and one of the bare domain endings.
+bool bare_host(std::string_view host)
 {
-    const std::size_t path = std::min(text.find_first_of("/?"), text.size());
-    const std::string_view host = text.substr(0, path);
     const std::size_t dot = host.find('.');
     if (dot == std::string_view::npos || dot == 0)
         return false;
     for (char c : host.substr(0, dot))
         if (!(letter_or_digit(c) || c == '-'))
             return false;
-    if (ru_find_row(ru_bare_domain_endings(), host.substr(dot + 1)) == nullptr)
-        return false;
-    for (char c : text.substr(path))
-        if (!(letter_or_digit(c) || std::string_view("#%&-./:=?_~").find(c) != std::string_view::npos))
-            return false;
-    return true;
+    return ru_find_row(ru_bare_domain_endings(), host.substr(dot + 1)) != nullptr;
+}
+
+// A byte of a bare domain's path, from its first "/" or "?" on.
+bool path_byte(char c)
+{
+    return letter_or_digit(c) || std::string_view("#%&-./:=?_~").find(c) != std::string_view::npos;
+}
+
+bool bare_domain(std::string_view text)
+{
+    const std::size_t path = std::min(text.find_first_of("/?"), text.size());
+    const std::string_view path_text = text.substr(path);
+    return bare_host(text.substr(0, path)) && std::all_of(path_text.begin(), path_text.end(), path_byte);
 }
 
 constexpr std::string_view www = "www.";
@@ -440,6 +447,12 @@ void WebAddressRun::add(char32_t c, std::string_view text)
     for (std::optional<Body>* body : {&first_, &second_})
         if (*body)
             (*body)->add(c, text);
+    whole_.add(c, text);
+    if (bare_ == Bare::yes) {
+        path_bytes_ = path_bytes_ && c < 0x80 && path_byte(static_cast<char>(c));
+    } else if (bare_ == Bare::unknown && (c == U'/' || c == U'?')) {
+        bare_ = bare_host(text.substr(0, text.size() - 1)) ? Bare::yes : Bare::no;
+    }
     const auto starts = [&](std::size_t from, std::string_view lead) {
         return text.size() == from + lead.size() && text.substr(from).starts_with(lead);
     };
@@ -456,6 +469,12 @@ void WebAddressRun::add(char32_t c, std::string_view text)
 
 void WebAddressRun::readings(std::string_view span, std::size_t end, ReadingSink& sink) const
 {
+    if (!first_) {
+        const std::int64_t weight = path_bytes_ ? whole_.weight_of(span) : Body::unread;
+        if (weight != Body::unread)
+            emit_address(span, end, weight + bare_domain_cost, sink);
+        return;
+    }
     // The body after "www." too, where it is lighter, as the reader reads it.
     std::int64_t weight = first_ ? first_->weight_of(span) : Body::unread;
     if (second_)

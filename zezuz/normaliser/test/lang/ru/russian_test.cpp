@@ -393,13 +393,15 @@ TEST(RussianClasses, RuleOutOnlySpansTheElectronicReaderDoesNotRead)
 
 TEST(RussianClasses, ReadALongWebAddressAsTheRunFollowedAsItGrowsOffers)
 {
-    // Of every span led by a scheme or "www." without "@", the electronic
+    // Of every span led by a scheme, "www." or a bare domain's host and path
+    // without "@", the electronic
     // reader reads what the run followed as it grows offers, at every end.
     const auto same = [](const SpanCandidate& a, const SpanCandidate& b) {
         return a.end == b.end && a.weight == b.weight && a.rank == b.rank;
     };
     std::size_t compared = 0;
-    for (std::string_view lead : {"www.", "http://", "https://", "http://www.", "https://www.", "https://ww"}) {
+    for (std::string_view lead : {"www.", "http://", "https://", "http://www.", "https://www.", "https://ww", "a.ru/",
+                                  "ab-1.com?", "a.b.ru/", "mail.ru", "я.рф/", "a.ru/я", "-a.ru/", "http:/"}) {
         for (std::string_view piece : {"www.", "a.", "mail.", "ru/", "ab-cd_", "яндекс.", "a1?b=2&", "x..", "com",
                                        "A.", "a!", "1.", "#%~:"}) {
             std::string span(lead);
