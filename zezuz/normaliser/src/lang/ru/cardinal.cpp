@@ -52,11 +52,6 @@ bool drop_prefix(std::string_view& text, std::string_view prefix)
     return true;
 }
 
-bool is_code_letter(char32_t c)
-{
-    return is_cyrillic(c) || ru_is_listed_letter(c);
-}
-
 std::optional<std::pair<std::string_view, std::int64_t>> power_base_name(std::string_view text)
 {
     if (const TsvRow* row = ru_find_row(ru_power_base_names(), text); row != nullptr && row->size() >= 2)
@@ -89,7 +84,7 @@ std::optional<int> code_flavour(std::string_view text, std::int64_t& weight)
         bool letters = true;
         for (std::size_t at = 0; at < word.size() && letters;) {
             std::size_t length = 0;
-            letters = is_code_letter(decode_at(word, at, length));
+            letters = ru_is_code_letter(decode_at(word, at, length));
             at += length;
         }
         if (letters && digits.size() == 2 && all_ascii_digits(digits) && digits[0] != '0') {
@@ -121,7 +116,7 @@ std::optional<int> code_flavour(std::string_view text, std::int64_t& weight)
         const char32_t c = decode_at(text, at, length);
         if (is_ascii_digit(c)) {
             digit = true;
-        } else if (is_code_letter(c)) {
+        } else if (ru_is_code_letter(c)) {
             letter = true;
             segment_letter = true;
         } else {
@@ -415,6 +410,11 @@ void emit_cardinal(std::string_view span, std::size_t end, const CardinalReading
     });
 }
 
+bool ru_is_code_letter(char32_t c)
+{
+    return is_cyrillic(c) || ru_is_listed_letter(c);
+}
+
 void ru_cardinal_readings(std::string_view span, std::size_t end, ReadingSink& sink)
 {
     if (const auto reading = read_cardinal(span))
@@ -439,6 +439,18 @@ void ru_long_dotted_run_readings(std::string_view span, std::size_t end, std::si
     code.sub = 10;
     code.flavour = dashes == 0 ? 2 : 3;
     code.weight = code_weight;
+    emit_cardinal(span, end, code, sink);
+}
+
+void ru_long_letter_code_readings(std::string_view span, std::size_t end, std::size_t dotted_letter_pieces,
+                                  bool word_code, ReadingSink& sink)
+{
+    CardinalReading code;
+    code.kind = Kind::code;
+    code.sub = 10;
+    code.flavour = word_code ? 0 : 1;
+    code.weight = word_code ? word_code_weight
+                            : code_weight + static_cast<std::int64_t>(dotted_letter_pieces) * dotted_letters_weight;
     emit_cardinal(span, end, code, sink);
 }
 

@@ -3,12 +3,15 @@
 // as "точка", known words as words), choosing the cheapest split of a mail
 // domain into name and ending.
 
+#include "lang/common/code_points.h"
 #include "lang/ru/chars.h"
 #include "lang/ru/classes.h"
 #include "lang/ru/number.h"
 #include "lang/ru/tables.h"
 #include "text/ascii_chars.h"
 #include "text/utf8.h"
+
+#include <algorithm>
 
 namespace tavro::normaliser::ru {
 namespace {
@@ -238,6 +241,20 @@ const TsvRow* url_separator(char32_t c)
     return nullptr;
 }
 
+// A piece of a web address read as a word: a mail domain's or a top-level
+// domain's.
+const TsvRow* known_piece(std::string_view piece)
+{
+    const TsvRow* known = ru_find_row(ru_email_domain_words(), piece);
+    return known != nullptr ? known : ru_find_row(ru_top_level_domains(), piece);
+}
+
+// A character of a web address's piece spelled out.
+bool spelled_piece_char(char32_t c)
+{
+    return is_cyrillic(c) || is_ascii_digit(c) || (is_ascii_letter(c) && ru_first_letter_name(c));
+}
+
 std::optional<Reading> read_url_body(std::string_view text, std::string* out)
 {
     std::int64_t weight = 0;
@@ -249,10 +266,7 @@ std::optional<Reading> read_url_body(std::string_view text, std::string* out)
         if (written)
             spoken += ' ';
         written = true;
-        const TsvRow* known = ru_find_row(ru_email_domain_words(), piece);
-        if (known == nullptr)
-            known = ru_find_row(ru_top_level_domains(), piece);
-        if (known != nullptr) {
+        if (const TsvRow* known = known_piece(piece)) {
             spoken += ru_row_spoken(*known);
             weight += known_segment_cost;
             return true;
@@ -262,6 +276,8 @@ std::optional<Reading> read_url_body(std::string_view text, std::string* out)
             std::size_t length = 0;
             const char32_t c = decode_at(piece, at, length);
             at += length;
+            if (!spelled_piece_char(c))
+                return false;
             if (!first)
                 spoken += ' ';
             first = false;
@@ -269,10 +285,8 @@ std::optional<Reading> read_url_body(std::string_view text, std::string* out)
                 append_utf8(spoken, c);
             else if (is_ascii_digit(c))
                 spoken += char_name(c);
-            else if (is_ascii_letter(c) && ru_first_letter_name(c))
-                spoken += *ru_first_letter_name(c);
             else
-                return false;
+                spoken += *ru_first_letter_name(c);
         }
         weight += spelled_segment_cost;
         return true;
@@ -296,30 +310,40 @@ std::optional<Reading> read_url_body(std::string_view text, std::string* out)
     return Reading{weight};
 }
 
-bool bare_domain(std::string_view text)
+// A bare domain's host: one label and one of the bare domain endings.
+bool bare_host(std::string_view host)
 {
-    const std::size_t path = std::min(text.find_first_of("/?"), text.size());
-    const std::string_view host = text.substr(0, path);
     const std::size_t dot = host.find('.');
     if (dot == std::string_view::npos || dot == 0)
         return false;
     for (char c : host.substr(0, dot))
         if (!(letter_or_digit(c) || c == '-'))
             return false;
-    if (ru_find_row(ru_bare_domain_endings(), host.substr(dot + 1)) == nullptr)
-        return false;
-    for (char c : text.substr(path))
-        if (!(letter_or_digit(c) || std::string_view("#%&-./:=?_~").find(c) != std::string_view::npos))
-            return false;
-    return true;
+    return ru_find_row(ru_bare_domain_endings(), host.substr(dot + 1)) != nullptr;
 }
+
+// A byte of a bare domain's path, from its first "/" or "?" on.
+bool path_byte(char c)
+{
+    return letter_or_digit(c) || std::string_view("#%&-./:=?_~").find(c) != std::string_view::npos;
+}
+
+bool bare_domain(std::string_view text)
+{
+    const std::size_t path = std::min(text.find_first_of("/?"), text.size());
+    const std::string_view path_text = text.substr(path);
+    return bare_host(text.substr(0, path)) && std::all_of(path_text.begin(), path_text.end(), path_byte);
+}
+
+constexpr std::string_view www = "www.";
+constexpr std::string_view https = "https://";
+constexpr std::string_view http = "http://";
 
 std::optional<Reading> read_url(std::string_view text, std::string* out)
 {
-    constexpr std::string_view www = "www.";
     constexpr std::string_view www_words = "дабл ю дабл ю дабл ю точка ";
-    for (const auto& [scheme, words] : {std::pair<std::string_view, std::string_view>{"https://", "эйч ти ти пи эс двоеточие слэш слэш "},
-                                        {"http://", "эйч ти ти пи двоеточие слэш слэш "}}) {
+    for (const auto& [scheme, words] : {std::pair<std::string_view, std::string_view>{https, "эйч ти ти пи эс двоеточие слэш слэш "},
+                                        {http, "эйч ти ти пи двоеточие слэш слэш "}}) {
         if (!text.starts_with(scheme))
             continue;
         const std::string_view rest = text.substr(scheme.size());
@@ -356,18 +380,132 @@ std::optional<Reading> read_address(std::string_view text, std::string* out)
     return text.find('@') != std::string_view::npos ? read_email(text, out) : read_url(text, out);
 }
 
-} // namespace
-
-void ru_electronic_readings(std::string_view span, std::size_t end, ReadingSink& sink)
+std::size_t longest_bare_domain_ending()
 {
-    const auto reading = read_address(span, nullptr);
-    if (!reading)
-        return;
-    sink.emit(end, electronic_base + reading->weight, 0, [&] {
+    std::size_t longest = 0;
+    for (const TsvRow& row : ru_bare_domain_endings())
+        if (!row.empty())
+            longest = std::max(longest, row.front().size());
+    return longest;
+}
+
+std::size_t longest_known_piece()
+{
+    std::size_t longest = 0;
+    for (const auto* rows : {&ru_email_domain_words(), &ru_top_level_domains()})
+        for (const TsvRow& row : *rows)
+            if (!row.empty())
+                longest = std::max(longest, row.front().size());
+    return longest;
+}
+
+void emit_address(std::string_view span, std::size_t end, std::int64_t weight, ReadingSink& sink)
+{
+    sink.emit(end, electronic_base + weight, 0, [&] {
         std::string spoken;
         read_address(span, &spoken);
         return "electronic { username: \"" + spoken + "\" }";
     });
+}
+
+} // namespace
+
+void WebAddressRun::Body::add(char32_t c, std::string_view text)
+{
+    if (url_separator(c) == nullptr) {
+        piece_spelled = piece_spelled && spelled_piece_char(c);
+        return;
+    }
+    const std::size_t piece_end = text.size() - utf8_length(c);
+    ok = ok && end_piece(text.substr(piece_from, piece_end - piece_from));
+    piece_from = text.size();
+    piece_spelled = true;
+}
+
+bool WebAddressRun::Body::end_piece(std::string_view piece)
+{
+    if (piece.empty())
+        return written;
+    written = true;
+    static const std::size_t longest_known = longest_known_piece();
+    if (piece.size() <= longest_known && known_piece(piece) != nullptr) {
+        weight += known_segment_cost;
+        return true;
+    }
+    weight += spelled_segment_cost;
+    return piece_spelled;
+}
+
+std::int64_t WebAddressRun::Body::weight_of(std::string_view text) const
+{
+    Body last = *this;
+    return last.ok && last.end_piece(text.substr(piece_from)) ? last.weight : unread;
+}
+
+void WebAddressRun::add(char32_t c, std::string_view text)
+{
+    for (std::optional<Body>* body : {&first_, &second_})
+        if (*body)
+            (*body)->add(c, text);
+    whole_.add(c, text);
+    if (bare_ == Bare::yes) {
+        path_bytes_ = path_bytes_ && c < 0x80 && path_byte(static_cast<char>(c));
+    } else if (bare_ == Bare::unknown && (c == U'/' || c == U'?')) {
+        bare_ = bare_host(text.substr(0, text.size() - 1)) ? Bare::yes : Bare::no;
+    }
+    const auto starts = [&](std::size_t from, std::string_view lead) {
+        return text.size() == from + lead.size() && text.substr(from).starts_with(lead);
+    };
+    for (std::string_view scheme : {https, http})
+        if (starts(0, scheme)) {
+            scheme_ = scheme.size();
+            first_ = Body{text.size()};
+        }
+    if (scheme_ == 0 && starts(0, www))
+        first_ = Body{text.size()};
+    if (scheme_ != 0 && starts(scheme_, www))
+        second_ = Body{text.size()};
+}
+
+void WebAddressRun::readings(std::string_view span, std::size_t end, ReadingSink& sink) const
+{
+    if (!first_) {
+        const std::int64_t weight = path_bytes_ ? whole_.weight_of(span) : Body::unread;
+        if (weight != Body::unread)
+            emit_address(span, end, weight + bare_domain_cost, sink);
+        return;
+    }
+    // The body after "www." too, where it is lighter, as the reader reads it.
+    std::int64_t weight = first_ ? first_->weight_of(span) : Body::unread;
+    if (second_)
+        weight = std::min(weight, second_->weight_of(span));
+    if (weight != Body::unread)
+        emit_address(span, end, weight, sink);
+}
+
+void AddressRun::add(char32_t c, std::size_t bytes_before)
+{
+    if (c == U'.' && first_point == std::string_view::npos)
+        first_point = bytes_before;
+    at = at || c == U'@';
+    at_or_path = at_or_path || at || c == U'/' || c == U'?';
+}
+
+bool ru_electronic_may_read(std::string_view span, const AddressRun& run)
+{
+    // Without "@" a span is a web address, led by its scheme or "www.", or
+    // a bare domain: its host, all of it without "/" and "?", one label and
+    // one of the bare domain endings after its first full stop.
+    static const std::size_t longest_ending = longest_bare_domain_ending();
+    if (run.at_or_path || span.starts_with(https) || span.starts_with(http) || span.starts_with(www))
+        return true;
+    return run.first_point != std::string_view::npos && span.size() - run.first_point - 1 <= longest_ending;
+}
+
+void ru_electronic_readings(std::string_view span, std::size_t end, ReadingSink& sink)
+{
+    if (const auto reading = read_address(span, nullptr))
+        emit_address(span, end, reading->weight, sink);
 }
 
 } // namespace tavro::normaliser::ru

@@ -16,6 +16,7 @@
 #include "text/ascii_chars.h"
 #include "text/utf8.h"
 
+#include <algorithm>
 #include <array>
 
 namespace tavro::normaliser::ru {
@@ -226,6 +227,33 @@ std::optional<ApproxWord> ru_approx_word(std::string_view text)
 bool ru_short_number(std::string_view text)
 {
     return !text.empty() && text.size() <= 4 && all_ascii_digits(text) && text[0] != '0';
+}
+
+bool ru_is_counted_in_numbers(char32_t c)
+{
+    return c != U'0' && c != U'.' && c != U' ' && c != U'\u00A0' && !is_cyrillic(c);
+}
+
+std::size_t ru_most_counted_in_measures()
+{
+    static const std::size_t most = [] {
+        const auto counted = [](std::span<const char32_t> key) {
+            return static_cast<std::size_t>(std::count_if(key.begin(), key.end(), ru_is_counted_in_numbers));
+        };
+        std::size_t key = 0;
+        for (const auto* entries :
+             {&ru_units(), &ru_currencies(), &ru_minor_units(), &ru_minor_units_by_major(), &ru_scale_words()})
+            for (const UnitEntry& entry : *entries)
+                key = std::max(key, counted(entry.key_chars));
+        for (const auto* rows : {&ru_scale_letters(), &ru_rate_units()})
+            for (const TsvRow& row : *rows)
+                if (!row.empty())
+                    key = std::max(key, counted(to_code_points(row.front())));
+        constexpr std::size_t digits = 24;
+        constexpr std::size_t signs_and_marks = 4;
+        return digits + 4 * key + signs_and_marks;
+    }();
+    return most;
 }
 
 void ru_measure_readings(std::string_view span, std::size_t end, ReadingSink& sink)

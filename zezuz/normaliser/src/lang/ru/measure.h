@@ -25,4 +25,15 @@ std::optional<ApproxWord> ru_approx_word(std::string_view text);
 // One to four digits, the first of them 1 to 9.
 bool ru_short_number(std::string_view text);
 
+// The characters a reading of numbers holds only so many of: any but
+// zeros, the group separators "." and (no-break) space, and Russian letters
+// (of approximate-quantity words, scale words and words glued to a number,
+// as long as they like).
+bool ru_is_counted_in_numbers(char32_t c);
+// A measure or money reading holds at most 24 such (two numbers of twelve
+// digits, or a decimal's eighteen), those of four keys (unit, currency,
+// scale word or letter, rate) and four signs and marks: a span holding
+// more is read by neither reader, nor is any span it starts.
+std::size_t ru_most_counted_in_measures();
+
 } // namespace tavro::normaliser::ru

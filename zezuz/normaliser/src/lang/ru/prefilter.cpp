@@ -2,6 +2,7 @@
 
 #include "lang/common/last_code_point.h"
 #include "lang/common/number_signs.h"
+#include "lang/common/word_start.h"
 #include "lang/ru/chars.h"
 #include "lang/ru/tables.h"
 #include "lang/ru/units.h"
@@ -32,6 +33,16 @@ std::size_t approx_prefix_at(std::span<const char32_t> chars, std::size_t pos)
             return row.front().size();
     }
     return 0;
+}
+
+struct DigitOrSpaceAhead : KeptRun {};
+
+// The first digit or space at or after pos, or the text's end: kept, so
+// that the starts inside one long run without either find it at once.
+std::size_t digit_or_space_ahead(std::span<const char32_t> chars, std::size_t pos)
+{
+    return kept_run_end<DigitOrSpaceAhead>(
+        chars, pos, [&](std::size_t at) { return chars[at] != U' ' && !is_ascii_digit(chars[at]); });
 }
 
 bool all_cyrillic(std::span<const char32_t> chars)
@@ -74,9 +85,7 @@ ScanState ru_scan_start(std::span<const char32_t> chars, std::size_t pos)
     v[class_telephone] = c == U'+' || c == U'(';
     v[class_electronic] = is_ascii_letter(c);
     if (v[class_measure] || v[class_cardinal]) {
-        std::size_t q = pos;
-        while (q < chars.size() && chars[q] != U' ' && !is_ascii_digit(chars[q]))
-            ++q;
+        const std::size_t q = digit_or_space_ahead(chars, pos);
         if (q == chars.size()) {
             v[class_measure] = v[class_cardinal] = v[class_money] = false;
         } else if (!is_ascii_digit(chars[q]) && q != pos) {
@@ -139,6 +148,10 @@ void ru_scan_char(ScanState& state, char32_t c, std::string_view prefix, std::si
         v[class_date] = false;
     if (v[class_decimal] && !(cyrillic || contains(U"\t\n\r ,-.\u00A0", c)))
         v[class_decimal] = false;
+    // A decimal opens with a digit, or with "-" and a digit; an ordinal
+    // with a digit, or with "'" and a digit.
+    if (l == 2 && !state.digit_seen)
+        v[class_decimal] = v[class_ordinal] = false;
 
     if (v[class_measure] || v[class_money]) {
         const bool accepted = cyrillic || latin || contains(U" ,-./~\u00A0±\u2013", c) || ru_is_measure_char(c);

@@ -83,8 +83,9 @@ std::int32_t class_code(std::size_t reader)
     return static_cast<std::int32_t>(reader) * 1000 + ru_class_base;
 }
 
-// A span of digits and the marks ". - /", or of digits and commas, followed
-// as it grows.
+// A span of digits and the marks ". - /", of digits and commas, or of
+// digits, code letters and ". - /", followed as it grows, with the
+// characters the readers of numbers hold only so many of.
 struct DottedRun {
     bool digits_and_marks = true;
     std::size_t points = 0;
@@ -92,10 +93,22 @@ struct DottedRun {
     std::size_t commas = 0;
     std::size_t piece_from = 0;
     bool pieces_short = true; // those before a comma
+    // Of a code of digits, letters and ". - /".
+    bool code_chars = true;
+    bool letter = false;
+    bool digit_after_letter = false;
+    std::size_t first_hyphen = std::string_view::npos;
+    bool letters_before_hyphen = true;
+    std::size_t dotted_letter_pieces = 0; // done ones
+    bool after_point = false;
+    bool piece_letter = false;
+    std::size_t counted_in_numbers = 0;
 
     // Takes the span's next character, with the span's text after it.
     void add(char32_t c, std::string_view text)
     {
+        counted_in_numbers += ru_is_counted_in_numbers(c) ? 1 : 0;
+        add_to_code(c, text.size());
         digits_and_marks =
             digits_and_marks && (is_ascii_digit(c) || c == U'.' || c == U'-' || c == U'/' || c == U',');
         points += c == U'.' ? 1 : 0;
@@ -111,6 +124,43 @@ struct DottedRun {
         return digits_and_marks && (commas == 0 || points + dashes == 0) && state.digit_seen && !state.all_digits &&
                length > ru_longest_unread_dotted_run;
     }
+    // Whether a long span of digits, letters and ". - /" with a digit after a
+    // letter is read as a code without walking it.
+    bool long_code(std::size_t length) const
+    {
+        return code_chars && digit_after_letter && length > ru_longest_unread_dotted_run;
+    }
+    std::size_t code_dotted_letter_pieces() const
+    {
+        return dotted_letter_pieces + (after_point && piece_letter ? 1 : 0);
+    }
+    // Whether the span (its text) is a word, a hyphen and two digits, the
+    // first not 0.
+    bool word_code(std::string_view text) const
+    {
+        return first_hyphen != std::string_view::npos && first_hyphen > 0 && letters_before_hyphen &&
+               text.size() == first_hyphen + 3 && is_ascii_digit(text[first_hyphen + 1]) &&
+               is_ascii_digit(text[first_hyphen + 2]) && text[first_hyphen + 1] != '0';
+    }
+    void add_to_code(char32_t c, std::size_t bytes)
+    {
+        const bool code_letter = ru_is_code_letter(c);
+        code_chars = code_chars && (is_ascii_digit(c) || code_letter || c == U'.' || c == U'-' || c == U'/');
+        if (first_hyphen == std::string_view::npos) {
+            if (c == U'-')
+                first_hyphen = bytes - 1;
+            else
+                letters_before_hyphen = letters_before_hyphen && code_letter;
+        }
+        if (c == U'.' || c == U'-' || c == U'/') {
+            dotted_letter_pieces = code_dotted_letter_pieces();
+            after_point = c == U'.';
+            piece_letter = false;
+        }
+        digit_after_letter = digit_after_letter || (letter && is_ascii_digit(c));
+        letter = letter || code_letter;
+        piece_letter = piece_letter || code_letter;
+    }
     // Whether the span (its text) is a list of short numbers apart by commas.
     bool list(std::string_view text) const
     {
@@ -119,15 +169,26 @@ struct DottedRun {
     static bool list_piece(std::string_view piece) { return piece == "0" || ru_short_number(piece); }
 };
 
-// Asks every class the pre-filter keeps for the span that ends at f; of a
-// long span of digits and ". - /" or ",", only the cardinal's code or list
-// reads.
+// Asks every class the pre-filter keeps for the span that ends at f, each
+// only where it can read the span; of a long span of digits and ". - /" or
+// ",", only the cardinal's code or list reads. A long code and a long web
+// address are read from the runs followed as the span grew.
 void ask_classes(const ScanState& state, const std::string& text, std::size_t f, const DottedRun& dotted,
-                 std::size_t length, std::vector<SpanCandidate>& out)
+                 const AddressRun& address, const WebAddressRun& web, std::size_t length,
+                 std::vector<SpanCandidate>& out)
 {
+    const bool long_web = web.led() && !address.at && length > ru_longest_unread_dotted_run;
     const bool long_dotted = dotted.long_read(state, length);
+    const bool past_measures = dotted.counted_in_numbers > ru_most_counted_in_measures();
     for (std::size_t i = 0; i < ru_class_count; ++i) {
         if (!state.viable[i])
+            continue;
+        if (i == class_electronic && !ru_electronic_may_read(text, address))
+            continue;
+        if ((i == class_measure || i == class_money) && past_measures)
+            continue;
+        if (i == class_cardinal && !dotted.code_chars && !dotted.digits_and_marks &&
+            dotted.counted_in_numbers > ru_most_counted_in_cardinals)
             continue;
         if ((i == class_measure || i == class_cardinal || i == class_money) && !state.digit_seen)
             continue;
@@ -136,7 +197,13 @@ void ask_classes(const ScanState& state, const std::string& text, std::size_t f,
         if (ru_class_confirm_bits[i] != 0 && (ru_class_confirm_bits[i] & state.seen) == 0 && !solid_mobile)
             continue;
         const std::size_t before = out.size();
-        if (i == class_cardinal && state.all_digits) {
+        if (i == class_electronic && long_web) {
+            ReadingSink sink = ReadingSink::collect(out);
+            web.readings(text, f, sink);
+        } else if (i == class_cardinal && dotted.long_code(length)) {
+            ReadingSink sink = ReadingSink::collect(out);
+            ru_long_letter_code_readings(text, f, dotted.code_dotted_letter_pieces(), dotted.word_code(text), sink);
+        } else if (i == class_cardinal && state.all_digits) {
             const ParsedNumber number = ru_read_number(text, false);
             if (number.ok())
                 out.push_back({std::string(), static_cast<std::uint32_t>(f), ru_all_digits_weight + number.weight, 0});
@@ -168,6 +235,8 @@ void propose_classes(std::span<const char32_t> chars, std::size_t pos, std::vect
     std::string& text = span->text;
     bool whitespace = false;
     DottedRun dotted;
+    AddressRun address;
+    WebAddressRun web;
     for (std::size_t f = pos + 1; f <= chars.size(); ++f) {
         const std::size_t l = f - pos;
         whitespace = whitespace || is_unicode_white_space(chars[f - 1]);
@@ -176,15 +245,17 @@ void propose_classes(std::span<const char32_t> chars, std::size_t pos, std::vect
         ru_scan_char(state, chars[f - 1], text, l);
         if (!state.any_viable())
             break;
+        address.add(chars[f - 1], text.size());
         append_utf8(text, chars[f - 1]);
         dotted.add(chars[f - 1], text);
+        web.add(chars[f - 1], text);
         // Spans end only at word ends. An abbreviation's full stop that
         // ends the text ("г.", "руб.", "млн.") ends its sentence too: the
         // stop is left to the sentence, after the span that ends before it.
         const bool key_stop_at_end =
             f == chars.size() && f - pos >= 2 && chars[f - 1] == U'.' && is_letter_any_script(chars[f - 2]);
         if ((f == chars.size() || !is_alnum_any_script(chars[f])) && !key_stop_at_end)
-            ask_classes(state, text, f, dotted, l, out);
+            ask_classes(state, text, f, dotted, address, web, l, out);
         if (l > 40) {
             for (std::size_t i : {class_time, class_fraction, class_date, class_telephone})
                 state.viable[i] = false;

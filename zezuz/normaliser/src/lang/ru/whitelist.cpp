@@ -9,6 +9,7 @@
 #include "lang/ru/chars.h"
 #include "lang/ru/tables.h"
 #include "lang/ru/units.h"
+#include "text_scratch.h"
 #include "tag/fields.h"
 #include "text/ascii_chars.h"
 #include "text/utf8.h"
@@ -151,8 +152,9 @@ void ru_propose_plain_words(std::span<const char32_t> chars, std::size_t pos, st
         return;
     // Past a run of marks longer than any reading holds, a plain word ends
     // only where a reading could start: the ends deep in the run cost n²
-    // spans.
-    MarkRun marks(default_span_matcher().members());
+    // spans. The run's end is kept for every start inside it.
+    auto ahead = text_scratch<MarkRunAhead>(pos);
+    MarkRun marks(default_span_matcher().members(), {}, &*ahead);
     bool readable = true;
     for (std::size_t a = pos + 1; a <= chars.size(); ++a) {
         if (is_span_white(chars[a - 1]))

@@ -244,6 +244,47 @@ TEST(RussianPrefilter, KeepsTheClassesThatMayStillRead)
     EXPECT_FALSE(scan("5 5").all_digits);
 }
 
+TEST(RussianPrefilter, KeepsTheDecimalAndTheOrdinalOnlyWhereOneOpens)
+{
+    const auto reads = [](ClassReader reader, std::string_view text) {
+        std::vector<SpanCandidate> read;
+        ReadingSink sink = ReadingSink::collect(read);
+        reader(text, text.size(), sink);
+        return !read.empty();
+    };
+    // A decimal opens with a digit or with "-" and a digit, an ordinal with
+    // a digit or with "'" and a digit: the scan keeps the class for every
+    // one the reader reads.
+    struct Case {
+        RuClass reader_class;
+        ClassReader reader;
+        std::vector<std::string_view> opens;
+        std::vector<std::string_view> never;
+    };
+    const std::array<Case, 2> cases{{
+        {class_decimal,
+         ru_decimal_readings,
+         {"-1,5", "-1.25", "1,5", "-0,5", "-12,5 млн", "1,5 млн"},
+         {"--1,5", "-,5", "-.5", "- 1,5", "-а1,5", "-~1,5"}},
+        {class_ordinal, ru_ordinal_readings, {"'90", "'90s", "'90's", "1990s", "5-й", "21-го"}, {"''90", "'s90", "'-90", "'а90"}},
+    }};
+    for (const Case& c : cases) {
+        for (std::string_view opens : c.opens) {
+            EXPECT_TRUE(reads(c.reader, opens)) << opens;
+            EXPECT_TRUE(scan(opens).viable[c.reader_class]) << opens;
+        }
+        // Led by two characters without a digit, no span is one: the scan
+        // drops the class at the second, so that a run of "-" or "'" keeps
+        // no class past it.
+        for (std::string_view never : c.never) {
+            EXPECT_FALSE(reads(c.reader, never)) << never;
+            EXPECT_FALSE(scan(never).viable[c.reader_class]) << never;
+        }
+    }
+    EXPECT_FALSE(scan("--").any_viable());
+    EXPECT_FALSE(scan("''").any_viable());
+}
+
 TEST(RussianRomanNumerals, ReadCanonicalNumeralsUpToAHundred)
 {
     EXPECT_EQ(ru_roman_value("XIV"), 14u);
@@ -289,6 +330,262 @@ TEST(RussianRomanNumerals, TheWriterReadsEverySpanTheProposerOffers)
         }
     }
     EXPECT_GT(offered, 8000u);
+}
+
+// What a class reader reads of a span, ending at its end.
+std::vector<SpanCandidate> readings_of(ClassReader reader, std::string_view text)
+{
+    std::vector<SpanCandidate> read;
+    ReadingSink sink = ReadingSink::collect(read);
+    reader(text, text.size(), sink);
+    return read;
+}
+
+// The address run of a span, followed character by character.
+AddressRun address_run(std::string_view text)
+{
+    AddressRun run;
+    std::string before;
+    for (char32_t c : to_code_points(text)) {
+        run.add(c, before.size());
+        append_utf8(before, c);
+    }
+    return run;
+}
+
+TEST(RussianClasses, RuleOutOnlySpansTheElectronicReaderDoesNotRead)
+{
+    // Its longest forms without "@", "/" or "?" are still asked about: a
+    // label and every bare domain's ending; with them, or led by a scheme
+    // or "www.", a span of any length.
+    std::vector<std::string> longest;
+    for (const TsvRow& row : ru_bare_domain_endings())
+        longest.push_back("a1-b." + row.front());
+    std::string user = "a";
+    while (user.size() < 300)
+        user += ".b";
+    for (const std::string& read : {user + "@mail.ru", "www." + user, "http://" + user, "https://" + user,
+                                    "a.ru/" + user, "a.ru?" + user})
+        longest.push_back(read);
+    for (const std::string& text : longest) {
+        EXPECT_FALSE(readings_of(ru_electronic_readings, text).empty()) << text;
+        EXPECT_TRUE(ru_electronic_may_read(text, address_run(text))) << text;
+    }
+    // Every span ruled out, of every length, is one the reader reads nothing
+    // of, and a long run of labels is ruled out past its ending.
+    std::size_t ruled_out = 0;
+    for (std::string_view piece : {"a.", "a.b.", "v1.2.", "a1.b1", "a.1", "1a.", "ab-c.", "a.рф.", "a.ru", ".com"}) {
+        std::string span;
+        while (span.size() < 120)
+            span += piece;
+        for (std::size_t length = 1; length <= span.size(); ++length) {
+            const std::string_view text = std::string_view(span).substr(0, length);
+            if (text.back() & 0x80 && (text.back() & 0x40) != 0)
+                continue; // the middle of a character
+            if (ru_electronic_may_read(text, address_run(text)))
+                continue;
+            ++ruled_out;
+            EXPECT_TRUE(readings_of(ru_electronic_readings, text).empty()) << text;
+        }
+    }
+    EXPECT_GT(ruled_out, 900u);
+}
+
+TEST(RussianClasses, ReadALongWebAddressAsTheRunFollowedAsItGrowsOffers)
+{
+    // Of every span led by a scheme, "www." or a bare domain's host and path
+    // without "@", the electronic
+    // reader reads what the run followed as it grows offers, at every end.
+    const auto same = [](const SpanCandidate& a, const SpanCandidate& b) {
+        return a.end == b.end && a.weight == b.weight && a.rank == b.rank;
+    };
+    std::size_t compared = 0;
+    for (std::string_view lead : {"www.", "http://", "https://", "http://www.", "https://www.", "https://ww", "a.ru/",
+                                  "ab-1.com?", "a.b.ru/", "mail.ru", "я.рф/", "a.ru/я", "-a.ru/", "http:/"}) {
+        for (std::string_view piece : {"www.", "a.", "mail.", "ru/", "ab-cd_", "яндекс.", "a1?b=2&", "x..", "com",
+                                       "A.", "a!", "1.", "#%~:"}) {
+            std::string span(lead);
+            while (span.size() < 120)
+                span += piece;
+            WebAddressRun run;
+            std::string text;
+            for (char32_t c : to_code_points(span)) {
+                append_utf8(text, c);
+                run.add(c, text);
+                if (!run.led())
+                    continue;
+                ++compared;
+                const std::vector<SpanCandidate> read = readings_of(ru_electronic_readings, text);
+                std::vector<SpanCandidate> offered;
+                ReadingSink sink = ReadingSink::collect(offered);
+                run.readings(text, text.size(), sink);
+                ASSERT_EQ(read.size(), offered.size()) << text;
+                for (std::size_t i = 0; i < read.size(); ++i)
+                    EXPECT_TRUE(same(read[i], offered[i])) << text;
+            }
+        }
+    }
+    EXPECT_GT(compared, 5000u);
+}
+
+TEST(RussianClasses, ReadTheirLongestCardinalsWithinTheirBound)
+{
+    // The cardinal reader is not asked about a span holding more counted
+    // characters than the bound and others than a code's or a list's: its
+    // longest readings of such spans must still be read, and fit.
+    const auto counted = [](std::string_view text) {
+        const CodePoints chars = to_code_points(text);
+        return static_cast<std::size_t>(std::count_if(chars.begin(), chars.end(), ru_is_counted_in_numbers));
+    };
+    for (std::string_view number : {"±-999.999.999.999", "±-999999999999 млн", "~ 999 999 999 999", "№ 999.999.999.999",
+                                    "-999999999999тыс.", "около 999 999 999 999 млн", "x^-123", "9999–9999", "999-х"}) {
+        EXPECT_FALSE(readings_of(ru_cardinal_readings, number).empty()) << number;
+        EXPECT_LE(counted(number), ru_most_counted_in_cardinals) << number;
+    }
+    EXPECT_EQ(counted("±-999.999.999.999"), ru_most_counted_in_cardinals);
+    // Every span of other characters holding more is one it reads nothing of.
+    const auto only = [](std::string_view text, std::string_view marks, bool letters) {
+        const CodePoints chars = to_code_points(text);
+        return std::all_of(chars.begin(), chars.end(), [&](char32_t c) {
+            return is_ascii_digit(c) || (c < 0x80 && marks.find(static_cast<char>(c)) != std::string_view::npos) ||
+                   (letters && ru_is_code_letter(c));
+        });
+    };
+    std::size_t ruled_out = 0;
+    for (std::string_view piece : {"~1", "№1", "1,a", "±1", "-~1", "1^2", "1,1.", "1–1", "~0", "0,а"}) {
+        std::string span;
+        while (span.size() < 100)
+            span += piece;
+        for (std::size_t length = 1; length <= span.size(); ++length) {
+            const std::string_view text = std::string_view(span).substr(0, length);
+            if ((text.back() & 0xC0) == 0xC0 || only(text, "-./", true) || only(text, "-./,", false) ||
+                counted(text) <= ru_most_counted_in_cardinals)
+                continue;
+            ++ruled_out;
+            EXPECT_TRUE(readings_of(ru_cardinal_readings, text).empty()) << text;
+        }
+    }
+    EXPECT_GT(ruled_out, 500u);
+}
+
+TEST(RussianClasses, ReadTheirLongestMeasuresAndMoneyWithinTheirBound)
+{
+    // The measure and money readers are not asked about a span holding more
+    // counted characters than the bound: each one's longest forms must still
+    // be read, and fit.
+    const auto counted = [](std::string_view text) {
+        const CodePoints chars = to_code_points(text);
+        return static_cast<std::size_t>(std::count_if(chars.begin(), chars.end(), ru_is_counted_in_numbers));
+    };
+    const std::string most = "999.999.999.999"; // the most digits but zeros a number is read with
+    for (const std::string& measure : std::vector<std::string>{"-" + most + " км/ч", "±" + most + " млн км/ч", "-999999999999,999999 тыс. кбит/с", most + "-тонный",
+         "около " + most + " км", "~ 999 999 999 999 km", "9999-9999 кбит/с", "грузовик-" + most,
+                                                               "-999999999999,999999 тыс. km/h/min"}) {
+        EXPECT_FALSE(readings_of(ru_measure_readings, measure).empty()) << measure;
+        EXPECT_LE(counted(measure), ru_most_counted_in_measures()) << measure;
+    }
+    for (const std::string& money : std::vector<std::string>{"-" + most + " USD/day", "±" + most + " млн USD/day", "~" + most + "US$/day", "-" + most + ",00 HKD/day",
+          most + " руб. " + most + " коп.", "RUB 999999999999,99", "-999999999999,99 USD/day", "US$ 9999-9999/day",
+                                                             "-" + most + " RUB " + most + "¢"}) {
+        EXPECT_FALSE(readings_of(ru_money_readings, money).empty()) << money;
+        EXPECT_LE(counted(money), ru_most_counted_in_measures()) << money;
+    }
+}
+
+TEST(RussianClasses, ReadALongLetterCodeAsTheRunFollowedAsItGrowsOffers)
+{
+    // The cardinal reader asked about a long span of digits, letters and
+    // ". - /" with a digit after a letter reads what the run followed
+    // without walking the span offers.
+    const auto dotted_letter_pieces = [](std::string_view text) {
+        std::size_t pieces = 0;
+        bool after_point = false;
+        for (std::size_t at = 0; at <= text.size();) {
+            const std::size_t next = std::min(text.find_first_of("-./", at), text.size());
+            const std::string_view piece = text.substr(at, next - at);
+            pieces += after_point && piece.find_first_not_of("0123456789") != std::string_view::npos ? 1 : 0;
+            after_point = next < text.size() && text[next] == '.';
+            at = next + 1;
+        }
+        return pieces;
+    };
+    const auto word_code = [](std::string_view text) {
+        const std::size_t hyphen = text.find('-');
+        if (hyphen == std::string_view::npos || hyphen == 0 || text.size() != hyphen + 3 || text[hyphen + 1] == '0')
+            return false;
+        const CodePoints word = to_code_points(text.substr(0, hyphen));
+        return std::all_of(word.begin(), word.end(), ru_is_code_letter) &&
+               text.substr(hyphen + 1).find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    const auto same = [](const SpanCandidate& a, const SpanCandidate& b) {
+        return a.end == b.end && a.weight == b.weight && a.rank == b.rank;
+    };
+    std::vector<std::string> spans;
+    for (std::string_view piece : {"v1.2.", "a1.b1", "a1.b1.", "1a.", "1.a", "a.1", "в1-2/", "1.аб", "a/1", "-a1",
+                                   "x.y1", "1.a.", "ab", "я"}) {
+        std::string span;
+        while (span.size() <= ru_longest_unread_dotted_run + 40)
+            span += piece;
+        spans.push_back(span + "-12");
+        spans.push_back(span + "-01");
+        spans.push_back(span + "1");
+    }
+    std::size_t compared = 0;
+    for (const std::string& span : spans) {
+        for (std::size_t length = ru_longest_unread_dotted_run + 1; length <= span.size(); ++length) {
+            const std::string_view text = std::string_view(span).substr(0, length);
+            const CodePoints chars = to_code_points(text);
+            if ((text.back() & 0xC0) == 0xC0)
+                continue; // the middle of a character
+            bool letter = false;
+            bool digit_after_letter = false;
+            for (char32_t c : chars) {
+                digit_after_letter = digit_after_letter || (letter && is_ascii_digit(c));
+                letter = letter || ru_is_code_letter(c);
+            }
+            if (!digit_after_letter)
+                continue;
+            ++compared;
+            const std::vector<SpanCandidate> read = readings_of(ru_cardinal_readings, text);
+            std::vector<SpanCandidate> offered;
+            ReadingSink sink = ReadingSink::collect(offered);
+            ru_long_letter_code_readings(text, length, dotted_letter_pieces(text), word_code(text), sink);
+            ASSERT_EQ(read.size(), offered.size()) << text;
+            for (std::size_t i = 0; i < read.size(); ++i)
+                EXPECT_TRUE(same(read[i], offered[i])) << text;
+        }
+    }
+    EXPECT_GT(compared, 1000u);
+    // The tagger follows the run as it grows: every code it proposes from
+    // the start of such a paragraph is the cardinal reader's of its span.
+    for (std::string_view piece : {"v1.2.", "1.a", "a.1", "в1-2/", "1.аб."}) {
+        std::string paragraph;
+        while (paragraph.size() < 400)
+            paragraph += piece;
+        const CodePoints chars = to_code_points(paragraph);
+        std::vector<SpanCandidate> proposed;
+        ru_tagger().propose(chars, 0, proposed);
+        constexpr std::int32_t cardinal_code = ru_class_base + static_cast<std::int32_t>(class_cardinal) * 1000 + 10;
+        std::size_t codes = 0;
+        for (const SpanCandidate& c : proposed) {
+            if (c.rank != cardinal_code || c.end <= ru_longest_unread_dotted_run)
+                continue;
+            ++codes;
+            const std::vector<SpanCandidate> read = readings_of(ru_cardinal_readings, to_utf8({chars.data(), c.end}));
+            ASSERT_EQ(read.size(), 1u) << c.end;
+            EXPECT_EQ(read[0].weight, c.weight) << piece << " " << c.end;
+        }
+        EXPECT_GT(codes, 50u) << piece;
+    }
+    // A word, a hyphen and two digits is read as such.
+    const std::string word = std::string(70, 'x') + "-12";
+    const std::vector<SpanCandidate> read = readings_of(ru_cardinal_readings, word);
+    std::vector<SpanCandidate> offered;
+    ReadingSink sink = ReadingSink::collect(offered);
+    ru_long_letter_code_readings(word, word.size(), 0, false, sink);
+    ASSERT_EQ(read.size(), 1u);
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_NE(read[0].weight, offered[0].weight);
 }
 
 TEST(RussianClasses, ReadALongDottedRunAsTheRunFollowedAsItGrowsOffers)
