@@ -7,6 +7,7 @@
 #include "lang/it/italian.h"
 #include "lang/it/number_words.h"
 #include "lang/it/tagger_group.h"
+#include "lang/it/taggers/taggers.h"
 #include "text/utf8.h"
 
 #include "support/proposals.h"
@@ -107,6 +108,58 @@ TEST(ItalianTaggerGroup, RanksFollowTheReadersAndCutsRankLast)
         }
     }
     EXPECT_GT(cut, 0u);
+}
+
+// The ends the word reader offers at each position of a text, asked
+// position after position from the first, or from the last back to the
+// first (after the first, where a walk empties what it keeps of a text).
+std::vector<std::vector<std::uint32_t>> word_ends(const CodePoints& chars, bool backwards)
+{
+    const ItWordTagger word;
+    std::vector<std::vector<std::uint32_t>> ends(chars.size());
+    testing::proposed_at(word, chars, 0);
+    for (std::size_t k = 0; k < chars.size(); ++k) {
+        const std::size_t pos = backwards ? chars.size() - 1 - k : k;
+        for (const SpanCandidate& candidate : testing::proposed_at(word, chars, pos))
+            ends[pos].push_back(candidate.end);
+    }
+    return ends;
+}
+
+// A word's bounds, and whether the word before it holds a number, are
+// found once for the starts inside it: a word offers itself and its cut
+// pieces from its first character, and from inside only after a word with
+// a digit or a currency key, whatever order the starts are asked in.
+TEST(ItalianWordReader, EveryStartInAWordOffersItsOwnPieces)
+{
+    const CodePoints chars = to_code_points("ab-c 5 kg/h-x $ a1 q");
+    const auto forwards = word_ends(chars, false);
+    EXPECT_EQ(word_ends(chars, true), forwards);
+    const std::vector<std::vector<std::uint32_t>> expected{
+        {2, 4}, {}, {}, {}, {}, {6}, {}, {11, 13}, {11, 13}, {11, 13}, {11, 13}, {13}, {13}, {}, {15}, {},
+        {17, 18}, {18}, {}, {20}};
+    EXPECT_EQ(forwards, expected);
+}
+
+// Inside a long word after a number, a piece is cut at a dash no further
+// than the longest piece from its start, and the rest of the word is
+// offered whole.
+TEST(ItalianWordReader, CutsPiecesOfALongWordNoLongerThanTheLongestPiece)
+{
+    std::string text = "5 x";
+    for (int k = 0; k < 200; ++k)
+        text += "-y";
+    const CodePoints chars = to_code_points(text);
+    const ItWordTagger word;
+    testing::proposed_at(word, chars, 0);
+    std::vector<std::uint32_t> ends;
+    for (const SpanCandidate& candidate : testing::proposed_at(word, chars, 11))
+        ends.push_back(candidate.end);
+    std::vector<std::uint32_t> expected;
+    for (std::uint32_t dash = 13; dash <= 11 + 256; dash += 2)
+        expected.push_back(dash);
+    expected.push_back(static_cast<std::uint32_t>(chars.size()));
+    EXPECT_EQ(ends, expected);
 }
 
 } // namespace
