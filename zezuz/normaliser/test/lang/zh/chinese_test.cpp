@@ -169,6 +169,56 @@ TEST(ChineseTagger, KeepsOneCandidatePerEndWithTheLowestWeightAndRank)
     }
 }
 
+// A fraction or percentage reads one sign at most: one dash before it is
+// its minus, and a second makes the first a dash of its own.
+TEST(ChineseTagger, ReadsAFractionAfterOneDashAtMost)
+{
+    const auto has_fraction = [](std::u32string_view text) {
+        const auto modes = modes_of(proposed(text, 0));
+        return std::find(modes.begin(), modes.end(), mode_fraction) != modes.end();
+    };
+    EXPECT_TRUE(has_fraction(U"3/4"));
+    EXPECT_TRUE(has_fraction(U"-3/4"));
+    EXPECT_TRUE(has_fraction(U"-5%"));
+    EXPECT_TRUE(has_fraction(U"-1.5%"));
+    EXPECT_FALSE(has_fraction(U"--3/4"));
+    EXPECT_FALSE(has_fraction(U"---5%"));
+}
+
+// The ends and texts proposed at every start of a text, asked in a walk
+// from the first start or each alone after the first.
+std::vector<std::vector<std::string>> offers(std::u32string_view text, bool walk)
+{
+    const CodePoints chars(text.begin(), text.end());
+    std::vector<std::vector<std::string>> all;
+    for (std::size_t pos = 0; pos < chars.size(); ++pos) {
+        std::vector<SpanCandidate> out;
+        if (!walk)
+            zh_tagger().propose(chars, 0, out);
+        out.clear();
+        zh_tagger().propose(chars, pos, out);
+        std::vector<std::string> here;
+        for (SpanCandidate& c : out) {
+            zh_tagger().render(chars, pos, c);
+            here.push_back(std::to_string(c.end) + " " + c.text);
+        }
+        std::sort(here.begin(), here.end());
+        all.push_back(here);
+    }
+    return all;
+}
+
+// The end of a run of dashes, or of digits and points before "%", is found
+// once for the starts inside it: each start offers what it offers alone.
+TEST(ChineseTagger, EveryStartInARunOfDashesOrDecimalsOffersItsOwnReadings)
+{
+    for (const std::u32string_view text : {U"----1.5%-2.5kg--3/4", U"1.2.3.4.5%1%1.1.1", U"---12.5万-1.5米"}) {
+        const auto walked = offers(text, true);
+        EXPECT_EQ(offers(text, false), walked) << to_utf8(std::u32string(text));
+        EXPECT_FALSE(walked.front().empty());
+    }
+}
+
 // Random texts of the characters readings are made of: every candidate
 // proposed at every position renders again as one token.
 TEST(ChineseTagger, RendersEveryCandidateItProposes)

@@ -2,6 +2,7 @@
 // Small scanning steps the Chinese readers share: digit runs, literal
 // matches and the magnitude words that may follow a number.
 
+#include "lang/common/word_start.h"
 #include "text/ascii_chars.h"
 
 #include <array>
@@ -19,6 +20,16 @@ inline std::size_t zh_digit_run_end(ZhText text, std::size_t pos)
     while (pos < text.size() && is_ascii_digit(text[pos]))
         ++pos;
     return pos;
+}
+
+struct ZhHyphenRunEnd : KeptRun {};
+
+// The first position at or after pos that holds no '-', or the text's end.
+// Kept, so that the starts inside one long run of dashes find its end at
+// once, where each walked to it.
+inline std::size_t zh_hyphen_run_end(ZhText text, std::size_t pos)
+{
+    return kept_run_end<ZhHyphenRunEnd>(text, pos, [&](std::size_t at) { return text[at] == U'-'; });
 }
 
 inline bool zh_at(ZhText text, std::size_t pos, char32_t c) { return pos < text.size() && text[pos] == c; }
