@@ -296,6 +296,8 @@ ZhTagger::ZhTagger() : punctuation_(build_punctuation()) {}
 void ZhTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
     auto cache = text_scratch<ZhRenderCache>(pos);
+    (void)text_scratch<ZhHyphenRunEnd>(pos);
+    (void)text_scratch<ZhPercentRunEnd>(pos);
     if (pos >= chars.size())
         throw std::out_of_range("position beyond the text");
     const char32_t c = chars[pos];

@@ -141,6 +141,24 @@ TEST(ItalianWordReader, EveryStartInAWordOffersItsOwnPieces)
     EXPECT_EQ(forwards, expected);
 }
 
+// What the word reader keeps of a text is emptied at the next text's first
+// position, even where that one is a space: a text of the same length in
+// the same place reads its own words.
+TEST(ItalianWordReader, KeepsNothingOfTheLastTextInTheSamePlace)
+{
+    CodePoints chars = to_code_points("5 abcdefg");
+    word_ends(chars, false);
+    const CodePoints next = to_code_points("  abc  xy");
+    std::copy(next.begin(), next.end(), chars.begin());
+    const std::vector<std::vector<std::uint32_t>> expected{{}, {}, {5}, {}, {}, {}, {}, {9}, {}};
+    std::vector<std::vector<std::uint32_t>> walked(chars.size());
+    const ItWordTagger word;
+    for (std::size_t pos = 0; pos < chars.size(); ++pos)
+        for (const SpanCandidate& candidate : testing::proposed_at(word, chars, pos))
+            walked[pos].push_back(candidate.end);
+    EXPECT_EQ(walked, expected);
+}
+
 // Inside a long word after a number, a piece is cut at a dash no further
 // than the longest piece from its start, and the rest of the word is
 // offered whole.

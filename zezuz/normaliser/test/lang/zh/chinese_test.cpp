@@ -187,9 +187,8 @@ TEST(ChineseTagger, ReadsAFractionAfterOneDashAtMost)
 
 // The ends and texts proposed at every start of a text, asked in a walk
 // from the first start or each alone after the first.
-std::vector<std::vector<std::string>> offers(std::u32string_view text, bool walk)
+std::vector<std::vector<std::string>> offers(const CodePoints& chars, bool walk)
 {
-    const CodePoints chars(text.begin(), text.end());
     std::vector<std::vector<std::string>> all;
     for (std::size_t pos = 0; pos < chars.size(); ++pos) {
         std::vector<SpanCandidate> out;
@@ -208,6 +207,11 @@ std::vector<std::vector<std::string>> offers(std::u32string_view text, bool walk
     return all;
 }
 
+std::vector<std::vector<std::string>> offers(std::u32string_view text, bool walk)
+{
+    return offers(CodePoints(text.begin(), text.end()), walk);
+}
+
 // The end of a run of dashes, or of digits and points before "%", is found
 // once for the starts inside it: each start offers what it offers alone.
 TEST(ChineseTagger, EveryStartInARunOfDashesOrDecimalsOffersItsOwnReadings)
@@ -217,6 +221,20 @@ TEST(ChineseTagger, EveryStartInARunOfDashesOrDecimalsOffersItsOwnReadings)
         EXPECT_EQ(offers(text, false), walked) << to_utf8(std::u32string(text));
         EXPECT_FALSE(walked.front().empty());
     }
+}
+
+// What the readers keep of a text is emptied at the next text's first
+// position: a text of the same length in the same place reads its own runs.
+TEST(ChineseTagger, KeepsNothingOfTheLastTextInTheSamePlace)
+{
+    CodePoints chars(8, U'-');
+    std::vector<SpanCandidate> out;
+    for (std::size_t pos = 0; pos < chars.size(); ++pos)
+        zh_tagger().propose(chars, pos, out);
+    const std::u32string_view next = U"人--1.5%-";
+    std::copy(next.begin(), next.end(), chars.begin());
+    const auto walked = offers(chars, true);
+    EXPECT_EQ(walked, offers(next, true));
 }
 
 // Random texts of the characters readings are made of: every candidate

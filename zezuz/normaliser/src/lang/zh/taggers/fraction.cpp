@@ -137,15 +137,11 @@ std::string write_reading(const Ordered& o, std::size_t signs, ZhText text)
     return out;
 }
 
-// The run of digits and points a percentage with decimals reads, found
-// once for every start inside it.
-struct PercentRunEnd : KeptRun {};
-
 // 12.5%: a chain of decimal pieces before the sign.
 void percent_with_decimals(ZhCandidateSink& sink, std::size_t p, std::size_t signs)
 {
     const ZhText text = sink.text();
-    const std::size_t scan = kept_run_end<PercentRunEnd>(
+    const std::size_t scan = kept_run_end<ZhPercentRunEnd>(
         text, p, [&](std::size_t at) { return is_ascii_digit(text[at]) || text[at] == U'.'; });
     if (!zh_at(text, scan, U'%'))
         return;

@@ -22,6 +22,8 @@ inline std::size_t zh_digit_run_end(ZhText text, std::size_t pos)
     return pos;
 }
 
+// The runs the readers keep for the text being read; the tagger empties
+// them at each text's first position.
 struct ZhHyphenRunEnd : KeptRun {};
 
 // The first position at or after pos that holds no '-', or the text's end.
@@ -31,6 +33,10 @@ inline std::size_t zh_hyphen_run_end(ZhText text, std::size_t pos)
 {
     return kept_run_end<ZhHyphenRunEnd>(text, pos, [&](std::size_t at) { return text[at] == U'-'; });
 }
+
+// The run of digits and points a percentage with decimals reads, found
+// once for every start inside it.
+struct ZhPercentRunEnd : KeptRun {};
 
 inline bool zh_at(ZhText text, std::size_t pos, char32_t c) { return pos < text.size() && text[pos] == c; }
 
