@@ -9,6 +9,8 @@
 #include "text/utf8.h"
 #include "wrapper/normalise.h"
 
+#include "support/proposals.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -181,29 +183,6 @@ TEST(KoreanMasks, AreWorkedOutAgainForAnotherText)
     EXPECT_EQ(ko_position_mask(second, 0), bits({0}));
 }
 
-// What every Korean tagger offers at each start of a text asked from the
-// first start on, each reading rendered: "tagger end weight text".
-std::vector<std::vector<std::string>> offers_in_walk(const CodePoints& chars)
-{
-    std::vector<std::vector<std::string>> all;
-    const auto taggers = ko_language().taggers();
-    for (std::size_t pos = 0; pos < chars.size(); ++pos) {
-        std::vector<std::string> here;
-        for (std::size_t t = 0; t < taggers.size(); ++t) {
-            std::vector<SpanCandidate> out;
-            taggers[t]->propose(chars, pos, out);
-            for (SpanCandidate& c : out) {
-                taggers[t]->render(chars, pos, c);
-                here.push_back(std::to_string(t) + " " + std::to_string(c.end) + " " + std::to_string(c.weight) + " " +
-                               c.text);
-            }
-        }
-        std::sort(here.begin(), here.end());
-        all.push_back(here);
-    }
-    return all;
-}
-
 // The runs of digits, of an amount's digits and commas and of a word after a
 // unit are kept for the text being read and emptied at the next text's first
 // position: a text of the same length in the same place reads its own.
@@ -212,10 +191,10 @@ TEST(KoreanTagger, KeepsNothingOfTheLastTextInTheSamePlace)
     const CodePoints next = to_code_points("가 12,3원 1%p를 5kg이다");
     CodePoints chars = to_code_points("11111%xxxxxxxxxxxx");
     ASSERT_EQ(chars.size(), next.size());
-    offers_in_walk(chars);
+    testing::rendered_offers_in_walk(ko_language(), chars);
     std::copy(next.begin(), next.end(), chars.begin());
-    const auto walked = offers_in_walk(chars);
-    EXPECT_EQ(walked, offers_in_walk(CodePoints(next)));
+    const auto walked = testing::rendered_offers_in_walk(ko_language(), chars);
+    EXPECT_EQ(walked, testing::rendered_offers_in_walk(ko_language(), next));
     EXPECT_FALSE(walked[9].empty());
 }
 
