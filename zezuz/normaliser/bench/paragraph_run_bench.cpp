@@ -22,7 +22,7 @@ struct ParagraphRun {
     std::string_view piece;
 };
 
-constexpr std::array<ParagraphRun, 40> paragraph_runs{{
+constexpr std::array<ParagraphRun, 52> paragraph_runs{{
     {"pl", "."},
     {"ro", "."},
     {"ta", "."},
@@ -63,6 +63,18 @@ constexpr std::array<ParagraphRun, 40> paragraph_runs{{
     {"ru", "1,1"},
     {"ro", "a.b"},
     {"ro", "a-b"},
+    {"it", "(1)"},
+    {"it", "v1.2."},
+    {"kn", "."},
+    {"kn", "-"},
+    {"ko", "1"},
+    {"ko", "1,1"},
+    {"ko", "1%"},
+    {"zh", "-"},
+    {"zh", "1.1"},
+    {"zh", "1%"},
+    {"vi", "-1"},
+    {"vi", "123"},
 }};
 
 // The piece repeated to length characters, without a space at the end.

@@ -442,7 +442,11 @@ KannadaSpanMatcher::KannadaSpanMatcher() : matcher_(kn_punctuation()) {}
 void KannadaSpanMatcher::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
     const std::size_t first = out.size();
-    scan_special_span(matcher_, chars, pos, {}, out);
+    // A span led by a read sign is kept only one character long, so the run
+    // after it is not offered: a run of signs costs one span a start, where
+    // each start offered every end of the run.
+    const bool led_by_sign = pos < chars.size() && is_read_sign(chars[pos]);
+    scan_special_span(matcher_, led_by_sign ? chars.first(pos + 1) : chars, pos, {}, out);
     std::uint32_t longest = static_cast<std::uint32_t>(pos);
     for (std::size_t i = first; i < out.size(); ++i)
         longest = std::max(longest, out[i].end);

@@ -431,6 +431,9 @@ TEST(KannadaSpanMatcher, KeepsLoneSignsAndMarkupButNotRunsWithReadSigns)
     EXPECT_EQ(ends("!%"), (std::set<std::uint32_t>{1}));
     EXPECT_EQ(ends("!!"), (std::set<std::uint32_t>{1, 2}));
     EXPECT_EQ(ends("<b>"), (std::set<std::uint32_t>{1, 3}));
+    EXPECT_EQ(ends("%%%!!"), (std::set<std::uint32_t>{1}));
+    EXPECT_EQ(ends("~!!"), (std::set<std::uint32_t>{1}));
+    EXPECT_EQ(ends("!!%!"), (std::set<std::uint32_t>{1, 2}));
 }
 
 // Where a span the matcher offered ends, it repeats its offers only if no
