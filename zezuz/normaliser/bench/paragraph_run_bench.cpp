@@ -22,7 +22,7 @@ struct ParagraphRun {
     std::string_view piece;
 };
 
-constexpr std::array<ParagraphRun, 52> paragraph_runs{{
+constexpr std::array<ParagraphRun, 54> paragraph_runs{{
     {"pl", "."},
     {"ro", "."},
     {"ta", "."},
@@ -75,6 +75,8 @@ constexpr std::array<ParagraphRun, 52> paragraph_runs{{
     {"zh", "1%"},
     {"vi", "-1"},
     {"vi", "123"},
+    {"it", "."},
+    {"kn", "%"},
 }};
 
 // The piece repeated to length characters, without a space at the end.

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace tavro::normaliser::it {
 namespace {
 
@@ -112,12 +114,12 @@ TEST(ItalianTaggerGroup, RanksFollowTheReadersAndCutsRankLast)
 
 // The ends the word reader offers at each position of a text, asked
 // position after position from the first, or from the last back to the
-// first (after the first, where a walk empties what it keeps of a text).
+// first (once what it keeps is emptied, as at a new text).
 std::vector<std::vector<std::uint32_t>> word_ends(const CodePoints& chars, bool backwards)
 {
     const ItWordTagger word;
     std::vector<std::vector<std::uint32_t>> ends(chars.size());
-    testing::proposed_at(word, chars, 0);
+    it_word_begin_text();
     for (std::size_t k = 0; k < chars.size(); ++k) {
         const std::size_t pos = backwards ? chars.size() - 1 - k : k;
         for (const SpanCandidate& candidate : testing::proposed_at(word, chars, pos))
@@ -141,22 +143,34 @@ TEST(ItalianWordReader, EveryStartInAWordOffersItsOwnPieces)
     EXPECT_EQ(forwards, expected);
 }
 
-// What the word reader keeps of a text is emptied at the next text's first
-// position, even where that one is a space: a text of the same length in
-// the same place reads its own words.
-TEST(ItalianWordReader, KeepsNothingOfTheLastTextInTheSamePlace)
+// What the word reader, and the decimal reader's run of full stops, keep
+// of a text is emptied at the next text's first position, even where that
+// one is a space: a text of the same length in the same place reads its own.
+TEST(ItalianTaggerGroup, KeepsNothingOfTheLastTextInTheSamePlace)
 {
-    CodePoints chars = to_code_points("5 abcdefg");
-    word_ends(chars, false);
-    const CodePoints next = to_code_points("  abc  xy");
-    std::copy(next.begin(), next.end(), chars.begin());
-    const std::vector<std::vector<std::uint32_t>> expected{{}, {}, {5}, {}, {}, {}, {}, {9}, {}};
-    std::vector<std::vector<std::uint32_t>> walked(chars.size());
-    const ItWordTagger word;
-    for (std::size_t pos = 0; pos < chars.size(); ++pos)
-        for (const SpanCandidate& candidate : testing::proposed_at(word, chars, pos))
-            walked[pos].push_back(candidate.end);
-    EXPECT_EQ(walked, expected);
+    const auto walk = [](const CodePoints& chars) {
+        std::vector<std::vector<std::string>> offers;
+        for (std::size_t pos = 0; pos < chars.size(); ++pos) {
+            std::vector<std::string> here;
+            for (const SpanCandidate& c : testing::proposed_at(it_tagger_group(), chars, pos))
+                here.push_back(std::to_string(c.end) + " " + std::to_string(c.weight) + " " + std::to_string(c.rank));
+            offers.push_back(here);
+        }
+        return offers;
+    };
+    // The last text, the text and a start that offers a reading.
+    const std::vector<std::tuple<std::string_view, std::string_view, std::size_t>> cases{
+        {"5 abcdefg", "  abc  xy", 2}, {"x...............", "ab ....5 milioni", 3}};
+    for (const auto& [last, text, start] : cases) {
+        const CodePoints next = to_code_points(text);
+        CodePoints chars = to_code_points(last);
+        ASSERT_EQ(chars.size(), next.size());
+        walk(chars);
+        std::copy(next.begin(), next.end(), chars.begin());
+        const auto walked = walk(chars);
+        EXPECT_EQ(walked, walk(next)) << text;
+        EXPECT_FALSE(walked[start].empty()) << text;
+    }
 }
 
 // Inside a long word after a number, a piece is cut at a dash no further
@@ -169,7 +183,7 @@ TEST(ItalianWordReader, CutsPiecesOfALongWordNoLongerThanTheLongestPiece)
         text += "-y";
     const CodePoints chars = to_code_points(text);
     const ItWordTagger word;
-    testing::proposed_at(word, chars, 0);
+    it_word_begin_text();
     std::vector<std::uint32_t> ends;
     for (const SpanCandidate& candidate : testing::proposed_at(word, chars, 11))
         ends.push_back(candidate.end);

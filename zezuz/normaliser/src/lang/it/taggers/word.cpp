@@ -54,9 +54,10 @@ ItWordAround word_around(std::span<const char32_t> chars, std::size_t pos)
 
 } // namespace
 
+void it_word_begin_text() { text_scratch<ItWordAround>(0); }
+
 void ItWordTagger::read(std::span<const char32_t> chars, std::size_t pos, ReadingSink& sink) const
 {
-    (void)text_scratch<ItWordAround>(pos);
     if (is_span_white(chars[pos]))
         return;
     const ItWordAround word = word_around(chars, pos);
