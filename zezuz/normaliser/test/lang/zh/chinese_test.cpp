@@ -6,6 +6,7 @@
 #include "lang/zh/numbers.h"
 #include "lang/zh/tables.h"
 #include "lang/zh/taggers/search.h"
+#include "lang/zh/taggers/sink.h"
 #include "text/table_index.h"
 #include "text/utf8.h"
 
@@ -235,6 +236,30 @@ TEST(ChineseTagger, KeepsNothingOfTheLastTextInTheSamePlace)
     std::copy(next.begin(), next.end(), chars.begin());
     const auto walked = offers(chars, true);
     EXPECT_EQ(walked, offers(next, true));
+}
+
+// A render finds the first record of its start, end, weight and rank,
+// whether the records came in the order of their starts, as in a walk, or
+// not.
+TEST(ChineseRenderCache, FindsTheFirstRecordOfAStartInEitherOrder)
+{
+    for (const bool walk_order : {true, false}) {
+        ZhRenderCache cache;
+        // Start, end and weight; the rank is the place in the list.
+        using Added = std::vector<std::array<std::uint32_t, 3>>;
+        const Added added = walk_order ? Added{{0, 3, 5}, {2, 4, 5}, {2, 4, 5}, {2, 4, 5}, {7, 9, 1}}
+                                       : Added{{7, 9, 1}, {2, 4, 5}, {0, 3, 5}, {2, 4, 5}};
+        for (std::size_t i = 0; i < added.size(); ++i)
+            cache.add({added[i][0], added[i][1], added[i][2], static_cast<std::int32_t>(i), ZhRenderRecord{}});
+        EXPECT_EQ(cache.by_start, walk_order);
+        for (std::size_t i = 0; i < added.size(); ++i) {
+            const ZhRenderCacheEntry* found = cache.find(added[i][0], added[i][1], added[i][2], static_cast<std::int32_t>(i));
+            ASSERT_NE(found, nullptr) << i;
+            EXPECT_EQ(found, &cache.entries[i]);
+        }
+        EXPECT_EQ(cache.find(2, 5, 5, 1), nullptr);
+        EXPECT_EQ(cache.find(3, 4, 5, 1), nullptr);
+    }
 }
 
 // Random texts of the characters readings are made of: every candidate
