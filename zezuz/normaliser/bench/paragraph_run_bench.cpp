@@ -103,6 +103,20 @@ constexpr ParagraphRun paragraph_runs[] = {
     {"ro", "x@1."},
     {"ro", "www."},
     {"ro", "½."},
+    {"it", "(1)"},
+    {"it", "v1.2."},
+    {"kn", "."},
+    {"kn", "-"},
+    {"ko", "1"},
+    {"ko", "1,1"},
+    {"ko", "1%"},
+    {"zh", "-"},
+    {"zh", "1.1"},
+    {"zh", "1%"},
+    {"vi", "-1"},
+    {"vi", "123"},
+    {"it", "."},
+    {"kn", "%"},
 };
 
 // The piece repeated to length characters, without a space at the end.

@@ -7,7 +7,9 @@
 #include "text/utf8.h"
 
 #include <cstddef>
+#include <algorithm>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -37,6 +39,31 @@ inline std::vector<SpanCandidate> proposed_in_walk(const Tagger& tagger, std::sp
         tagger.propose(chars, p, out);
     }
     return out;
+}
+
+// What every tagger of a language offers at each start of a text, asked
+// from the first start on, each reading rendered: "tagger end weight text",
+// sorted at each start.
+inline std::vector<std::vector<std::string>> rendered_offers_in_walk(const Language& language,
+                                                                     std::span<const char32_t> chars)
+{
+    std::vector<std::vector<std::string>> all;
+    const auto taggers = language.taggers();
+    for (std::size_t pos = 0; pos < chars.size(); ++pos) {
+        std::vector<std::string> here;
+        for (std::size_t t = 0; t < taggers.size(); ++t) {
+            std::vector<SpanCandidate> out;
+            taggers[t]->propose(chars, pos, out);
+            for (SpanCandidate& c : out) {
+                taggers[t]->render(chars, pos, c);
+                here.push_back(std::to_string(t) + " " + std::to_string(c.end) + " " + std::to_string(c.weight) + " " +
+                               c.text);
+            }
+        }
+        std::sort(here.begin(), here.end());
+        all.push_back(here);
+    }
+    return all;
 }
 
 } // namespace tavro::normaliser::testing

@@ -1,5 +1,7 @@
 #include "lang/common/number_units.h"
 
+#include "lang/common/reading_sink.h"
+#include "lang/common/word_start.h"
 #include "tag/fields.h"
 #include "text/utf8.h"
 
@@ -99,15 +101,67 @@ bool below_two(std::span<const char32_t> chars, std::size_t pos)
     return integer_end - first == 1 && (chars[first] == U'0' || chars[first] == U'1');
 }
 
+struct UnitWordRestEnd : KeptRun {};
+
+// The end of the rest of a word written onto a unit that ends at end: the
+// next space, or the text's end. Kept, so that the units after each number
+// of one long word find it at once, where each walked to it.
+std::size_t word_rest_end(std::span<const char32_t> chars, std::size_t end)
+{
+    return kept_run_end<UnitWordRestEnd>(chars, end,
+                                         [&](std::size_t at) { return !unit_gap(chars[at]) && chars[at] != U' '; });
+}
+
+std::string with_word_rest(const std::string& words, std::span<const char32_t> chars, std::size_t end,
+                           std::size_t rest_end)
+{
+    std::string with_rest = words;
+    for (std::size_t at = end; at < rest_end; ++at)
+        append_utf8(with_rest, chars[at]);
+    return with_rest;
+}
+
+// Each reading of a unit at pos, to the unit's own end.
+void unit_readings(const NumberUnits& units, std::span<const char32_t> chars, std::size_t pos,
+                   const std::function<void(std::size_t end, const std::string& words, std::int64_t weight)>& push);
+
 } // namespace
 
 void NumberUnitTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
+    (void)text_scratch<UnitWordRestEnd>(pos);
     if (!may_start_unit_reading(chars, pos))
         return;
-    number_unit_readings(units_, chars, pos, [&](std::size_t end, const std::string& words, std::int64_t weight) {
-        if (std::optional<std::string> text = name_field(words))
-            out.push_back({std::move(*text), static_cast<std::uint32_t>(end), weight, 0});
+    if (!units_.keeps_word_rest) {
+        number_unit_readings(units_, chars, pos, [&](std::size_t end, const std::string& words, std::int64_t weight) {
+            if (std::optional<std::string> text = name_field(words))
+                out.push_back({std::move(*text), static_cast<std::uint32_t>(end), weight, 0});
+        });
+        return;
+    }
+    ReadingSink sink = ReadingSink::collect(out);
+    read_with_word_rest(chars, pos, sink);
+}
+
+void NumberUnitTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const
+{
+    if (candidate.text.empty())
+        render_by_rerun(candidate, [&](ReadingSink& sink) { read_with_word_rest(chars, start, sink); });
+}
+
+// The text of a reading with the rest of its word is as long as the word:
+// built only for the reading chosen, where each unit of a long word built
+// it. The rest holds no space, so the words alone tell whether it can be
+// quoted.
+void NumberUnitTagger::read_with_word_rest(std::span<const char32_t> chars, std::size_t pos, ReadingSink& sink) const
+{
+    if (!may_start_unit_reading(chars, pos))
+        return;
+    unit_readings(units_, chars, pos, [&](std::size_t end, const std::string& words, std::int64_t weight) {
+        if (!quotable(words))
+            return;
+        const std::size_t rest_end = word_rest_end(chars, end);
+        sink.emit(rest_end, weight, [&] { return name_field(with_word_rest(words, chars, end, rest_end)).value(); });
     });
 }
 
@@ -125,17 +179,21 @@ void number_unit_readings(const NumberUnits& units, std::span<const char32_t> ch
 {
     if (!may_start_unit_reading(chars, pos))
         return;
-    const auto push = [&](std::size_t end, const std::string& words, std::int64_t weight) {
+    unit_readings(units, chars, pos, [&](std::size_t end, const std::string& words, std::int64_t weight) {
         if (!units.keeps_word_rest) {
             each(end, words, weight);
             return;
         }
-        std::string with_rest = words;
-        std::size_t rest = end;
-        while (rest < chars.size() && !unit_gap(chars[rest]) && chars[rest] != U' ')
-            append_utf8(with_rest, chars[rest++]);
-        each(rest, with_rest, weight);
-    };
+        const std::size_t rest_end = word_rest_end(chars, end);
+        each(rest_end, with_word_rest(words, chars, end, rest_end), weight);
+    });
+}
+
+namespace {
+
+void unit_readings(const NumberUnits& units, std::span<const char32_t> chars, std::size_t pos,
+                   const std::function<void(std::size_t end, const std::string& words, std::int64_t weight)>& push)
+{
     // A unit after its number. No symbol starts with a digit or a space, and
     // most characters after a digit are more of its number's.
     const bool after_number = unit_digit(chars[pos - 1]) || (pos >= 2 && unit_gap(chars[pos - 1]) && unit_digit(chars[pos - 2]));
@@ -172,5 +230,7 @@ void number_unit_readings(const NumberUnits& units, std::span<const char32_t> ch
         }
     }
 }
+
+} // namespace
 
 } // namespace tavro::normaliser

@@ -15,6 +15,8 @@
 
 namespace tavro::normaliser {
 
+class ReadingSink;
+
 struct NumberUnit {
     std::string_view symbol; // never starts with a digit or a space
     std::string_view singular; // after a number below two
@@ -51,8 +53,11 @@ public:
     explicit NumberUnitTagger(const NumberUnits& units) : units_(units) {}
 
     void propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const override;
+    void render(std::span<const char32_t> chars, std::size_t start, SpanCandidate& candidate) const override;
 
 private:
+    void read_with_word_rest(std::span<const char32_t> chars, std::size_t pos, ReadingSink& sink) const;
+
     NumberUnits units_;
 };
 

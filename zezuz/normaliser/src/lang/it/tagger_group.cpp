@@ -3,6 +3,7 @@
 #include "lang/common/span_white.h"
 #include "lang/it/currency.h"
 #include "lang/it/taggers/decimal_readings.h"
+#include "lang/it/taggers/taggers.h"
 #include "per_thread.h"
 #include "text/ascii_chars.h"
 
@@ -110,6 +111,7 @@ void ItTaggerGroup::propose(std::span<const char32_t> chars, std::size_t pos, st
         it_refill_currency_starts(chars);
         it_refill_number_runs(chars);
         it_reset_decimal_cache(chars.size());
+        it_word_begin_text();
     }
     if (pos >= chars.size() || is_span_white(chars[pos]))
         return;

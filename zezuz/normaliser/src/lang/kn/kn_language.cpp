@@ -442,7 +442,11 @@ KannadaSpanMatcher::KannadaSpanMatcher() : matcher_(kn_punctuation()) {}
 void KannadaSpanMatcher::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
     const std::size_t first = out.size();
-    scan_special_span(matcher_, chars, pos, {}, out);
+    // A span led by a read sign is kept only one character long, so the run
+    // after it is not offered: a run of signs costs one span a start, where
+    // each start offered every end of the run.
+    const bool led_by_sign = pos < chars.size() && is_read_sign(chars[pos]);
+    scan_special_span(matcher_, led_by_sign ? chars.first(pos + 1) : chars, pos, {}, out);
     std::uint32_t longest = static_cast<std::uint32_t>(pos);
     for (std::size_t i = first; i < out.size(); ++i)
         longest = std::max(longest, out[i].end);
@@ -466,12 +470,16 @@ void KannadaSpanMatcher::render(std::span<const char32_t> chars, std::size_t sta
 }
 
 // The matcher's own test, and no filtered sign from the run's start on: a
-// span the start could not offer may be offered here.
+// span the start could not offer may be offered here. The span from start
+// to pos was offered, so it holds no sign unless it is one character or
+// markup's length: past those only the sign at pos is left to look at,
+// where each end looked back to the run's start.
 bool KannadaSpanMatcher::repeats_offers(std::span<const char32_t> chars, std::size_t start, std::size_t pos) const
 {
     if (!matcher_.repeats_offers(chars, start, pos))
         return false;
-    for (std::size_t k = pos + 1; k-- > start;)
+    const bool sign_free_offer = pos - start > 1 && !(chars[start] == '<' && chars[pos - 1] == '>');
+    for (std::size_t k = pos + 1; k-- > (sign_free_offer ? pos : start);)
         if (is_read_sign(chars[k]))
             return false;
     return true;

@@ -412,6 +412,8 @@ KoWordRun ko_word_run_at(Chars text, std::size_t position)
 
 void KoreanTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
+    (void)text_scratch<KoDigitRunEnd>(pos);
+    (void)text_scratch<KoAmountRunEnd>(pos);
     const std::size_t first = out.size();
     const std::uint16_t mask = ko_position_mask(chars, pos);
     auto keep = [&](std::size_t end, std::int64_t weight, std::int32_t cost, const KoBuild&) {

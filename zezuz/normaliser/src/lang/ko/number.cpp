@@ -73,9 +73,7 @@ void ko_sino_reading_length(std::string_view digits, std::size_t& count) { read(
 
 std::size_t ko_digit_run_end(Chars text, std::size_t pos)
 {
-    while (pos < text.size() && is_ascii_digit(text[pos]))
-        ++pos;
-    return pos;
+    return kept_run_end<KoDigitRunEnd>(text, pos, [&](std::size_t at) { return is_ascii_digit(text[at]); });
 }
 
 void ko_read_cardinal_digits(Chars text, std::size_t start, std::size_t end, std::string& out)

@@ -112,6 +112,8 @@ void begin_text()
 {
     vi_range_begin_text();
     vi_word_begin_text();
+    vi_electronic_begin_text();
+    vi_money_begin_text();
 }
 
 TaggerGroup build_composite() { return TaggerGroup(members(), TaggerGroupRules{.on_new_text = begin_text}); }

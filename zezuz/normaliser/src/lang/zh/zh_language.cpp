@@ -296,6 +296,8 @@ ZhTagger::ZhTagger() : punctuation_(build_punctuation()) {}
 void ZhTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
     auto cache = text_scratch<ZhRenderCache>(pos);
+    (void)text_scratch<ZhHyphenRunEnd>(pos);
+    (void)text_scratch<ZhPercentRunEnd>(pos);
     if (pos >= chars.size())
         throw std::out_of_range("position beyond the text");
     const char32_t c = chars[pos];
@@ -327,13 +329,9 @@ void ZhTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCa
     } else {
         if (mode == mode_date || mode == mode_time) {
             auto cache = PerThreadSlot<Exclusive<ZhRenderCache>>::get().borrow();
-            for (const ZhRenderCacheEntry& e : cache->entries) {
-                if (e.start == start && e.end == candidate.end && e.weight == candidate.weight &&
-                    e.rank == candidate.rank) {
-                    zh_write_date_time_token(e.record, chars, text);
-                    break;
-                }
-            }
+            if (const ZhRenderCacheEntry* e = cache->find(static_cast<std::uint32_t>(start), candidate.end,
+                                                          candidate.weight, candidate.rank))
+                zh_write_date_time_token(e->record, chars, text);
         }
         if (text.empty())
             render_by_rerun(candidate.end, candidate.weight, candidate.rank, [&](ReadingSink& reading) {

@@ -7,11 +7,14 @@
 #include "lang/it/italian.h"
 #include "lang/it/number_words.h"
 #include "lang/it/tagger_group.h"
+#include "lang/it/taggers/taggers.h"
 #include "text/utf8.h"
 
 #include "support/proposals.h"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 namespace tavro::normaliser::it {
 namespace {
@@ -107,6 +110,88 @@ TEST(ItalianTaggerGroup, RanksFollowTheReadersAndCutsRankLast)
         }
     }
     EXPECT_GT(cut, 0u);
+}
+
+// The ends the word reader offers at each position of a text, asked
+// position after position from the first, or from the last back to the
+// first (once what it keeps is emptied, as at a new text).
+std::vector<std::vector<std::uint32_t>> word_ends(const CodePoints& chars, bool backwards)
+{
+    const ItWordTagger word;
+    std::vector<std::vector<std::uint32_t>> ends(chars.size());
+    it_word_begin_text();
+    for (std::size_t k = 0; k < chars.size(); ++k) {
+        const std::size_t pos = backwards ? chars.size() - 1 - k : k;
+        for (const SpanCandidate& candidate : testing::proposed_at(word, chars, pos))
+            ends[pos].push_back(candidate.end);
+    }
+    return ends;
+}
+
+// A word's bounds, and whether the word before it holds a number, are
+// found once for the starts inside it: a word offers itself and its cut
+// pieces from its first character, and from inside only after a word with
+// a digit or a currency key, whatever order the starts are asked in.
+TEST(ItalianWordReader, EveryStartInAWordOffersItsOwnPieces)
+{
+    const CodePoints chars = to_code_points("ab-c 5 kg/h-x $ a1 q");
+    const auto forwards = word_ends(chars, false);
+    EXPECT_EQ(word_ends(chars, true), forwards);
+    const std::vector<std::vector<std::uint32_t>> expected{
+        {2, 4}, {}, {}, {}, {}, {6}, {}, {11, 13}, {11, 13}, {11, 13}, {11, 13}, {13}, {13}, {}, {15}, {},
+        {17, 18}, {18}, {}, {20}};
+    EXPECT_EQ(forwards, expected);
+}
+
+// What the word reader, and the decimal reader's run of full stops, keep
+// of a text is emptied at the next text's first position, even where that
+// one is a space: a text of the same length in the same place reads its own.
+TEST(ItalianTaggerGroup, KeepsNothingOfTheLastTextInTheSamePlace)
+{
+    const auto walk = [](const CodePoints& chars) {
+        std::vector<std::vector<std::string>> offers;
+        for (std::size_t pos = 0; pos < chars.size(); ++pos) {
+            std::vector<std::string> here;
+            for (const SpanCandidate& c : testing::proposed_at(it_tagger_group(), chars, pos))
+                here.push_back(std::to_string(c.end) + " " + std::to_string(c.weight) + " " + std::to_string(c.rank));
+            offers.push_back(here);
+        }
+        return offers;
+    };
+    // The last text, the text and a start that offers a reading.
+    const std::vector<std::tuple<std::string_view, std::string_view, std::size_t>> cases{
+        {"5 abcdefg", "  abc  xy", 2}, {"x...............", "ab ....5 milioni", 3}};
+    for (const auto& [last, text, start] : cases) {
+        const CodePoints next = to_code_points(text);
+        CodePoints chars = to_code_points(last);
+        ASSERT_EQ(chars.size(), next.size());
+        walk(chars);
+        std::copy(next.begin(), next.end(), chars.begin());
+        const auto walked = walk(chars);
+        EXPECT_EQ(walked, walk(next)) << text;
+        EXPECT_FALSE(walked[start].empty()) << text;
+    }
+}
+
+// Inside a long word after a number, a piece is cut at a dash no further
+// than the longest piece from its start, and the rest of the word is
+// offered whole.
+TEST(ItalianWordReader, CutsPiecesOfALongWordNoLongerThanTheLongestPiece)
+{
+    std::string text = "5 x";
+    for (int k = 0; k < 200; ++k)
+        text += "-y";
+    const CodePoints chars = to_code_points(text);
+    const ItWordTagger word;
+    it_word_begin_text();
+    std::vector<std::uint32_t> ends;
+    for (const SpanCandidate& candidate : testing::proposed_at(word, chars, 11))
+        ends.push_back(candidate.end);
+    std::vector<std::uint32_t> expected;
+    for (std::uint32_t dash = 13; dash <= 11 + 256; dash += 2)
+        expected.push_back(dash);
+    expected.push_back(static_cast<std::uint32_t>(chars.size()));
+    EXPECT_EQ(ends, expected);
 }
 
 } // namespace

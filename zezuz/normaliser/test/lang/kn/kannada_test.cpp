@@ -431,6 +431,34 @@ TEST(KannadaSpanMatcher, KeepsLoneSignsAndMarkupButNotRunsWithReadSigns)
     EXPECT_EQ(ends("!%"), (std::set<std::uint32_t>{1}));
     EXPECT_EQ(ends("!!"), (std::set<std::uint32_t>{1, 2}));
     EXPECT_EQ(ends("<b>"), (std::set<std::uint32_t>{1, 3}));
+    EXPECT_EQ(ends("%%%!!"), (std::set<std::uint32_t>{1}));
+    EXPECT_EQ(ends("~!!"), (std::set<std::uint32_t>{1}));
+    EXPECT_EQ(ends("!!%!"), (std::set<std::uint32_t>{1, 2}));
+}
+
+// Where a span the matcher offered ends, it repeats its offers only if no
+// sign it leaves to the tagger lies from the span's start to the end, the
+// end included: looking only at the end past a span of two marks or more
+// that is not markup's length misses none of them.
+TEST(KannadaSpanMatcher, RepeatsOffersOnlyWhereNoReadSignLiesFromTheStart)
+{
+    const auto& matcher = static_cast<const KannadaSpanMatcher&>(*kn_language().span_matcher());
+    const std::u32string read_signs = U"%\u2030~&\u00A7\u00B6";
+    const CodePoints chars = to_code_points("..%..<%>!!<b>%.-~.&<<>>\u00A7.\u00B6-\u2030.x<.%.>..<<%>><%%>(<%>)<>%>");
+    std::size_t repeated = 0;
+    for (std::size_t start = 0; start < chars.size(); ++start) {
+        std::vector<SpanCandidate> out;
+        matcher.propose(chars, start, out);
+        for (const SpanCandidate& c : out) {
+            bool sign = false;
+            for (std::size_t k = start; k <= c.end && k < chars.size(); ++k)
+                sign = sign || read_signs.find(chars[k]) != std::u32string::npos;
+            const bool expected = matcher.matcher().repeats_offers(chars, start, c.end) && !sign;
+            EXPECT_EQ(matcher.repeats_offers(chars, start, c.end), expected) << start << ".." << c.end;
+            repeated += expected ? 1 : 0;
+        }
+    }
+    EXPECT_GT(repeated, 0u);
 }
 
 TEST(KannadaTagger, RenderOnAnotherThreadGivesTheSameText)

@@ -2,14 +2,18 @@
 // candidate list, the cost rules and the position masks. Whole spans, their
 // weights and ranks are in the golden tables (readers.tsv, sentences.tsv).
 
+#include "lang/common/number_units.h"
 #include "lang/ko/graph_utils.h"
 #include "lang/ko/ko_language.h"
 #include "lang/ko/number.h"
 #include "text/utf8.h"
 #include "wrapper/normalise.h"
 
+#include "support/proposals.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace tavro::normaliser::ko {
@@ -177,6 +181,46 @@ TEST(KoreanMasks, AreWorkedOutAgainForAnotherText)
     EXPECT_EQ(ko_position_mask(second, 0), bits({0, 2}));
     second[1] = U'개';
     EXPECT_EQ(ko_position_mask(second, 0), bits({0}));
+}
+
+// The runs of digits, of an amount's digits and commas and of a word after a
+// unit are kept for the text being read and emptied at the next text's first
+// position: a text of the same length in the same place reads its own.
+TEST(KoreanTagger, KeepsNothingOfTheLastTextInTheSamePlace)
+{
+    const CodePoints next = to_code_points("가 12,3원 1%p를 5kg이다");
+    CodePoints chars = to_code_points("11111%xxxxxxxxxxxx");
+    ASSERT_EQ(chars.size(), next.size());
+    testing::rendered_offers_in_walk(ko_language(), chars);
+    std::copy(next.begin(), next.end(), chars.begin());
+    const auto walked = testing::rendered_offers_in_walk(ko_language(), chars);
+    EXPECT_EQ(walked, testing::rendered_offers_in_walk(ko_language(), next));
+    EXPECT_FALSE(walked[9].empty());
+}
+
+// A unit reading takes the rest of its word with it ("km를"): its text, as
+// long as the word, is built only when the reading is rendered, where every
+// unit of a long word built it at every start.
+TEST(KoreanUnits, BuildTheTextWithTheWordsRestOnlyWhenRendered)
+{
+    const CodePoints chars = to_code_points("5km를 1%1%");
+    const NumberUnitTagger* units = nullptr;
+    for (const Tagger* tagger : ko_language().taggers())
+        if (const auto* found = dynamic_cast<const NumberUnitTagger*>(tagger))
+            units = found;
+    ASSERT_NE(units, nullptr);
+    const std::vector<std::pair<std::size_t, std::string>> cases{
+        {1, "name: \"킬로미터를\""}, {6, "name: \"퍼센트1%\""}, {8, "name: \"퍼센트\""}};
+    for (const auto& [pos, text] : cases) {
+        std::vector<SpanCandidate> out;
+        units->propose(chars, 0, out);
+        out.clear();
+        units->propose(chars, pos, out);
+        ASSERT_EQ(out.size(), 1u) << pos;
+        EXPECT_TRUE(out[0].text.empty()) << pos;
+        units->render(chars, pos, out[0]);
+        EXPECT_EQ(out[0].text, text) << pos;
+    }
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include "tag/token_text.h"
 #include "text/utf8.h"
 
+#include "support/proposals.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -238,6 +240,21 @@ std::vector<std::uint32_t> word_ends(std::span<const char32_t> chars, std::size_
 
 // A word is offered whole from its start; inside a long word the gap
 // fillers reach 64 characters and the last 64 ends of the word.
+// The runs an address's and an amount's first characters are walked over
+// are kept for the text being read and emptied at the next text's first
+// position: a text of the same length in the same place reads its own.
+TEST(VietnameseComposite, KeepsNothingOfTheLastTextInTheSamePlace)
+{
+    const CodePoints next = to_code_points("x 1.2.3 ab 5 USD");
+    CodePoints chars = to_code_points("1a1a1a1a1a1a1a1a");
+    ASSERT_EQ(chars.size(), next.size());
+    testing::rendered_offers_in_walk(vi_language(), chars);
+    std::copy(next.begin(), next.end(), chars.begin());
+    const auto walked = testing::rendered_offers_in_walk(vi_language(), chars);
+    EXPECT_EQ(walked, testing::rendered_offers_in_walk(vi_language(), next));
+    EXPECT_FALSE(walked[2].empty());
+}
+
 TEST(VietnameseWord, LongWordsAreOfferedWholeFromTheirStart)
 {
     const CodePoints chars = to_code_points(std::string(200, 'a') + " b");

@@ -6,6 +6,7 @@
 #include "lang/zh/numbers.h"
 #include "lang/zh/tables.h"
 #include "lang/zh/taggers/search.h"
+#include "lang/zh/taggers/sink.h"
 #include "text/table_index.h"
 #include "text/utf8.h"
 
@@ -166,6 +167,98 @@ TEST(ChineseTagger, KeepsOneCandidatePerEndWithTheLowestWeightAndRank)
             ends.push_back(c.end);
         std::sort(ends.begin(), ends.end());
         EXPECT_EQ(std::adjacent_find(ends.begin(), ends.end()), ends.end()) << to_utf8(std::u32string(text));
+    }
+}
+
+// A fraction or percentage reads one sign at most: one dash before it is
+// its minus, and a second makes the first a dash of its own.
+TEST(ChineseTagger, ReadsAFractionAfterOneDashAtMost)
+{
+    const auto has_fraction = [](std::u32string_view text) {
+        const auto modes = modes_of(proposed(text, 0));
+        return std::find(modes.begin(), modes.end(), mode_fraction) != modes.end();
+    };
+    EXPECT_TRUE(has_fraction(U"3/4"));
+    EXPECT_TRUE(has_fraction(U"-3/4"));
+    EXPECT_TRUE(has_fraction(U"-5%"));
+    EXPECT_TRUE(has_fraction(U"-1.5%"));
+    EXPECT_FALSE(has_fraction(U"--3/4"));
+    EXPECT_FALSE(has_fraction(U"---5%"));
+}
+
+// The ends and texts proposed at every start of a text, asked in a walk
+// from the first start or each alone after the first.
+std::vector<std::vector<std::string>> offers(const CodePoints& chars, bool walk)
+{
+    std::vector<std::vector<std::string>> all;
+    for (std::size_t pos = 0; pos < chars.size(); ++pos) {
+        std::vector<SpanCandidate> out;
+        if (!walk)
+            zh_tagger().propose(chars, 0, out);
+        out.clear();
+        zh_tagger().propose(chars, pos, out);
+        std::vector<std::string> here;
+        for (SpanCandidate& c : out) {
+            zh_tagger().render(chars, pos, c);
+            here.push_back(std::to_string(c.end) + " " + c.text);
+        }
+        std::sort(here.begin(), here.end());
+        all.push_back(here);
+    }
+    return all;
+}
+
+std::vector<std::vector<std::string>> offers(std::u32string_view text, bool walk)
+{
+    return offers(CodePoints(text.begin(), text.end()), walk);
+}
+
+// The end of a run of dashes, or of digits and points before "%", is found
+// once for the starts inside it: each start offers what it offers alone.
+TEST(ChineseTagger, EveryStartInARunOfDashesOrDecimalsOffersItsOwnReadings)
+{
+    for (const std::u32string_view text : {U"----1.5%-2.5kg--3/4", U"1.2.3.4.5%1%1.1.1", U"---12.5万-1.5米"}) {
+        const auto walked = offers(text, true);
+        EXPECT_EQ(offers(text, false), walked) << to_utf8(std::u32string(text));
+        EXPECT_FALSE(walked.front().empty());
+    }
+}
+
+// What the readers keep of a text is emptied at the next text's first
+// position: a text of the same length in the same place reads its own runs.
+TEST(ChineseTagger, KeepsNothingOfTheLastTextInTheSamePlace)
+{
+    CodePoints chars(8, U'-');
+    std::vector<SpanCandidate> out;
+    for (std::size_t pos = 0; pos < chars.size(); ++pos)
+        zh_tagger().propose(chars, pos, out);
+    const std::u32string_view next = U"人--1.5%-";
+    std::copy(next.begin(), next.end(), chars.begin());
+    const auto walked = offers(chars, true);
+    EXPECT_EQ(walked, offers(next, true));
+}
+
+// A render finds the first record of its start, end, weight and rank,
+// whether the records came in the order of their starts, as in a walk, or
+// not.
+TEST(ChineseRenderCache, FindsTheFirstRecordOfAStartInEitherOrder)
+{
+    for (const bool walk_order : {true, false}) {
+        ZhRenderCache cache;
+        // Start, end and weight; the rank is the place in the list.
+        using Added = std::vector<std::array<std::uint32_t, 3>>;
+        const Added added = walk_order ? Added{{0, 3, 5}, {2, 4, 5}, {2, 4, 5}, {2, 4, 5}, {7, 9, 1}}
+                                       : Added{{7, 9, 1}, {2, 4, 5}, {0, 3, 5}, {2, 4, 5}};
+        for (std::size_t i = 0; i < added.size(); ++i)
+            cache.add({added[i][0], added[i][1], added[i][2], static_cast<std::int32_t>(i), ZhRenderRecord{}});
+        EXPECT_EQ(cache.by_start, walk_order);
+        for (std::size_t i = 0; i < added.size(); ++i) {
+            const ZhRenderCacheEntry* found = cache.find(added[i][0], added[i][1], added[i][2], static_cast<std::int32_t>(i));
+            ASSERT_NE(found, nullptr) << i;
+            EXPECT_EQ(found, &cache.entries[i]);
+        }
+        EXPECT_EQ(cache.find(2, 5, 5, 1), nullptr);
+        EXPECT_EQ(cache.find(3, 4, 5, 1), nullptr);
     }
 }
 

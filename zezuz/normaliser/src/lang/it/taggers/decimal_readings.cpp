@@ -3,6 +3,7 @@
 #include "built_once.h"
 #include "lang/common/embedded_table.h"
 #include "lang/common/span_white.h"
+#include "lang/common/word_start.h"
 #include "lang/it/embedded_tables.h"
 #include "lang/it/number_words.h"
 #include "lang/it/tagger_group.h"
@@ -30,6 +31,16 @@ const ItDecimalReadings& no_readings()
     return empty;
 }
 
+struct DotRunEnd : KeptRun {};
+
+// Where the full stops at pos end: readings skip them before the digits
+// they read, and every start inside one long run of them finds its end at
+// once, where each walked to it.
+std::size_t past_leading_dots(std::span<const char32_t> chars, std::size_t pos)
+{
+    return kept_run_end<DotRunEnd>(chars, pos, [&](std::size_t at) { return chars[at] == '.'; });
+}
+
 // A "," after digits, or a space after digits followed by a quantity word.
 bool may_hold_decimal(std::span<const char32_t> chars, std::size_t pos)
 {
@@ -39,7 +50,7 @@ bool may_hold_decimal(std::span<const char32_t> chars, std::size_t pos)
     // after more can start a reading here.
     std::size_t digits = 0;
     bool seen_digit = false;
-    for (std::size_t i = pos; i < chars.size(); ++i) {
+    for (std::size_t i = past_leading_dots(chars, pos); i < chars.size(); ++i) {
         const char32_t c = chars[i];
         if (is_ascii_digit(c)) {
             seen_digit = true;
@@ -130,7 +141,7 @@ std::vector<ItDecimalReading> find_readings(std::span<const char32_t> chars, std
         });
     }
     std::string digits;
-    for (std::size_t i = pos; i < chars.size(); ++i) {
+    for (std::size_t i = past_leading_dots(chars, pos); i < chars.size(); ++i) {
         const char32_t c = chars[i];
         if (is_ascii_digit(c)) {
             if (digits.size() == 6)
@@ -264,6 +275,7 @@ void it_reset_decimal_cache(std::size_t len)
 {
     auto lease = PerThreadSlot<Exclusive<DecimalCache>>::get().borrow();
     lease->slots.assign(len + 1, nullptr);
+    text_scratch<DotRunEnd>(0);
 }
 
 ItDecimalReadings it_decimal_readings(std::span<const char32_t> chars, std::size_t pos)

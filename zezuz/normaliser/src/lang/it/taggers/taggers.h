@@ -25,4 +25,7 @@ TAVRO_IT_READER(ItWordTagger);
 
 #undef TAVRO_IT_READER
 
+// Empties what the word reader keeps of the text it reads, for a new text.
+void it_word_begin_text();
+
 } // namespace tavro::normaliser::it

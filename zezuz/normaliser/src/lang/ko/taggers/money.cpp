@@ -132,8 +132,7 @@ bool ko_money_may_start(Chars text, std::size_t q)
     if (text[q] == U'0')
         a = q + 1;
     else
-        while (a < text.size() && (is_ascii_digit(text[a]) || text[a] == U','))
-            ++a;
+        a = kept_run_end<KoAmountRunEnd>(text, q, [&](std::size_t at) { return is_ascii_digit(text[at]) || text[at] == U','; });
     if (ko_shortest_key_at(ko_currency_words(), text, a))
         return true;
     if (a >= text.size())

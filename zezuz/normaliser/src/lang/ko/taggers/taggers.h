@@ -47,8 +47,11 @@ KoList ko_abbreviation_candidates(Chars text, std::size_t start);
 void ko_range_marker_candidates(Chars text, std::size_t start, KoPush& push);
 void ko_money_candidates(Chars text, std::size_t start, KoPush& push);
 
-// Whether a currency name follows the amount that starts at pos.
+// Whether a currency name follows the amount that starts at pos. The run
+// of digits and commas of the amount is kept for the text being read, as
+// KoAmountRunEnd, which the tagger empties at each text's first position.
 bool ko_money_may_start(Chars text, std::size_t pos);
+struct KoAmountRunEnd : KeptRun {};
 // Whether a weekday abbreviation stands at pos; its spoken name.
 std::optional<std::string_view> ko_weekday_at(Chars text, std::size_t pos);
 

@@ -1,6 +1,7 @@
 #include "lang/vi/taggers/electronic.h"
 
 #include "built_once.h"
+#include "lang/common/word_start.h"
 #include "lang/common/field_text.h"
 #include "lang/vi/graph_utils.h"
 #include "lang/vi/tables/word_lists.h"
@@ -64,6 +65,12 @@ const std::vector<CodePoints>& electronic_domain_endings()
     return built_once<std::vector<CodePoints>, electronic_build_endings>();
 }
 
+// The runs an address's first characters are walked over, kept for the
+// text being read: the starts inside one long run find its end at once,
+// where each walked to it.
+struct ElectronicAlnumRun : KeptRun {};
+struct ElectronicLetterRun : KeptRun {};
+
 class ElectronicRun {
 public:
     ElectronicRun(std::span<const char32_t> text, std::size_t start, ReadingSink& sink)
@@ -75,15 +82,14 @@ public:
     {
         const char32_t c = text_[start_];
         if (is_ascii_digit(c)) {
-            std::size_t i = start_;
-            while (i < n_ && (is_ascii_alnum(text_[i]) || text_[i] == U'+' || text_[i] == U'-' || text_[i] == U'_'))
-                ++i;
+            const std::size_t i = kept_run_end<ElectronicAlnumRun>(text_, start_, [&](std::size_t at) {
+                return is_ascii_alnum(text_[at]) || text_[at] == U'+' || text_[at] == U'-' || text_[at] == U'_';
+            });
             if (i == n_ || (text_[i] != U'.' && text_[i] != U'@'))
                 return;
         } else if (is_ascii_letter(c)) {
-            std::size_t i = start_;
-            while (i < n_ && is_ascii_letter(text_[i]))
-                ++i;
+            const std::size_t i =
+                kept_run_end<ElectronicLetterRun>(text_, start_, [&](std::size_t at) { return is_ascii_letter(text_[at]); });
             if (i == n_)
                 return;
             const char32_t after = text_[i];
@@ -335,6 +341,12 @@ private:
 };
 
 } // namespace
+
+void vi_electronic_begin_text()
+{
+    text_scratch<ElectronicAlnumRun>(0);
+    text_scratch<ElectronicLetterRun>(0);
+}
 
 void vi_electronic_scan(std::span<const char32_t> text, std::size_t start, ReadingSink& sink)
 {

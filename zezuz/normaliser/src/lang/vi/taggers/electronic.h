@@ -18,6 +18,8 @@ inline constexpr std::int64_t vi_electronic_base = 1'110'000;
 // Every electronic reading that begins at start, with its fields (no
 // frame) and its weight relative to vi_electronic_base.
 void vi_electronic_scan(std::span<const char32_t> text, std::size_t start, ReadingSink& sink);
+// Empties what the scan keeps of the text it reads, for a new text.
+void vi_electronic_begin_text();
 
 class ViElectronicTagger : public Tagger {
 public:

@@ -2,6 +2,7 @@
 
 #include "lang/common/field_text.h"
 #include "lang/common/span_white.h"
+#include "lang/common/word_start.h"
 #include "lang/vi/graph_utils.h"
 #include "lang/vi/tables/indexes.h"
 #include "lang/vi/taggers/decimal.h"
@@ -599,14 +600,20 @@ bool money_quantity_then_currency(std::span<const char32_t> text, std::size_t r)
 
 } // namespace
 
+// The run of digits and marks of an amount, kept for the text being read:
+// the starts inside one long run find its end at once, where each walked
+// to it.
+struct CurrencyAmountRun : KeptRun {};
+
+void vi_money_begin_text() { text_scratch<CurrencyAmountRun>(0); }
+
 bool vi_currency_follows(std::span<const char32_t> text, std::size_t start)
 {
     if (vi_money_word_flags())
         return true;
     const std::size_t n = text.size();
-    std::size_t p = start;
-    while (p < n && (is_ascii_digit(text[p]) || text[p] == U'.' || text[p] == U','))
-        ++p;
+    const std::size_t p = kept_run_end<CurrencyAmountRun>(
+        text, start, [&](std::size_t at) { return is_ascii_digit(text[at]) || text[at] == U'.' || text[at] == U','; });
     if (!money_currency_rows_at(text, money_skip_space(text, p)).empty())
         return true;
     for (const MagnitudePair& pair : money_magnitudes_at(text, p)) {

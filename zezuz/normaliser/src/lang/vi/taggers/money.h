@@ -22,6 +22,9 @@ void vi_money_scan(std::span<const char32_t> text, std::size_t start, ReadingSin
 // Whether a currency may follow the number that begins at start: the
 // money tagger gives up on a number without a currency in front when not.
 bool vi_currency_follows(std::span<const char32_t> text, std::size_t start);
+// Empties what vi_currency_follows keeps of the text it reads, for a new
+// text.
+void vi_money_begin_text();
 
 // A minor-unit amount (the cents) of one or two digits, from the digits
 // after a separator: "5" is "50", "05" is "5", "500" is "50"; none for

@@ -7,6 +7,7 @@
 #include "lang/zh/taggers/writers.h"
 #include "text/ascii_chars.h"
 
+#include <algorithm>
 #include <array>
 
 namespace tavro::normaliser::zh {
@@ -140,13 +141,14 @@ std::string write_reading(const Ordered& o, std::size_t signs, ZhText text)
 void percent_with_decimals(ZhCandidateSink& sink, std::size_t p, std::size_t signs)
 {
     const ZhText text = sink.text();
-    std::size_t scan = p;
-    while (scan < text.size() && (is_ascii_digit(text[scan]) || text[scan] == U'.'))
-        ++scan;
+    const std::size_t scan = kept_run_end<ZhPercentRunEnd>(
+        text, p, [&](std::size_t at) { return is_ascii_digit(text[at]) || text[at] == U'.'; });
     if (!zh_at(text, scan, U'%'))
         return;
     std::vector<ZhPointNode> store;
-    std::vector<std::int32_t> ends(text.size() + 1, -1); // the node ending there
+    // Every node ends inside the run of digits and points before the sign.
+    std::vector<std::int32_t> ends_from_p(scan + 1 - p, -1); // the node ending there
+    const auto ends = [&](std::size_t at) -> std::int32_t& { return ends_from_p[at - p]; };
     auto emit_at = [&](std::size_t at, std::int32_t node) {
         if (!zh_at(text, at, U'%'))
             return;
@@ -175,13 +177,13 @@ void percent_with_decimals(ZhCandidateSink& sink, std::size_t p, std::size_t sig
                 continue;
             const std::size_t frac_run = zh_digit_run_end(text, i + 1);
             for (std::size_t f = i + 2; f <= frac_run; ++f) {
-                if (ends[f] != -1)
+                if (ends(f) != -1)
                     continue;
                 store.push_back({static_cast<std::uint32_t>(q), static_cast<std::uint32_t>(i),
                                  static_cast<std::uint32_t>(f), parent});
-                ends[f] = static_cast<std::int32_t>(store.size() - 1);
-                emit_at(f, ends[f]);
-                work.push_back({f, ends[f]});
+                ends(f) = static_cast<std::int32_t>(store.size() - 1);
+                emit_at(f, ends(f));
+                work.push_back({f, ends(f)});
             }
         }
     }
@@ -201,17 +203,16 @@ void zh_read_fractions(ZhCandidateSink& sink)
     } else if (entry_chars.find(c) == std::u32string_view::npos) {
         return;
     }
-    std::size_t hyphens = 0;
-    while (zh_at(text, start + hyphens, U'-'))
-        ++hyphens;
+    const std::size_t hyphens = zh_hyphen_run_end(text, start) - start;
     const bool fu = c == U'负' || c == U'負';
     const std::size_t passes = fu ? hyphens + 1 : hyphens;
     std::vector<Ordered> list;
-    for (std::size_t signs = 0; signs <= passes; ++signs) {
+    // Every shape starts with something else than a sign, and one sign at
+    // most is read: "--3/4" is a dash and a negative fraction. So no pass
+    // past the first sign is tried, where each dash of a run was.
+    for (std::size_t signs = 0; signs <= std::min<std::size_t>(passes, 1); ++signs) {
         const std::size_t p = signs <= hyphens ? start + signs : start + 1;
-        // Every shape starts with something else than a sign, and one sign
-        // at most is read: "--3/4" is a dash and a negative fraction.
-        if (p >= text.size() || text[p] == U'-' || signs > 1)
+        if (p >= text.size() || text[p] == U'-')
             continue;
         list.clear();
         shapes_at(text, p, list);

@@ -2,6 +2,7 @@
 // and chains of them (1米80厘米).
 
 #include "lang/zh/tables.h"
+#include "lang/zh/taggers/scan.h"
 #include "lang/zh/taggers/search.h"
 #include "lang/zh/taggers/writers.h"
 #include "text/table_index.h"
@@ -40,8 +41,7 @@ void number_alternatives(ZhText text, std::size_t q, bool decimals, std::vector<
         d.sign = ZhSign::fu;
         ++p;
     } else {
-        while (zh_at(text, p, U'-'))
-            ++p;
+        p = zh_hyphen_run_end(text, p);
         d.hyphen_count = static_cast<std::uint32_t>(p - q);
         d.sign = p > q ? ZhSign::hyphens : ZhSign::none;
     }
@@ -108,8 +108,7 @@ void zh_read_measures(ZhCandidateSink& sink)
     if (text[p] == U'负' || text[p] == U'負')
         ++p;
     else
-        while (zh_at(text, p, U'-'))
-            ++p;
+        p = zh_hyphen_run_end(text, p);
     const std::size_t run = zh_digit_run_end(text, p);
     if (run == p || run >= text.size())
         return;

@@ -2,6 +2,7 @@
 // decimals with an optional magnitude word (mode 7).
 
 #include "lang/zh/numbers.h"
+#include "lang/zh/taggers/scan.h"
 #include "lang/zh/taggers/search.h"
 #include "lang/zh/taggers/writers.h"
 #include "text/ascii_chars.h"
@@ -37,8 +38,7 @@ void zh_read_decimals(ZhCandidateSink& sink)
         ++p;
     } else if (text[p] == U'-') {
         item.sign = ZhSign::hyphens;
-        while (p < text.size() && text[p] == U'-')
-            ++p;
+        p = zh_hyphen_run_end(text, p);
         item.hyphen_count = static_cast<std::uint32_t>(p - start);
     } else if (!is_ascii_digit(text[p])) {
         return;

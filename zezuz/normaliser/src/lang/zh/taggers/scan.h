@@ -2,6 +2,7 @@
 // Small scanning steps the Chinese readers share: digit runs, literal
 // matches and the magnitude words that may follow a number.
 
+#include "lang/common/word_start.h"
 #include "text/ascii_chars.h"
 
 #include <array>
@@ -20,6 +21,22 @@ inline std::size_t zh_digit_run_end(ZhText text, std::size_t pos)
         ++pos;
     return pos;
 }
+
+// The runs the readers keep for the text being read; the tagger empties
+// them at each text's first position.
+struct ZhHyphenRunEnd : KeptRun {};
+
+// The first position at or after pos that holds no '-', or the text's end.
+// Kept, so that the starts inside one long run of dashes find its end at
+// once, where each walked to it.
+inline std::size_t zh_hyphen_run_end(ZhText text, std::size_t pos)
+{
+    return kept_run_end<ZhHyphenRunEnd>(text, pos, [&](std::size_t at) { return text[at] == U'-'; });
+}
+
+// The run of digits and points a percentage with decimals reads, found
+// once for every start inside it.
+struct ZhPercentRunEnd : KeptRun {};
 
 inline bool zh_at(ZhText text, std::size_t pos, char32_t c) { return pos < text.size() && text[pos] == c; }
 

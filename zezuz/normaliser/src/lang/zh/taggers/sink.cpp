@@ -1,5 +1,7 @@
 #include "lang/zh/taggers/sink.h"
 
+#include <algorithm>
+
 namespace tavro::normaliser::zh {
 
 ZhCandidateSink::ZhCandidateSink(std::span<const char32_t> text, std::size_t start, std::vector<SpanCandidate>& out,
@@ -37,8 +39,7 @@ void ZhCandidateSink::emit_record(std::size_t end, std::int64_t offset, const Zh
     const std::int64_t weight = base_ + offset;
     if (out_ != nullptr) {
         if (merge(end, weight, rank_))
-            cache_->entries.push_back({static_cast<std::uint32_t>(start_), static_cast<std::uint32_t>(end), weight,
-                                       rank_, record});
+            cache_->add({static_cast<std::uint32_t>(start_), static_cast<std::uint32_t>(end), weight, rank_, record});
         return;
     }
     render_->emit(end, weight, rank_, [&] {
@@ -46,6 +47,19 @@ void ZhCandidateSink::emit_record(std::size_t end, std::int64_t offset, const Zh
         zh_write_date_time_token(record, text_, text);
         return text;
     });
+}
+
+const ZhRenderCacheEntry* ZhRenderCache::find(std::uint32_t start, std::uint32_t end, std::int64_t weight,
+                                              std::int32_t rank) const
+{
+    auto at = entries.begin();
+    if (by_start)
+        at = std::lower_bound(entries.begin(), entries.end(), start,
+                              [](const ZhRenderCacheEntry& e, std::uint32_t s) { return e.start < s; });
+    for (; at != entries.end() && (!by_start || at->start == start); ++at)
+        if (at->start == start && at->end == end && at->weight == weight && at->rank == rank)
+            return &*at;
+    return nullptr;
 }
 
 ZhCandidateSink::~ZhCandidateSink()

@@ -25,10 +25,25 @@ struct ZhRenderCacheEntry {
     ZhRenderRecord record;
 };
 
-// The records of the current text, emptied when a text starts.
+// The records of the current text, emptied when a text starts. A walk of
+// the text keeps them in the order of their starts, and a render then looks
+// among those of its start only, where it looked through every record of
+// the text.
 struct ZhRenderCache {
     std::vector<ZhRenderCacheEntry> entries;
-    void clear() { entries.clear(); }
+    bool by_start = true;
+    void clear()
+    {
+        entries.clear();
+        by_start = true;
+    }
+    void add(const ZhRenderCacheEntry& entry)
+    {
+        by_start = by_start && (entries.empty() || entries.back().start <= entry.start);
+        entries.push_back(entry);
+    }
+    // The first record of start to end with weight and rank, or none.
+    const ZhRenderCacheEntry* find(std::uint32_t start, std::uint32_t end, std::int64_t weight, std::int32_t rank) const;
 };
 
 // Where each end's candidate stands in the list of one position: by end,
