@@ -12,7 +12,7 @@ other work on a shared machine do not count. A case over the limit is timed
 again and the least time kept.
 
 Usage: punctuation_run_sweep.py TN_NORMALISE [--codes uk,es] [--shape=- --shape=…]
-                                [--limit-ms 50] [--jobs 2] [--all]
+                                [--sizes 4000,16000] [--limit-ms 50] [--jobs 2] [--all]
 Prints one row per case that is flagged (every case with --all): code, shape,
 the times in ms at each size, and the ratio of the longest to the shortest
 (4 is linear, 16 quadratic).
@@ -34,6 +34,7 @@ SIZES = (512, 1024, 2048)
 SHAPES = [c for c in string.punctuation] + [
     "…", "—", "–", "’", "ʼ", "«", "»", "·",
     "-.", ". ", "()", "((1", "1,", "1.", "1-", "1:", "1/", "a.", "a-", "'a", "- ",
+    "v1.2.", "a1.b1", "a.1.", "1a.", "1%", "$1", "(1)", "x@1.", "www.", "a.ru/", "½.", "1'",
 ]
 
 # A run stopped here is shown at the limit (a case over it is far from
@@ -94,9 +95,9 @@ def growth(times):
 
 
 def is_flagged(times, limit_ms):
-    # Four times the length should cost about four times the time; past 8 a
-    # part of the cost grows with the square of the run.
-    return times[-1] > limit_ms or (times[-1] > NOISE_MS and growth(times) > 8)
+    # Four times the length should cost about four times the time; past
+    # twice that, a part of the cost grows with the square of the run.
+    return times[-1] > limit_ms or (times[-1] > NOISE_MS and growth(times) > 2 * SIZES[-1] / SIZES[0])
 
 
 def main():
@@ -104,10 +105,14 @@ def main():
     parser.add_argument("tool")
     parser.add_argument("--codes", help="comma-separated codes (default: every folder under src/lang)")
     parser.add_argument("--shape", action="append", help="a shape to repeat, once per shape (default: the built-in list)")
+    parser.add_argument("--sizes", help="comma-separated lengths in characters, shortest first (default: 512,1024,2048)")
     parser.add_argument("--limit-ms", type=float, default=50.0)
     parser.add_argument("--jobs", type=int, default=2)
     parser.add_argument("--all", action="store_true", help="print every case, not only the flagged ones")
     args = parser.parse_args()
+    global SIZES
+    if args.sizes:
+        SIZES = tuple(int(n) for n in args.sizes.split(","))
 
     codes = args.codes.split(",") if args.codes else language_codes()
     shapes = args.shape or SHAPES
