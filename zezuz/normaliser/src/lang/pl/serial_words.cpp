@@ -93,22 +93,45 @@ std::optional<std::string> pl_serial_token_words(std::string_view token)
     return out;
 }
 
-void pl_serial_split_candidates(std::string_view text, SerialSink& sink, double penalty)
+namespace {
+
+// The starts of tails found to give no way of cutting: a code of dotted
+// numbers followed by anything a token cannot end with ("1.1.1….1.?") has
+// exponentially many ways of cutting its head and none of reading its
+// tail, so each such tail is walked once. A tail that gave nothing gives
+// nothing later too, however many cuts were made before it.
+class DeadTails {
+public:
+    explicit DeadTails(std::string_view text) : text_(text), dead_(text.size() + 1) {}
+    bool dead(std::string_view tail) const { return dead_[offset(tail)]; }
+    void mark(std::string_view tail) { dead_[offset(tail)] = true; }
+
+private:
+    std::size_t offset(std::string_view tail) const { return text_.size() - tail.size(); }
+    std::string_view text_;
+    std::vector<bool> dead_;
+};
+
+void split_candidates(std::string_view text, SerialSink& sink, double penalty, DeadTails& dead)
 {
-    if (sink.counter >= pl_serial_most_cuts)
+    if (sink.counter >= pl_serial_most_cuts || dead.dead(text))
         return;
+    const std::int32_t before = sink.counter;
     if (pl_is_serial_token(text))
         sink.out.push_back({std::string(), sink.end, pl_serial_weight + weight_from_cost(penalty), sink.counter++});
     for (std::size_t i = 0; i < text.size(); ++i)
         if (is_separator(text[i]) && pl_is_serial_token(text.substr(0, i)))
-            pl_serial_split_candidates(text.substr(i + 1), sink, penalty + (text[i] == '.' ? 0.1 : 0));
+            split_candidates(text.substr(i + 1), sink, penalty + (text[i] == '.' ? 0.1 : 0), dead);
+    if (sink.counter == before)
+        dead.mark(text);
 }
 
-void pl_serial_readings(std::string_view text, std::vector<std::string>& parts, std::vector<SerialReading>& out,
-                        double penalty)
+void serial_readings(std::string_view text, std::vector<std::string>& parts, std::vector<SerialReading>& out,
+                     double penalty, DeadTails& dead)
 {
-    if (out.size() >= pl_serial_most_cuts)
+    if (out.size() >= pl_serial_most_cuts || dead.dead(text))
         return;
+    const std::size_t before = out.size();
     if (const auto words = pl_serial_token_words(text)) {
         std::string reading;
         for (const std::string& part : parts)
@@ -122,9 +145,26 @@ void pl_serial_readings(std::string_view text, std::vector<std::string>& parts, 
         if (!head)
             continue;
         parts.push_back(*head);
-        pl_serial_readings(text.substr(i + 1), parts, out, penalty + (text[i] == '.' ? 0.1 : 0));
+        serial_readings(text.substr(i + 1), parts, out, penalty + (text[i] == '.' ? 0.1 : 0), dead);
         parts.pop_back();
     }
+    if (out.size() == before)
+        dead.mark(text);
+}
+
+} // namespace
+
+void pl_serial_split_candidates(std::string_view text, SerialSink& sink, double penalty)
+{
+    DeadTails dead(text);
+    split_candidates(text, sink, penalty, dead);
+}
+
+void pl_serial_readings(std::string_view text, std::vector<std::string>& parts, std::vector<SerialReading>& out,
+                        double penalty)
+{
+    DeadTails dead(text);
+    serial_readings(text, parts, out, penalty, dead);
 }
 
 } // namespace tavro::normaliser::pl

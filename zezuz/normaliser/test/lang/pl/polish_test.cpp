@@ -431,7 +431,16 @@ TEST(PolishSerials, CutsAndTheirReadingsComeInTheSameOrder)
     EXPECT_EQ(pl_serial_token_words("X5.5"), "X pięć kropka pięć");
     EXPECT_EQ(pl_serial_token_words("007"), "zero zero siedem");
     EXPECT_EQ(pl_serial_token_words("1.05"), "jeden kropka zero pięć");
-    for (std::string_view code : {"AB-12.5", "A-B-C", "1.2", "12/5", "B-52", "1.1.1.1.1.1.1.1.1.1.1.1"}) {
+    // Sixty dotted numbers before a mark no token ends with: the tail after
+    // each cut reads as no token, and is walked once, where every one of
+    // the 2^60 ways of cutting the head walked it again.
+    std::string dotted_then_mark;
+    for (int i = 0; i < 60; ++i)
+        dotted_then_mark += "1.";
+    dotted_then_mark += "?";
+    for (std::string_view code : std::initializer_list<std::string_view>{
+             "AB-12.5", "A-B-C", "1.2", "12/5", "B-52", "1.1.1.1.1.1.1.1.1.1.1.1", "1.1.1.1.1.1.1.1.1?", "1.2-3.?",
+             dotted_then_mark}) {
         std::vector<SpanCandidate> out;
         SerialSink sink{out, 7};
         pl_serial_split_candidates(code, sink, 0);
