@@ -16,6 +16,7 @@ void nl_read_span(std::string_view text, SpanEmitter& emit);
 // are the abbreviations of one sign ("&", "~", "§", "©", "±"), and every
 // other reader wants a letter or a digit.
 inline constexpr std::size_t nl_longest_mark_reading = 2;
+
 // A word of letters only: its abbreviation, "XL", "CD" or "MIX" letter by
 // letter, and itself as written.
 void nl_read_letter_word(std::string_view word, SpanEmitter& emit);
