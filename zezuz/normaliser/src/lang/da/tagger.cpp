@@ -41,10 +41,6 @@ constexpr std::int32_t digits_class = 10'000;
 // text without spaces or with many short groups stays linear.
 constexpr std::size_t longest_read_span = 64;
 
-// No reading but the marks as written holds more marks and nothing else
-// than this ("..." or "%"): a longer run is offered as written without
-// asking every reader, each of which would read the run again.
-constexpr std::size_t longest_read_marks = 8;
 const std::int64_t written_weight = weight_from_cost(100.0);
 constexpr std::int32_t written_rank = 1000 * static_cast<std::int32_t>(DaReadingClass::verbatim);
 
@@ -272,7 +268,7 @@ void DanishTagger::propose(std::span<const char32_t> chars, std::size_t pos, std
         if (!complete || (flags.crossed && flags.marks_and_white))
             continue;
         Proposal proposal{out, static_cast<std::uint32_t>(e)};
-        if (flags.all_marks && e - pos > longest_read_marks)
+        if (flags.all_marks && e - pos > da_longest_mark_reading)
             proposal.add(written_weight, written_rank);
         else
             propose_for(proposal, b, flags);
