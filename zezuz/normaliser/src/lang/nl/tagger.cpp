@@ -64,12 +64,22 @@ bool propose_word(std::span<const char32_t> chars, std::size_t start, ReadingSin
     return true;
 }
 
+// Reads one text; a text of marks alone longer than any reading of marks
+// is kept as written without asking the readers, which could read no more.
+void read_text(std::string_view text, bool marks_only, SpanEmitter& emit)
+{
+    if (marks_only && text.size() > nl_longest_mark_reading)
+        emit.verbatim(text);
+    else
+        nl_read_span(text, emit);
+}
+
 // Reads the complete span text, and again after a leading "~" or "±" with
 // its prefix word (and once more without one space after the sign).
-void read_complete_span(const std::string& text, std::size_t end, ReadingSink& sink)
+void read_complete_span(const std::string& text, bool marks_only, std::size_t end, ReadingSink& sink)
 {
     SpanEmitter plain(sink, end, std::nullopt);
-    nl_read_span(text, plain);
+    read_text(text, marks_only, plain);
     std::optional<std::string_view> prefix;
     std::string_view rest = text;
     if (rest.starts_with("~")) {
@@ -82,7 +92,7 @@ void read_complete_span(const std::string& text, std::size_t end, ReadingSink& s
     if (!prefix || rest.empty())
         return;
     SpanEmitter prefixed(sink, end, prefix);
-    nl_read_span(rest, prefixed);
+    read_text(rest, marks_only, prefixed);
     if (rest.size() > 1 && rest[0] == ' ')
         nl_read_span(rest.substr(1), prefixed);
 }
@@ -153,11 +163,7 @@ void scan(std::span<const char32_t> chars, std::size_t p, ReadingSink& sink, std
         const bool complete = e == chars.size() || !(nl_is_letter(chars[e]) || is_numeric_any_script(chars[e]));
         if (!complete || (wanted_end && *wanted_end != e))
             continue;
-        // What follows "~" or "±" is read again with its prefix word.
-        if (marks_only && !sign_led && text.size() > nl_longest_mark_reading)
-            SpanEmitter(sink, e, std::nullopt).verbatim(text);
-        else
-            read_complete_span(text, e, sink);
+        read_complete_span(text, marks_only, e, sink);
         if (wanted_end)
             return;
     }

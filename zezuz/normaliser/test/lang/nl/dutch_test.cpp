@@ -197,11 +197,11 @@ TEST(DutchLanguage, OneTaggerItsOwnPunctuationAndProfileTwo)
 // The readings of one span as the readers give them: weight and rank.
 using Offers = std::vector<std::pair<std::int64_t, std::int32_t>>;
 
-Offers read_span(std::string_view span)
+Offers read_span(std::string_view span, std::optional<std::string_view> prefix = std::nullopt)
 {
     std::vector<SpanCandidate> out;
     ReadingSink sink = ReadingSink::collect(out);
-    SpanEmitter emit(sink, span.size(), std::nullopt);
+    SpanEmitter emit(sink, span.size(), prefix);
     nl_read_span(span, emit);
     Offers offers;
     for (const SpanCandidate& c : out)
@@ -246,13 +246,13 @@ TEST(DutchReaders, ReadMarksAloneOnlyWithinTheirBound)
     }
 }
 
-// Every span of a long run of marks is offered as the readers read it, the
-// ones after "~" or "\u00B1" with their prefix word too; and the run is kept
+// Every span of a long run of marks is offered as the readers read it, and
+// what follows "~" or "\u00B1" with its prefix word too; and the run is kept
 // as written whole from every start inside it.
 TEST(DutchTagger, OffersTheSpansOfALongRunOfMarksAsTheReadersReadThem)
 {
     for (std::string_view piece :
-         {"\u2014", "\u2026", "\u00AB", "\u2019", "-", ".", "&.", "\u00A7", "\u00A9\u2013", "~\u2014", "\u00B1."}) {
+         {"\u2014", "\u2026", "\u00AB", "\u2019", "-", ".", "&.", "\u00A7", "\u00A9\u2013", "~\u2014", "\u00B1.", "~", "\u00B1\u00A7"}) {
         std::string text;
         while (to_code_points(text).size() < 3 * most_span_characters)
             text += piece;
@@ -269,10 +269,11 @@ TEST(DutchTagger, OffersTheSpansOfALongRunOfMarksAsTheReadersReadThem)
             for (auto& [end, offers] : offered) {
                 const std::string span = to_utf8(std::span(chars).subspan(pos, end - pos));
                 Offers read = read_span(span);
-                if (end > pos + 1 && (span.starts_with("~") || span.starts_with("\u00B1"))) {
-                    EXPECT_GT(offers.size(), read.size()) << piece << " at " << pos << " to " << end;
-                    continue;
-                }
+                // What follows the sign is read again with its prefix word.
+                for (const auto& [sign, word] : {std::pair{"~", "ongeveer"}, std::pair{"\u00B1", "plusminus"}})
+                    if (span.starts_with(sign) && span.size() > std::string_view(sign).size())
+                        for (const auto& offer : read_span(span.substr(std::string_view(sign).size()), word))
+                            read.push_back(offer);
                 std::sort(offers.begin(), offers.end());
                 std::sort(read.begin(), read.end());
                 EXPECT_EQ(offers, read) << piece << " at " << pos << " to " << end;
