@@ -117,6 +117,9 @@ constexpr ParagraphRun paragraph_runs[] = {
     {"vi", "123"},
     {"it", "."},
     {"kn", "%"},
+    {"nl", "\u00AB"},
+    {"nl", "\u2014-"},
+    {"da", ". "},
 };
 
 // The piece repeated to length characters, without a space at the end.

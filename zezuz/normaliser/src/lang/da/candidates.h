@@ -5,6 +5,7 @@
 // to propose and once more to render the reading the lattice chose, which it
 // finds again by its list position, class and weight.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -35,5 +36,10 @@ struct DaReading {
 };
 
 std::vector<DaReading> da_span_readings(std::string_view text);
+
+// No reading of marks alone (no letter, digit or white space) but the marks
+// as written holds more characters than this ("§§", "paragraffer"): the
+// tagger offers a longer run of them as written without asking the readers.
+inline constexpr std::size_t da_longest_mark_reading = 2;
 
 } // namespace tavro::normaliser::da

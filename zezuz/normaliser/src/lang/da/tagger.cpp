@@ -7,6 +7,7 @@
 
 #include "lang/common/numbers.h"
 #include "lang/common/span_white.h"
+#include "lang/common/word_start.h"
 #include "lang/da/candidates.h"
 #include "lang/da/datetime.h"
 #include "lang/da/graph_utils.h"
@@ -40,10 +41,6 @@ constexpr std::int32_t digits_class = 10'000;
 // text without spaces or with many short groups stays linear.
 constexpr std::size_t longest_read_span = 64;
 
-// No reading but the marks as written holds more marks and nothing else
-// than this ("..." or "%"): a longer run is offered as written without
-// asking every reader, each of which would read the run again.
-constexpr std::size_t longest_read_marks = 8;
 const std::int64_t written_weight = weight_from_cost(100.0);
 constexpr std::int32_t written_rank = 1000 * static_cast<std::int32_t>(DaReadingClass::verbatim);
 
@@ -155,6 +152,7 @@ struct ScanFlags {
     bool all_letters = true;
     bool roman_seen = false;
     bool all_marks = true;
+    bool marks_and_white = true; // no letter or digit
 };
 
 void propose_for(Proposal& p, std::string_view b, const ScanFlags& flags)
@@ -238,9 +236,7 @@ void DanishTagger::propose(std::span<const char32_t> chars, std::size_t pos, std
             // Only the whole word as written from here on.
             if (flags.crossed || is_span_white(c))
                 return;
-            std::size_t word_end = e;
-            while (word_end < chars.size() && !is_span_white(chars[word_end]))
-                ++word_end;
+            const std::size_t word_end = word_run_end(chars, e);
             out.push_back({std::string(), static_cast<std::uint32_t>(word_end), verbatim_weight, verbatim_class});
             return;
         }
@@ -264,13 +260,18 @@ void DanishTagger::propose(std::span<const char32_t> chars, std::size_t pos, std
         flags.all_letters = flags.all_letters && is_da_letter(c);
         flags.roman_seen = flags.roman_seen || is_roman_capital(c);
         flags.all_marks = flags.all_marks && !is_alphanumeric(c) && !is_span_white(c);
-        if (e == chars.size() || !is_alphanumeric(chars[e])) {
-            Proposal proposal{out, static_cast<std::uint32_t>(e)};
-            if (flags.all_marks && e - pos > longest_read_marks)
-                proposal.add(written_weight, written_rank);
-            else
-                propose_for(proposal, b, flags);
-        }
+        flags.marks_and_white = flags.marks_and_white && !is_alphanumeric(c);
+        const bool complete = e == chars.size() || !is_alphanumeric(chars[e]);
+        // No reader reads marks across white space without a letter or a
+        // digit, and none keeps white space as written: such a span is not
+        // asked at every end, as a paragraph of ". " would be.
+        if (!complete || (flags.crossed && flags.marks_and_white))
+            continue;
+        Proposal proposal{out, static_cast<std::uint32_t>(e)};
+        if (flags.all_marks && e - pos > da_longest_mark_reading)
+            proposal.add(written_weight, written_rank);
+        else
+            propose_for(proposal, b, flags);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "built_once.h"
 #include "lang/common/letters.h"
 #include "lang/common/span_white.h"
+#include "lang/common/word_start.h"
 #include "lang/nl/dispatch.h"
 #include "lang/nl/lexical.h"
 #include "lang/nl/measure.h"
@@ -63,12 +64,22 @@ bool propose_word(std::span<const char32_t> chars, std::size_t start, ReadingSin
     return true;
 }
 
+// Reads one text; a text of marks alone longer than any reading of marks
+// is kept as written without asking the readers, which could read no more.
+void read_text(std::string_view text, bool marks_only, SpanEmitter& emit)
+{
+    if (marks_only && text.size() > nl_longest_mark_reading)
+        emit.verbatim(text);
+    else
+        nl_read_span(text, emit);
+}
+
 // Reads the complete span text, and again after a leading "~" or "±" with
 // its prefix word (and once more without one space after the sign).
-void read_complete_span(const std::string& text, std::size_t end, ReadingSink& sink)
+void read_complete_span(const std::string& text, bool marks_only, std::size_t end, ReadingSink& sink)
 {
     SpanEmitter plain(sink, end, std::nullopt);
-    nl_read_span(text, plain);
+    read_text(text, marks_only, plain);
     std::optional<std::string_view> prefix;
     std::string_view rest = text;
     if (rest.starts_with("~")) {
@@ -81,7 +92,7 @@ void read_complete_span(const std::string& text, std::size_t end, ReadingSink& s
     if (!prefix || rest.empty())
         return;
     SpanEmitter prefixed(sink, end, prefix);
-    nl_read_span(rest, prefixed);
+    read_text(rest, marks_only, prefixed);
     if (rest.size() > 1 && rest[0] == ' ')
         nl_read_span(rest.substr(1), prefixed);
 }
@@ -91,9 +102,7 @@ void read_complete_span(const std::string& text, std::size_t end, ReadingSink& s
 void propose_long_word(std::span<const char32_t> chars, std::size_t p, ReadingSink& sink,
                        std::optional<std::uint32_t> wanted_end)
 {
-    std::size_t end = p;
-    while (end < chars.size() && !is_span_white(chars[end]))
-        ++end;
+    const std::size_t end = word_run_end(chars, p);
     if (wanted_end && *wanted_end != end)
         return;
     SpanEmitter emit(sink, end, std::nullopt);
@@ -117,6 +126,7 @@ void scan(std::span<const char32_t> chars, std::size_t p, ReadingSink& sink, std
     // Digit groups apart by whitespace: no reading takes more than four.
     bool digit_groups_only = chars[p] >= '0' && chars[p] <= '9';
     std::size_t digit_groups = 1;
+    bool marks_only = true; // no letter, digit or whitespace so far
     const std::size_t last = std::min(chars.size(), p + most_span_characters);
     for (std::size_t e = p + 1; e <= last; ++e) {
         const char32_t c = chars[e - 1];
@@ -139,6 +149,7 @@ void scan(std::span<const char32_t> chars, std::size_t p, ReadingSink& sink, std
         }
         if (!is_span_white(c) && (c < '0' || c > '9'))
             digit_groups_only = false;
+        marks_only = marks_only && !nl_is_letter(c) && !is_numeric_any_script(c) && !is_span_white(c);
         append_utf8(text, c);
         if (following_word) {
             if (!nl_is_letter(c)) {
@@ -152,7 +163,7 @@ void scan(std::span<const char32_t> chars, std::size_t p, ReadingSink& sink, std
         const bool complete = e == chars.size() || !(nl_is_letter(chars[e]) || is_numeric_any_script(chars[e]));
         if (!complete || (wanted_end && *wanted_end != e))
             continue;
-        read_complete_span(text, e, sink);
+        read_complete_span(text, marks_only, e, sink);
         if (wanted_end)
             return;
     }

@@ -12,7 +12,11 @@
 #include "lang/da/quantities.h"
 #include "lang/da/tables.h"
 #include "lang/common/span_matcher.h"
+#include "lang/common/numbers.h"
+#include "lang/common/span_white.h"
 #include "registry.h"
+#include "text/unicode_classes.h"
+#include "text/utf8.h"
 
 #include "support/reader_cases.h"
 
@@ -20,7 +24,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
+#include <random>
 
 namespace tavro::normaliser::da {
 namespace {
@@ -650,6 +657,129 @@ TEST(DanishCandidateCore, ReadsEachSpanThroughItsGatesInClassOrder)
     // Lower-case letters never reach the Roman reader.
     for (const DaReading& r : da_span_readings("iv"))
         EXPECT_NE(r.reading_class, DaReadingClass::roman);
+}
+
+
+// The tagger asks no reader about a span of marks across white space (no
+// letter or digit in it): none may read one, and none keeps one as written.
+TEST(DanishCandidateCore, ReadNoMarksAcrossWhiteSpace)
+{
+    const CodePoints alphabet = to_code_points(
+        ".,:;!?-\u2212\u2013\u2014/\\()[]@#%&*+=<>'\"^_$~\u00B1\u00A2\u00A9\u00A7\u00AE\u2122\u2026\u00AB\u00BB\u20AC"
+        "\u00A3\u00A5\u2030\u00B0\u2032\u2033\u2018\u2019\u201C\u201D\u2022\u00B7    \u00A0\t");
+    std::mt19937 random(186);
+    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+    std::size_t asked = 0;
+    for (int n = 0; n < 20000; ++n) {
+        std::string span;
+        for (int i = 0; i <= n % 16; ++i)
+            append_utf8(span, alphabet[pick(random)]);
+        const CodePoints chars = to_code_points(span);
+        if (std::none_of(chars.begin(), chars.end(), is_span_white) ||
+            std::any_of(chars.begin(), chars.end(), [](char32_t c) { return is_da_letter(c) || is_numeric(c); }))
+            continue;
+        ++asked;
+        EXPECT_FALSE(da_clock_word_shape(span)) << span;
+        EXPECT_FALSE(da_number_unit_shape(span)) << span;
+        EXPECT_TRUE(da_span_readings(span).empty()) << span;
+    }
+    EXPECT_GT(asked, 10000u);
+}
+
+// Marks and white space still lead a span that reaches a number, and a long
+// run of marks without white space is kept as written whole from every start.
+TEST(DanishTagger, ReadsSpansLedByMarksAndWhiteSpace)
+{
+    const DanishTagger tagger;
+    const auto ends = [&](std::string_view text, std::size_t pos) {
+        std::vector<SpanCandidate> out;
+        tagger.propose(to_code_points(text), pos, out);
+        std::vector<std::uint32_t> found;
+        for (const SpanCandidate& c : out)
+            found.push_back(c.end);
+        return found;
+    };
+    const std::string telephone = "+ 45 12 34 56 78";
+    EXPECT_NE(std::ranges::count(ends(telephone, 0), telephone.size()), 0) << telephone;
+    std::string run;
+    for (int i = 0; i < 100; ++i)
+        run += ". ";
+    for (std::uint32_t end : ends(run, 0))
+        EXPECT_EQ(end, 1u);
+    const std::string dashes(300, '-');
+    for (std::size_t pos : {0, 1, 100})
+        EXPECT_NE(std::ranges::count(ends(dashes, pos), dashes.size()), 0) << pos;
+}
+
+const char* const mark_alphabet =
+    ".,:;!?-\u2212\u2013\u2014/\\()[]{}|`@#%&*+=<>'\"^_$~\u00B1\u00A2\u00A9\u00A7\u00AE\u2122\u2026\u00AB\u00BB"
+    "\u20AC\u00A3\u00A5\u2030\u00B0\u2032\u2033\u2018\u2019\u201C\u201D\u2022\u00B7";
+
+bool marks_alone(const CodePoints& chars)
+{
+    return std::none_of(chars.begin(), chars.end(), [](char32_t c) {
+        return is_da_letter(c) || is_ascii_digit(c) || is_numeric(c) || is_span_white(c);
+    });
+}
+
+// The tagger offers a run of more than da_longest_mark_reading marks alone
+// as written without asking the readers: every reading of marks alone must
+// fit the bound, and every longer run be read as written only.
+TEST(DanishCandidateCore, ReadMarksAloneOnlyWithinTheirBound)
+{
+    for (std::string_view sign : {"\u00A7\u00A7", "\u00A7", "&", "\u00A9", "\u00A2"}) {
+        const std::vector<DaReading> readings = da_span_readings(sign);
+        EXPECT_TRUE(std::any_of(readings.begin(), readings.end(),
+                                [](const DaReading& r) { return r.reading_class != DaReadingClass::verbatim; }))
+            << sign;
+        EXPECT_LE(to_code_points(sign).size(), da_longest_mark_reading) << sign;
+    }
+    EXPECT_EQ(to_code_points("\u00A7\u00A7").size(), da_longest_mark_reading);
+
+    const CodePoints alphabet = to_code_points(mark_alphabet);
+    std::mt19937 random(186);
+    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+    for (int n = 0; n < 20000; ++n) {
+        std::string span;
+        for (std::size_t i = 0; i <= da_longest_mark_reading + n % 8; ++i)
+            append_utf8(span, alphabet[pick(random)]);
+        EXPECT_FALSE(da_clock_time_shape(span)) << span;
+        EXPECT_FALSE(da_decimal_reading_count(span)) << span;
+        const std::vector<DaReading> readings = da_span_readings(span);
+        ASSERT_EQ(readings.size(), 1u) << span;
+        EXPECT_EQ(readings[0].reading_class, DaReadingClass::verbatim) << span;
+        EXPECT_EQ(readings[0].weight, 100.0) << span;
+    }
+}
+
+// Every span of a long run of marks is offered as the readers read it.
+TEST(DanishTagger, OffersTheSpansOfALongRunOfMarksAsTheReadersReadThem)
+{
+    using Offers = std::vector<std::pair<std::int64_t, std::int32_t>>;
+    for (std::string_view piece : {"\u00A7", "\u2014", "\u00A7\u00A7.", "&", "\u00A9-", "\u00A2", "..."}) {
+        std::string text;
+        while (to_code_points(text).size() < 100)
+            text += piece;
+        const CodePoints chars = to_code_points(text);
+        ASSERT_TRUE(marks_alone(chars)) << piece;
+        for (std::size_t pos : {std::size_t{0}, std::size_t{1}, std::size_t{2}}) {
+            std::vector<SpanCandidate> out;
+            DanishTagger().propose(chars, pos, out);
+            std::map<std::uint32_t, Offers> offered;
+            for (const SpanCandidate& c : out)
+                offered[c.end].emplace_back(c.weight, c.rank);
+            for (std::uint32_t end = pos + 1; end <= pos + 64; ++end) {
+                Offers read;
+                const std::vector<DaReading> readings =
+                    da_span_readings(to_utf8(std::span(chars).subspan(pos, end - pos)));
+                for (std::size_t i = 0; i < readings.size(); ++i)
+                    read.emplace_back(weight_from_cost(readings[i].weight),
+                                      1000 * static_cast<std::int32_t>(readings[i].reading_class) +
+                                          static_cast<std::int32_t>(i));
+                EXPECT_EQ(offered[end], read) << piece << " at " << pos << " to " << end;
+            }
+        }
+    }
 }
 
 } // namespace

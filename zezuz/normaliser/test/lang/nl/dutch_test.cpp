@@ -3,7 +3,10 @@
 // readings it writes, the unit rows it searches are the core's map, and
 // no text makes a reader's list or a span grow without bound.
 
+#include "lang/common/letters.h"
+#include "lang/common/span_white.h"
 #include "lang/nl/cardinal.h"
+#include "lang/nl/dispatch.h"
 #include "lang/nl/electronic.h"
 #include "lang/nl/fields.h"
 #include "lang/nl/nl_language.h"
@@ -19,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <random>
 #include <string>
 
@@ -186,6 +191,95 @@ TEST(DutchLanguage, OneTaggerItsOwnPunctuationAndProfileTwo)
         nl_language, {.code = "nl", .profile = 2, .taggers = 1, .word_separator = " "}));
     EXPECT_NE(dynamic_cast<const NlTagger*>(nl.taggers().front()), nullptr);
     EXPECT_NE(dynamic_cast<const NlPunctuationTagger*>(nl.span_matcher()), nullptr);
+}
+
+
+// The readings of one span as the readers give them: weight and rank.
+using Offers = std::vector<std::pair<std::int64_t, std::int32_t>>;
+
+Offers read_span(std::string_view span, std::optional<std::string_view> prefix = std::nullopt)
+{
+    std::vector<SpanCandidate> out;
+    ReadingSink sink = ReadingSink::collect(out);
+    SpanEmitter emit(sink, span.size(), prefix);
+    nl_read_span(span, emit);
+    Offers offers;
+    for (const SpanCandidate& c : out)
+        offers.emplace_back(c.weight, c.rank);
+    return offers;
+}
+
+bool marks_alone(std::string_view span)
+{
+    for (char32_t c : to_code_points(span))
+        if (nl_is_letter(c) || is_numeric_any_script(c) || is_span_white(c))
+            return false;
+    return true;
+}
+
+// The tagger offers a span of marks alone longer than nl_longest_mark_reading
+// as written without asking the readers: every reading of marks alone but
+// as written must fit the bound, and every longer span be read as written only.
+TEST(DutchReaders, ReadMarksAloneOnlyWithinTheirBound)
+{
+    for (std::string_view sign : {"&", "~", "\u00A7", "\u00A9", "\u00B1"}) {
+        const Offers offers = read_span(sign);
+        EXPECT_TRUE(std::any_of(offers.begin(), offers.end(), [](const auto& o) { return o.second != rank_verbatim; }))
+            << sign;
+        EXPECT_LE(sign.size(), nl_longest_mark_reading) << sign;
+    }
+    EXPECT_EQ(std::string_view("\u00A9").size(), nl_longest_mark_reading);
+
+    const CodePoints alphabet = to_code_points(
+        ".,:;!?-\u2212\u2013\u2014/\\()[]@#%&*+=<>'\"^_$~\u00B1\u00A2\u00A9\u00A7\u00AE\u2122\u2026\u00AB\u00BB\u20AC"
+        "\u00A3\u00A5\u20B9\u2030\u00B0\u2032\u2033\u2018\u2019\u201C\u201D\u2022\u00B7\u00BD\u00B2");
+    const Offers written{{weight_from_cost(verbatim_penalty), rank_verbatim}};
+    std::mt19937 random(186);
+    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+    for (int n = 0; n < 20000; ++n) {
+        std::string span;
+        for (int i = 0; i <= n % 12; ++i)
+            append_utf8(span, alphabet[pick(random)]);
+        if (marks_alone(span) && span.size() > nl_longest_mark_reading) {
+            ASSERT_EQ(read_span(span), written) << span;
+        }
+    }
+}
+
+// Every span of a long run of marks is offered as the readers read it, and
+// what follows "~" or "\u00B1" with its prefix word too; and the run is kept
+// as written whole from every start inside it.
+TEST(DutchTagger, OffersTheSpansOfALongRunOfMarksAsTheReadersReadThem)
+{
+    for (std::string_view piece :
+         {"\u2014", "\u2026", "\u00AB", "\u2019", "-", ".", "&.", "\u00A7", "\u00A9\u2013", "~\u2014", "\u00B1.", "~", "\u00B1\u00A7"}) {
+        std::string text;
+        while (to_code_points(text).size() < 3 * most_span_characters)
+            text += piece;
+        const CodePoints chars = to_code_points(text);
+        for (std::size_t pos : {std::size_t{0}, std::size_t{1}, std::size_t{5}}) {
+            std::vector<SpanCandidate> out;
+            NlTagger().propose(chars, pos, out);
+            std::map<std::uint32_t, Offers> offered;
+            for (const SpanCandidate& c : out)
+                offered[c.end].emplace_back(c.weight, c.rank);
+            ASSERT_TRUE(offered.contains(chars.size())) << piece << " at " << pos;
+            offered.erase(chars.size());
+            EXPECT_EQ(offered.size(), most_span_characters) << piece << " at " << pos;
+            for (auto& [end, offers] : offered) {
+                const std::string span = to_utf8(std::span(chars).subspan(pos, end - pos));
+                Offers read = read_span(span);
+                // What follows the sign is read again with its prefix word.
+                for (const auto& [sign, word] : {std::pair{"~", "ongeveer"}, std::pair{"\u00B1", "plusminus"}})
+                    if (span.starts_with(sign) && span.size() > std::string_view(sign).size())
+                        for (const auto& offer : read_span(span.substr(std::string_view(sign).size()), word))
+                            read.push_back(offer);
+                std::sort(offers.begin(), offers.end());
+                std::sort(read.begin(), read.end());
+                EXPECT_EQ(offers, read) << piece << " at " << pos << " to " << end;
+            }
+        }
+    }
 }
 
 } // namespace
