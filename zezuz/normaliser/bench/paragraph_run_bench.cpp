@@ -1,5 +1,5 @@
 // A paragraph of one short piece repeated to 5,000, 20,000 and 40,000
-// characters ("." or "12:30 " again and again), as one sentence, on one core
+// bytes ("." or "12:30 " again and again), as one sentence, on one core
 // with the result cache bypassed: the shapes whose time grew with the square
 // of the paragraph's length, kept so that it stays linear (four times the
 // time for four times the length).
@@ -122,19 +122,19 @@ constexpr ParagraphRun paragraph_runs[] = {
     {"da", ". "},
 };
 
-// The piece repeated to length characters, without a space at the end.
+// The piece repeated whole to at most length bytes (so that no character
+// is cut), without a space at the end.
 std::string paragraph(std::string_view piece, std::size_t length)
 {
     std::string text;
-    while (text.size() < length)
+    while (text.size() + piece.size() <= length)
         text += piece;
-    text.resize(length);
     while (!text.empty() && text.back() == ' ')
         text.pop_back();
     return text;
 }
 
-// Argument 0: the row of paragraph_runs; argument 1: the length in characters.
+// Argument 0: the row of paragraph_runs; argument 1: the length in bytes.
 void BM_ParagraphRun(benchmark::State& state)
 {
     const ParagraphRun& row = paragraph_runs[state.range(0)];
