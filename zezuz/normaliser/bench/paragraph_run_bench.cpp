@@ -96,6 +96,8 @@ constexpr ParagraphRun paragraph_runs[] = {
     {"uk", "a.1."},
     {"uk", "1'"},
     {"uk", "()"},
+    {"uk", "www."},
+    {"uk", "www.a1."},
     {"ro", "v1.2."},
     {"ro", "a1.b1"},
     {"ro", "1%"},
