@@ -98,6 +98,7 @@ constexpr ParagraphRun paragraph_runs[] = {
     {"uk", "()"},
     {"uk", "www."},
     {"uk", "www.a1."},
+    {"bg", "www."},
     {"ro", "v1.2."},
     {"ro", "a1.b1"},
     {"ro", "1%"},

@@ -306,7 +306,7 @@ void run_readers(const std::string& span, const SpanState& state, std::uint32_t 
     const bool address_shape = !digit_first || state.has_at || state.group_separators <= 3;
     if (ascii_alnum && address_shape &&
         (state.has_address_mark || span.starts_with("http://") || span.starts_with("https://")))
-        bg_add_readings(bg_electronic_reader(span), 1.05, bg_kind::electronic, end, out);
+        bg_add_readings(bg_electronic_reader(span, state.has_at), 1.05, bg_kind::electronic, end, out);
     if (lightest(out, from) < 1060000)
         return;
     // A number led by a digit has exactly four groups, or three led by a

@@ -7,6 +7,12 @@
 namespace tavro::normaliser::bg {
 namespace {
 
+// The endings of a short domain, and the longest of them.
+constexpr std::array<std::string_view, 13> endings{"ai",  "io",  "bg",  "me",  "eu",  "dev", "com",
+                                                   "org", "net", "edu", "gov", "app", "info"};
+constexpr std::size_t longest_domain_ending =
+    std::max_element(endings.begin(), endings.end(), [](auto a, auto b) { return a.size() < b.size(); })->size();
+
 std::optional<std::string_view> symbol_words(char c)
 {
     switch (c) {
@@ -90,6 +96,28 @@ bool web_rest_ok(std::string_view rest)
     });
 }
 
+// The length of a web address's host that may be read, from the start of
+// what follows its prefix to its first ":" or "/" (or the end): letters, or
+// letters, "." and a short domain's ending; none for any other host. It
+// looks no further than such a host, where the address runs on.
+std::optional<std::size_t> readable_host_length(std::string_view after)
+{
+    const auto host_ends = [&](std::size_t at) { return at == after.size() || after[at] == ':' || after[at] == '/'; };
+    std::size_t at = 0;
+    while (at < after.size() && is_ascii_letter(after[at]))
+        ++at;
+    if (at == 0)
+        return std::nullopt;
+    if (host_ends(at))
+        return at;
+    if (after[at] != '.')
+        return std::nullopt;
+    const std::size_t ending_from = ++at;
+    while (at < after.size() && at - ending_from <= longest_domain_ending && is_ascii_letter(after[at]))
+        ++at;
+    return host_ends(at) ? std::optional<std::size_t>(at) : std::nullopt;
+}
+
 void add_web(std::string_view span, BgReadings& readings)
 {
     static constexpr std::array<std::pair<std::string_view, std::string_view>, 3> prefixes{{
@@ -101,7 +129,10 @@ void add_web(std::string_view span, BgReadings& readings)
         if (!span.starts_with(prefix))
             continue;
         const std::string_view after = span.substr(prefix.size());
-        const std::string_view host = after.substr(0, after.find_first_of(":/"));
+        const auto host_length = readable_host_length(after);
+        if (!host_length)
+            continue;
+        const std::string_view host = after.substr(0, *host_length);
         std::string host_words;
         if (auto words = bg_short_domain_words(host))
             host_words = std::move(*words);
@@ -163,8 +194,6 @@ std::optional<std::string> bg_spell_alphanumeric(std::string_view text, bool spa
 
 std::optional<std::string> bg_short_domain_words(std::string_view text)
 {
-    static constexpr std::array<std::string_view, 13> endings{"ai",  "io",  "bg",  "me",  "eu",  "dev", "com",
-                                                              "org", "net", "edu", "gov", "app", "info"};
     const std::size_t dot = text.find('.');
     if (dot == std::string_view::npos || dot == 0 || !all_letters(text.substr(0, dot)))
         return std::nullopt;
@@ -176,13 +205,18 @@ std::optional<std::string> bg_short_domain_words(std::string_view text)
 
 BgReadings bg_electronic_reader(std::string_view span)
 {
+    return bg_electronic_reader(span, span.find('@') != std::string_view::npos);
+}
+
+BgReadings bg_electronic_reader(std::string_view span, bool holds_at)
+{
     BgReadings readings;
     if (is_ipv4(span))
         if (auto words = bg_spell_alphanumeric(span, false))
             readings.push_back({std::move(*words), 0.0});
     if (auto words = bg_short_domain_words(span))
         readings.push_back({std::move(*words), 0.98});
-    if (const std::size_t at = span.find('@'); at != std::string_view::npos) {
+    if (const std::size_t at = holds_at ? span.find('@') : std::string_view::npos; at != std::string_view::npos) {
         const std::string_view user = span.substr(0, at);
         const auto domain = bg_short_domain_words(span.substr(at + 1));
         const auto user_words = domain && user_ok(user) ? bg_spell_alphanumeric(user, true) : std::nullopt;

@@ -14,5 +14,8 @@ std::optional<std::string> bg_spell_alphanumeric(std::string_view text, bool spa
 std::optional<std::string> bg_short_domain_words(std::string_view text);
 
 BgReadings bg_electronic_reader(std::string_view span);
+// The same of a span the tagger knows holds an "@" or not, where looking
+// for one went over a long span at every end.
+BgReadings bg_electronic_reader(std::string_view span, bool holds_at);
 
 } // namespace tavro::normaliser::bg

@@ -265,6 +265,34 @@ TEST(BulgarianReaders, ReadMoneyDecimalsAndAddressesWithinTheirBounds)
         EXPECT_TRUE(bg_electronic_reader(unread).empty()) << unread;
 }
 
+// A web address's host is looked at no further than a host that reads:
+// letters, or letters, "." and a short domain's ending, the longest ending
+// too; a host that runs on is not read, however long the address.
+TEST(BulgarianReaders, ReadAWebAddressByAHostNoLongerThanOneThatReads)
+{
+    const std::vector<std::pair<std::string_view, std::string_view>> read{
+        {"www.abc.info", "в в в точка abc точка info"},
+        {"https://abc.info:8080/a-b", "х т т п с двоеточие наклонена черта наклонена черта abc точка info двоеточие "
+                                      "осем нула осем нула наклонена черта a тире b"},
+        {"http://localhost/x", "х т т п двоеточие наклонена черта наклонена черта localhost наклонена черта x"},
+        {"www.abc/", ""},
+        {"www.abc.com/a/b", "в в в точка abc точка com наклонена черта a наклонена черта b"},
+    };
+    for (const auto& [address, words] : read) {
+        const BgReadings readings = bg_electronic_reader(address);
+        const bool found = std::any_of(readings.begin(), readings.end(),
+                                       [&](const BgReading& reading) { return reading.text == words; });
+        EXPECT_EQ(found, !words.empty()) << address;
+        EXPECT_EQ(bg_electronic_reader(address, false).size(), readings.size()) << address;
+    }
+    for (std::string_view unread : {"www.abc.infos", "www.abc.infox/a", "www.a1.com", "www.abc.com.", "www.abc.co",
+                                    "www..com", "http://a.com.www.a.com", "www.abc.d.com"})
+        EXPECT_TRUE(bg_electronic_reader(unread).empty()) << unread;
+    // A mail address is read only where the span is told it holds an "@".
+    EXPECT_FALSE(bg_electronic_reader("ab@abc.com", true).empty());
+    EXPECT_TRUE(bg_electronic_reader("ab@abc.com", false).empty());
+}
+
 TEST(BulgarianReaders, ReadTheirLongestTimesWithinTheirBound)
 {
     // The time readers are not asked about longer spans, so that a long run
