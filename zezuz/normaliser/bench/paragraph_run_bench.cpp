@@ -99,6 +99,7 @@ constexpr ParagraphRun paragraph_runs[] = {
     {"uk", "www."},
     {"uk", "www.a1."},
     {"bg", "www."},
+    {"bg", "https://a/"},
     {"ro", "v1.2."},
     {"ro", "a1.b1"},
     {"ro", "1%"},

@@ -59,20 +59,24 @@ bool user_ok(std::string_view user)
     return true;
 }
 
+// Four pieces of digits apart by ".": it stops at the first character that
+// is neither, where a long span without a full stop was walked to its end.
 bool is_ipv4(std::string_view span)
 {
-    std::size_t pieces = 0;
-    std::size_t at = 0;
-    for (std::size_t i = 0; i <= span.size(); ++i) {
-        if (i == span.size() || span[i] == '.') {
-            const std::string_view piece = span.substr(at, i - at);
-            if (piece.empty() || !std::all_of(piece.begin(), piece.end(), is_ascii_digit))
+    std::size_t pieces = 1;
+    std::size_t digits = 0;
+    for (const char c : span) {
+        if (c == '.') {
+            if (digits == 0 || ++pieces > 4)
                 return false;
-            ++pieces;
-            at = i + 1;
+            digits = 0;
+        } else if (is_ascii_digit(c)) {
+            ++digits;
+        } else {
+            return false;
         }
     }
-    return pieces == 4;
+    return pieces == 4 && digits > 0;
 }
 
 // The rest of a web address after its host: an optional port, then a

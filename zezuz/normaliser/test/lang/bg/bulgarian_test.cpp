@@ -260,8 +260,10 @@ TEST(BulgarianReaders, ReadMoneyDecimalsAndAddressesWithinTheirBounds)
         EXPECT_FALSE(bg_money_reader(money).empty()) << money;
         EXPECT_LE(length(money), bg_longest_money) << money;
     }
-    EXPECT_FALSE(bg_electronic_reader("255.255.255.255").empty());
-    for (std::string_view unread : {"1.2.3.4.5", "255.255.255.255.1", "1.1.1.1.1.1.1.1.1"})
+    for (std::string_view ipv4 : {"255.255.255.255", "1234.0.00.9"})
+        EXPECT_FALSE(bg_electronic_reader(ipv4).empty()) << ipv4;
+    for (std::string_view unread : {"1.2.3.4.5", "255.255.255.255.1", "1.1.1.1.1.1.1.1.1", "1..2.3", "1.2.3.",
+                                    ".1.2.3", "1.2.3.4a", "1.2.3a.4"})
         EXPECT_TRUE(bg_electronic_reader(unread).empty()) << unread;
 }
 
