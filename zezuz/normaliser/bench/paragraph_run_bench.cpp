@@ -100,6 +100,7 @@ constexpr ParagraphRun paragraph_runs[] = {
     {"uk", "www.a1."},
     {"bg", "www."},
     {"bg", "https://a/"},
+    {"bg", "www.a.com/"},
     {"ro", "v1.2."},
     {"ro", "a1.b1"},
     {"ro", "1%"},

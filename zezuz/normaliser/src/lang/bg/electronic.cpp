@@ -79,6 +79,12 @@ bool is_ipv4(std::string_view span)
     return pieces == 4 && digits > 0;
 }
 
+// A character of a web address's path.
+bool path_char(char c)
+{
+    return is_ascii_letter(c) || is_ascii_digit(c) || c == '-' || c == '.' || c == '/' || c == '_';
+}
+
 // The rest of a web address after its host: an optional port, then a
 // path of letters, digits, "-", ".", "/" and "_".
 bool web_rest_ok(std::string_view rest)
@@ -95,9 +101,7 @@ bool web_rest_ok(std::string_view rest)
         return true;
     if (!rest.starts_with('/') || rest.size() < 2)
         return false;
-    return std::all_of(rest.begin(), rest.end(), [](char c) {
-        return is_ascii_letter(c) || is_ascii_digit(c) || c == '-' || c == '.' || c == '/' || c == '_';
-    });
+    return std::all_of(rest.begin(), rest.end(), path_char);
 }
 
 // The length of a web address's host that may be read, from the start of
@@ -122,13 +126,21 @@ std::optional<std::size_t> readable_host_length(std::string_view after)
     return host_ends(at) ? std::optional<std::size_t>(at) : std::nullopt;
 }
 
+// The prefixes of a web address, written and spoken.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 3> prefixes{{
+    {"https://", "х т т п с двоеточие наклонена черта наклонена черта "},
+    {"http://", "х т т п двоеточие наклонена черта наклонена черта "},
+    {"www.", "в в в точка "},
+}};
+
+// A web address's host that reads: a short domain, or letters.
+bool host_read(std::string_view host)
+{
+    return bg_short_domain_words(host) || (!host.empty() && all_letters(host));
+}
+
 void add_web(std::string_view span, BgReadings& readings)
 {
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 3> prefixes{{
-        {"https://", "х т т п с двоеточие наклонена черта наклонена черта "},
-        {"http://", "х т т п двоеточие наклонена черта наклонена черта "},
-        {"www.", "в в в точка "},
-    }};
     for (const auto& [prefix, spoken] : prefixes) {
         if (!span.starts_with(prefix))
             continue;
@@ -150,9 +162,9 @@ void add_web(std::string_view span, BgReadings& readings)
         const auto rest_words = bg_spell_alphanumeric(rest, false);
         if (!rest_words)
             continue;
-        readings.push_back({std::string(spoken) + host_words + *rest_words, 0.95});
+        readings.push_back({std::string(spoken) + host_words + *rest_words, bg_web_address_cost});
         if (host == "localhost")
-            readings.push_back({std::string(spoken) + "локалхост" + *rest_words, 0.95});
+            readings.push_back({std::string(spoken) + "локалхост" + *rest_words, bg_web_address_cost});
     }
 }
 
@@ -206,6 +218,52 @@ std::optional<std::string> bg_short_domain_words(std::string_view text)
         return std::nullopt;
     return std::string(text.substr(0, dot)) + " точка " + std::string(ending);
 }
+
+void BgWebAddressRun::add(char32_t c, std::string_view span)
+{
+    at_ = at_ || c == U'@';
+    const char b = c < 0x80 ? static_cast<char>(c) : '\0';
+    switch (place_) {
+    case Place::lead:
+        for (const auto& [prefix, spoken] : prefixes)
+            if (span == prefix) {
+                after_ = span.size();
+                place_ = Place::host;
+            }
+        if (place_ == Place::lead && span.size() >= prefixes.front().first.size())
+            place_ = Place::unled;
+        return;
+    case Place::host:
+        if (b != ':' && b != '/')
+            return;
+        {
+            const std::string_view host = span.substr(after_, span.size() - 1 - after_);
+            host_read_ = host_read(host);
+            localhost_ = host == "localhost";
+        }
+        place_ = b == ':' ? Place::port_mark : Place::path_mark;
+        return;
+    case Place::port_mark:
+    case Place::port:
+        place_ = is_ascii_digit(b) ? Place::port : b == '/' && place_ == Place::port ? Place::path_mark : Place::broken;
+        return;
+    case Place::path_mark:
+    case Place::path:
+        place_ = path_char(b) ? Place::path : Place::broken;
+        return;
+    case Place::broken:
+    case Place::unled:
+        return;
+    }
+}
+
+bool BgWebAddressRun::follows() const
+{
+    const bool past_host = place_ != Place::lead && place_ != Place::unled && place_ != Place::host;
+    return past_host && !at_ && !localhost_;
+}
+
+bool BgWebAddressRun::reads() const { return host_read_ && (place_ == Place::port || place_ == Place::path); }
 
 BgReadings bg_electronic_reader(std::string_view span)
 {
