@@ -25,8 +25,9 @@ public:
     // Puts the electronic reader's readings of the span, without their
     // words, where the analyser gives them among the others' readings of a
     // span no other reader reads but as written or as a code: before them,
-    // or led by a sign after the whole as written, as readings of the rest.
-    // (text is the span, as taken).
+    // or led by a sign after the whole as written, as readings of the rest
+    // (the whole, led by "~" or "±", is neither a domain nor led by a
+    // prefix). text is the span, as taken.
     void insert_readings(std::vector<SpanReading>& readings, std::string_view text) const;
 
 private:
