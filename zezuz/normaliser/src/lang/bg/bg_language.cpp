@@ -14,6 +14,7 @@
 #include "lang/common/last_code_point.h"
 #include "lang/common/letters.h"
 #include "lang/common/mark_run.h"
+#include "lang/common/numbers.h"
 #include "lang/common/number_signs.h"
 #include "lang/common/rewrites_in_turn.h"
 #include "lang/common/scores_ranges.h"
@@ -60,6 +61,7 @@ struct SpanState {
     bool closing_bracket = false;
     bool has_address_mark = false; // "." or "@"
     bool has_at = false;
+    BgWebAddressRun web;
     bool fraction_chars = true; // every other character a fraction's
     bool decimal_chars = true;  // every other character a decimal's
     bool has_fraction_sign = false; // a fraction character, or "/"
@@ -306,7 +308,16 @@ void run_readers(const std::string& span, const SpanState& state, std::uint32_t 
     const bool address_shape = !digit_first || state.has_at || state.group_separators <= 3;
     if (ascii_alnum && address_shape &&
         (state.has_address_mark || span.starts_with("http://") || span.starts_with("https://")))
-        bg_add_readings(bg_electronic_reader(span), 1.05, bg_kind::electronic, end, out);
+    {
+        constexpr double electronic_offset = 1.05;
+        // A long web address's words are found when it is chosen, not at
+        // every end of it.
+        if (!state.web.follows())
+            bg_add_readings(bg_electronic_reader(span, state.has_at), electronic_offset, bg_kind::electronic, end, out);
+        else if (state.web.reads())
+            out.push_back(
+                {std::string(), end, weight_from_cost(bg_web_address_cost + electronic_offset), bg_kind::electronic});
+    }
     if (lightest(out, from) < 1060000)
         return;
     // A number led by a digit has exactly four groups, or three led by a
@@ -546,6 +557,7 @@ void BgTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
         const std::size_t before_space = span.size();
         append_utf8(span, c);
         state.add(c);
+        state.web.add(c, span);
         state.lexical_prefix = state.lexical_prefix && bg_is_lexical_prefix(span);
         if (first_space && !bg_is_money_start(state.first) && state.first != U'(' && state.first != U'+' &&
             (c != U' ' || !is_space_word(std::string_view(span).substr(0, before_space))))
@@ -610,6 +622,12 @@ void BgTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCa
     }
     else if (candidate.rank == bg_kind::time)
         words = bg_time_render(buffer->text, candidate.weight);
+    else if (candidate.rank == bg_kind::electronic) {
+        // A long web address's one reading.
+        const BgReadings readings = bg_electronic_reader(buffer->text);
+        if (!readings.empty())
+            words = readings.front().text;
+    }
     if (words)
         candidate.text = bg_words_token(*words);
 }

@@ -32,28 +32,21 @@ std::optional<DomainReading> read_domain(std::string_view text)
     if (dot == std::string_view::npos || dot == 0)
         return std::nullopt;
     const std::string_view top = text.substr(dot + 1);
-    if (top.size() < 2 || top.size() > 3 || !all_ascii_letters(top))
-        return std::nullopt;
-    const auto top_word = uk_lookup(uk_top_level_word_rows(), top);
-    // Every three-letter domain read has its word in the table.
-    if (top.size() == 3 && !top_word)
+    const auto rank = uk_top_level_rank(top);
+    if (!rank)
         return std::nullopt;
     std::string out;
     for (std::string_view label : split_all(text.substr(0, dot), '.')) {
-        const auto words = uk_spell_chars(label, "-");
+        const auto words = uk_spell_chars(label, uk_domain_label_marks);
         if (!words)
             return std::nullopt;
         out += *words + " крапка ";
     }
-    if (top_word) {
-        out += *top_word;
-        return DomainReading{out, 0};
-    }
-    const auto spelled = uk_spell_chars(top, "");
-    if (!spelled)
-        return std::nullopt;
-    out += *spelled;
-    return DomainReading{out, 1};
+    if (*rank == 0)
+        out += *uk_lookup(uk_top_level_word_rows(), top);
+    else
+        out += *uk_spell_chars(top, "");
+    return DomainReading{out, *rank};
 }
 
 std::optional<std::string> spelled_parts(std::span<const std::string_view> parts)
@@ -95,19 +88,36 @@ bool looks_like_number_or_date(std::span<const std::string_view> parts)
 
 } // namespace
 
+std::optional<std::int32_t> uk_top_level_rank(std::string_view top)
+{
+    if (top.size() < 2 || top.size() > 3 || !all_ascii_letters(top))
+        return std::nullopt;
+    if (uk_lookup(uk_top_level_word_rows(), top))
+        return 0;
+    // Every three-letter domain read has its word in the table.
+    if (top.size() == 3 || !uk_spell_chars(top, ""))
+        return std::nullopt;
+    return 1;
+}
+
+std::optional<std::string_view> uk_spelled_char(char c, std::string_view allowed)
+{
+    if (c >= '0' && c <= '9')
+        return uk_number_word_rows().at(static_cast<std::size_t>(c - '0')).at(1);
+    if (const auto letter = uk_letter_name(c))
+        return letter;
+    if (allowed.find(c) != std::string_view::npos)
+        return uk_lookup(uk_symbol_name_rows(), std::string_view(&c, 1));
+    return std::nullopt;
+}
+
 std::optional<std::string> uk_spell_chars(std::string_view text, std::string_view allowed)
 {
     if (text.empty())
         return std::nullopt;
     std::string out;
     for (char c : text) {
-        std::optional<std::string_view> word;
-        if (c >= '0' && c <= '9')
-            word = uk_number_word_rows().at(static_cast<std::size_t>(c - '0')).at(1);
-        else if (const auto letter = uk_letter_name(c))
-            word = letter;
-        else if (allowed.find(c) != std::string_view::npos)
-            word = uk_lookup(uk_symbol_name_rows(), std::string_view(&c, 1));
+        const auto word = uk_spelled_char(c, allowed);
         if (!word)
             return std::nullopt;
         if (!out.empty())
@@ -123,14 +133,14 @@ void uk_electronic_readings(std::string_view text, WeightedTexts& out)
         const auto user = uk_spell_chars(text.substr(0, at), ".-_+");
         const auto domain = read_domain(text.substr(at + 1));
         if (user && domain)
-            out.push_back({*user + " собака " + domain->text, 103 + domain->rank});
+            out.push_back({*user + " собака " + domain->text, uk_electronic_weight + domain->rank});
     }
     for (const TsvRow& prefix : uk_url_prefix_rows())
         if (prefix.size() == 2 && text.starts_with(prefix[0]))
-            if (const auto rest = uk_spell_chars(text.substr(prefix[0].size()), ":/.-_~?=&%#+"))
-                out.push_back({prefix[1] + " " + *rest, 103});
+            if (const auto rest = uk_spell_chars(text.substr(prefix[0].size()), uk_web_address_marks))
+                out.push_back({prefix[1] + " " + *rest, uk_electronic_weight});
     if (const auto domain = read_domain(text))
-        out.push_back({domain->text, 103 + domain->rank});
+        out.push_back({domain->text, uk_electronic_weight + domain->rank});
     if (const auto parts = split_all(text, '.', 4); parts.size() == 4) {
         std::string words;
         bool ok = true;
@@ -144,14 +154,14 @@ void uk_electronic_readings(std::string_view text, WeightedTexts& out)
             words += (words.empty() ? "" : " крапка ") + *number;
         }
         if (ok)
-            out.push_back({words, 103});
+            out.push_back({words, uk_electronic_weight});
     }
     if (const std::size_t space = text.find(' '); space != std::string_view::npos) {
         const std::string_view name = text.substr(0, space);
         const auto parts = dotted_digits(text.substr(space + 1));
         if (all_ascii_letters(name) && parts.size() >= 2)
             if (const auto version = spelled_parts(parts))
-                out.push_back({std::string(name) + " " + *version, 103});
+                out.push_back({std::string(name) + " " + *version, uk_electronic_weight});
     }
     std::string_view rest = text;
     std::string prefix;
@@ -164,7 +174,7 @@ void uk_electronic_readings(std::string_view text, WeightedTexts& out)
         return;
     const auto version = spelled_parts(parts);
     if (version && (!prefix.empty() || !looks_like_number_or_date(parts)))
-        out.push_back({prefix + *version, 103});
+        out.push_back({prefix + *version, uk_electronic_weight});
 }
 
 } // namespace tavro::normaliser::uk

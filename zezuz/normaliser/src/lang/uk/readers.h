@@ -33,6 +33,9 @@ std::optional<WeightedText> uk_roman_reading(std::string_view text);
 // noun asks ("у XIX ст." is "у дев'ятнадцятому столітті", "до XX ст." "до
 // двадцятого століття"), or none where it stays in the nominative.
 std::optional<std::string> uk_century_in_case(std::string_view text, std::u32string_view before);
+// The weight of the electronic reader's readings (a domain's spelled
+// top-level part one more).
+inline constexpr std::int32_t uk_electronic_weight = 103;
 void uk_electronic_readings(std::string_view text, WeightedTexts& out);
 void uk_telephone_readings(std::string_view text, WeightedTexts& out);
 std::optional<WeightedText> uk_date_reading(std::string_view text);
@@ -64,6 +67,16 @@ inline constexpr std::array<std::string_view, 3> uk_range_dashes{"-", "–", "�
 std::optional<std::string> uk_decimal_words(std::string_view text);
 std::optional<std::string> uk_money_words(std::string_view amount, const CountedNoun& currency);
 std::optional<std::string> uk_spell_chars(std::string_view text, std::string_view allowed);
+// The word a character is spelled as, a digit, a letter or one of the
+// allowed marks, or none.
+std::optional<std::string_view> uk_spelled_char(char c, std::string_view allowed);
+// The marks spelled in a web address after its prefix, and in a domain's
+// label.
+inline constexpr std::string_view uk_web_address_marks = ":/.-_~?=&%#+";
+inline constexpr std::string_view uk_domain_label_marks = "-";
+// The rank of a domain's top-level part: 0 read as its word, 1 spelled;
+// none where no domain ends in it.
+std::optional<std::int32_t> uk_top_level_rank(std::string_view top);
 // The form of a counted noun after a number as written.
 const std::string& uk_noun_form(const CountedNoun& noun, std::string_view number);
 

@@ -16,6 +16,7 @@
 #include "lang/uk/counted_nouns.h"
 #include "lang/uk/long_number_run.h"
 #include "lang/uk/mixed_run.h"
+#include "lang/uk/web_address_run.h"
 #include "lang/uk/number_words.h"
 #include "lang/uk/readers.h"
 #include "lang/uk/time_words.h"
@@ -331,6 +332,21 @@ void propose_written(bool sign_led, std::size_t end, std::vector<SpanCandidate>&
         out.push_back({std::string(), static_cast<std::uint32_t>(end), rest_weight, rest_kind});
 }
 
+// What the readers but the electronic one give a span past the longest
+// address: as written alone without a digit, else as the mixed run reads
+// it, if it does.
+std::optional<std::vector<SpanReading>> past_address_readings(MixedRun& mixed, bool digit, std::string_view text,
+                                                              bool sign_led)
+{
+    if (digit)
+        return mixed.readings(text);
+    std::vector<SpanReading> written{{std::string(), uk_analysed_as_written_weight, analysed::as_written}};
+    if (sign_led)
+        written.push_back({std::string(), uk_analysed_as_written_weight - uk_sign_rest_lighter,
+                           analysed::as_written + uk_sign_rest_groups_up});
+    return written;
+}
+
 // Past a run of marks no reading holds, a span (without whitespace: one
 // with it would have ended already) is read by no class.
 void propose_written_past_run(MarkRun& marks, std::span<const char32_t> chars, std::size_t pos, std::size_t from,
@@ -469,6 +485,7 @@ void UkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
     LongNumberRun long_run;
     bool long_number = true;
     MixedRun mixed;
+    UkWebAddressRun web;
     // A proposal keeps a reading's weight and place, not its words.
     // Past a run of marks a span holds no whitespace (a spaced span is
     // shorter than such a run), so it stays inside the word at pos.
@@ -505,6 +522,7 @@ void UkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
         append_utf8(text, added);
         long_number = long_number && long_run.add(added, text);
         mixed.add(added, text);
+        web.add(added, text);
         if (is_span_white(added))
             last_space = text.size();
         letters_only = letters_only && is_letter_any_script(added);
@@ -558,15 +576,20 @@ void UkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
             uk_unread_digit_groups(digits_and_spaces, spaces))
             continue;
         const bool past_addresses = address_bounded && e - pos > longest_mail_address;
+        // A web address's reading is followed as it grows; the other readers
+        // read such a span as they read one that no prefix leads.
+        const bool past_web = !address_bounded && !spaced && web.follows() && e - pos > longest_mail_address;
         if (!alnum && !spaced && e - pos > longest_markless_reading)
             propose_written(sign_led(chars, pos), end, out);
         else if (!digit && past_addresses)
             propose_written(sign_led(chars, pos), end, out);
         else if (long_number && digit && e - pos > uk_longest_bounded_number_run)
             propose_readings(long_run.readings(text), false, end, out);
-        else if (const auto readings = past_addresses ? mixed.readings(text) : std::nullopt)
+        else if (auto readings = past_addresses || past_web ? past_address_readings(mixed, digit, text, sign_led(chars, pos)) : std::nullopt) {
+            if (past_web)
+                web.insert_readings(*readings, text);
             propose_readings(*readings, false, end, out);
-        else
+        } else
             propose_readings(uk_analyse_with_prefix(text), true, end, out);
     }
 }

@@ -214,6 +214,31 @@ TEST(BulgarianTagger, NeverProposesAReadingWithoutWords)
     }
 }
 
+// A web address past its host is offered at every end without its words,
+// which are spelled once, when it is rendered, and are then the address
+// reader's: its path is not spelled again at every end.
+TEST(BulgarianTagger, SpellsALongWebAddressOnlyWhenItIsRendered)
+{
+    std::string address = "https://abc.com:80";
+    for (int i = 0; i < 40; ++i)
+        address += "/a1-b_c.d";
+    const CodePoints text = to_code_points(address);
+    std::vector<SpanCandidate> out;
+    bg_tagger().propose(text, 0, out);
+    std::size_t offered = 0;
+    for (SpanCandidate& candidate : out) {
+        if (candidate.rank != bg_kind::electronic || candidate.end <= 18)
+            continue;
+        ++offered;
+        EXPECT_TRUE(candidate.text.empty()) << candidate.end;
+        bg_tagger().render(text, 0, candidate);
+        const BgReadings readings = bg_electronic_reader(address.substr(0, candidate.end));
+        ASSERT_EQ(readings.size(), 1U) << candidate.end;
+        EXPECT_EQ(candidate.text, bg_words_token(readings.front().text)) << candidate.end;
+    }
+    EXPECT_GE(offered, 40U * 4);
+}
+
 TEST(BulgarianTagger, StopsASpanThatCrossedWhitespaceAtItsBound)
 {
     std::string digits;
@@ -260,9 +285,68 @@ TEST(BulgarianReaders, ReadMoneyDecimalsAndAddressesWithinTheirBounds)
         EXPECT_FALSE(bg_money_reader(money).empty()) << money;
         EXPECT_LE(length(money), bg_longest_money) << money;
     }
-    EXPECT_FALSE(bg_electronic_reader("255.255.255.255").empty());
-    for (std::string_view unread : {"1.2.3.4.5", "255.255.255.255.1", "1.1.1.1.1.1.1.1.1"})
+    for (std::string_view ipv4 : {"255.255.255.255", "1234.0.00.9"})
+        EXPECT_FALSE(bg_electronic_reader(ipv4).empty()) << ipv4;
+    for (std::string_view unread : {"1.2.3.4.5", "255.255.255.255.1", "1.1.1.1.1.1.1.1.1", "1..2.3", "1.2.3.",
+                                    ".1.2.3", "1.2.3.4a", "1.2.3a.4"})
         EXPECT_TRUE(bg_electronic_reader(unread).empty()) << unread;
+}
+
+// A web address's host is looked at no further than a host that reads:
+// letters, or letters, "." and a short domain's ending, the longest ending
+// too; a host that runs on is not read, however long the address.
+TEST(BulgarianReaders, ReadAWebAddressByAHostNoLongerThanOneThatReads)
+{
+    const std::vector<std::pair<std::string_view, std::string_view>> read{
+        {"www.abc.info", "в в в точка abc точка info"},
+        {"https://abc.info:8080/a-b", "х т т п с двоеточие наклонена черта наклонена черта abc точка info двоеточие "
+                                      "осем нула осем нула наклонена черта a тире b"},
+        {"http://localhost/x", "х т т п двоеточие наклонена черта наклонена черта localhost наклонена черта x"},
+        {"www.abc/", ""},
+        {"www.abc.com/a/b", "в в в точка abc точка com наклонена черта a наклонена черта b"},
+    };
+    for (const auto& [address, words] : read) {
+        const BgReadings readings = bg_electronic_reader(address);
+        const bool found = std::any_of(readings.begin(), readings.end(),
+                                       [&](const BgReading& reading) { return reading.text == words; });
+        EXPECT_EQ(found, !words.empty()) << address;
+        EXPECT_EQ(bg_electronic_reader(address, false).size(), readings.size()) << address;
+    }
+    for (std::string_view unread : {"www.abc.infos", "www.abc.infox/a", "www.a1.com", "www.abc.com.", "www.abc.co",
+                                    "www..com", "http://a.com.www.a.com", "www.abc.d.com"})
+        EXPECT_TRUE(bg_electronic_reader(unread).empty()) << unread;
+    // A mail address is read only where the span is told it holds an "@".
+    EXPECT_FALSE(bg_electronic_reader("ab@abc.com", true).empty());
+    EXPECT_TRUE(bg_electronic_reader("ab@abc.com", false).empty());
+}
+
+// A span led by a web address's prefix, followed as it grows: wherever the
+// follower stands for the address reader, the reader gives the web
+// address's one reading or none, as the follower says, at every end.
+TEST(BulgarianWebAddressRun, ReadsWhatTheAddressReaderReadsAtEveryEnd)
+{
+    std::size_t followed = 0;
+    for (std::string_view text :
+         {"https://abc.info:8080/a-b/c_d.e", "http://a/b//c", "www.abc.com/a/b", "www.abc.d.com/a", "www.abc.infos/a",
+          "www.a1.com/a", "http://a:/b", "http://a:1a", "https://a.bg:12/", "www.abc/a b", "www.ab/ї", "www.info/a",
+          "www.a/b@c.com", "https://localhost/a", "http://localhostx:1", "ftp://a/b", "www", "wwwa.com/b"}) {
+        BgWebAddressRun run;
+        std::string span;
+        for (const char32_t c : to_code_points(text)) {
+            append_utf8(span, c);
+            run.add(c, span);
+            if (!run.follows())
+                continue;
+            ++followed;
+            const BgReadings readings = bg_electronic_reader(span);
+            ASSERT_LE(readings.size(), 1U) << span;
+            EXPECT_EQ(run.reads(), readings.size() == 1) << span;
+            if (!readings.empty()) {
+                EXPECT_EQ(readings.front().cost, bg_web_address_cost) << span;
+            }
+        }
+    }
+    EXPECT_GT(followed, 40U);
 }
 
 TEST(BulgarianReaders, ReadTheirLongestTimesWithinTheirBound)

@@ -3,6 +3,7 @@
 // edges of what it reads, and the analyser's order of readings.
 
 #include "lang/common/address_limits.h"
+#include "lang/common/one_space.h"
 #include "lang/common/reading_sink.h"
 #include "lang/uk/analyser.h"
 #include "lang/uk/long_number_run.h"
@@ -10,6 +11,7 @@
 #include "lang/uk/uk_language.h"
 #include "lang/uk/number_words.h"
 #include "lang/uk/readers.h"
+#include "lang/uk/web_address_run.h"
 #include "registry.h"
 #include "text/utf8.h"
 
@@ -884,6 +886,91 @@ TEST(UkrainianTagger, OffersASpanWithoutALetterOrADigitAsTheReadersReadIt)
         for (std::size_t k = 0; k < length; ++k)
             text += marks[std::uniform_int_distribution<std::size_t>(0, marks.size() - 1)(random)];
         EXPECT_EQ(tagged_whole(text), analysed_whole(text)) << text;
+    }
+}
+
+// A span led by a web address's prefix is read as an address at any
+// length: past the longest mail address its electronic readings are
+// followed as it grows and the other readers' taken as for a span no
+// prefix leads; what the tagger offers is what the analyser reads, reading
+// for reading, on both sides of that length.
+TEST(UkrainianTagger, OffersALongWebAddressAsTheAnalyserReadsIt)
+{
+    const std::vector<std::string_view> shapes{
+        "www.",      "http://a.", "https://a/", "www.a1.",   "www.a.com.", "www.ab.",     "https://www.a-b.ua/",
+        "www.A_b~c.", "http://a:80/", "www.ї.", "www.a-1.",  "www.-.",     "http://a1.ua?x=1&y=2#z"};
+    bool electronic = false;
+    for (const std::string_view lead : {"", "~", "±"})
+        for (const std::string_view shape : shapes)
+            for (const std::size_t length : {longest_mail_address - 2, longest_mail_address + 3, std::size_t{600}}) {
+                std::string text = std::string(lead) + repeated(shape, length);
+                for (int cut = 0; cut < 4; ++cut, text.pop_back()) {
+                    // A full stop ending the text is the sentence's.
+                    if (text.ends_with('.'))
+                        continue;
+                    const Offered analysed = analysed_whole(text);
+                    electronic = electronic || analysed.size() > written_whole(text).size();
+                    EXPECT_EQ(tagged_whole(text), analysed) << text;
+                }
+            }
+    EXPECT_TRUE(electronic);
+    // Pieces of addresses at random, around the longest mail address.
+    static constexpr std::array<std::string_view, 14> pieces{"a", "ab", "ua", "com", "1", "-", ".", "/", ":", "_",
+                                                             "ї", "@", "?", "%"};
+    static constexpr std::array<std::string_view, 6> leads{"www.", "http://", "https://", "~www.", "±https://", "~http://www."};
+    std::mt19937 random(303);
+    const auto pick = [&](std::size_t most) { return std::uniform_int_distribution<std::size_t>(0, most)(random); };
+    for (int n = 0; n < 600; ++n) {
+        std::string text(leads[pick(leads.size() - 1)]);
+        const std::size_t length = longest_mail_address - 30 + static_cast<std::size_t>(n % 60);
+        while (text.size() < length)
+            text += pick(3) == 0 ? pieces[pick(pieces.size() - 1)] : pieces[pick(4)];
+        while (text.ends_with('.'))
+            text.pop_back();
+        EXPECT_EQ(tagged_whole(text), analysed_whole(text)) << text;
+    }
+}
+
+// The follower of a web address gives, at every end of a span led by a
+// prefix without "@", the readings the electronic reader gives the whole
+// span, in its order; it reads the table's prefixes as it assumes them: no
+// prefix begins another, or a version or a number.
+TEST(UkrainianWebAddressRun, GivesTheElectronicReadingsAtEveryEnd)
+{
+    for (const TsvRow& row : uk_url_prefix_rows()) {
+        ASSERT_EQ(row.size(), 2U);
+        EXPECT_TRUE(std::string_view("vV0123456789").find(row[0].front()) == std::string_view::npos) << row[0];
+        for (const TsvRow& other : uk_url_prefix_rows())
+            EXPECT_TRUE(&row == &other || !other[0].starts_with(row[0])) << row[0];
+    }
+    for (const std::string text : {"www.a.b.com.ua", "https://a.b/c.de", "www.a-1.Ab.xyz.ua", "http://www.ab.de",
+                                   "www.a..ua", "~www.ab.ua", "±www.a.ї.ua", "~ https://a1.ua", "www.a_b.ua", "www.a@b.ua",
+                                   "https://", "www."}) {
+        UkWebAddressRun run;
+        std::string taken;
+        for (const char32_t c : to_code_points(text)) {
+            append_utf8(taken, c);
+            run.add(c, taken);
+            if (!run.follows())
+                continue;
+            std::string_view body = taken;
+            const bool sign = body.starts_with("~") || body.starts_with("±");
+            if (sign)
+                body = drop_one_leading_space(body.substr(body.starts_with("~") ? 1 : 2));
+            // Led by a sign, after the whole as written.
+            std::vector<SpanReading> followed(sign ? 1 : 0);
+            run.insert_readings(followed, taken);
+            if (sign)
+                followed.erase(followed.begin());
+            WeightedTexts read;
+            uk_electronic_readings(body, read);
+            ASSERT_EQ(followed.size(), read.size()) << taken;
+            for (std::size_t i = 0; i < read.size(); ++i) {
+                EXPECT_EQ(followed[i].weight, read[i].weight - (sign ? uk_sign_rest_lighter : 0)) << taken;
+                EXPECT_EQ(followed[i].group, analysed::electronic + (sign ? uk_sign_rest_groups_up : 0)) << taken;
+            }
+        }
+        EXPECT_EQ(run.follows(), text.find('@') == std::string::npos && text.find_first_of("wh") < 4) << text;
     }
 }
 
