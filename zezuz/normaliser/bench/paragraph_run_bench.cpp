@@ -117,6 +117,9 @@ constexpr ParagraphRun paragraph_runs[] = {
     {"vi", "123"},
     {"it", "."},
     {"kn", "%"},
+    {"ta", "<"},
+    {"th", "&"},
+    {"it", ". "},
 };
 
 // The piece repeated to length characters, without a space at the end.
