@@ -254,5 +254,26 @@ TEST(ThaiSpanScan, OffersFewerPlainEndsInALongRun)
     EXPECT_EQ(fewer.front().end, chars.size() - 1);
 }
 
+// Long runs of marks, where the tagger finds a run's end once for every
+// start inside it and looks only at the ends a path can use: the lattice
+// reads them as with every end offered. Texts of one length are read in
+// turn, so that what one keeps of its run never answers for another.
+TEST(ThaiSpanScan, ReadsLongRunsOfMarksAsWithEveryEndOffered)
+{
+    const auto every_end = every_end_language();
+    for (const std::string_view piece : {"&", "!", ".", "&ก", "-5", "&:"})
+        for (const std::size_t length : {70u, 140u, 300u}) {
+            std::string text;
+            while (text.size() < length)
+                text += piece;
+            text.resize(length);
+            for (const std::string& shaped : {text + "5", "5" + text, "ก" + text}) {
+                const CodePoints chars = to_code_points(shaped);
+                EXPECT_EQ(run_lattice(th_language(), chars), run_lattice(*every_end, chars))
+                    << piece << " " << length;
+            }
+        }
+}
+
 } // namespace
 } // namespace tavro::normaliser::th
