@@ -14,6 +14,7 @@
 #include "tag/token_text.h"
 #include "text/utf8.h"
 
+#include "support/proposals.h"
 #include "support/reader_cases.h"
 
 #include "support/language_row.h"
@@ -273,6 +274,30 @@ TEST(ThaiSpanScan, ReadsLongRunsOfMarksAsWithEveryEndOffered)
                     << piece << " " << length;
             }
         }
+}
+
+// What the tagger keeps of a run of marks is emptied at the next text's
+// first position, a space too: a text of the same length in the same
+// place, whose run is shorter, offers the ends of its own.
+TEST(ThaiSpanScan, KeepsNothingOfTheLastRunInTheSamePlace)
+{
+    const auto ends = [](std::span<const char32_t> chars) {
+        std::vector<std::vector<std::uint32_t>> offers;
+        for (std::size_t pos = 0; pos < chars.size(); ++pos) {
+            std::vector<std::uint32_t> here;
+            for (const SpanCandidate& c : testing::proposed_at(th_tagger(), chars, pos))
+                here.push_back(c.end);
+            offers.push_back(here);
+        }
+        return offers;
+    };
+    const CodePoints next = to_code_points(" &&5ก&&&&&&&");
+    CodePoints chars = to_code_points("&&&&&&&&&&&&");
+    ASSERT_EQ(chars.size(), next.size());
+    ends(chars);
+    std::copy(next.begin(), next.end(), chars.begin());
+    const auto walked = ends(chars);
+    EXPECT_EQ(walked, ends(next));
 }
 
 } // namespace
