@@ -120,6 +120,7 @@ constexpr ParagraphRun paragraph_runs[] = {
     {"ta", "<"},
     {"th", "&"},
     {"it", ". "},
+    {"mr", "½."},
 };
 
 // The piece repeated to length characters, without a space at the end.
