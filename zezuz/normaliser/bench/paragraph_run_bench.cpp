@@ -125,6 +125,10 @@ constexpr ParagraphRun paragraph_runs[] = {
     {"nl", "\u00AB"},
     {"nl", "\u2014-"},
     {"da", ". "},
+    {"ta", "<"},
+    {"th", "&"},
+    {"it", ". "},
+    {"mr", "½."},
 };
 
 // The piece repeated whole to at most length bytes (so that no character

@@ -196,6 +196,7 @@ struct SpanState {
     bool comma_group = false;         // digits since a comma, with no other mark since
     std::size_t group_digits = 0;
     std::size_t piece_digits = 0;     // digits since a mark besides a comma
+    std::size_t vulgar_fractions = 0; // "½" and the like, while numeric
     bool electronic = true;
     bool electronic_separator = false; // ".", "/", "@", "\\" or a subscript digit occurred
     bool roman = false;       // spaces, hyphens, Roman letters and Devanagari
@@ -336,6 +337,12 @@ void MrTagger::propose_spans(std::span<const char32_t> chars, std::size_t pos, s
                 s.numeric = b <= longest;
             }
         }
+        // A numeric reading holds at most one vulgar fraction: its numbers
+        // are read from digits only, and "½" and the like stand alone in a
+        // fraction, after a whole number or in a table's written form, so a
+        // second one ends every numeric reading from this start.
+        if (s.numeric && is_vulgar_fraction(c))
+            s.numeric = ++s.vulgar_fractions <= mr_most_vulgar_fractions;
         const bool after_digit = e - 1 > pos && mr_is_digit(chars[e - 2]);
         // A numeric reading splits its digits at most once at each of "-",
         // "/" and "." (a sign, a fraction, a decimal point; ranges take an

@@ -18,6 +18,9 @@ inline constexpr std::size_t mr_longest_spaced_span = 64;
 // Nor is a longer span read, and a longer plain word is offered once, whole,
 // so that a long dotted name is read in linear time and keeps a path.
 inline constexpr std::size_t mr_longest_span = 256;
+// The vulgar fractions ("½", "¾" ...) a numeric reading holds at most: the
+// tagger reads no numeric span with more.
+inline constexpr std::size_t mr_most_vulgar_fractions = 1;
 
 // The span text the tagger grows at one start.
 struct MrRest {

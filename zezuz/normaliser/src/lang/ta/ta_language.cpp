@@ -3,6 +3,7 @@
 #include "built_once.h"
 #include "lang/common/reading_sink.h"
 #include "lang/common/span_matcher.h"
+#include "lang/common/word_start.h"
 #include "lang/ta/tagger.h"
 #include "lang/ta/text.h"
 #include "lang/ta/verbalize.h"
@@ -51,6 +52,16 @@ bool is_marked(char32_t c)
     return marked_signs.find(c) != std::u32string_view::npos;
 }
 
+struct MarkedSignAhead : KeptRun {};
+
+// The first sign read as a word at or after pos, or the text's end: kept,
+// so that the starts and ends inside one long run find it at once, where
+// each walked the run again.
+std::size_t marked_sign_ahead(std::span<const char32_t> chars, std::size_t pos)
+{
+    return kept_run_end<MarkedSignAhead>(chars, pos, [&](std::size_t at) { return !is_marked(chars[at]); });
+}
+
 // The shared punctuation scan without the spans of two or more characters
 // that hold a sign Tamil reads as a word ("50%." keeps "%" alone), markup
 // excepted.
@@ -58,6 +69,9 @@ class TamilSpanMatcher final : public Tagger {
 public:
     void propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const override
     {
+        // Asked at every position, so that the text's first empties what an
+        // earlier text kept.
+        const std::size_t marked = marked_sign_ahead(chars, pos);
         if (pos < chars.size() && chars[pos] != U'<') {
             // The scan stops before a marked sign, which stands alone.
             std::size_t stop = pos;
@@ -72,9 +86,6 @@ public:
         // At "<" markup may hold a marked sign; runs of marks may not.
         const std::size_t first = out.size();
         scan_special_span(punctuation_matcher(), chars, pos, {}, out);
-        std::size_t marked = pos;
-        while (marked < chars.size() && !is_marked(chars[marked]))
-            ++marked;
         const auto added = out.begin() + static_cast<std::ptrdiff_t>(first);
         out.erase(std::remove_if(added, out.end(),
                                  [&](const SpanCandidate& candidate) {
@@ -93,14 +104,13 @@ public:
     {
         // A sign read as a word from start on removes spans at start that pos
         // still offers. A span from start to pos holds none inside but for
-        // markup, so only start and pos are looked at (and markup through):
-        // walking from start to pos, a long run of marks cost its square.
+        // markup, so only start and pos are looked at, and from a "<" the
+        // first such sign after it, kept for every end: walking from start
+        // to pos, a long run of marks cost its square.
         if (pos >= chars.size() || is_marked(chars[pos]) || is_marked(chars[start]))
             return false;
-        if (chars[start] == U'<')
-            for (std::size_t i = start; i < pos; ++i)
-                if (is_marked(chars[i]))
-                    return false;
+        if (chars[start] == U'<' && marked_sign_ahead(chars, start + 1) < pos)
+            return false;
         return punctuation_matcher().repeats_offers(chars, start, pos);
     }
 };

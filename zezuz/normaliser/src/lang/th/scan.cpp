@@ -6,6 +6,7 @@
 #include "lang/common/number_signs.h"
 #include "lang/common/one_space.h"
 #include "lang/common/span_white.h"
+#include "lang/common/word_start.h"
 #include "lang/th/chars.h"
 #include "lang/th/dates.h"
 #include "lang/th/th_language.h"
@@ -78,14 +79,19 @@ std::size_t run_end(std::span<const char32_t> chars, std::size_t pos, Test accep
     return end;
 }
 
+struct ThMarkRunEnd : KeptRun {};
+
 // A plain or punctuation run from pos to every end up to its last. Runs of
 // one class cost the same, so one run over [a, b) is cheaper than any path
 // through [a, b) that ends at b; an end inside matters only where a reading
-// that crosses b can start there, within the longest reading of b.
+// that crosses b can start there, within the longest reading of b. Only
+// those ends are looked at: looking at every end of a long run from each
+// start inside it cost the run's square.
 void offer_run(std::span<const char32_t> chars, std::size_t pos, std::size_t last, std::int64_t cost, ThClass klass,
                bool every_end, std::vector<SpanCandidate>& out)
 {
-    for (std::size_t end = pos + 1; end <= last; ++end)
+    const std::size_t first = every_end || last <= pos + th_longest_reading ? pos + 1 : last - th_longest_reading + 1;
+    for (std::size_t end = first; end <= last; ++end)
         if (every_end || end == last || (last - end < th_longest_reading && starts_span_scan(chars, end)))
             push_empty(out, end, cost, klass);
 }
@@ -406,6 +412,11 @@ struct Scan {
 
 void ThTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
+    // A run of marks ends where it ends for every start inside it: it is
+    // kept, and asked at every position so that the text's first empties
+    // what an earlier text kept.
+    const std::size_t mark_run_end =
+        kept_run_end<ThMarkRunEnd>(chars, pos, [&](std::size_t at) { return is_th_punct(chars[at]); });
     const char32_t c0 = chars[pos];
     if (is_span_white(c0))
         return;
@@ -415,8 +426,7 @@ void ThTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
     if (!starts_span_scan(chars, pos))
         return;
     if (is_th_punct(c0))
-        offer_run(chars, pos, run_end(chars, pos, is_th_punct), punctuation_cost, punctuation_class, every_plain_end_,
-                  out);
+        offer_run(chars, pos, mark_run_end, punctuation_cost, punctuation_class, every_plain_end_, out);
     Scan scan(chars, pos);
     scan.run(out);
 }

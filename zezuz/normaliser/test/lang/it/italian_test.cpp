@@ -143,9 +143,10 @@ TEST(ItalianWordReader, EveryStartInAWordOffersItsOwnPieces)
     EXPECT_EQ(forwards, expected);
 }
 
-// What the word reader, and the decimal reader's run of full stops, keep
-// of a text is emptied at the next text's first position, even where that
-// one is a space: a text of the same length in the same place reads its own.
+// What the word reader, and the decimal reader's runs of full stops and of
+// full stops and spaces, keep of a text is emptied at the next text's first
+// position, even where that one is a space: a text of the same length in
+// the same place reads its own.
 TEST(ItalianTaggerGroup, KeepsNothingOfTheLastTextInTheSamePlace)
 {
     const auto walk = [](const CodePoints& chars) {
@@ -160,7 +161,9 @@ TEST(ItalianTaggerGroup, KeepsNothingOfTheLastTextInTheSamePlace)
     };
     // The last text, the text and a start that offers a reading.
     const std::vector<std::tuple<std::string_view, std::string_view, std::size_t>> cases{
-        {"5 abcdefg", "  abc  xy", 2}, {"x...............", "ab ....5 milioni", 3}};
+        {"5 abcdefg", "  abc  xy", 2},
+        {"x...............", "ab ....5 milioni", 3},
+        {". . . . . . . . xxx", "x 5,5 xxxxxxxxxxxxx", 2}};
     for (const auto& [last, text, start] : cases) {
         const CodePoints next = to_code_points(text);
         CodePoints chars = to_code_points(last);

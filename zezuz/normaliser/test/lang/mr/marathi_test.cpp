@@ -5,6 +5,7 @@
 
 #include "harness/table_file.h"
 #include "lang/common/code_points.h"
+#include "lang/common/number_signs.h"
 #include "lang/common/reading_sink.h"
 #include "lang/mr/embedded_tables.h"
 #include "lang/mr/mr_language.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -255,6 +257,42 @@ TEST(MarathiPhraseIndex, FilesKeysDirectlyOrThroughTheMap)
     for (const char32_t unused : {char32_t{0x01}, char32_t{0x7E}, char32_t{0x81}, char32_t{0x901}, char32_t{0x981},
                                   char32_t{0x1F601}})
         EXPECT_TRUE(index.bucket(unused).empty()) << static_cast<std::uint32_t>(unused);
+}
+
+std::size_t vulgar_fractions_in(std::string_view text)
+{
+    const CodePoints chars = to_code_points(text);
+    return static_cast<std::size_t>(std::count_if(chars.begin(), chars.end(), is_vulgar_fraction));
+}
+
+// The tagger reads no numeric span with more vulgar fractions than
+// mr_most_vulgar_fractions: every written form the numeric readers read
+// with one holds no more (the fraction table's forms, "दीड" and "पावणे"
+// forms, a whole number before one, a signed one), and two of them joined
+// by any mark or space read as none.
+TEST(MarathiNumbers, ReadNoMoreVulgarFractionsThanTheTaggerReadsInASpan)
+{
+    std::vector<std::string> read{"½", "¾", "⅞", "-½", "1½", "1 ½", "२ ¾", "2¾", "१½"};
+    for (const TsvRow& row : mr_fraction_words().rows())
+        read.push_back(row[0]);
+    for (const std::string& text : read) {
+        Candidates out;
+        mr_tag_numeric(text, 0, out);
+        if (out.empty())
+            continue;
+        EXPECT_LE(vulgar_fractions_in(text), mr_most_vulgar_fractions) << text;
+    }
+    for (const std::string_view one : {"½", "¾", "1½", "१ ¼", "-⅓"})
+        for (const std::string_view between : {"", ".", " ", "-", "/", "\u2013", " \u2013 ", ","})
+            for (const std::string_view other : {"½", "¾", "2¼", "⅞"}) {
+                const std::string text = std::string(one) + std::string(between) + std::string(other);
+                Candidates out;
+                mr_tag_numeric(text, 0, out);
+                EXPECT_TRUE(out.empty()) << text;
+            }
+    Candidates one;
+    mr_tag_numeric("1 ½", 0, one);
+    EXPECT_FALSE(one.empty());
 }
 
 TEST(MarathiTables, HoldTheirRows)

@@ -14,6 +14,7 @@
 #include "tag/token_text.h"
 #include "text/utf8.h"
 
+#include "support/proposals.h"
 #include "support/reader_cases.h"
 
 #include "support/language_row.h"
@@ -252,6 +253,51 @@ TEST(ThaiSpanScan, OffersFewerPlainEndsInALongRun)
     EXPECT_EQ(every.size(), chars.size() - 1);
     ASSERT_EQ(fewer.size(), 1u);
     EXPECT_EQ(fewer.front().end, chars.size() - 1);
+}
+
+// Long runs of marks, where the tagger finds a run's end once for every
+// start inside it and looks only at the ends a path can use: the lattice
+// reads them as with every end offered. Texts of one length are read in
+// turn, so that what one keeps of its run never answers for another.
+TEST(ThaiSpanScan, ReadsLongRunsOfMarksAsWithEveryEndOffered)
+{
+    const auto every_end = every_end_language();
+    for (const std::string_view piece : {"&", "!", ".", "&ก", "-5", "&:"})
+        for (const std::size_t length : {70u, 140u, 300u}) {
+            std::string text;
+            while (text.size() < length)
+                text += piece;
+            text.resize(length);
+            for (const std::string& shaped : {text + "5", "5" + text, "ก" + text}) {
+                const CodePoints chars = to_code_points(shaped);
+                EXPECT_EQ(run_lattice(th_language(), chars), run_lattice(*every_end, chars))
+                    << piece << " " << length;
+            }
+        }
+}
+
+// What the tagger keeps of a run of marks is emptied at the next text's
+// first position, a space too: a text of the same length in the same
+// place, whose run is shorter, offers the ends of its own.
+TEST(ThaiSpanScan, KeepsNothingOfTheLastRunInTheSamePlace)
+{
+    const auto ends = [](std::span<const char32_t> chars) {
+        std::vector<std::vector<std::uint32_t>> offers;
+        for (std::size_t pos = 0; pos < chars.size(); ++pos) {
+            std::vector<std::uint32_t> here;
+            for (const SpanCandidate& c : testing::proposed_at(th_tagger(), chars, pos))
+                here.push_back(c.end);
+            offers.push_back(here);
+        }
+        return offers;
+    };
+    const CodePoints next = to_code_points(" &&5ก&&&&&&&");
+    CodePoints chars = to_code_points("&&&&&&&&&&&&");
+    ASSERT_EQ(chars.size(), next.size());
+    ends(chars);
+    std::copy(next.begin(), next.end(), chars.begin());
+    const auto walked = ends(chars);
+    EXPECT_EQ(walked, ends(next));
 }
 
 } // namespace

@@ -41,6 +41,16 @@ std::size_t past_leading_dots(std::span<const char32_t> chars, std::size_t pos)
     return kept_run_end<DotRunEnd>(chars, pos, [&](std::size_t at) { return chars[at] == '.'; });
 }
 
+struct DotSpaceRunEnd : KeptRun {};
+
+// Where the full stops and spaces at pos end: before a digit they hold no
+// reading, and every start inside one long run of them finds its end at
+// once, where each walked to it.
+std::size_t past_dots_and_spaces(std::span<const char32_t> chars, std::size_t pos)
+{
+    return kept_run_end<DotSpaceRunEnd>(chars, pos, [&](std::size_t at) { return chars[at] == '.' || chars[at] == ' '; });
+}
+
 // A "," after digits, or a space after digits followed by a quantity word.
 bool may_hold_decimal(std::span<const char32_t> chars, std::size_t pos)
 {
@@ -50,7 +60,7 @@ bool may_hold_decimal(std::span<const char32_t> chars, std::size_t pos)
     // after more can start a reading here.
     std::size_t digits = 0;
     bool seen_digit = false;
-    for (std::size_t i = past_leading_dots(chars, pos); i < chars.size(); ++i) {
+    for (std::size_t i = past_dots_and_spaces(chars, past_leading_dots(chars, pos)); i < chars.size(); ++i) {
         const char32_t c = chars[i];
         if (is_ascii_digit(c)) {
             seen_digit = true;
@@ -276,6 +286,7 @@ void it_reset_decimal_cache(std::size_t len)
     auto lease = PerThreadSlot<Exclusive<DecimalCache>>::get().borrow();
     lease->slots.assign(len + 1, nullptr);
     text_scratch<DotRunEnd>(0);
+    text_scratch<DotSpaceRunEnd>(0);
 }
 
 ItDecimalReadings it_decimal_readings(std::span<const char32_t> chars, std::size_t pos)
