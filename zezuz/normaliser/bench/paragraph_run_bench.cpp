@@ -48,6 +48,8 @@ constexpr ParagraphRun paragraph_runs[] = {
     {"sk", "1,1"},
     {"sk", "v1.2."},
     {"sk", ".1"},
+    {"sk", "www."},
+    {"sk", "'a"},
     {"uk", "1.1"},
     {"uk", "-1-1"},
     {"uk", "1/1"},

@@ -8,8 +8,10 @@
 #include "lang/common/span_white.h"
 #include "lang/common/verbalizers.h"
 #include "lang/common/word_start.h"
+#include "lang/sk/address_run.h"
 #include "lang/sk/classes.h"
 #include "lang/sk/tables.h"
+#include "lang/sk/unnumbered_span.h"
 #include "make_language.h"
 #include "tag/fields.h"
 #include "text/ascii_chars.h"
@@ -342,6 +344,8 @@ void SkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
     bool digits_and_commas = true;
     NumberList list;
     MarkedCode marked(chars, pos);
+    SkUnnumberedSpan unnumbered;
+    SkAddressRun address(chars, pos);
     auto ahead = text_scratch<MarkRunAhead>(pos);
     MarkRun marks(matcher_.members(), {}, &*ahead);
     // One scope for every span end: the flag is set once per position.
@@ -362,6 +366,8 @@ void SkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
         if (digits_and_commas)
             list.add(c);
         marked.add(c);
+        unnumbered.add(c, span->text.size());
+        address.add(c);
         digit_groups += is_ascii_digit(c) && (e - 1 == pos || !is_ascii_digit(chars[e - 2])) ? 1 : 0;
         if (digit_in_reach)
             add_currency_bits(features, span->text);
@@ -374,6 +380,8 @@ void SkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
             sk_push_plain_word(sink);
         else if (digits_and_commas && list.has_commas() && e - pos > sk_longest_decimal && is_ascii_digit(c))
             sk_propose_number_list(list.read(), sink);
+        else if (unnumbered.long_unnumbered())
+            sk_propose_long_unnumbered(address.readings(), sink);
         else if (marked.only_plain(features.currency_bits))
             sk_push_plain_word(sink);
         else

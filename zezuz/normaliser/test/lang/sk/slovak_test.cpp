@@ -3,11 +3,16 @@
 // the writer. Whole spans, their classes and weights are in the golden
 // tables (readers.tsv, sentences.tsv).
 
+#include "lang/common/embedded_table.h"
 #include "lang/common/reading_sink.h"
+#include "lang/sk/address_run.h"
 #include "lang/sk/cascade.h"
 #include "lang/sk/classes.h"
+#include "lang/sk/embedded_tables.h"
 #include "lang/sk/sk_language.h"
+#include "lang/sk/tables.h"
 #include "lang/sk/number.h"
+#include "lang/sk/unnumbered_span.h"
 #include "registry.h"
 #include "text_scratch.h"
 #include "text/utf8.h"
@@ -395,8 +400,8 @@ Proposed read_whole(const std::string& text)
 {
     const ReadingModeScope only_proposing(true, std::nullopt, 0);
     SpanFeatures features;
-    for (const char c : text)
-        features.fold(static_cast<unsigned char>(c));
+    for (const char32_t c : to_code_points(text))
+        features.fold(c);
     std::vector<SpanCandidate> out;
     std::vector<CacheEntry> cache;
     CandidateSink sink(0, static_cast<std::uint32_t>(text.size()), out, cache);
@@ -527,6 +532,85 @@ TEST(SlovakTagger, OffersLongMarkedCodesAsTheReadersRead)
         if (text % 3 == 0)
             code += ".sk";
         EXPECT_EQ(tagged_whole(code), read_whole(code)) << code;
+    }
+}
+
+// A long span without a digit or whitespace is proposed from the addresses
+// read of it, as it grows, without asking the readers: their longest other
+// readings of such spans must fit the bound, and a word before a written
+// power is read at any length.
+TEST(SlovakReaders, ReadTheirLongestUnnumberedFormsWithinTheirBound)
+{
+    std::vector<std::string> texts;
+    for (const TsvRow& row : embedded_rows<tables::whitelist_tsv>())
+        if (std::none_of(row[0].begin(), row[0].end(), [](char c) { return is_ascii_digit(c) || c == ' '; }))
+            texts.push_back(row[0]);
+    for (const TsvRow& row : sk_fraction_rows())
+        if (std::none_of(row[0].begin(), row[0].end(), is_ascii_digit))
+            texts.push_back("\u2212" + row[0]);
+    ASSERT_GT(texts.size(), 20u);
+    for (const std::string& text : texts) {
+        EXPECT_LE(text.size(), sk_longest_unnumbered_reading) << text;
+        const Proposed read = read_whole(text);
+        ASSERT_FALSE(read.empty()) << text;
+        EXPECT_NE(read.front().first, class_plain_word * 1000) << text;
+        EXPECT_EQ(tagged_whole(text), read) << text;
+    }
+    for (const std::string& text : {repeated("a", 40) + "²", "www." + repeated("a-b.", 30) + "sk",
+                                    "https://" + repeated("a/", 30) + "b", repeated("a.", 30) + "sk",
+                                    repeated("a_", 30) + "@" + repeated("b.", 30) + "sk"}) {
+        const Proposed read = read_whole(text);
+        ASSERT_FALSE(read.empty()) << text;
+        EXPECT_NE(read.front().first, class_plain_word * 1000) << text;
+        EXPECT_EQ(tagged_whole(text), read) << text;
+    }
+}
+
+// Random spans without a digit: the address readings followed as a span
+// grows are the electronic reader's at every end, and what the tagger
+// offers for the whole span is what the readers read.
+TEST(SlovakTagger, OffersLongUnnumberedSpansAsTheReadersRead)
+{
+    static constexpr std::array<std::string_view, 22> pieces{
+        "a", "b", "w", "sk", "www.", ".", ".", "-", "@", "/", ":", "'", "_", "?", "~", "½", "²", "é", "ž", "Ω",
+        "https://", "http://"};
+    const ReadingModeScope only_proposing(true, std::nullopt, 0);
+    std::mt19937 random(1862);
+    for (int text = 0; text < 500; ++text) {
+        const std::size_t length = std::uniform_int_distribution<std::size_t>(4, 120)(random);
+        std::string span = text % 4 == 0 ? "www." : text % 4 == 1 ? "https://" : "";
+        while (span.size() < length)
+            span += pieces[std::uniform_int_distribution<std::size_t>(0, pieces.size() - 1)(random)];
+        if (text % 3 == 0)
+            span += ".sk";
+        const CodePoints chars = to_code_points(span);
+        SkAddressRun address(chars, 0);
+        std::string grown;
+        for (const char32_t c : chars) {
+            address.add(c);
+            append_utf8(grown, c);
+            ASSERT_EQ(address.readings(), sk_electronic_readings(grown).size()) << grown;
+        }
+        EXPECT_EQ(tagged_whole(span), read_whole(span)) << span;
+    }
+}
+
+// In a paragraph of one short piece without a digit, every span longer than
+// the bound is one only an address reads: the readers are asked about a
+// few ends of each start, not about every end.
+TEST(SlovakTagger, AsksTheReadersAboutFewEndsOfLongUnnumberedRuns)
+{
+    for (const std::string_view piece : {"www.", "'a", "a-", "a.", "a.ru/", "½.", "x@a."}) {
+        const CodePoints chars = to_code_points(repeated(piece, 1000));
+        SkUnnumberedSpan span;
+        std::string text;
+        std::size_t asked = 0;
+        for (const char32_t c : chars) {
+            append_utf8(text, c);
+            span.add(c, text.size());
+            asked += span.long_unnumbered() ? 0 : 1;
+        }
+        EXPECT_LE(asked, sk_longest_unnumbered_reading) << piece;
     }
 }
 
