@@ -50,6 +50,7 @@ constexpr ParagraphRun paragraph_runs[] = {
     {"sk", ".1"},
     {"sk", "www."},
     {"sk", "'a"},
+    {"sk", "x@1."},
     {"es", "("},
     {"uk", "1.1"},
     {"uk", "-1-1"},

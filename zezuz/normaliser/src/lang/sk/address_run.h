@@ -4,7 +4,7 @@
 // splits and spells the whole span again at every end: a web address after
 // "https://", "http://" or "www.", an e-mail address, a bare domain. The
 // dotted digits and versions are not counted: they read no span without a
-// digit, the only spans the tagger asks this of.
+// digit, nor one holding "@" or "'", the only spans the tagger asks this of.
 
 #include "text/ascii_chars.h"
 

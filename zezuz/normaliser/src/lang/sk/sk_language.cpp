@@ -380,7 +380,7 @@ void SkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
             sk_push_plain_word(sink);
         else if (digits_and_commas && list.has_commas() && e - pos > sk_longest_decimal && is_ascii_digit(c))
             sk_propose_number_list(list.read(), sink);
-        else if (unnumbered.long_unnumbered())
+        else if (unnumbered.read_by_addresses_only())
             sk_propose_long_unnumbered(address.readings(), sink);
         else if (marked.only_plain(features.currency_bits))
             sk_push_plain_word(sink);

@@ -15,6 +15,7 @@
 #include "lang/sk/unnumbered_span.h"
 #include "registry.h"
 #include "text_scratch.h"
+#include "text/split.h"
 #include "text/utf8.h"
 #include "wrapper/normalise.h"
 
@@ -566,9 +567,25 @@ TEST(SlovakReaders, ReadTheirLongestUnnumberedFormsWithinTheirBound)
     }
 }
 
-// Random spans without a digit: the address readings followed as a span
-// grows are the electronic reader's at every end, and what the tagger
-// offers for the whole span is what the readers read.
+// A span with a digit that holds "@" or "'" is read by no reader but the
+// e-mail address's once it is longer than any reading: no table the readers
+// read holds either character.
+TEST(SlovakReaders, ReadNoTableFormWithAnAtSignOrApostrophe)
+{
+    std::size_t rows = 0;
+    for (const tables::EmbeddedTable& table : tables::embedded_tables)
+        for (std::string_view line : split_all(table.text(), '\n')) {
+            if (line.starts_with('#'))
+                continue;
+            ++rows;
+            EXPECT_EQ(line.find_first_of("@'"), std::string_view::npos) << table.name << ": " << line;
+        }
+    EXPECT_GT(rows, 500u);
+}
+
+// Random spans without a digit, or with "@" or "'": the address readings
+// followed as a span grows are the electronic reader's at every end, and
+// what the tagger offers for the whole span is what the readers read.
 TEST(SlovakTagger, OffersLongUnnumberedSpansAsTheReadersRead)
 {
     static constexpr std::array<std::string_view, 22> pieces{
@@ -593,14 +610,40 @@ TEST(SlovakTagger, OffersLongUnnumberedSpansAsTheReadersRead)
         }
         EXPECT_EQ(tagged_whole(span), read_whole(span)) << span;
     }
+    // With digits, spans that hold "@" or "'": e-mail addresses among them.
+    static constexpr std::array<std::string_view, 24> numbered{
+        "1", "12", "0", "a", "sk", "v", "x", ".", ",", "-", ":", "/", "@", "'", "€", "km", "%", "mil.", "okolo",
+        "_", "+", "(", ")", "²"};
+    for (int text = 0; text < 500; ++text) {
+        const std::size_t length = std::uniform_int_distribution<std::size_t>(sk_longest_marked_reading - 8, 140)(random);
+        std::string span = text % 3 == 0 ? "okolo1" : text % 3 == 1 ? "1" : "";
+        while (span.size() < length) {
+            span += numbered[std::uniform_int_distribution<std::size_t>(0, numbered.size() - 1)(random)];
+            if (span.size() == length / 2)
+                span += text % 2 == 0 ? "@" : "'";
+        }
+        if (text % 4 == 0)
+            span += "@a1.sk";
+        const CodePoints chars = to_code_points(span);
+        SkAddressRun address(chars, 0);
+        std::string grown;
+        for (const char32_t c : chars) {
+            address.add(c);
+            append_utf8(grown, c);
+            if (grown.find_first_of("@'") != std::string::npos) {
+                ASSERT_EQ(address.readings(), sk_electronic_readings(grown).size()) << grown;
+            }
+        }
+        EXPECT_EQ(tagged_whole(span), read_whole(span)) << span;
+    }
 }
 
-// In a paragraph of one short piece without a digit, every span longer than
+// In a paragraph of one short piece without a digit, or with "@" or "'", every span longer than
 // the bound is one only an address reads: the readers are asked about a
 // few ends of each start, not about every end.
 TEST(SlovakTagger, AsksTheReadersAboutFewEndsOfLongUnnumberedRuns)
 {
-    for (const std::string_view piece : {"www.", "'a", "a-", "a.", "a.ru/", "½.", "x@a."}) {
+    for (const std::string_view piece : {"www.", "'a", "a-", "a.", "a.ru/", "½.", "x@a.", "x@1.", "1'", "1'a"}) {
         const CodePoints chars = to_code_points(repeated(piece, 1000));
         SkUnnumberedSpan span;
         std::string text;
@@ -608,9 +651,9 @@ TEST(SlovakTagger, AsksTheReadersAboutFewEndsOfLongUnnumberedRuns)
         for (const char32_t c : chars) {
             append_utf8(text, c);
             span.add(c, text.size());
-            asked += span.long_unnumbered() ? 0 : 1;
+            asked += span.read_by_addresses_only() ? 0 : 1;
         }
-        EXPECT_LE(asked, sk_longest_unnumbered_reading) << piece;
+        EXPECT_LE(asked, sk_longest_marked_reading) << piece;
     }
 }
 
