@@ -51,6 +51,7 @@ constexpr ParagraphRun paragraph_runs[] = {
     {"sk", "www."},
     {"sk", "'a"},
     {"sk", "x@1."},
+    {"sk", "1:"},
     {"es", "("},
     {"uk", "1.1"},
     {"uk", "-1-1"},

@@ -342,6 +342,9 @@ void SkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
     bool digits_and_dashes = true;
     std::size_t digit_groups = 0;
     bool digits_and_commas = true;
+    // Whether it holds ASCII digits and ":" alone, one ":" at least.
+    bool digits_and_colons = true;
+    bool colon = false;
     NumberList list;
     MarkedCode marked(chars, pos);
     SkUnnumberedSpan unnumbered;
@@ -363,6 +366,8 @@ void SkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
         features.fold(c);
         digits_and_dashes = digits_and_dashes && (is_ascii_digit(c) || c == '-');
         digits_and_commas = digits_and_commas && (is_ascii_digit(c) || c == ',');
+        digits_and_colons = digits_and_colons && (is_ascii_digit(c) || c == ':');
+        colon = colon || c == ':';
         if (digits_and_commas)
             list.add(c);
         marked.add(c);
@@ -380,6 +385,8 @@ void SkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
             sk_push_plain_word(sink);
         else if (digits_and_commas && list.has_commas() && e - pos > sk_longest_decimal && is_ascii_digit(c))
             sk_propose_number_list(list.read(), sink);
+        else if (digits_and_colons && colon && e - pos > sk_longest_colon_reading)
+            sk_push_plain_word(sink);
         else if (unnumbered.read_by_addresses_only())
             sk_propose_long_unnumbered(address.readings(), sink);
         else if (marked.only_plain(features.currency_bits))

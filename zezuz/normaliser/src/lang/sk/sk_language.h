@@ -26,6 +26,10 @@ inline constexpr std::size_t sk_most_dashed_groups_read = 10;
 // measures after "okolo" with a decimal or grouped number of up to fifteen
 // characters, a scale word and a unit, are at most half as long.
 inline constexpr std::size_t sk_longest_marked_reading = 64;
+// No reader reads a longer span of ASCII digits and ":" alone with a ":":
+// the longest readings are a clock time with seconds ("23:59:59") and a
+// pair of twelve-digit numbers apart by ":". A longer one is a plain word.
+inline constexpr std::size_t sk_longest_colon_reading = 25;
 
 // The candidates proposed for the text being tagged, for the writer to find
 // each one's class and place again; emptied at position 0.

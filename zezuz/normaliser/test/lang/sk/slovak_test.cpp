@@ -567,6 +567,27 @@ TEST(SlovakReaders, ReadTheirLongestUnnumberedFormsWithinTheirBound)
     }
 }
 
+// A span of digits and ":" longer than a pair of twelve-digit numbers is
+// offered as a plain word without asking the readers: the longest times and
+// pairs are read within the bound, and longer runs are plain words.
+TEST(SlovakReaders, ReadTheirLongestColonFormsWithinTheirBound)
+{
+    const Proposed plain_word = read_whole("x");
+    for (const std::string text : {"999999999999:999999999999", "23:59:59", "10:30"}) {
+        EXPECT_LE(text.size(), sk_longest_colon_reading) << text;
+        const Proposed read = read_whole(text);
+        ASSERT_FALSE(read.empty()) << text;
+        EXPECT_NE(read, plain_word) << text;
+        EXPECT_EQ(tagged_whole(text), read) << text;
+    }
+    std::mt19937 random(1863);
+    for (int text = 0; text < 200; ++text) {
+        const std::size_t groups = std::uniform_int_distribution<std::size_t>(2, 12)(random);
+        const std::string colons = random_groups(random, ':', groups, text % 2 == 0 ? 1 : 14, text % 3 == 0);
+        EXPECT_EQ(tagged_whole(colons), read_whole(colons)) << colons;
+    }
+}
+
 // A span with a digit that holds "@" or "'" is read by no reader but the
 // e-mail address's once it is longer than any reading: no table the readers
 // read holds either character.
