@@ -52,6 +52,7 @@ constexpr ParagraphRun paragraph_runs[] = {
     {"sk", "'a"},
     {"sk", "x@1."},
     {"sk", "1:"},
+    {"sk", "1-"},
     {"es", "("},
     {"uk", "1.1"},
     {"uk", "-1-1"},

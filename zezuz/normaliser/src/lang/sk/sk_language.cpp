@@ -381,7 +381,7 @@ void SkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
         if (e < n && !is_boundary(matcher_, chars[e]) && chars[e] != '<')
             continue;
         CandidateSink sink(static_cast<std::uint32_t>(pos), static_cast<std::uint32_t>(e), out, cache->entries);
-        if (digits_and_dashes && digit_groups > sk_most_dashed_groups_read && is_ascii_digit(c))
+        if (digits_and_dashes && digit_groups > sk_most_dashed_groups_read)
             sk_push_plain_word(sink);
         else if (digits_and_commas && list.has_commas() && e - pos > sk_longest_decimal && is_ascii_digit(c))
             sk_propose_number_list(list.read(), sink);

@@ -567,6 +567,18 @@ TEST(SlovakReaders, ReadTheirLongestUnnumberedFormsWithinTheirBound)
     }
 }
 
+// Groups of digits apart by dashes and ending in one, more than the bound
+// or fewer: what the tagger offers is what the readers read.
+TEST(SlovakTagger, OffersRunsOfDigitGroupsEndingInADashAsTheReadersRead)
+{
+    std::mt19937 random(1864);
+    for (int text = 0; text < 300; ++text) {
+        const std::size_t groups = std::uniform_int_distribution<std::size_t>(1, sk_most_dashed_groups_read + 6)(random);
+        const std::string dashed = random_groups(random, '-', groups, text % 2 == 0 ? 1 : 4, text % 3 == 0) + "-";
+        EXPECT_EQ(tagged_whole(dashed), read_whole(dashed)) << dashed;
+    }
+}
+
 // A span of digits and ":" longer than a pair of twelve-digit numbers is
 // offered as a plain word without asking the readers: the longest times and
 // pairs are read within the bound, and longer runs are plain words.
