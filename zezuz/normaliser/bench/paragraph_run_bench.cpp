@@ -54,6 +54,7 @@ constexpr ParagraphRun paragraph_runs[] = {
     {"sk", "1:"},
     {"sk", "1-"},
     {"es", "("},
+    {"es", "1:"},
     {"uk", "1.1"},
     {"uk", "-1-1"},
     {"uk", "1/1"},
