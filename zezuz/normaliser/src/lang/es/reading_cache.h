@@ -11,6 +11,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <tuple>
 #include <vector>
 
 namespace tavro::normaliser::es {
@@ -43,34 +45,34 @@ typename Exclusive<EsTextRecord<Record>>::Lease es_text_record()
 template <class Reading>
 class EsReadingList {
 public:
-    void clear() { entries_.clear(); }
+    void clear()
+    {
+        readings_.clear();
+        first_.clear();
+    }
 
     void keep(std::size_t start, std::size_t end, std::int64_t weight, std::int32_t rank, const Reading& reading)
     {
-        entries_.push_back({start, end, weight, rank, reading});
+        first_.emplace(Key{start, end, weight, rank}, readings_.size());
+        readings_.push_back(reading);
     }
 
     // The first reading kept under the key, as a run again would report it
-    // first; null when there is none.
+    // first; null when there is none. Found by its key, where a walk over
+    // every reading of a long text at each chosen one took time in the
+    // square of their number.
     const Reading* find(std::size_t start, std::size_t end, std::int64_t weight, std::int32_t rank) const
     {
-        for (const Entry& e : entries_)
-            if (e.start == start && e.end == end && e.weight == weight && e.rank == rank)
-                return &e.reading;
-        return nullptr;
+        const auto found = first_.find(Key{start, end, weight, rank});
+        return found == first_.end() ? nullptr : &readings_[found->second];
     }
 
-    std::size_t size() const { return entries_.size(); }
+    std::size_t size() const { return readings_.size(); }
 
 private:
-    struct Entry {
-        std::size_t start;
-        std::size_t end;
-        std::int64_t weight;
-        std::int32_t rank;
-        Reading reading;
-    };
-    std::vector<Entry> entries_;
+    using Key = std::tuple<std::size_t, std::size_t, std::int64_t, std::int32_t>;
+    std::vector<Reading> readings_;
+    std::map<Key, std::size_t> first_; // a key's first reading in readings_
 };
 
 } // namespace tavro::normaliser::es

@@ -110,6 +110,14 @@ void sk_propose_number_list(bool read, CandidateSink& sink)
         sk_push_plain_word(sink);
 }
 
+void sk_propose_long_unnumbered(std::size_t addresses, CandidateSink& sink)
+{
+    if (addresses == 0)
+        sk_push_plain_word(sink);
+    for (std::size_t i = 0; i < addresses; ++i)
+        sink.push(code(class_electronic), weight_electronic);
+}
+
 void sk_propose_for_span(std::string_view text, const SpanFeatures& f, CandidateSink& sink)
 {
     if (!f.has_non_digit) {

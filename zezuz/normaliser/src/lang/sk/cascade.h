@@ -89,6 +89,15 @@ void sk_push_plain_word(CandidateSink& sink);
 inline constexpr std::size_t sk_longest_decimal = 14;
 void sk_propose_number_list(bool read, CandidateSink& sink);
 
+// No reader but an address's reads a span longer than this many bytes
+// without a digit or whitespace that holds a character other than a Slovak
+// letter before its last: the whitelist's longest such word ("PhDr.") and
+// the longest vulgar fraction after a minus sign are shorter.
+inline constexpr std::size_t sk_longest_unnumbered_reading = 16;
+// Proposes a span only the address reader reads (SkUnnumberedSpan): as the
+// addresses it reads of it (how many), else as a plain word.
+void sk_propose_long_unnumbered(std::size_t addresses, CandidateSink& sink);
+
 // Proposes the readings of one span; the thread must only be proposing.
 void sk_propose_for_span(std::string_view text, const SpanFeatures& features, CandidateSink& sink);
 

@@ -2,6 +2,7 @@
 // and versions, dictated: letters as written, digits one by one, marks by
 // their names.
 
+#include "lang/sk/address_run.h"
 #include "lang/sk/classes.h"
 #include "lang/sk/tables.h"
 #include "text/ascii_chars.h"
@@ -12,9 +13,12 @@
 namespace tavro::normaliser::sk {
 namespace {
 
-constexpr std::string_view url_marks = "./:-_?=&#%+~";
-constexpr std::string_view email_user_marks = ".-_+";
-constexpr std::string_view domain_marks = ".-";
+std::optional<std::string_view> mark_name(char c, std::string_view marks)
+{
+    if (marks.find(c) == std::string_view::npos)
+        return std::nullopt;
+    return sk_lookup(sk_address_mark_rows(), std::string_view(&c, 1));
+}
 
 std::optional<std::string> spell_address_part(std::string_view text, std::string_view marks)
 {
@@ -26,10 +30,7 @@ std::optional<std::string> spell_address_part(std::string_view text, std::string
             out += c;
         } else if (is_ascii_digit(c)) {
             out += " " + std::string(*sk_digit_words(std::string_view(&c, 1))) + " ";
-        } else if (marks.find(c) != std::string_view::npos) {
-            const auto name = sk_lookup(sk_address_mark_rows(), std::string_view(&c, 1));
-            if (!name)
-                return std::nullopt;
+        } else if (const auto name = mark_name(c, marks)) {
             out += " " + std::string(*name) + " ";
         } else {
             return std::nullopt;
@@ -96,11 +97,16 @@ void web_address(Alternatives& list, std::string_view text, std::string_view pre
     // A full stop that ends the span ends the sentence, not the address.
     if (!text.starts_with(prefix) || text.ends_with('.'))
         return;
-    if (const auto rest = spell_address_part(text.substr(prefix.size()), url_marks))
+    if (const auto rest = spell_address_part(text.substr(prefix.size()), sk_url_marks))
         add_alternative(list, 0.0, [&] { return std::string(spoken) + *rest; });
 }
 
 } // namespace
+
+bool sk_spells_address_char(char32_t c, std::string_view marks)
+{
+    return is_ascii_alnum(c) || (c < 0x80 && mark_name(static_cast<char>(c), marks).has_value());
+}
 
 Alternatives sk_electronic_readings(std::string_view text)
 {
@@ -111,13 +117,13 @@ Alternatives sk_electronic_readings(std::string_view text)
     web_address(list, text, "www.", "w w w bodka ");
     const std::size_t at = text.find('@');
     if (at != std::string_view::npos && is_domain(text.substr(at + 1))) {
-        const auto user = spell_address_part(text.substr(0, at), email_user_marks);
-        const auto domain = spell_address_part(text.substr(at + 1), domain_marks);
+        const auto user = spell_address_part(text.substr(0, at), sk_email_user_marks);
+        const auto domain = spell_address_part(text.substr(at + 1), sk_domain_marks);
         if (user && domain)
             add_alternative(list, 0.0, [&] { return *user + " zavináč " + *domain; });
     }
     if (is_domain(text))
-        if (const auto domain = spell_address_part(text, domain_marks))
+        if (const auto domain = spell_address_part(text, sk_domain_marks))
             add_alternative(list, 0.0, [&] { return *domain; });
     const auto pieces = split_all(text, '.', 4);
     if (pieces.size() == 4 && std::all_of(pieces.begin(), pieces.end(), is_octet)) {

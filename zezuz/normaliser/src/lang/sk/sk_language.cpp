@@ -8,8 +8,10 @@
 #include "lang/common/span_white.h"
 #include "lang/common/verbalizers.h"
 #include "lang/common/word_start.h"
+#include "lang/sk/address_run.h"
 #include "lang/sk/classes.h"
 #include "lang/sk/tables.h"
+#include "lang/sk/unnumbered_span.h"
 #include "make_language.h"
 #include "tag/fields.h"
 #include "text/ascii_chars.h"
@@ -340,8 +342,13 @@ void SkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
     bool digits_and_dashes = true;
     std::size_t digit_groups = 0;
     bool digits_and_commas = true;
+    // Whether it holds ASCII digits and ":" alone, one ":" at least.
+    bool digits_and_colons = true;
+    bool colon = false;
     NumberList list;
     MarkedCode marked(chars, pos);
+    SkUnnumberedSpan unnumbered;
+    SkAddressRun address(chars, pos);
     auto ahead = text_scratch<MarkRunAhead>(pos);
     MarkRun marks(matcher_.members(), {}, &*ahead);
     // One scope for every span end: the flag is set once per position.
@@ -359,9 +366,13 @@ void SkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
         features.fold(c);
         digits_and_dashes = digits_and_dashes && (is_ascii_digit(c) || c == '-');
         digits_and_commas = digits_and_commas && (is_ascii_digit(c) || c == ',');
+        digits_and_colons = digits_and_colons && (is_ascii_digit(c) || c == ':');
+        colon = colon || c == ':';
         if (digits_and_commas)
             list.add(c);
         marked.add(c);
+        unnumbered.add(c, span->text.size());
+        address.add(c);
         digit_groups += is_ascii_digit(c) && (e - 1 == pos || !is_ascii_digit(chars[e - 2])) ? 1 : 0;
         if (digit_in_reach)
             add_currency_bits(features, span->text);
@@ -370,10 +381,14 @@ void SkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
         if (e < n && !is_boundary(matcher_, chars[e]) && chars[e] != '<')
             continue;
         CandidateSink sink(static_cast<std::uint32_t>(pos), static_cast<std::uint32_t>(e), out, cache->entries);
-        if (digits_and_dashes && digit_groups > sk_most_dashed_groups_read && is_ascii_digit(c))
+        if (digits_and_dashes && digit_groups > sk_most_dashed_groups_read)
             sk_push_plain_word(sink);
         else if (digits_and_commas && list.has_commas() && e - pos > sk_longest_decimal && is_ascii_digit(c))
             sk_propose_number_list(list.read(), sink);
+        else if (digits_and_colons && colon && e - pos > sk_longest_colon_reading)
+            sk_push_plain_word(sink);
+        else if (unnumbered.read_by_addresses_only())
+            sk_propose_long_unnumbered(address.readings(), sink);
         else if (marked.only_plain(features.currency_bits))
             sk_push_plain_word(sink);
         else

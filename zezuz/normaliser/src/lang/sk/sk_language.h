@@ -17,15 +17,20 @@ inline constexpr std::int64_t sk_span_matcher_weight = 1100000;
 // No reading across whitespace is longer: a span that holds whitespace
 // ends there, and a text of digit groups stays linear in its length.
 inline constexpr std::size_t sk_longest_spaced_span = 64;
-// No reader reads more groups of digits apart by "-" and ending in a digit
-// than a telephone number's ten digits: the others read one number, a range
-// of two or a date's years. A span of more is a plain word.
+// No reader reads more groups of digits apart by "-" than a telephone
+// number's ten digits (ending in a digit): the others read one number, a
+// range of two or a date's years. A span of more, ending in a digit or "-",
+// is a plain word.
 inline constexpr std::size_t sk_most_dashed_groups_read = 10;
 // No reader but an address's reads a span of ASCII letters, digits, full
 // stops and brackets longer, its last letters aside: the longest readings,
 // measures after "okolo" with a decimal or grouped number of up to fifteen
 // characters, a scale word and a unit, are at most half as long.
 inline constexpr std::size_t sk_longest_marked_reading = 64;
+// No reader reads a longer span of ASCII digits and ":" alone with a ":":
+// the longest readings are a clock time with seconds ("23:59:59") and a
+// pair of twelve-digit numbers apart by ":". A longer one is a plain word.
+inline constexpr std::size_t sk_longest_colon_reading = 25;
 
 // The candidates proposed for the text being tagged, for the writer to find
 // each one's class and place again; emptied at position 0.

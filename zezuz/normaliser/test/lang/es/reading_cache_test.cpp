@@ -137,6 +137,28 @@ TEST(KeptReadingList, TheFirstReadingKeptUnderAKeyWins)
     EXPECT_EQ(list.find(0, 5, 11, 0), nullptr) << "another weight";
 }
 
+// A long text's readings, kept position by position with several under one
+// start: each key finds its own first reading, and only a kept key finds one.
+TEST(KeptReadingList, FindsEveryReadingOfALongTextByItsKey)
+{
+    EsReadingList<std::size_t> list;
+    for (std::size_t start = 0; start < 2000; ++start)
+        for (std::size_t end = start + 1; end <= start + 3; ++end) {
+            list.keep(start, end, 1000, 0, start * 10 + end - start);
+            list.keep(start, end, 1000, 0, 0);
+        }
+    EXPECT_EQ(list.size(), 12000u);
+    for (std::size_t start = 0; start < 2000; ++start)
+        for (std::size_t end = start + 1; end <= start + 3; ++end) {
+            const std::size_t* found = list.find(start, end, 1000, 0);
+            ASSERT_NE(found, nullptr) << start << " " << end;
+            EXPECT_EQ(*found, start * 10 + end - start);
+        }
+    EXPECT_EQ(list.find(5, 9, 1000, 0), nullptr);
+    list.clear();
+    EXPECT_EQ(list.find(0, 1, 1000, 0), nullptr);
+}
+
 TEST(KeptReadingList, ABorrowedRecordCannotBeLentTwice)
 {
     const auto lease = es_text_record<EsReadingList<int>>();

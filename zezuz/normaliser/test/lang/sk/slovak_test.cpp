@@ -3,13 +3,19 @@
 // the writer. Whole spans, their classes and weights are in the golden
 // tables (readers.tsv, sentences.tsv).
 
+#include "lang/common/embedded_table.h"
 #include "lang/common/reading_sink.h"
+#include "lang/sk/address_run.h"
 #include "lang/sk/cascade.h"
 #include "lang/sk/classes.h"
+#include "lang/sk/embedded_tables.h"
 #include "lang/sk/sk_language.h"
+#include "lang/sk/tables.h"
 #include "lang/sk/number.h"
+#include "lang/sk/unnumbered_span.h"
 #include "registry.h"
 #include "text_scratch.h"
+#include "text/split.h"
 #include "text/utf8.h"
 #include "wrapper/normalise.h"
 
@@ -395,8 +401,8 @@ Proposed read_whole(const std::string& text)
 {
     const ReadingModeScope only_proposing(true, std::nullopt, 0);
     SpanFeatures features;
-    for (const char c : text)
-        features.fold(static_cast<unsigned char>(c));
+    for (const char32_t c : to_code_points(text))
+        features.fold(c);
     std::vector<SpanCandidate> out;
     std::vector<CacheEntry> cache;
     CandidateSink sink(0, static_cast<std::uint32_t>(text.size()), out, cache);
@@ -527,6 +533,160 @@ TEST(SlovakTagger, OffersLongMarkedCodesAsTheReadersRead)
         if (text % 3 == 0)
             code += ".sk";
         EXPECT_EQ(tagged_whole(code), read_whole(code)) << code;
+    }
+}
+
+// A long span without a digit or whitespace is proposed from the addresses
+// read of it, as it grows, without asking the readers: their longest other
+// readings of such spans must fit the bound, and a word before a written
+// power is read at any length.
+TEST(SlovakReaders, ReadTheirLongestUnnumberedFormsWithinTheirBound)
+{
+    std::vector<std::string> texts;
+    for (const TsvRow& row : embedded_rows<tables::whitelist_tsv>())
+        if (std::none_of(row[0].begin(), row[0].end(), [](char c) { return is_ascii_digit(c) || c == ' '; }))
+            texts.push_back(row[0]);
+    for (const TsvRow& row : sk_fraction_rows())
+        if (std::none_of(row[0].begin(), row[0].end(), is_ascii_digit))
+            texts.push_back("\u2212" + row[0]);
+    ASSERT_GT(texts.size(), 20u);
+    for (const std::string& text : texts) {
+        EXPECT_LE(text.size(), sk_longest_unnumbered_reading) << text;
+        const Proposed read = read_whole(text);
+        ASSERT_FALSE(read.empty()) << text;
+        EXPECT_NE(read.front().first, class_plain_word * 1000) << text;
+        EXPECT_EQ(tagged_whole(text), read) << text;
+    }
+    for (const std::string& text : {repeated("a", 40) + "²", "www." + repeated("a-b.", 30) + "sk",
+                                    "https://" + repeated("a/", 30) + "b", repeated("a.", 30) + "sk",
+                                    repeated("a_", 30) + "@" + repeated("b.", 30) + "sk"}) {
+        const Proposed read = read_whole(text);
+        ASSERT_FALSE(read.empty()) << text;
+        EXPECT_NE(read.front().first, class_plain_word * 1000) << text;
+        EXPECT_EQ(tagged_whole(text), read) << text;
+    }
+}
+
+// Groups of digits apart by dashes and ending in one, more than the bound
+// or fewer: what the tagger offers is what the readers read.
+TEST(SlovakTagger, OffersRunsOfDigitGroupsEndingInADashAsTheReadersRead)
+{
+    std::mt19937 random(1864);
+    for (int text = 0; text < 300; ++text) {
+        const std::size_t groups = std::uniform_int_distribution<std::size_t>(1, sk_most_dashed_groups_read + 6)(random);
+        const std::string dashed = random_groups(random, '-', groups, text % 2 == 0 ? 1 : 4, text % 3 == 0) + "-";
+        EXPECT_EQ(tagged_whole(dashed), read_whole(dashed)) << dashed;
+    }
+}
+
+// A span of digits and ":" longer than a pair of twelve-digit numbers is
+// offered as a plain word without asking the readers: the longest times and
+// pairs are read within the bound, and longer runs are plain words.
+TEST(SlovakReaders, ReadTheirLongestColonFormsWithinTheirBound)
+{
+    const Proposed plain_word = read_whole("x");
+    for (const std::string text : {"999999999999:999999999999", "23:59:59", "10:30"}) {
+        EXPECT_LE(text.size(), sk_longest_colon_reading) << text;
+        const Proposed read = read_whole(text);
+        ASSERT_FALSE(read.empty()) << text;
+        EXPECT_NE(read, plain_word) << text;
+        EXPECT_EQ(tagged_whole(text), read) << text;
+    }
+    std::mt19937 random(1863);
+    for (int text = 0; text < 200; ++text) {
+        const std::size_t groups = std::uniform_int_distribution<std::size_t>(2, 12)(random);
+        const std::string colons = random_groups(random, ':', groups, text % 2 == 0 ? 1 : 14, text % 3 == 0);
+        EXPECT_EQ(tagged_whole(colons), read_whole(colons)) << colons;
+    }
+}
+
+// A span with a digit that holds "@" or "'" is read by no reader but the
+// e-mail address's once it is longer than any reading: no table the readers
+// read holds either character.
+TEST(SlovakReaders, ReadNoTableFormWithAnAtSignOrApostrophe)
+{
+    std::size_t rows = 0;
+    for (const tables::EmbeddedTable& table : tables::embedded_tables)
+        for (std::string_view line : split_all(table.text(), '\n')) {
+            if (line.starts_with('#'))
+                continue;
+            ++rows;
+            EXPECT_EQ(line.find_first_of("@'"), std::string_view::npos) << table.name << ": " << line;
+        }
+    EXPECT_GT(rows, 500u);
+}
+
+// Random spans without a digit, or with "@" or "'": the address readings
+// followed as a span grows are the electronic reader's at every end, and
+// what the tagger offers for the whole span is what the readers read.
+TEST(SlovakTagger, OffersLongUnnumberedSpansAsTheReadersRead)
+{
+    static constexpr std::array<std::string_view, 22> pieces{
+        "a", "b", "w", "sk", "www.", ".", ".", "-", "@", "/", ":", "'", "_", "?", "~", "½", "²", "é", "ž", "Ω",
+        "https://", "http://"};
+    const ReadingModeScope only_proposing(true, std::nullopt, 0);
+    std::mt19937 random(1862);
+    for (int text = 0; text < 500; ++text) {
+        const std::size_t length = std::uniform_int_distribution<std::size_t>(4, 120)(random);
+        std::string span = text % 4 == 0 ? "www." : text % 4 == 1 ? "https://" : "";
+        while (span.size() < length)
+            span += pieces[std::uniform_int_distribution<std::size_t>(0, pieces.size() - 1)(random)];
+        if (text % 3 == 0)
+            span += ".sk";
+        const CodePoints chars = to_code_points(span);
+        SkAddressRun address(chars, 0);
+        std::string grown;
+        for (const char32_t c : chars) {
+            address.add(c);
+            append_utf8(grown, c);
+            ASSERT_EQ(address.readings(), sk_electronic_readings(grown).size()) << grown;
+        }
+        EXPECT_EQ(tagged_whole(span), read_whole(span)) << span;
+    }
+    // With digits, spans that hold "@" or "'": e-mail addresses among them.
+    static constexpr std::array<std::string_view, 24> numbered{
+        "1", "12", "0", "a", "sk", "v", "x", ".", ",", "-", ":", "/", "@", "'", "€", "km", "%", "mil.", "okolo",
+        "_", "+", "(", ")", "²"};
+    for (int text = 0; text < 500; ++text) {
+        const std::size_t length = std::uniform_int_distribution<std::size_t>(sk_longest_marked_reading - 8, 140)(random);
+        std::string span = text % 3 == 0 ? "okolo1" : text % 3 == 1 ? "1" : "";
+        while (span.size() < length) {
+            span += numbered[std::uniform_int_distribution<std::size_t>(0, numbered.size() - 1)(random)];
+            if (span.size() == length / 2)
+                span += text % 2 == 0 ? "@" : "'";
+        }
+        if (text % 4 == 0)
+            span += "@a1.sk";
+        const CodePoints chars = to_code_points(span);
+        SkAddressRun address(chars, 0);
+        std::string grown;
+        for (const char32_t c : chars) {
+            address.add(c);
+            append_utf8(grown, c);
+            if (grown.find_first_of("@'") != std::string::npos) {
+                ASSERT_EQ(address.readings(), sk_electronic_readings(grown).size()) << grown;
+            }
+        }
+        EXPECT_EQ(tagged_whole(span), read_whole(span)) << span;
+    }
+}
+
+// In a paragraph of one short piece without a digit, or with "@" or "'", every span longer than
+// the bound is one only an address reads: the readers are asked about a
+// few ends of each start, not about every end.
+TEST(SlovakTagger, AsksTheReadersAboutFewEndsOfLongUnnumberedRuns)
+{
+    for (const std::string_view piece : {"www.", "'a", "a-", "a.", "a.ru/", "½.", "x@a.", "x@1.", "1'", "1'a"}) {
+        const CodePoints chars = to_code_points(repeated(piece, 1000));
+        SkUnnumberedSpan span;
+        std::string text;
+        std::size_t asked = 0;
+        for (const char32_t c : chars) {
+            append_utf8(text, c);
+            span.add(c, text.size());
+            asked += span.read_by_addresses_only() ? 0 : 1;
+        }
+        EXPECT_LE(asked, sk_longest_marked_reading) << piece;
     }
 }
 

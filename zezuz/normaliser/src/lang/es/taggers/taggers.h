@@ -39,6 +39,11 @@ void es_scan_fractions(Chars chars, std::size_t start, ReadingSink& sink);
 void es_scan_ordinals(Chars chars, std::size_t pos, ReadingSink& sink);
 void es_scan_decimals(Chars chars, std::size_t start, ReadingSink& sink);
 void es_scan_telephone_numbers(Chars chars, std::size_t start, ReadingSink& sink);
+// No telephone number led by a digit, "(" or "+" is longer: a country code
+// of "+" and three digits and two separators, "(800)", a separator and
+// three segments of eight letters or digits apart by separators, then a
+// separator, "ext.", a separator and four digits.
+inline constexpr std::size_t es_longest_telephone = 48;
 void es_scan_electronic(Chars chars, std::size_t start, ReadingSink& sink);
 void es_scan_words(Chars chars, std::size_t pos, ReadingSink& sink);
 

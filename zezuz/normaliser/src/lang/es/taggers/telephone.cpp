@@ -285,9 +285,11 @@ bool worth_reading(Chars chars, std::size_t start)
     }
     if (!(is_ascii_digit(c) || c == '(' || c == '+'))
         return false;
-    // Stops as soon as the run is known to qualify.
+    // Stops as soon as the run is known to qualify, and past the longest
+    // number: each one holds eight digits, three full stops or "800", and
+    // only characters of the run before them.
     std::size_t digits = 0, stops = 0;
-    for (std::size_t i = start; i < chars.size(); ++i) {
+    for (std::size_t i = start; i < std::min(chars.size(), start + es_longest_telephone); ++i) {
         const char32_t x = chars[i];
         if (!(is_ascii_digit(x) || x == ' ' || x == '(' || x == ')' || x == '+' || x == '-' || x == '.'))
             break;
