@@ -136,6 +136,7 @@ constexpr ParagraphRun paragraph_runs[] = {
     {"th", "&"},
     {"it", ". "},
     {"mr", "½."},
+    {"pa", "\""},
 };
 
 // The piece repeated whole to at most length bytes (so that no character

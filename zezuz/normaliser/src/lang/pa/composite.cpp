@@ -14,12 +14,14 @@
 namespace tavro::normaliser::pa {
 namespace {
 
-// Where the plain words of a text may end, worked out once per text: for
-// each position the stop of its run of word characters and the first
+// Where the plain words of a text may end, worked out once per text (at
+// its first position, where every new text starts, or for another text):
+// for each position the stop of its run of word characters and the first
 // character that is not Gurmukhi, and for each end the last word end at or
 // before it.
 struct WordRuns {
-    std::u32string text;
+    const char32_t* text = nullptr;
+    std::size_t size = 0;
     std::vector<std::uint32_t> stop;
     std::vector<std::uint32_t> non_gurmukhi;
     std::vector<std::uint32_t> last_end; // 0: none
@@ -93,12 +95,13 @@ bool is_word_end(std::span<const char32_t> chars, std::size_t end)
     return end == chars.size() || pa_is_word_break(chars[end]);
 }
 
-const WordRuns& word_runs(WordRuns& runs, std::span<const char32_t> chars)
+const WordRuns& word_runs(WordRuns& runs, std::span<const char32_t> chars, std::size_t pos)
 {
-    if (runs.text.size() == chars.size() && std::equal(chars.begin(), chars.end(), runs.text.begin()))
+    if (pos != 0 && runs.text == chars.data() && runs.size == chars.size())
         return runs;
     const std::size_t n = chars.size();
-    runs.text.assign(chars.begin(), chars.end());
+    runs.text = chars.data();
+    runs.size = n;
     runs.stop.assign(n + 1, static_cast<std::uint32_t>(n));
     runs.non_gurmukhi.assign(n + 1, static_cast<std::uint32_t>(n));
     runs.last_end.assign(n + 1, 0);
@@ -165,7 +168,7 @@ void PaCompositeTagger::propose(std::span<const char32_t> chars, std::size_t pos
     };
     // Ends past the longest reading are offered only where the run of word
     // characters ends, so that a run of marks stays linear.
-    const WordRuns& runs = word_runs(scratch->runs, chars);
+    const WordRuns& runs = word_runs(scratch->runs, chars, pos);
     const std::size_t stop = runs.stop[pos];
     const std::size_t window_end = std::min<std::size_t>(stop, pos + pa_longest_reading);
     for (std::size_t end = pos + 1; end <= window_end; ++end)

@@ -17,6 +17,7 @@
 #include "text/utf8.h"
 #include "text/word_table.h"
 
+#include "support/proposals.h"
 #include "support/reader_cases.h"
 #include "support/written_candidates.h"
 
@@ -294,6 +295,21 @@ TEST(PunjabiComposite, GatesDropWhatADigitRunCannotStart)
     EXPECT_FALSE(has(mask("12:30"), 10));
     EXPECT_TRUE(has(mask("12.5"), 10));
     EXPECT_TRUE(has(mask("3 1/2"), 3));
+}
+
+// Where the plain words of a text end is worked out at its first position:
+// a text of the same length in the same place, as the next paragraph may
+// be, is not read by the words of the one before.
+TEST(PunjabiComposite, KeepsNothingOfTheLastTextInTheSamePlace)
+{
+    const CodePoints next = to_code_points("ਪਾਣੀ \"x\" 5 ਕ%");
+    CodePoints chars = to_code_points("aaaaaaaaaaaaa");
+    ASSERT_EQ(chars.size(), next.size());
+    testing::rendered_offers_in_walk(pa_language(), chars);
+    std::copy(next.begin(), next.end(), chars.begin());
+    const auto walked = testing::rendered_offers_in_walk(pa_language(), chars);
+    EXPECT_EQ(walked, testing::rendered_offers_in_walk(pa_language(), next));
+    EXPECT_FALSE(walked[0].empty());
 }
 
 } // namespace
