@@ -66,4 +66,21 @@ inline std::vector<std::vector<std::string>> rendered_offers_in_walk(const Langu
     return all;
 }
 
+// The offers of a walk of next made where last, a text of the same length,
+// was walked first, as the next paragraph is: what a tagger keeps of a text
+// (a run's end, a word's bounds) is emptied at its first position, so they
+// are the offers of a walk of next alone. Empty when the lengths differ.
+inline std::vector<std::vector<std::string>> rendered_offers_in_walk_after(const Language& language,
+                                                                           std::string_view last,
+                                                                           std::string_view next)
+{
+    CodePoints chars = to_code_points(last);
+    const CodePoints text = to_code_points(next);
+    if (chars.size() != text.size())
+        return {};
+    rendered_offers_in_walk(language, chars);
+    std::copy(text.begin(), text.end(), chars.begin());
+    return rendered_offers_in_walk(language, chars);
+}
+
 } // namespace tavro::normaliser::testing

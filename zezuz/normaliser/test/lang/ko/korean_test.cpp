@@ -188,13 +188,9 @@ TEST(KoreanMasks, AreWorkedOutAgainForAnotherText)
 // position: a text of the same length in the same place reads its own.
 TEST(KoreanTagger, KeepsNothingOfTheLastTextInTheSamePlace)
 {
-    const CodePoints next = to_code_points("가 12,3원 1%p를 5kg이다");
-    CodePoints chars = to_code_points("11111%xxxxxxxxxxxx");
-    ASSERT_EQ(chars.size(), next.size());
-    testing::rendered_offers_in_walk(ko_language(), chars);
-    std::copy(next.begin(), next.end(), chars.begin());
-    const auto walked = testing::rendered_offers_in_walk(ko_language(), chars);
-    EXPECT_EQ(walked, testing::rendered_offers_in_walk(ko_language(), next));
+    const std::string_view next = "가 12,3원 1%p를 5kg이다";
+    const auto walked = testing::rendered_offers_in_walk_after(ko_language(), "11111%xxxxxxxxxxxx", next);
+    EXPECT_EQ(walked, testing::rendered_offers_in_walk(ko_language(), to_code_points(next)));
     EXPECT_FALSE(walked[9].empty());
 }
 

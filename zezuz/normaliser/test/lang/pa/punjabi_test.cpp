@@ -302,13 +302,9 @@ TEST(PunjabiComposite, GatesDropWhatADigitRunCannotStart)
 // be, is not read by the words of the one before.
 TEST(PunjabiComposite, KeepsNothingOfTheLastTextInTheSamePlace)
 {
-    const CodePoints next = to_code_points("ਪਾਣੀ \"x\" 5 ਕ%");
-    CodePoints chars = to_code_points("aaaaaaaaaaaaa");
-    ASSERT_EQ(chars.size(), next.size());
-    testing::rendered_offers_in_walk(pa_language(), chars);
-    std::copy(next.begin(), next.end(), chars.begin());
-    const auto walked = testing::rendered_offers_in_walk(pa_language(), chars);
-    EXPECT_EQ(walked, testing::rendered_offers_in_walk(pa_language(), next));
+    const std::string_view next = "ਪਾਣੀ \"x\" 5 ਕ%";
+    const auto walked = testing::rendered_offers_in_walk_after(pa_language(), "aaaaaaaaaaaaa", next);
+    EXPECT_EQ(walked, testing::rendered_offers_in_walk(pa_language(), to_code_points(next)));
     EXPECT_FALSE(walked[0].empty());
 }
 

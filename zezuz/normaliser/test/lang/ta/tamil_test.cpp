@@ -16,6 +16,7 @@
 #include "text/utf8.h"
 
 #include "support/reader_cases.h"
+#include "support/repeated_offers.h"
 #include "support/written_candidates.h"
 
 #include <gtest/gtest.h>
@@ -431,36 +432,9 @@ TEST(TamilSpanMatcher, ASignReadAsAWordStandsAloneButInMarkup)
 // so that what one keeps of its signs ahead never answers for another.
 TEST(TamilSpanMatcher, TellsRepeatedOffersAsAWalkFromStartToPosWould)
 {
-    const std::u32string marked = U"%\u2030~&\u00A7\u00B6";
-    const std::u32string alphabet = U"<<<>.-a %\u2030~&\u00A7\u00B6";
-    const Tagger& matcher = *ta_language().span_matcher();
-    std::mt19937 random(186);
-    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
-    std::size_t asked = 0;
-    for (int n = 0; n < 600; ++n) {
-        std::u32string chars;
-        for (std::size_t i = 0; i < 2 + static_cast<std::size_t>(n % 24); ++i)
-            chars.push_back(alphabet[pick(random)]);
-        std::u32string stopped = chars;
-        for (char32_t& c : stopped)
-            if (marked.find(c) != std::u32string::npos)
-                c = U'.';
-        for (std::size_t start = 0; start < chars.size(); ++start) {
-            std::vector<SpanCandidate> offered;
-            matcher.propose(chars, start, offered);
-            for (const SpanCandidate& c : offered) {
-                if (c.end >= chars.size())
-                    continue;
-                const std::u32string_view between(chars.data() + start, c.end + 1 - start);
-                const bool walked = between.find_first_of(marked) == std::u32string_view::npos &&
-                                    matcher.repeats_offers(stopped, start, c.end);
-                EXPECT_EQ(matcher.repeats_offers(chars, start, c.end), walked)
-                    << to_utf8(chars) << " from " << start << " at " << c.end;
-                ++asked;
-            }
-        }
-    }
-    EXPECT_GT(asked, 1000u);
+    EXPECT_GT(testing::expect_repeats_offers_as_a_walk(*ta_language().span_matcher(), U"%\u2030~&\u00A7\u00B6",
+                                                       U"<<<>.-a %\u2030~&\u00A7\u00B6", 600, 24),
+              1000u);
 }
 
 TEST(TamilChunkTagger, WordChunksCostLessWithEachTamilWord)

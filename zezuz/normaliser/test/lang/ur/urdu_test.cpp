@@ -19,6 +19,8 @@
 #include "tables/roman_numeral_tables.h"
 #include "text/word_table.h"
 
+#include "support/repeated_offers.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -342,36 +344,9 @@ TEST(UrduWalks, RenderEveryReadingTheyPropose)
 // only (so the text with its stand-alone marks made full stops shows it).
 TEST(UrduSpanTagger, TellsRepeatedOffersAsAWalkFromStartToPosWould)
 {
-    const std::u32string stand_alone = U"%\u066A\u2030~&\u00A7";
-    const std::u32string alphabet = U".-,!<>/a %\u066A\u2030~&\u00A7\u06D4";
-    const UrduSpanTagger tagger;
-    std::mt19937 random(186);
-    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
-    std::size_t asked = 0;
-    for (int n = 0; n < 400; ++n) {
-        std::u32string chars;
-        for (std::size_t i = 0; i < 2 + static_cast<std::size_t>(n % 30); ++i)
-            chars.push_back(alphabet[pick(random)]);
-        std::u32string stopped = chars;
-        for (char32_t& c : stopped)
-            if (stand_alone.find(c) != std::u32string::npos)
-                c = U'.';
-        for (std::size_t start = 0; start < chars.size(); ++start) {
-            std::vector<SpanCandidate> offered;
-            tagger.propose(chars, start, offered);
-            for (const SpanCandidate& c : offered) {
-                if (c.end >= chars.size())
-                    continue;
-                const std::u32string_view between(chars.data() + start, c.end + 1 - start);
-                const bool walked = between.find_first_of(stand_alone) == std::u32string_view::npos &&
-                                    tagger.repeats_offers(stopped, start, c.end);
-                EXPECT_EQ(tagger.repeats_offers(chars, start, c.end), walked)
-                    << to_utf8(chars) << " from " << start << " at " << c.end;
-                ++asked;
-            }
-        }
-    }
-    EXPECT_GT(asked, 1000u);
+    EXPECT_GT(testing::expect_repeats_offers_as_a_walk(UrduSpanTagger(), U"%\u066A\u2030~&\u00A7",
+                                                       U".-,!<>/a %\u066A\u2030~&\u00A7\u06D4", 400, 30),
+              1000u);
 }
 
 } // namespace

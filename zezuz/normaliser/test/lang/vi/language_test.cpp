@@ -245,13 +245,9 @@ std::vector<std::uint32_t> word_ends(std::span<const char32_t> chars, std::size_
 // position: a text of the same length in the same place reads its own.
 TEST(VietnameseComposite, KeepsNothingOfTheLastTextInTheSamePlace)
 {
-    const CodePoints next = to_code_points("x 1.2.3 ab 5 USD");
-    CodePoints chars = to_code_points("1a1a1a1a1a1a1a1a");
-    ASSERT_EQ(chars.size(), next.size());
-    testing::rendered_offers_in_walk(vi_language(), chars);
-    std::copy(next.begin(), next.end(), chars.begin());
-    const auto walked = testing::rendered_offers_in_walk(vi_language(), chars);
-    EXPECT_EQ(walked, testing::rendered_offers_in_walk(vi_language(), next));
+    const std::string_view next = "x 1.2.3 ab 5 USD";
+    const auto walked = testing::rendered_offers_in_walk_after(vi_language(), "1a1a1a1a1a1a1a1a", next);
+    EXPECT_EQ(walked, testing::rendered_offers_in_walk(vi_language(), to_code_points(next)));
     EXPECT_FALSE(walked[2].empty());
 }
 
