@@ -84,7 +84,7 @@ void NarratedBy::refresh() {
   const std::optional<std::string> named = links_.voices->nameOf(project->meta.narratorVoice);
   const std::string voice = named.value_or(builtIn ? "Vuzirivovu male" : "The system voice");
   showName(voiceName_, voice);
-  // Read out with the voice it names, as the row shows both.
+  // A screen reader hears the voice beside its title, as the eye sees them.
   platform::ui::setAccessibleName(voice_, std::string(kVoiceTitle) + ": " + voice);
   // A saved voice is named once the voices are read, which only the voice
   // screens did: they are read if they were not, and its name shows when

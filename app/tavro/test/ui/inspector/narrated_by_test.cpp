@@ -43,7 +43,7 @@ class NarratedByTest : public ::testing::Test {
     return widget && widget->get_mapped();
   }
   std::string text(const std::string& key) { return rowText(*platform::ui::findKeyed(window, key)); }
-  // The name assistive tools read out for the control.
+  // What a screen reader says for the control.
   std::string spoken(const std::string& key) {
     return platform::ui::findKeyed(window, key)->get_accessible()->get_name();
   }
