@@ -206,7 +206,7 @@ public:
     explicit BareSpan(char32_t first) : bare_(first != '+') {}
     void add(char32_t c)
     {
-        const bool letter = c < 0x80 ? (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') : is_alphabetic(c);
+        const bool letter = is_letter_any_script(c);
         bare_ = bare_ && !letter && !is_span_white(c) && c != '@' && !char_set_contains(ro_unit_sign_set(), c) &&
                 !char_set_contains(ro_vulgar_fraction_set(), c);
         if (!is_ascii_digit(c))

@@ -4,6 +4,7 @@
 // address's reads the span: past there it is offered as written, and as a
 // web address while one is read.
 
+#include "lang/common/address_limits.h"
 #include "lang/common/span_matcher.h"
 #include "lang/common/span_white.h"
 #include "lang/ro/analysis.h"
@@ -14,10 +15,6 @@
 
 namespace tavro::normaliser::ro {
 
-// DNS keeps every label of a domain name to 63 characters: past its first
-// full stop and this many more, a span is no domain name, and an IP address
-// is shorter still; a span without a full stop is neither.
-inline constexpr std::size_t ro_longest_domain_label = 63;
 // No reading but an address's holds more runs of digits: a range of money
 // between two ranges of numbers of four groups each
 // ("999.999.999.999-999.999.999.999lei-999.999.999.999-999.999.999.999lei");
@@ -62,7 +59,7 @@ public:
         if (at_)
             return no_email_;
         return (digitless_ ? length_ > ro_longest_abbreviation : digit_runs_ > ro_most_read_digit_runs) &&
-               (!point_ || after_point_ > ro_longest_domain_label);
+               (!point_ || after_point_ > longest_domain_label);
     }
 
 private:

@@ -6,6 +6,7 @@
 // dotted digits and versions are not counted: they read no span without a
 // digit, nor one holding "@" or "'", the only spans the tagger asks this of.
 
+#include "lang/common/holds_at.h"
 #include "text/ascii_chars.h"
 
 #include <cstddef>
@@ -28,13 +29,9 @@ public:
     // The span starts at pos of chars.
     SkAddressRun(std::span<const char32_t> chars, std::size_t pos)
     {
-        const auto led = [&](std::u32string_view prefix) {
-            return chars.size() - pos >= prefix.size() &&
-                   std::u32string_view(chars.data() + pos, prefix.size()) == prefix;
-        };
         // No span is led by two of them: "https://" leads no "http://".
         for (std::u32string_view prefix : {U"https://", U"http://", U"www."})
-            if (web_prefix_ == 0 && led(prefix))
+            if (web_prefix_ == 0 && holds_at(chars, pos, prefix))
                 web_prefix_ = prefix.size();
     }
 

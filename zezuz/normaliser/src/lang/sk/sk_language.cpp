@@ -1,6 +1,7 @@
 #include "lang/sk/sk_language.h"
 
 #include "built_once.h"
+#include "lang/common/holds_at.h"
 #include "lang/common/letters.h"
 #include "lang/common/mark_run.h"
 #include "lang/common/numbers.h"
@@ -240,7 +241,7 @@ private:
 class MarkedCode {
 public:
     MarkedCode(std::span<const char32_t> chars, std::size_t pos)
-        : www_led_(view_of(chars, pos, std::min(chars.size(), pos + 4)) == U"www."),
+        : www_led_(holds_at(chars, pos, U"www.")),
           version_led_(chars[pos] == 'v' || chars[pos] == 'V')
     {
     }
@@ -342,9 +343,8 @@ void SkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
     bool digits_and_dashes = true;
     std::size_t digit_groups = 0;
     bool digits_and_commas = true;
-    // Whether it holds ASCII digits and ":" alone, one ":" at least.
+    // Whether it holds ASCII digits and ":" alone.
     bool digits_and_colons = true;
-    bool colon = false;
     NumberList list;
     MarkedCode marked(chars, pos);
     SkUnnumberedSpan unnumbered;
@@ -367,7 +367,6 @@ void SkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
         digits_and_dashes = digits_and_dashes && (is_ascii_digit(c) || c == '-');
         digits_and_commas = digits_and_commas && (is_ascii_digit(c) || c == ',');
         digits_and_colons = digits_and_colons && (is_ascii_digit(c) || c == ':');
-        colon = colon || c == ':';
         if (digits_and_commas)
             list.add(c);
         marked.add(c);
@@ -385,7 +384,7 @@ void SkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
             sk_push_plain_word(sink);
         else if (digits_and_commas && list.has_commas() && e - pos > sk_longest_decimal && is_ascii_digit(c))
             sk_propose_number_list(list.read(), sink);
-        else if (digits_and_colons && colon && e - pos > sk_longest_colon_reading)
+        else if (digits_and_colons && features.has_colon && e - pos > sk_longest_colon_reading)
             sk_push_plain_word(sink);
         else if (unnumbered.read_by_addresses_only())
             sk_propose_long_unnumbered(address.readings(), sink);

@@ -1,6 +1,7 @@
 #include "lang/tr/dotted_frames.h"
 
 #include "lang/common/span_white.h"
+#include "lang/common/word_before.h"
 #include "text/ascii_chars.h"
 #include "text/unicode_classes.h"
 
@@ -37,9 +38,8 @@ unsigned value_of(Chars chars, std::size_t start, std::size_t end)
 // Whether the word "saat" stands one space before pos.
 bool after_saat(Chars chars, std::size_t pos)
 {
-    if (pos < 5 || chars[pos - 1] != U' ' || !word_begins(chars, pos - 5, U"saat"))
-        return false;
-    return pos == 5 || !is_alphabetic(chars[pos - 6]);
+    static constexpr std::array<std::u32string_view, 1> saat{U"saat"};
+    return word_one_space_before_is(chars, pos, saat);
 }
 
 // Whether a clock time may end at e: at a blank or the text's end, before

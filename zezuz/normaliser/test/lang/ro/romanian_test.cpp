@@ -780,7 +780,7 @@ TEST(RomanianTagger, AsksTheReadersAboutFewEndsOfALongUnspacedSpan)
                 span.add(c);
                 asked += span.read_as_a_web_address_only() ? 0 : 1;
             }
-        EXPECT_LE(asked, ro_longest_domain_label + 2 * piece.size() + 2) << to_utf8(piece);
+        EXPECT_LE(asked, longest_domain_label + 2 * piece.size() + 2) << to_utf8(piece);
     }
 }
 
