@@ -41,8 +41,8 @@ bool DeltaWords::completesVisible(char c) {
     codePoint_ = codePoint_ * 16 + static_cast<char32_t>(digit);
     return --hexLeft_ == 0 && seen(codePoint_);
   }
-  if (escapeNext_) {
-    escapeNext_ = false;
+  // The byte after a backslash, as read() keeps.
+  if (escaped_) {
     if (c == 'u') {
       hexLeft_ = 4;
       codePoint_ = 0;
@@ -59,11 +59,8 @@ bool DeltaWords::completesVisible(char c) {
     sequence_.clear();
     return seen(character.codePoint);
   }
-  if (c == '\\') {
-    escapeNext_ = true;
-    return false;
-  }
-  if (c == '"') return false;  // the string's end
+  if (c == '\\') return false;  // an escape, read with the byte after it
+  if (c == '"') return false;   // the string's end
   if (byte < 0x80) return seen(byte);
   sequence_ = c;
   return false;
@@ -93,7 +90,6 @@ bool DeltaWords::read(char c) {
     case '"':
       inString_ = true;
       wordsNext_ = valueNext && key_ == Key::words && deltaDepth_ != 0 && depth_ == deltaDepth_;
-      escapeNext_ = false;
       hexLeft_ = 0;
       sequence_.clear();
       break;

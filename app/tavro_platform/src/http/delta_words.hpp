@@ -31,16 +31,15 @@ class DeltaWords {
   std::size_t deltaDepth_ = 0;    // the depth inside the delta object, 0 outside it
   std::size_t choicesDepth_ = 0;  // the depth inside the top object's choices array, 0 outside it
   bool inString_ = false;
-  bool escaped_ = false;
+  bool escaped_ = false;     // the byte before was a backslash that escapes this one
   std::string string_;       // the first letters of the string being read, enough to tell a key
   Key closed_ = Key::other;  // the string just read
   Key key_ = Key::other;     // the key whose value comes next, once its colon is read
   bool valueNext_ = false;
-  // Inside a word key's string, before a visible character: the escape
+  // Inside a word key's string, before a visible character: the \u escape
   // being read and the code point it makes, or the bytes of a character
   // come so far.
   bool wordsNext_ = false;
-  bool escapeNext_ = false;
   int hexLeft_ = 0;
   char32_t codePoint_ = 0;
   std::string sequence_;
