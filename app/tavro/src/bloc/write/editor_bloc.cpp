@@ -448,13 +448,7 @@ platform::Task<> EditorBloc::onSplit() {
   // Saved, then held: no save writes the whole text over the first part
   // while the parts are written, nor after.
   co_await holdForWriter();
-  struct HoldEnds {
-    EditorBloc* bloc;
-    std::shared_ptr<bool> alive;
-    ~HoldEnds() {
-      if (*alive) bloc->giveBack(std::nullopt);
-    }
-  } holdEnds{this, alive_};
+  const OwnHold hold(*this);
   if (!isOpen(live.project)) co_return;  // its binder is no longer the open one
   std::string newId;
   std::exception_ptr failure;

@@ -459,24 +459,20 @@ platform::Task<> EditorBloc::onRecovery(bool recover) {
   // The file is written as any writer writes it: what is typed meanwhile is
   // carried onto the merged text.
   takeText();
+  OwnHold hold(*this);
   platform::Task<format::DocumentText> merging = converter_.run(
       [snapshot = live_->tracker->snapshot(), opened = openedText_, recovery](const platform::CancellationToken&) {
         const format::DocumentText typed = editor::DocumentTracker::textOf(snapshot);
         return editor::mergeRecovery(opened ? *opened : format::DocumentText(), *recovery, typed);
       });
-  try {
-    format::DocumentText merged = co_await merging;
-    requireOpen(project);
-    co_await documents_.recover(docId, std::move(merged));
-  } catch (...) {
-    giveBack(std::nullopt);
-    throw;
-  }
+  format::DocumentText merged = co_await merging;
+  requireOpen(project);
+  co_await documents_.recover(docId, std::move(merged));
   update([](EditorState& s) {
     s.recovery.reset();
     s.recoveryWords = 0;
   });
-  giveBack(docId);
+  hold.giveBack(docId);
 }
 
 platform::Task<> EditorBloc::close() {

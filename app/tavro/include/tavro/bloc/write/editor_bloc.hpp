@@ -178,6 +178,26 @@ class EditorBloc : public platform::Bloc<EditorEvent, EditorState> {
   bool savesHeld() const { return writers_ > 0 || reloadDue_; }
   // A writer's hold taken on the text as it is now.
   void takeText();
+  // The hold of a writer inside the bloc (Split, recovering journal text),
+  // taken already: given back once, unchanged unless said otherwise,
+  // however the writing ends.
+  class OwnHold {
+   public:
+    explicit OwnHold(EditorBloc& bloc) : bloc_(bloc), alive_(bloc.alive_) {}
+    OwnHold(const OwnHold&) = delete;
+    OwnHold& operator=(const OwnHold&) = delete;
+    ~OwnHold() { giveBack(std::nullopt); }
+    void giveBack(const std::optional<std::string>& rewritten) {
+      if (given_ || !*alive_) return;
+      given_ = true;
+      bloc_.giveBack(rewritten);
+    }
+
+   private:
+    EditorBloc& bloc_;
+    std::shared_ptr<bool> alive_;
+    bool given_ = false;
+  };
   // The writer's reopen is done, or will not be: the text shown is the one saved.
   void endReload();
   // The writers are done with the text: saving resumes for edits made meanwhile.
