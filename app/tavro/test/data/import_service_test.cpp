@@ -4,6 +4,7 @@
 
 #include "../generated_project.hpp"
 #include "tool_support.hpp"
+#include "zip_reader.hpp"
 
 #include <tavro_export/docx.hpp>
 #include <tavro_export/markdown.hpp>
@@ -18,7 +19,6 @@
 #include <tavro_platform/text/utf16.hpp>
 
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -752,30 +752,6 @@ TEST_F(ImportServiceTest, AFilesHeadingsReachItsExports) {
   }
 }
 
-// The entry of a ZIP archive, or nothing when it has none.
-std::string zipEntry(const std::string& archive, const std::string& name) {
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* source = zip_source_buffer_create(archive.data(), archive.size(), 0, &error);
-  zip_t* zip = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
-  std::string bytes;
-  zip_stat_t stat;
-  if (zip && zip_stat(zip, name.c_str(), 0, &stat) == 0) {
-    if (zip_file_t* file = zip_fopen(zip, name.c_str(), 0)) {
-      bytes.resize(stat.size);
-      if (zip_fread(file, bytes.data(), stat.size) != static_cast<zip_int64_t>(stat.size)) bytes.clear();
-      zip_fclose(file);
-    }
-  }
-  if (zip) {
-    zip_discard(zip);
-  } else if (source) {
-    zip_source_free(source);
-  }
-  zip_error_fini(&error);
-  return bytes;
-}
-
 // Each match's group in the text, in order.
 std::vector<std::string> matches(const std::string& text, const std::string& pattern) {
   std::vector<std::string> found;
@@ -804,14 +780,17 @@ TEST_F(ImportServiceTest, AnImportedBooksChaptersExportOnceWithTheirSectionsBelo
   };
 
   const std::string epub = exported(ExportFormat::epub);
-  const std::string nav = zipEntry(epub, "OEBPS/nav.xhtml");
+  const exporting::ZipReader entries(epub);
+  const std::string nav = entries.read("OEBPS/nav.xhtml").value_or("");
   EXPECT_EQ(matches(nav.substr(0, nav.find("</nav>")), "<a href=\"[^\"]*\">([^<]*)</a>"), texts) << nav;
-  const std::string chapters = zipEntry(epub, "OEBPS/chapter-001.xhtml") + zipEntry(epub, "OEBPS/chapter-002.xhtml");
+  const std::string chapters =
+      entries.read("OEBPS/chapter-001.xhtml").value_or("") + entries.read("OEBPS/chapter-002.xhtml").value_or("");
   EXPECT_EQ(matches(chapters, "<(h[1-6])>([^<]*)</h"),
             (std::vector<std::string>{"h2 Data Types", "h3 Scalar Types", "h3 Compound Types", "h2 Functions"}))
       << chapters;
 
-  const std::string document = zipEntry(exported(ExportFormat::docx), "word/document.xml");
+  const std::string docx = exported(ExportFormat::docx);
+  const std::string document = exporting::ZipReader(docx).read("word/document.xml").value_or("");
   EXPECT_EQ(matches(document, "<w:pStyle w:val=\"(Heading[1-6])\"/>(?:<[^>]*>)*([^<]*)</w:t>"),
             (std::vector<std::string>{"Heading2 Data Types", "Heading3 Scalar Types", "Heading3 Compound Types",
                                       "Heading2 Functions"}))
