@@ -476,7 +476,7 @@ void WebAddressRun::readings(std::string_view span, std::size_t end, ReadingSink
         return;
     }
     // The body after "www." too, where it is lighter, as the reader reads it.
-    std::int64_t weight = first_ ? first_->weight_of(span) : Body::unread;
+    std::int64_t weight = first_->weight_of(span);
     if (second_)
         weight = std::min(weight, second_->weight_of(span));
     if (weight != Body::unread)

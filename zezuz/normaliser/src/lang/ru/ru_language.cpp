@@ -245,10 +245,15 @@ void propose_classes(std::span<const char32_t> chars, std::size_t pos, std::vect
         ru_scan_char(state, chars[f - 1], text, l);
         if (!state.any_viable())
             break;
-        address.add(chars[f - 1], text.size());
+        // The address runs serve the electronic class alone, which once
+        // ruled out never reads the span again.
+        const bool electronic = state.viable[class_electronic];
+        if (electronic)
+            address.add(chars[f - 1], text.size());
         append_utf8(text, chars[f - 1]);
         dotted.add(chars[f - 1], text);
-        web.add(chars[f - 1], text);
+        if (electronic)
+            web.add(chars[f - 1], text);
         // Spans end only at word ends. An abbreviation's full stop that
         // ends the text ("г.", "руб.", "млн.") ends its sentence too: the
         // stop is left to the sentence, after the span that ends before it.

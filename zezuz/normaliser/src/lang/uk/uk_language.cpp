@@ -522,7 +522,8 @@ void UkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
         append_utf8(text, added);
         long_number = long_number && long_run.add(added, text);
         mixed.add(added, text);
-        web.add(added, text);
+        if (!address_bounded)
+            web.add(added, text);
         if (is_span_white(added))
             last_space = text.size();
         letters_only = letters_only && is_letter_any_script(added);
