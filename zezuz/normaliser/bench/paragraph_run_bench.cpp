@@ -29,6 +29,7 @@ constexpr ParagraphRun paragraph_runs[] = {
     {"de", "1."},
     {"es", "123 "},
     {"en", "12:30 "},
+    {"en", "www."},
     {"de", "12:30 "},
     {"it", "12:30 "},
     {"uk", "12:30 "},

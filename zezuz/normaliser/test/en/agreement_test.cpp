@@ -26,7 +26,7 @@ void compare_at(const std::string& sentence, const CodePoints& chars, std::size_
     const Tagger& tagger = member(m.member);
     tagging_state().log.clear();
     const std::vector<SpanCandidate> proposed = member_spans(tagger, chars, pos, true);
-    const std::vector<ProposalRecord> log = tagging_state().log;
+    const std::size_t logged = tagging_state().log.size();
     const std::vector<SpanCandidate> built = member_spans(tagger, chars, pos, false);
     ASSERT_EQ(proposed.size(), built.size()) << sentence << " at " << pos;
     for (std::size_t i = 0; i < proposed.size(); ++i) {
@@ -51,7 +51,7 @@ void compare_at(const std::string& sentence, const CodePoints& chars, std::size_
         EXPECT_EQ(rerun.text, first_built->text) << sentence << " at " << pos << " end " << p.end;
         ++spans_seen;
     }
-    EXPECT_EQ(log.size(), proposed.size()) << sentence << " at " << pos;
+    EXPECT_EQ(logged, proposed.size()) << sentence << " at " << pos;
 }
 
 TEST(LoggingTaggers, LogRerunAndTextModeGiveOneText)

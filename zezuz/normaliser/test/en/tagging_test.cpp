@@ -184,6 +184,27 @@ TEST(ProposalLog, RecordsOnlyInProposeModeAndIsEmptiedAtEachSentence)
     EXPECT_EQ(find_span_proposal(5, 0, 2, 10), nullptr);
 }
 
+// A long text's records, several under one start and two under each key:
+// every key finds its first record, and only a logged key finds one.
+TEST(ProposalLog, FindsTheFirstRecordOfEveryKeyOfALongText)
+{
+    ProposalLog log;
+    for (std::uint32_t start = 0; start < 2000; ++start)
+        for (std::uint32_t end = start + 1; end <= start + 3; ++end)
+            for (std::uint8_t form : {1, 2})
+                log.add({10, start, end, electronic_kind, form, {}});
+    for (std::uint32_t start = 0; start < 2000; ++start)
+        for (std::uint32_t end = start + 1; end <= start + 3; ++end) {
+            const ProposalRecord* found = log.find(electronic_kind, start, end, 10);
+            ASSERT_NE(found, nullptr) << start << " " << end;
+            EXPECT_EQ(found->form, 1) << start << " " << end;
+        }
+    EXPECT_EQ(log.find(electronic_kind, 5, 9, 10), nullptr);
+    EXPECT_EQ(log.find(date_kind, 5, 6, 10), nullptr);
+    log.clear();
+    EXPECT_EQ(log.find(electronic_kind, 0, 1, 10), nullptr);
+}
+
 // Builds its text only in text mode and honours the wanted end, as the
 // taggers that rebuild by a re-run do.
 class TwoEndsTagger final : public Tagger {

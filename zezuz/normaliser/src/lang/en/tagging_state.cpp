@@ -41,16 +41,13 @@ void log_span_proposal(std::uint8_t kind, std::uint32_t start, std::uint32_t end
                        std::uint8_t form, const TagPayload& payload)
 {
     if (in_propose_mode())
-        tagging_state().log.push_back({weight, start, end, kind, form, payload});
+        tagging_state().log.add({weight, start, end, kind, form, payload});
 }
 
 const ProposalRecord* find_span_proposal(std::uint8_t kind, std::uint32_t start, std::uint32_t end,
                                          std::int64_t weight)
 {
-    for (const ProposalRecord& r : tagging_state().log)
-        if (r.kind == kind && r.start == start && r.end == end && r.weight == weight)
-            return &r;
-    return nullptr;
+    return tagging_state().log.find(kind, start, end, weight);
 }
 
 void rebuild_span_text(const Tagger& tagger, std::uint8_t form, std::span<const char32_t> chars, std::size_t start,

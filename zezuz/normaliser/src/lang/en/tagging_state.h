@@ -11,10 +11,12 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace tavro::normaliser::en {
@@ -57,8 +59,39 @@ struct ProposalRecord {
     TagPayload payload;
 };
 
+// The records proposed over the text, each found by its kind, span and
+// weight, where a walk over every record of a long text at each render took
+// time in the square of their number.
+class ProposalLog {
+public:
+    void clear()
+    {
+        records_.clear();
+        first_.clear();
+    }
+    void add(const ProposalRecord& record)
+    {
+        first_.emplace(Key{record.kind, record.start, record.end, record.weight}, records_.size());
+        records_.push_back(record);
+    }
+    bool empty() const { return records_.empty(); }
+    std::size_t size() const { return records_.size(); }
+    // The first record kept under the key, as a run again would report it
+    // first; null when there is none.
+    const ProposalRecord* find(std::uint8_t kind, std::uint32_t start, std::uint32_t end, std::int64_t weight) const
+    {
+        const auto found = first_.find(Key{kind, start, end, weight});
+        return found == first_.end() ? nullptr : &records_[found->second];
+    }
+
+private:
+    using Key = std::tuple<std::uint8_t, std::uint32_t, std::uint32_t, std::int64_t>;
+    std::vector<ProposalRecord> records_;
+    std::map<Key, std::size_t> first_; // a key's first record in records_
+};
+
 struct TaggingState {
-    std::vector<ProposalRecord> log;
+    ProposalLog log;
     std::string scratch; // words spelled only to be inspected
 };
 
