@@ -1,8 +1,8 @@
 #include "delta_words.hpp"
 
-#include <tavro_text/utf.hpp>
+#include "tavro_platform/text/hidden_characters.hpp"
 
-#include <glib.h>
+#include <tavro_text/utf.hpp>
 
 namespace tavro::platform {
 
@@ -28,7 +28,7 @@ DeltaWords::Key DeltaWords::keyNamed(const std::string& name) {
 bool DeltaWords::seen(char32_t c) {
   // Half of a pair escaped apart stands for a character above U+FFFF,
   // nearly all of which are seen.
-  const bool visible = text::isSurrogate(c) || g_unichar_isgraph(c);
+  const bool visible = text::isSurrogate(c) || isVisibleCharacter(c);
   if (visible) wordsNext_ = false;
   return visible;
 }
