@@ -2,6 +2,7 @@
 
 #include "tavro_platform/text/hidden_characters.hpp"
 
+#include <tavro_text/char_class.hpp>
 #include <tavro_text/utf.hpp>
 
 namespace tavro::platform {
@@ -9,13 +10,6 @@ namespace tavro::platform {
 namespace {
 // Past the longest key told apart, a string is no key of note.
 constexpr std::size_t kLongestKey = 7;
-
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 }  // namespace
 
 DeltaWords::Key DeltaWords::keyNamed(const std::string& name) {
@@ -36,7 +30,7 @@ bool DeltaWords::seen(char32_t c) {
 bool DeltaWords::completesVisible(char c) {
   const auto byte = static_cast<unsigned char>(c);
   if (hexLeft_ > 0) {
-    const int digit = hexDigit(c);
+    const int digit = text::hexDigitValue(static_cast<unsigned char>(c));
     if (digit < 0) return seen(U'?');  // no escape JSON allows: the server's words as it wrote them
     codePoint_ = codePoint_ * 16 + static_cast<char32_t>(digit);
     return --hexLeft_ == 0 && seen(codePoint_);
