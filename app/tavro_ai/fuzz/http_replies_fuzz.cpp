@@ -69,7 +69,9 @@ void answerOrExplain(Task task) {
 }
 
 // A server on 127.0.0.1 that reads each request whole and answers it with
-// the bytes it was given, then closes the connection.
+// the bytes it was given, then closes the connection. Its thread ends with
+// it: at exit, a connection the client closed wakes the thread while the
+// server is being freed.
 class RawServer {
  public:
   RawServer() {
@@ -82,7 +84,18 @@ class RawServer {
     ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
     port_ = ntohs(address.sin_port);
     ::listen(listener_, 4);
-    std::thread([this] { serve(); }).detach();  // lives as long as the fuzzer
+    thread_ = std::thread([this] { serve(); });
+  }
+
+  ~RawServer() {
+    {
+      std::lock_guard lock(mutex_);
+      closing_ = true;
+      if (connection_ >= 0) ::shutdown(connection_, SHUT_RDWR);
+    }
+    ::shutdown(listener_, SHUT_RDWR);  // wakes the thread waiting for a connection
+    thread_.join();
+    ::close(listener_);
   }
 
   std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/v1/chat/completions"; }
@@ -95,6 +108,14 @@ class RawServer {
   void serve() {
     for (;;) {
       const int connection = ::accept(listener_, nullptr, nullptr);
+      {
+        std::lock_guard lock(mutex_);
+        if (closing_) {
+          if (connection >= 0) ::close(connection);
+          return;
+        }
+        connection_ = connection;
+      }
       if (connection < 0) continue;
       readRequest(connection);
       std::string reply;
@@ -110,6 +131,10 @@ class RawServer {
       ::shutdown(connection, SHUT_WR);
       char drain[4096];
       while (::recv(connection, drain, sizeof drain, 0) > 0) {
+      }
+      {
+        std::lock_guard lock(mutex_);
+        connection_ = -1;
       }
       ::close(connection);
     }
@@ -137,8 +162,11 @@ class RawServer {
 
   int listener_ = -1;
   int port_ = 0;
+  std::thread thread_;
   std::mutex mutex_;
   std::string reply_;
+  int connection_ = -1;   // the one being served, shut down to end the thread
+  bool closing_ = false;  // the server is being freed
 };
 
 // The raw reply through the HTTP client and the transport to a chat client.

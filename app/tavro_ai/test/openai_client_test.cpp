@@ -206,6 +206,14 @@ TEST_F(OpenAiClientServerTest, PostsTheBodyWithHeadersAndDecodesTheReply) {
             R"("reasoning_effort":"low","max_completion_tokens":3048})");
 }
 
+// Half of a pair escaped alone, as a reply cut inside a character holds,
+// was once the whole reply refused as unreadable.
+TEST_F(OpenAiClientServerTest, AHalfPairAloneInTheReplyIsAReplacementCharacter) {
+  fake.reply("/v1/chat/completions", 200,
+             R"({"choices":[{"message":{"content":"A\ud800B and the rest \ud83d\ude00"}}]})");
+  EXPECT_EQ(waitUntilDone(client.send(simpleRequest("openai:gpt-4o"))).content, "A\ufffdB and the rest \U0001F600");
+}
+
 TEST_F(OpenAiClientServerTest, MapsStatusesToTheProvidersMessages) {
   struct Case {
     int status;

@@ -37,8 +37,10 @@ const Regex& setextH2() {
   static const Regex re(u"^ {0,3}-+[ \\t]*$");
   return re;
 }
+// A backtick fence's line holds no backtick after its marker: a line whose
+// backticks close on it is a paragraph with code in it.
 const Regex& fence() {
-  static const Regex re(u"^ {0,3}(`{3,}|~{3,})");
+  static const Regex re(u"^ {0,3}(`{3,}(?=[^`]*$)|~{3,})");
   return re;
 }
 const Regex& quoteMarker() {

@@ -197,6 +197,40 @@ TEST(ImportMarkdown, ACommentNeverClosedTellsWhatItLeftOut) {
   }
 }
 
+// A backtick fence's opening line holds no backtick after its marker, so a
+// line whose backticks close on it is a paragraph with code in it, where it
+// opened a fence that took the rest of the line and every heading after
+// it; a tilde fence's may hold backticks.
+TEST(ImportMarkdown, BackticksThatCloseOnTheirLineOpenNoFence) {
+  struct Case {
+    const char* name;
+    std::u16string source;
+    std::vector<ImportedDocument> docs;
+  };
+  const Case cases[] = {
+      {"CodeThenTheSentence",
+       u"```inline``` and the rest of the sentence\n\n## Later\n\nText.\n",
+       {{u"file", {testing::para(u"inline and the rest of the sentence")}, 1},
+        {u"Later", {testing::para(u"Text.")}, 2, true}}},
+      {"IndentedWithALongerRun",
+       u"   ````a` b```` c\n# Later\n",
+       {{u"file", {testing::para(u"a` b c")}, 1}, {u"Later", {}, 1, true}}},
+      {"OverTwoLines",
+       u"``` aa ```\nfoo\n# Later\n",
+       {{u"file", {testing::para(u"aa foo")}, 1}, {u"Later", {}, 1, true}}},
+      {"ARealFenceAfterIt",
+       u"```inline``` first\n\n``` text\n# not a heading\n```\n# Later\n",
+       {{u"file", {testing::para(u"inline first"), testing::para(u"# not a heading")}, 1}, {u"Later", {}, 1, true}}},
+      {"TildesWithBackticksAfterThem",
+       u"~~~ a`b`\n# not a heading\n~~~\n# Later\n",
+       {{u"file", {testing::para(u"# not a heading")}, 1}, {u"Later", {}, 1, true}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(importMarkdown(c.source, u"file"), c.docs);
+  }
+}
+
 TEST(ImportMarkdown, SetextFencesFrontMatterAndHardBreaks) {
   const std::u16string source =
       u"---\ntitle: X\n...\nIntro line\\\ncontinues\n\nTitle one\n===\n\nSection\n---\ntext\n- - -\nmore\n\n"

@@ -152,6 +152,33 @@ TEST_F(ReadAloudJourney, TheSentenceBeingReadStaysInSightUntilTheAuthorScrollsAw
   EXPECT_EQ(program.close(), 0);
 }
 
+// A scene whose middle paragraph holds one word of 39,000 letters, as a
+// name or an address may be, is read on into that paragraph, where the
+// reading stopped at once with "something unexpected went wrong".
+TEST_F(ReadAloudJourney, AWordOf39000LettersIsReadOn) {
+  const std::string scene = fillDraft(project, 1, 1).front();
+  std::ofstream(project.projectFolder + "/text/" + scene + ".md")
+      << "Ann came in. <!-- p:000001 -->\n\nShe said " << std::string(39'000, 'w')
+      << " and left. <!-- p:000002 -->\n\nAll was quiet. <!-- p:000003 -->\n";
+  resumeAt(project, scene);
+  startHeard();
+  if (IsSkipped() || HasFatalFailure()) return;
+  Program& program = *this->program;
+  input::press("ctrl+Home");
+  program.waitUntil([&] { return editor.caret() == 0; }, "the caret at the scene's start");
+  program.click(Query::byId("write.readAloud"));
+  const auto stopped = [&] {
+    const auto said = program.application().find(Query::byId("messenger.snackBar.text"));
+    return said && said->name().starts_with("Reading aloud stopped");
+  };
+  program.waitUntil([&] { return stopped() || sentenceRead(program) >= 1; }, "the reading at the long word");
+  ASSERT_FALSE(stopped()) << program.waitFor(Query::byId("messenger.snackBar.text")).name();
+  program.waitUntil([&] { return tavro::audio::heardSamples(sink.soFar()) > 0; }, "the system voice heard");
+  program.click(Query::byId("readAloud.stop"));
+  program.waitUntilGone(Query::byId("readAloud.bar"));
+  EXPECT_EQ(program.close(), 0);
+}
+
 }  // namespace
 
 namespace {

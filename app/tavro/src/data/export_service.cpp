@@ -208,7 +208,8 @@ Task<ExportManuscript> ExportService::compile(bool chaptersOnNewPage, std::vecto
       if (text.empty()) continue;
       std::vector<ExportBlock> blocks;
       for (const auto& paragraph : text.paragraphs()) blocks.push_back(exportBlockOf(paragraph, script));
-      if (matter && depth == 0) {
+      // A matter page prints its title; a folder there printed its own above.
+      if (matter && depth == 0 && node.kind != NodeKind::folder) {
         blocks.insert(blocks.begin(), titleHeading(1, title));
         manuscript.documents.push_back({title, chaptersOnNewPage, 0, std::move(blocks)});
         afterText = false;

@@ -136,8 +136,9 @@ TEST_F(ExportServiceTest, ProseCompilesChaptersScenesAndMatter) {
 // of its own, in one document with its text (so one entry in a contents); a
 // chapter starts there and no scene break stands before it. A folder with a
 // text of its own (as an imported package's may have) is one document with
-// it as well. A matter page prints its title once, and a role a text does
-// not take is none: those texts compile as before.
+// it as well, in the front matter too, where it printed its title twice. A
+// matter page prints its title once, and a role a text does not take is
+// none: those texts compile as before.
 TEST_F(ExportServiceTest, TextsTitledByAHeadingPrintItAsFoldersDo) {
   open("Book", format::ProjectType::novel);
   const auto withRole = [](BinderNode node, const char* role) {
@@ -146,13 +147,16 @@ TEST_F(ExportServiceTest, TextsTitledByAHeadingPrintItAsFoldersDo) {
   };
   BinderNode withText = folder("Four", {text("Inside", {paragraph(u"Fourth.")})});
   withText.file = text("Four", {paragraph(u"Its own.")}).file;
+  BinderNode frontWithText = folder("Foreword", {text("Note", {paragraph(u"Noted.")})});
+  frontWithText.file = text("Foreword", {paragraph(u"Its own words.")}).file;
   lay({text("Opening", {paragraph(u"Before.")}), withRole(text("One", {paragraph(u"First.")}), "heading1"),
        text("Scene", {paragraph(u"Next.")}), withRole(text("Two", {}), "heading2"),
        withRole(text("Three", {paragraph(u"Third.")}), "heading1"),
        withRole(text("Aside", {paragraph(u"Later.")}), "sources"), withText},
-      {withRole(text("Preface", {paragraph(u"Why.")}), "heading1")});
+      {withRole(text("Preface", {paragraph(u"Why.")}), "heading1"), frontWithText});
   EXPECT_EQ(outline(awaitTask(service().compile(true, roots()))),
-            (std::vector<std::string>{"Preface*: h1=Preface Why.", "Opening: Before.", "One*: h1=One First.",
+            (std::vector<std::string>{"Preface*: h1=Preface Why.", "Foreword*: h1=Foreword Its own words.",
+                                      "Note: [break] Noted.", "Opening: Before.", "One*: h1=One First.",
                                       "Scene: [break] Next.", "Two*: h2=Two", "Three*: h1=Three Third.",
                                       "Aside: [break] Later.", "Four*: h1=Four Its own.", "Inside: [break] Fourth."}));
 }

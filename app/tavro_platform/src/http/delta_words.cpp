@@ -1,21 +1,15 @@
 #include "delta_words.hpp"
 
-#include <tavro_text/utf.hpp>
+#include "tavro_platform/text/hidden_characters.hpp"
 
-#include <glib.h>
+#include <tavro_text/char_class.hpp>
+#include <tavro_text/utf.hpp>
 
 namespace tavro::platform {
 
 namespace {
 // Past the longest key told apart, a string is no key of note.
 constexpr std::size_t kLongestKey = 7;
-
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 }  // namespace
 
 DeltaWords::Key DeltaWords::keyNamed(const std::string& name) {
@@ -28,7 +22,7 @@ DeltaWords::Key DeltaWords::keyNamed(const std::string& name) {
 bool DeltaWords::seen(char32_t c) {
   // Half of a pair escaped apart stands for a character above U+FFFF,
   // nearly all of which are seen.
-  const bool visible = text::isSurrogate(c) || g_unichar_isgraph(c);
+  const bool visible = text::isSurrogate(c) || isVisibleCharacter(c);
   if (visible) wordsNext_ = false;
   return visible;
 }
@@ -36,7 +30,7 @@ bool DeltaWords::seen(char32_t c) {
 bool DeltaWords::completesVisible(char c) {
   const auto byte = static_cast<unsigned char>(c);
   if (hexLeft_ > 0) {
-    const int digit = hexDigit(c);
+    const int digit = text::hexDigitValue(static_cast<unsigned char>(c));
     if (digit < 0) return seen(U'?');  // no escape JSON allows: the server's words as it wrote them
     codePoint_ = codePoint_ * 16 + static_cast<char32_t>(digit);
     return --hexLeft_ == 0 && seen(codePoint_);

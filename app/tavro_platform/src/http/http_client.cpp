@@ -129,6 +129,7 @@ struct Transfer {
   TimePoint deadlineAt{};           // the whole exchange's end, when it has one
   bool inComment = false;           // of a padded body: within a comment or event stream line
   bool inData = false;              // of a padded body: within an event stream's data line
+  bool eventStream = false;         // of a padded body: an event stream's line has come
   DeltaWords dataWords;             // of such a line: whether its delta has brought words
   bool atLineStart = true;          // of a padded body: where such a line may begin
   std::string lineLetters;          // of a padded body: the letters a line began with, maybe a field's name
@@ -170,6 +171,7 @@ struct Transfer {
       if (inComment || c == '\r') continue;
       if (atLineStart) {
         if (c == ':' && (lineLetters.empty() || isEventStreamField(lineLetters))) {
+          eventStream = eventStream || !lineLetters.empty();
           (lineLetters == "data" ? inData : inComment) = true;
           lineLetters.clear();
           continue;
@@ -312,7 +314,9 @@ class HttpClient::Impl {
     auto* t = static_cast<Transfer*>(user);
     const size_t bytes = size * count;
     if (t->aborted) return 0;  // makes curl end the transfer
-    if (t->answered && t->bringsContent(std::string_view(data, bytes))) {
+    // A stream's first line begins the body whatever it brings: the server
+    // sends its reply as it goes rather than writing it whole first.
+    if (t->answered && (t->bringsContent(std::string_view(data, bytes)) || (t->eventStream && !t->bodyBegun))) {
       t->lastByte = t->clock->now();
       if (!t->bodyBegun) t->onBodyBegun(*t);
     }

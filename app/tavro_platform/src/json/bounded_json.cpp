@@ -1,6 +1,8 @@
 #include "tavro_platform/json/bounded_json.hpp"
 
 #include <nlohmann/json.hpp>
+#include <tavro_text/char_class.hpp>
+#include <tavro_text/utf.hpp>
 
 #include <string>
 #include <type_traits>
@@ -120,11 +122,56 @@ class BoundedJsonBuilder {
   std::string error_;
 };
 
+// The code unit written by the \u escape whose backslash is at `at`; none
+// where no such escape stands there.
+std::optional<char32_t> escapedUnit(std::string_view text, std::size_t at) {
+  if (at + 6 > text.size() || text[at] != '\\' || text[at + 1] != 'u') return std::nullopt;
+  char32_t unit = 0;
+  for (std::size_t i = at + 2; i < at + 6; ++i) {
+    const int digit = text::hexDigitValue(static_cast<unsigned char>(text[i]));
+    if (digit < 0) return std::nullopt;
+    unit = unit * 16 + static_cast<char32_t>(digit);
+  }
+  return unit;
+}
+
+// The parser refuses a whole text for one escape of half a surrogate pair
+// without its other half beside it, as a reply cut inside a character
+// holds: such an escape is read as that of U+FFFD, as the text module
+// repairs what it decodes. Backslashes stand only in strings, and the two
+// escapes are of one length, so offsets in the parser's errors stay the
+// text's. None: no such escape, the text to be read as it is.
+std::optional<std::string> withHalfPairsReplaced(std::string_view text) {
+  std::optional<std::string> replaced;
+  for (std::size_t at = text.find('\\'); at != std::string_view::npos; at = text.find('\\', at)) {
+    const std::optional<char32_t> unit = escapedUnit(text, at);
+    if (!unit) {
+      at += 2;  // another escape, whose letter may be a backslash
+      continue;
+    }
+    if (text::isHighSurrogate(*unit)) {
+      const std::optional<char32_t> next = escapedUnit(text, at + 6);
+      if (next && text::isLowSurrogate(*next)) {
+        at += 12;
+        continue;
+      }
+    }
+    if (text::isSurrogate(*unit)) {
+      if (!replaced) replaced.emplace(text);
+      replaced->replace(at, 6, "\\ufffd");
+    }
+    at += 6;
+  }
+  return replaced;
+}
+
 template <typename Json>
 std::optional<Json> boundedRead(std::string_view text, std::string* error) {
   Json root;
   BoundedJsonBuilder<Json> builder(root);
-  if (Json::sax_parse(text, &builder)) return std::optional<Json>(std::move(root));
+  const std::optional<std::string> repaired = withHalfPairsReplaced(text);
+  if (Json::sax_parse(repaired ? std::string_view(*repaired) : text, &builder))
+    return std::optional<Json>(std::move(root));
   if (error) *error = builder.error();
   return std::nullopt;
 }

@@ -704,8 +704,9 @@ void sendPaced(PacedReply& reply, testing::FakeClock& clock, const Task<HttpResp
 // leaves the wait to the deadline, as silence does, and is left out of the
 // body, whose reader once met it instead of the JSON; once the reply has
 // begun it does not hold off the limit on silence, nor do an event stream's
-// empty data lines or deltas with no content, which once held the wait to
-// the deadline.
+// empty data lines or deltas with no visible character, which once held the
+// wait to the deadline; and such a stream begins the limit with its first
+// line, where blank deltas from the first byte were waited on as padding.
 TEST(HttpClientSilence, PaddingNeitherBeginsTheLimitOnSilenceNorHoldsItOff) {
   struct Case {
     const char* name;
@@ -728,6 +729,8 @@ TEST(HttpClientSilence, PaddingNeitherBeginsTheLimitOnSilenceNorHoldsItOff) {
       delta("\\u200b\\u200B"),
       delta("\\n"),
       delta(" \\t\\r\\n\\u00a0\u3000\u200b\ufeff"),
+      delta("\\u2028\u2029"),
+      delta("\\u3164\u115f\uffa0"),
       "data: {\"choices\":[{\"delta\":{},\"usage\":{\"delta\":{\"content\":\"fake\"}}}]}\n\n",
       "data: {\"delta\":{},\"usage\":{\"delta\":{\"text\":\"fake\"}}}\n\n",
   };
@@ -784,6 +787,12 @@ TEST(HttpClientSilence, PaddingNeitherBeginsTheLimitOnSilenceNorHoldsItOff) {
   for (const std::string& blank : blankDeltas) {
     all.push_back({"the reply begun, then blank or invisible deltas for the limit",
                    {"{\"a\":\n", blank, blank, blank, "1}"},
+                   {20s, 20s, 20s, 0ms},
+                   std::nullopt});
+    // An event stream's line begins the stream, and so the limit, whatever
+    // its delta holds.
+    all.push_back({"blank or invisible deltas from the first byte for the limit",
+                   {blank, blank, blank, blank, "x"},
                    {20s, 20s, 20s, 0ms},
                    std::nullopt});
   }

@@ -73,6 +73,8 @@ TEST(BoundedJson, RefusesBadAndTooDeepTextsSayingWhy) {
       {"unclosed", "{\"a\": [1, 2", "syntax error"},
       {"trailing text", "{} {}", "syntax error"},
       {"bad escape", R"("\x")", "syntax error"},
+      {"half a pair cut short", R"("\ud83d\ude0")", "syntax error"},
+      {"half a pair before a bad escape", R"("\ud83d\uzzzz")", "syntax error"},
       {"one level too deep", nestedArrays(kJsonDepthLimit + 1), tooDeep},
       {"400 KB of open arrays", repeated("[", 400'000), tooDeep},
       {"400 KB of nested members", repeated(R"({"a":)", 80'000), tooDeep},
@@ -88,6 +90,42 @@ TEST(BoundedJson, RefusesBadAndTooDeepTextsSayingWhy) {
     } catch (const JsonReadError& error) {
       EXPECT_NE(std::string(error.what()).find(c.reason), std::string::npos) << c.name << ": " << error.what();
     }
+  }
+}
+
+// A \u escape of half a surrogate pair with no other half beside it, as a
+// text cut inside a character has, reads as U+FFFD, where the whole text
+// was refused; pairs and escapes that are not of halves are read as ever.
+TEST(BoundedJson, ReadsAHalfPairAloneAsTheReplacementCharacter) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string same;  // the text with U+FFFD escaped in place of each half alone
+  };
+  const std::vector<Case> cases = {
+      {"high alone", R"("A\ud800B")", R"("A\ufffdB")"},
+      {"low alone", R"("A\udc00B")", R"("A\ufffdB")"},
+      {"high in capitals", R"("\uD83D.")", R"("\ufffd.")"},
+      {"high at the string's end", R"("A\ud83d")", R"("A\ufffd")"},
+      {"high then the escape of a letter", R"("\ud800\u0041")", R"("\ufffdA")"},
+      {"high then another escape", R"("\ud83d\n")", R"("\ufffd\n")"},
+      {"two highs then a low", R"("\ud800\ud83d\ude00")", R"("\ufffd\ud83d\ude00")"},
+      {"low then high", R"("\ude00\ud83d")", R"("\ufffd\ufffd")"},
+      {"a pair split by a letter", R"("\ud83dx\ude00")", R"("\ufffdx\ufffd")"},
+      {"a pair split across two strings", R"(["\ud83d","\ude00"])", R"(["\ufffd","\ufffd"])"},
+      {"in a key", R"({"\udc00": 1})", R"({"\ufffd": 1})"},
+      {"an escaped backslash, then letters", R"("\\ud800")", R"("\\ud800")"},
+      {"an escaped backslash, then a high alone", R"("\\\ud800")", R"("\\\ufffd")"},
+      {"a reply's content", R"({"choices":[{"message":{"content":"A\ud800B\ud83d\ude00"}}]})",
+       R"({"choices":[{"message":{"content":"A\ufffdB\ud83d\ude00"}}]})"},
+  };
+  for (const Case& c : cases) {
+    try {
+      EXPECT_EQ(readOrderedJson(c.text).dump(), nlohmann::ordered_json::parse(c.same).dump()) << c.name;
+    } catch (const JsonReadError& error) {
+      ADD_FAILURE() << c.name << ": " << error.what();
+    }
+    EXPECT_EQ(tryReadJson(c.text), nlohmann::json::parse(c.same)) << c.name;
   }
 }
 

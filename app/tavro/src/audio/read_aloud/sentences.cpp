@@ -13,10 +13,12 @@ namespace {
 
 // A run without end marks (a full stop between digits, as in "3.50", is no
 // end mark), then the end marks with any closing quotes and brackets, or
-// one line feed, or the end of the text.
+// one line feed, or the end of the text. Possessive, so that a run is taken
+// in one step: taken a character at a time, a run of 1,365 characters ran
+// the matcher out of stack and the reading stopped.
 const platform::Regex& sentencePieces() {
   static const platform::Regex pieces(
-      u"(?:[^.!?\u2026\\n]|(?<=\\p{Nd})\\.(?=\\p{Nd}))*(?:[.!?\u2026]+[\"\u201D\u2019)\\]]*|\\n|$)");
+      u"(?:[^.!?\u2026\\n]++|(?<=\\p{Nd})\\.(?=\\p{Nd}))*+(?:[.!?\u2026]+[\"\u201D\u2019)\\]]*|\\n|$)");
   return pieces;
 }
 

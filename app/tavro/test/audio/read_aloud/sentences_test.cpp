@@ -1,4 +1,6 @@
 #include <tavro/audio/read_aloud/sentences.hpp>
+#include <tavro_platform/text/paragraph_length.hpp>
+#include <tavro_platform/text/utf16.hpp>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +45,30 @@ TEST(SplitSentences, CutsWhereASentenceEnds) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(textsOf(c.text), c.expected) << std::string(c.text.begin(), c.text.end());
+  }
+}
+
+// A paragraph as long as a paragraph may be, of one word or one sentence,
+// splits as a short one does, where the splitter ran out of room for a run
+// of a few thousand characters and the reading stopped.
+TEST(SplitSentences, ASentenceAsLongAsAParagraphMayBeSplitsAsAShortOneDoes) {
+  const std::size_t longest = platform::kMaxParagraphLength - 20;
+  const auto repeated = [&](std::u16string_view piece) {
+    std::u16string run;
+    while (run.size() + piece.size() <= longest) run += piece;
+    return run;
+  };
+  const std::u16string cases[] = {
+      repeated(u"a"), u"www" + repeated(u"w"), repeated(u"𝐀"), repeated(u"word "), repeated(u"1.2"), repeated(u"á"),
+  };
+  for (const std::u16string& run : cases) {
+    SCOPED_TRACE(platform::toUtf8(run.substr(0, 6)));
+    try {
+      EXPECT_EQ(textsOf(u"Said " + run + u" then. After."),
+                (std::vector<std::u16string>{u"Said " + run + u" then.", u"After."}));
+    } catch (const std::exception& error) {
+      ADD_FAILURE() << error.what();
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 #include <tavro/bloc/read_aloud/read_aloud_cubit.hpp>
 #include <tavro_platform/testing/fake_clock.hpp>
 #include <tavro_platform/testing/loop.hpp>
+#include <tavro_platform/text/paragraph_length.hpp>
 #include <tavro_platform/text/utf16.hpp>
 
 #include <gtest/gtest.h>
@@ -327,6 +328,24 @@ TEST(ReadAloudCubitTest, AFailingVoiceOrPlaybackEndsTheReadAndPassesTheErrorOn) 
     EXPECT_FALSE(reader.cubit->state().waiting);
     EXPECT_EQ(readingMark(*ops), "");
     EXPECT_EQ(reader.playback.count("liveEnded"), stored ? 0u : 1u);
+  }
+}
+
+// A paragraph of one word as long as a paragraph may be (a name, or a web
+// address) is read with the others, where the reading stopped at once
+// whichever paragraph it began at.
+TEST(ReadAloudCubitTest, AWordAsLongAsAParagraphIsReadWithTheRest) {
+  const std::size_t longest = platform::kMaxParagraphLength - 20;
+  for (const std::u16string& word : {std::u16string(longest, u'a'), u"www." + std::u16string(longest, u'w')}) {
+    Reader reader;
+    const std::u16string said = u"Said " + word + u" then.";
+    const auto ops = documentOps({{"p1", u"First here."}, {"p2", said}, {"p3", u"After."}});
+    platform::Task<void> reading = reader.cubit->read(ops, std::nullopt, std::nullopt, false);
+    reader.runOut(reading);
+    ASSERT_TRUE(reading.isDone());
+    EXPECT_NO_THROW(reading.result());
+    EXPECT_EQ(reader.narrator.spoken, (std::vector<std::string>{"First here.", platform::toUtf8(said), "After."}));
+    EXPECT_EQ(reader.cubit->state().index, 3);
   }
 }
 

@@ -48,10 +48,10 @@ struct HttpRequest {
   // padding to keep the connection open: blank space, or lines beginning
   // with ':' (an event stream's comments). Padding is not the body coming:
   // it neither begins the limit on silence nor holds it off, so a server
-  // that pads while it writes is waited on as a silent one is; nor do an
-  // event stream's lines ("data: ..."), which no JSON line begins with, but
-  // for a data line whose delta holds words, which an event stream sent in
-  // the JSON's place brings.
+  // that pads while it writes is waited on as a silent one is. An event
+  // stream's line ("data: ...", which no JSON line begins with) is a stream
+  // sent in the JSON's place: the first begins the limit, and only a data
+  // line whose delta brings a visible character holds it off.
   // The padding before the JSON is left out of the response's body.
   bool paddedJson = false;
   // Redirects are not followed unless asked, because curl would send the

@@ -37,6 +37,11 @@ constexpr bool isInvisibleMark(char32_t c) {
          (c >= 0xE0000 && c <= 0xE0FFF);
 }
 
+// Whether a character shows the reader anything: none of white space (the
+// line and paragraph separators among it), the controls, the format
+// characters, the invisible marks above or a code point given no character.
+bool isVisibleCharacter(char32_t c);
+
 // Whether a name shows the author nothing to know it by: blank, dots
 // alone, or either once its invisible marks are left out.
 inline bool showsNoName(std::u16string_view name) {

@@ -29,4 +29,13 @@ constexpr bool isLineBreak(char32_t c) {
   return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == kLineSeparator || c == kParagraphSeparator;
 }
 
+// The value of a hexadecimal digit of either case, as escapes write code
+// points; -1 for any other character.
+constexpr int hexDigitValue(char32_t c) {
+  if (c >= '0' && c <= '9') return static_cast<int>(c - '0');
+  if (c >= 'a' && c <= 'f') return static_cast<int>(c - 'a' + 10);
+  if (c >= 'A' && c <= 'F') return static_cast<int>(c - 'A' + 10);
+  return -1;
+}
+
 }  // namespace tavro::text
