@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <utility>
 #include <span>
 #include <string_view>
 
@@ -35,12 +36,16 @@ struct DayAndMonth {
     bool leading_zero = false;
 };
 
-// The day of one or two digits (1 to 31), the separator and the month of
-// one or two digits (1 to 12) at text[at], where no further digit follows.
-inline std::optional<DayAndMonth> day_and_month_at(std::span<const char32_t> chars, std::size_t at, char32_t separator)
+// A day and month of one or two digits each (the day 1 to 31, the month 1
+// to 12), the separator between them, at text[at], where no further digit
+// follows: the day first ("24/12"), or the month ("12/24").
+inline std::optional<DayAndMonth> two_part_date_at(std::span<const char32_t> chars, std::size_t at, char32_t separator,
+                                                   bool day_first)
 {
     DayAndMonth read;
     unsigned* parts[2] = {&read.day, &read.month};
+    if (!day_first)
+        std::swap(parts[0], parts[1]);
     for (unsigned* part : parts) {
         const std::size_t from = at;
         while (at < chars.size() && is_ascii_digit(chars[at]) && at - from < 3)
@@ -56,6 +61,11 @@ inline std::optional<DayAndMonth> day_and_month_at(std::span<const char32_t> cha
         return std::nullopt;
     read.end = at;
     return read;
+}
+
+inline std::optional<DayAndMonth> day_and_month_at(std::span<const char32_t> chars, std::size_t at, char32_t separator)
+{
+    return two_part_date_at(chars, at, separator, true);
 }
 
 // Where the number after a range's joiner one space after end starts

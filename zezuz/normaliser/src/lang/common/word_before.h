@@ -45,6 +45,24 @@ inline bool word_one_space_before_is(std::span<const char32_t> chars, std::size_
     return false;
 }
 
+// Whether one of phrases, lowered, ends one space before at as words of
+// their own ("the deadline is" before "6/30").
+inline bool phrase_one_space_before_is(std::span<const char32_t> chars, std::size_t at,
+                                       std::span<const std::u32string_view> phrases)
+{
+    if (at < 2 || at > chars.size() || chars[at - 1] != U' ')
+        return false;
+    for (const std::u32string_view phrase : phrases) {
+        if (phrase.size() + 1 > at)
+            continue;
+        const std::size_t start = at - 1 - phrase.size();
+        if (lowered_equals({chars.data() + start, phrase.size()}, phrase) &&
+            (start == 0 || !is_alphabetic(chars[start - 1])))
+            return true;
+    }
+    return false;
+}
+
 // Whether word, lowered, stands at text[at] as a word of its own.
 inline bool lowered_word_at(std::span<const char32_t> chars, std::size_t at, std::u32string_view word)
 {
