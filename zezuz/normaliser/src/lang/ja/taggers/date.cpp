@@ -204,6 +204,9 @@ private:
     // takes a date; 3/15 alone is a fraction.
     void slash_month_day_rule(std::size_t q)
     {
+        // Not the end of another number (3,5/15).
+        if (q > 0 && (is_ascii_digit(chars_[q - 1]) || std::u32string_view(U".,:/-").find(chars_[q - 1]) != std::u32string_view::npos))
+            return;
         const bool after_word = after_date_word(chars_, q);
         ja_table_number(chars_, q, ja_month_table(), [&](std::string_view month, std::size_t after) {
             if (!char_is(after, U'/'))
