@@ -86,7 +86,10 @@ StepResult en_split_number_pairs(std::string_view text)
             bool fits = s + length < n;
             for (std::size_t k = 1; fits && k <= length; ++k)
                 fits = is_decimal_digit(c[s + k]);
-            fits = fits && (s + length + 1 >= n || !is_word_char(c[s + length + 1]));
+            // "9/11/2001" is a date with its year, no pair.
+            const std::size_t after = s + length + 1;
+            fits = fits && (after >= n || !is_word_char(c[after])) &&
+                   !(after + 1 < n && c[after] == '/' && is_decimal_digit(c[after + 1]));
             if (fits) {
                 den_length = length;
                 break;

@@ -1,41 +1,161 @@
 #pragma once
 // A day and month written with figures alone ("24/12", "1.1") are a date
-// where the text gives them a date's frame: a word that stands before a
-// date ("el", "am", "até"), or a leading zero no fraction or decimal has
+// only where the text can only be one: after a word that stands before a
+// date ("el", "am", "até") with no word of quantities after them ("el 1/3
+// de los encuestados" is a third), as the two ends of a range of dates
+// ("de 10/7 a 31/7"), or with a leading zero no fraction or decimal has
 // ("15/03").
 
 #include "lang/common/word_before.h"
 #include "text/ascii_chars.h"
 
 #include <cstddef>
+#include <optional>
+#include <utility>
 #include <span>
 #include <string_view>
 
 namespace tavro::normaliser {
 
-// Whether text[start, end) is a day of one or two digits (1 to 31), the
-// separator and a month of one or two digits (1 to 12), and so a date where
-// one of frame_words stands one space before it or a part has a leading
-// zero.
-inline bool framed_day_and_month(std::span<const char32_t> chars, std::size_t start, std::size_t end,
-                                 char32_t separator, std::span<const std::u32string_view> frame_words)
+// A language's words around a day and month.
+struct DateFrameWords {
+    // Lower-case words a date stands after ("el", "até").
+    std::span<const std::u32string_view> before;
+    // Lower-case words a fraction or decimal stands before and a date does
+    // not ("de" in "1/3 de los", "hora" in "1/2 hora", "por ciento").
+    std::span<const std::u32string_view> quantity_after;
+    // Lower-case words that open a range and join its ends ("de", "a").
+    std::span<const std::u32string_view> range_openers;
+    std::span<const std::u32string_view> range_joiners;
+};
+
+struct DayAndMonth {
+    unsigned day = 0;
+    unsigned month = 0;
+    std::size_t end = 0;
+    bool leading_zero = false;
+};
+
+// A day and month of one or two digits each (the day 1 to 31, the month 1
+// to 12), the separator between them, at text[at], where no further digit
+// follows: the day first ("24/12"), or the month ("12/24").
+inline std::optional<DayAndMonth> two_part_date_at(std::span<const char32_t> chars, std::size_t at, char32_t separator,
+                                                   bool day_first)
 {
-    std::size_t at = start;
-    unsigned parts[2] = {0, 0};
-    bool zero = false;
-    for (unsigned& part : parts) {
+    DayAndMonth read;
+    unsigned* parts[2] = {&read.day, &read.month};
+    if (!day_first)
+        std::swap(parts[0], parts[1]);
+    for (unsigned* part : parts) {
         const std::size_t from = at;
-        while (at < end && is_ascii_digit(chars[at]) && at - from < 3)
-            part = part * 10 + static_cast<unsigned>(chars[at++] - U'0');
+        while (at < chars.size() && is_ascii_digit(chars[at]) && at - from < 3)
+            *part = *part * 10 + static_cast<unsigned>(chars[at++] - U'0');
         if (at == from || at - from > 2)
-            return false;
-        zero = zero || (at - from == 2 && chars[from] == U'0');
-        if (&part == &parts[0] && (at >= end || chars[at++] != separator))
-            return false;
+            return std::nullopt;
+        read.leading_zero = read.leading_zero || (at - from == 2 && chars[from] == U'0');
+        if (part == parts[0] && (at >= chars.size() || chars[at++] != separator))
+            return std::nullopt;
     }
-    if (at != end || parts[0] < 1 || parts[0] > 31 || parts[1] < 1 || parts[1] > 12)
+    if ((at < chars.size() && is_ascii_digit(chars[at])) || read.day < 1 || read.day > 31 || read.month < 1 ||
+        read.month > 12)
+        return std::nullopt;
+    read.end = at;
+    return read;
+}
+
+inline std::optional<DayAndMonth> day_and_month_at(std::span<const char32_t> chars, std::size_t at, char32_t separator)
+{
+    return two_part_date_at(chars, at, separator, true);
+}
+
+// Where the number after a range's joiner one space after end starts
+// ("4.1" in "3.2 al 4.1"), none where no joiner and figure follow.
+inline std::optional<std::size_t> after_range_joiner(std::span<const char32_t> chars, std::size_t end,
+                                                     const DateFrameWords& words)
+{
+    if (end >= chars.size() || chars[end] != U' ')
+        return std::nullopt;
+    for (const std::u32string_view joiner : words.range_joiners) {
+        const std::size_t at = end + 1 + joiner.size() + 1;
+        if (lowered_word_at(chars, end + 1, joiner) && at < chars.size() && chars[at - 1] == U' ' &&
+            is_ascii_digit(chars[at]))
+            return at;
+    }
+    return std::nullopt;
+}
+
+// Whether a word of quantities follows the number ending at end, or ends a
+// range it opens ("del 3.2 al 4.1 por ciento").
+inline bool quantity_follows(std::span<const char32_t> chars, std::size_t end, const DateFrameWords& words)
+{
+    if (phrase_one_space_after_is(chars, end, words.quantity_after))
+        return true;
+    if (std::optional<std::size_t> next = after_range_joiner(chars, end, words)) {
+        std::size_t at = *next;
+        while (at < chars.size() && (is_ascii_digit(chars[at]) || chars[at] == U'.' || chars[at] == U'/' ||
+                                     chars[at] == U','))
+            ++at;
+        while (!is_ascii_digit(chars[at - 1]))
+            --at;
+        return phrase_one_space_after_is(chars, at, words.quantity_after);
+    }
+    return false;
+}
+
+// Whether text[start, end) is a day and month (with separator) after one
+// of the words before a date and before no word of quantities. A slash's
+// fraction is less than one ("1/3"): "el 24/12 de cada año" is a date.
+inline bool day_and_month_after_date_word(std::span<const char32_t> chars, std::size_t start, std::size_t end,
+                                          char32_t separator, const DateFrameWords& words)
+{
+    const auto read = day_and_month_at(chars, start, separator);
+    if (!read || read->end != end || !word_one_space_before_is(chars, start, words.before))
         return false;
-    return zero || word_one_space_before_is(chars, start, frame_words);
+    const bool may_be_quantity = separator != U'/' || read->day < read->month;
+    return !(may_be_quantity && quantity_follows(chars, end, words));
+}
+
+// Whether the two days and months read as a range: "de 10/7 a 31/7", not
+// "de 1/4 a 1/2", two fractions less than one.
+inline bool range_of_dates(std::span<const char32_t> chars, std::size_t first, const DayAndMonth& from,
+                           const DayAndMonth& to, const DateFrameWords& words)
+{
+    return word_one_space_before_is(chars, first, words.range_openers) &&
+           (from.day >= from.month || to.day >= to.month) && !quantity_follows(chars, to.end, words);
+}
+
+// Whether text[start, end) is a day and month with a slash that is one end
+// of a range of dates.
+inline bool end_of_range_of_dates(std::span<const char32_t> chars, std::size_t start, const DayAndMonth& read,
+                                  const DateFrameWords& words)
+{
+    if (const std::optional<std::size_t> next = after_range_joiner(chars, read.end, words))
+        if (const auto to = day_and_month_at(chars, *next, U'/'))
+            if (range_of_dates(chars, start, read, *to, words))
+                return true;
+    if (!word_one_space_before_is(chars, start, words.range_joiners))
+        return false;
+    const std::size_t joiner_start = start - 1 - word_one_space_before(chars, start).size();
+    if (joiner_start < 2 || chars[joiner_start - 1] != U' ')
+        return false;
+    std::size_t first = joiner_start - 1;
+    while (first > 0 && (is_ascii_digit(chars[first - 1]) || chars[first - 1] == U'/'))
+        --first;
+    const auto from = day_and_month_at(chars, first, U'/');
+    return from && from->end == joiner_start - 1 && range_of_dates(chars, first, *from, read, words);
+}
+
+// Whether text[start, end) is a day and month with a slash that stands
+// where only a date does: after a word before dates and before no word of
+// quantities, as an end of a range of dates, or with a leading zero.
+inline bool framed_day_and_month(std::span<const char32_t> chars, std::size_t start, std::size_t end,
+                                 const DateFrameWords& words)
+{
+    const auto read = day_and_month_at(chars, start, U'/');
+    if (!read || read->end != end)
+        return false;
+    return read->leading_zero || day_and_month_after_date_word(chars, start, end, U'/', words) ||
+           end_of_range_of_dates(chars, start, *read, words);
 }
 
 } // namespace tavro::normaliser

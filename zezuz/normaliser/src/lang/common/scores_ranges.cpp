@@ -212,11 +212,13 @@ std::optional<unsigned> plain_number(std::span<const char32_t> chars, std::size_
 }
 
 // Whether two numbers of the given digit counts may be the ends of a range.
-bool range_ends(unsigned first, unsigned second, std::size_t first_digits, std::size_t second_digits)
+bool range_ends(unsigned first, unsigned second, std::size_t first_digits, std::size_t second_digits,
+                const ScoreAndRangeWords& words)
 {
     if (first >= second)
         return false;
-    if (first_digits <= longest_range_number && second_digits <= longest_range_number)
+    const std::size_t longest = words.thousands_ranges ? longest_counted_number : longest_range_number;
+    if (first_digits <= longest && second_digits <= longest)
         return true;
     return first >= first_year && second <= last_year;
 }
@@ -534,19 +536,19 @@ std::optional<CodePoints> join_pairs(std::span<const char32_t> chars, const Scor
             });
         // Right before a noun of counted things ("2-3 αγώνες") it is no score.
         bool before_counted = false;
-        if (sign != U':' && !words.counted_after.empty() && range_ends(*first, *second, i - a, b - i - 1))
+        if (sign != U':' && !words.counted_after.empty() && range_ends(*first, *second, i - a, b - i - 1, words))
             each_word_after(runs, b, 1, [&](Word w) {
                 return before_counted = any_word(chars, w, words.counted_after, false);
             });
         const bool clock_minutes = sign == U':' && words.colon_two_digits_clock && b - i - 1 == 2;
-        if (after_counted && !words.range_joiner.empty() && range_ends(*first, *second, i - a, b - i - 1))
+        if (after_counted && !words.range_joiner.empty() && range_ends(*first, *second, i - a, b - i - 1, words))
             put_range(runs, a, i, words, copied, out);
         else if (!unit_glued && !before_counted && !clock_minutes && !words.score_joiner.empty() &&
                  (sign == U':' || !words.colon_scores_only) &&
                  i - a <= longest_score_number && b - i - 1 <= longest_score_number &&
                  (single_after_colon || result_context(runs, a, b, words)))
             put_joiner(chars, i, words.score_joiner, copied, out);
-        else if (!words.range_joiner.empty() && sign != U':' && range_ends(*first, *second, i - a, b - i - 1) &&
+        else if (!words.range_joiner.empty() && sign != U':' && range_ends(*first, *second, i - a, b - i - 1, words) &&
                  (unit_glued || range_context(runs, a, b, words)))
             put_range(runs, a, i, words, copied, out);
     }

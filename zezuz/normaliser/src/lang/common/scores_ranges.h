@@ -82,6 +82,10 @@ struct ScoreAndRangeWords {
     // does, where the sentence speaks of a result ("terminou 2 x 1");
     // none: only the hyphen, the en dash and the colon join one.
     char32_t spaced_score_sign = 0;
+    // Whether numbers of up to seven digits end a range as smaller ones do
+    // ("2.000-3.000 visitatori", whose groups the language joins first),
+    // where longer ones are otherwise a range of years only.
+    bool thousands_ranges = false;
 };
 
 // Two clock times joined by a hyphen or an en dash, spaced or not

@@ -106,10 +106,11 @@ std::optional<std::string> section_group_words(std::string_view digits)
 
 const SectionNumberWords section_numbers{section_words, {}, {}, U"punto", U"versión", true, section_group_words};
 
-// "Subió un 3.5 %" is a decimal written with a full stop.
+// "Subió un 3.5 %" and "3.5 millones" are decimals written with a full stop.
 bool unit_at(std::span<const char32_t> chars, std::size_t pos)
 {
-    return table_key_at(es_measure_units(), chars, pos) || table_key_at(es_currencies(), chars, pos);
+    return table_key_at(es_measure_units(), chars, pos) || table_key_at(es_currencies(), chars, pos) ||
+           table_key_at(es_quantities(), chars, pos);
 }
 
 std::optional<CodePoints> es_prepare(std::span<const char32_t> chars)

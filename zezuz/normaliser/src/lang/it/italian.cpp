@@ -11,6 +11,7 @@
 #include "lang/it/currency.h"
 #include "lang/it/number_words.h"
 #include "lang/it/scores_ranges.h"
+#include "lang/it/taggers/decimal_readings.h"
 #include "lang/it/taggers/taggers.h"
 #include "lang/it/taggers/units.h"
 #include "lang/it/verbalize/verbalizers.h"
@@ -82,7 +83,7 @@ const RomanContexts roman_contexts{
     [](unsigned value, std::u32string_view) { return ordinal_words(value); },
 };
 
-// "2.5 %" and "-42.1 gradi" are decimals written with a full stop.
+// "2.5 %", "-42.1 gradi" and "3.5 milioni" are decimals written with a full stop.
 bool unit_at(std::span<const char32_t> chars, std::size_t pos)
 {
     // A unit is a word of its own: "g" is grams, "gatti" is no unit.
@@ -91,7 +92,7 @@ bool unit_at(std::span<const char32_t> chars, std::size_t pos)
         it_match_units(chars, pos, plural, [&](std::size_t end, const std::string&, std::int64_t) {
             whole = whole || end >= chars.size() || !is_alnum_any_script(chars[end]);
         });
-    return whole || table_key_at(it_currency_major(), chars, pos);
+    return whole || table_key_at(it_currency_major(), chars, pos) || table_key_at(it_quantity_words(), chars, pos);
 }
 
 std::optional<CodePoints> prepare_numbers(std::span<const char32_t> chars)

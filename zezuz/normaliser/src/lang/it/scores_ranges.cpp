@@ -167,7 +167,7 @@ std::optional<CodePoints> opening_hours(std::span<const char32_t> chars)
 
 std::optional<CodePoints> it_join_scores_and_ranges(std::span<const char32_t> chars)
 {
-    static const ScoreAndRangeWords words{score_words, range_words, time_words_before, time_words_after, U" a ", U" a ", U"tra", U" e ", U":", U"", true, counted_before, false, false, range_openers, U"da ", not_score_words};
+    static const ScoreAndRangeWords words{score_words, range_words, time_words_before, time_words_after, U" a ", U" a ", U"tra", U" e ", U":", U"", true, counted_before, false, false, range_openers, U"da ", not_score_words, {}, false, 0, true};
     static const ClockRangeWords clock_words{clock_openers, U"dalle ", U" alle "};
     return rewrite_in_turn(
         chars, opening_hours, [](std::span<const char32_t> text) { return join_clock_ranges(text, clock_words); },

@@ -116,6 +116,7 @@ void split_candidates(std::string_view text, SerialSink& sink, double penalty, D
 {
     if (sink.counter >= pl_serial_most_cuts || dead.dead(text))
         return;
+    ++sink.tails_walked;
     const std::int32_t before = sink.counter;
     if (pl_is_serial_token(text))
         sink.out.push_back({std::string(), sink.end, pl_serial_weight + weight_from_cost(penalty), sink.counter++});
@@ -127,10 +128,11 @@ void split_candidates(std::string_view text, SerialSink& sink, double penalty, D
 }
 
 void serial_readings(std::string_view text, std::vector<std::string>& parts, std::vector<SerialReading>& out,
-                     double penalty, DeadTails& dead)
+                     double penalty, DeadTails& dead, std::size_t& walked)
 {
     if (out.size() >= pl_serial_most_cuts || dead.dead(text))
         return;
+    ++walked;
     const std::size_t before = out.size();
     if (const auto words = pl_serial_token_words(text)) {
         std::string reading;
@@ -145,7 +147,7 @@ void serial_readings(std::string_view text, std::vector<std::string>& parts, std
         if (!head)
             continue;
         parts.push_back(*head);
-        serial_readings(text.substr(i + 1), parts, out, penalty + (text[i] == '.' ? 0.1 : 0), dead);
+        serial_readings(text.substr(i + 1), parts, out, penalty + (text[i] == '.' ? 0.1 : 0), dead, walked);
         parts.pop_back();
     }
     if (out.size() == before)
@@ -160,11 +162,13 @@ void pl_serial_split_candidates(std::string_view text, SerialSink& sink, double 
     split_candidates(text, sink, penalty, dead);
 }
 
-void pl_serial_readings(std::string_view text, std::vector<std::string>& parts, std::vector<SerialReading>& out,
-                        double penalty)
+std::size_t pl_serial_readings(std::string_view text, std::vector<std::string>& parts,
+                               std::vector<SerialReading>& out, double penalty)
 {
     DeadTails dead(text);
-    serial_readings(text, parts, out, penalty, dead);
+    std::size_t walked = 0;
+    serial_readings(text, parts, out, penalty, dead, walked);
+    return walked;
 }
 
 } // namespace tavro::normaliser::pl

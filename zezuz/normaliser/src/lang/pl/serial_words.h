@@ -21,14 +21,17 @@ struct SerialSink {
     std::vector<SpanCandidate>& out;
     std::uint32_t end;
     std::int32_t counter = 0;
+    // The tails of the code walked; one that gives no cut is walked once.
+    std::size_t tails_walked = 0;
 };
 // One candidate, empty text, per way of cutting, numbered from the counter.
 void pl_serial_split_candidates(std::string_view text, SerialSink& sink, double penalty);
 
 using SerialReading = std::pair<std::string, double>;
-// The readings of every way of cutting, in the order of the candidates.
-void pl_serial_readings(std::string_view text, std::vector<std::string>& parts, std::vector<SerialReading>& out,
-                        double penalty);
+// The readings of every way of cutting, in the order of the candidates;
+// returns the tails of the code walked, one that gives no cut once.
+std::size_t pl_serial_readings(std::string_view text, std::vector<std::string>& parts,
+                               std::vector<SerialReading>& out, double penalty);
 
 inline constexpr std::int64_t pl_serial_weight = 2000000;
 // The ways of cutting one code that are offered: a code of dotted numbers

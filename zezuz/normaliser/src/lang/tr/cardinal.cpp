@@ -52,9 +52,27 @@ bool tr_is_case_suffix(std::string_view text)
     return chars >= 1 && chars <= 10;
 }
 
+std::optional<TrSuffixed> tr_split_case_suffix(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i)
+        for (const std::string_view mark : apostrophes)
+            if (text.substr(i, mark.size()) == mark) {
+                const std::string_view suffix = text.substr(i + mark.size());
+                if (!tr_is_case_suffix(suffix))
+                    return std::nullopt;
+                return TrSuffixed{text.substr(0, i), suffix};
+            }
+    return std::nullopt;
+}
+
 std::string tr_cardinal_with_suffix(std::string_view number, std::string_view suffix)
 {
-    std::string joined = tr_cardinal_words(number).value() + "+" + std::string(suffix);
+    return tr_words_with_suffix(tr_cardinal_words(number).value(), suffix);
+}
+
+std::string tr_words_with_suffix(std::string words, std::string_view suffix)
+{
+    std::string joined = std::move(words) + "+" + std::string(suffix);
     for (const auto& [from, to] : stem_fixes)
         for (std::size_t at = joined.find(from); at != std::string::npos; at = joined.find(from, at + to.size()))
             joined.replace(at, from.size(), to);

@@ -61,8 +61,17 @@ void tr_cardinal_readings(std::string_view text, Readings& out);
 // Shared by several classes.
 // A case suffix written after an apostrophe: 1 to 10 of its letters.
 bool tr_is_case_suffix(std::string_view text);
+// A number and the case suffix written after an apostrophe on it ("64'e").
+struct TrSuffixed {
+    std::string_view number;
+    std::string_view suffix;
+};
+std::optional<TrSuffixed> tr_split_case_suffix(std::string_view text);
 // A cardinal's words with a case suffix on them ("5", "te" is "beşte").
 std::string tr_cardinal_with_suffix(std::string_view number, std::string_view suffix);
+// Spoken words with a case suffix on their last ("yetmiş iki virgül beş",
+// "e" is "yetmiş iki virgül beşe").
+std::string tr_words_with_suffix(std::string words, std::string_view suffix);
 bool tr_is_scale_word(std::string_view text);
 std::optional<unsigned> tr_small_roman_value(std::string_view text);
 // Whether the text is written as a row of the whitelist.

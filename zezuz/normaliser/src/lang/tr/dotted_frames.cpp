@@ -35,6 +35,12 @@ unsigned value_of(Chars chars, std::size_t start, std::size_t end)
     return value;
 }
 
+// Whether a case suffix is written after an apostrophe at pos ("20.45'te").
+bool suffix_at(Chars chars, std::size_t pos)
+{
+    return pos + 1 < chars.size() && (chars[pos] == U'\'' || chars[pos] == U'\u2019') && is_alphabetic(chars[pos + 1]);
+}
+
 // Whether the word "saat" stands one space before pos.
 bool after_saat(Chars chars, std::size_t pos)
 {
@@ -50,7 +56,7 @@ bool clock_ends(Chars chars, std::size_t e)
         return true;
     const char32_t c = chars[e];
     if (c == U'\'' || c == U'\u2019')
-        return e + 1 < chars.size() && is_alphabetic(chars[e + 1]);
+        return suffix_at(chars, e);
     const bool mark = c == U'.' || c == U',' || c == U';' || c == U'!' || c == U'?' || c == U')';
     return mark && (e + 1 >= chars.size() || is_span_white(chars[e + 1]));
 }
@@ -96,7 +102,9 @@ std::optional<CodePoints> tr_frame_dotted_dates_and_clocks(std::span<const char3
         }
         const unsigned left = value_of(chars, i, dot);
         const unsigned right = value_of(chars, dot + 1, end);
-        if (second == 2 && left <= 23 && right < 60 && after_saat(chars, i) && clock_ends(chars, end)) {
+        // "Maç 20.45'te": a case suffix says it is a clock time too.
+        if (second == 2 && left <= 23 && right < 60 && (after_saat(chars, i) || suffix_at(chars, end)) &&
+            clock_ends(chars, end)) {
             put(dot);
             out->push_back(U':');
             copied = dot + 1;

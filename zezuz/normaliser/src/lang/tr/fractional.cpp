@@ -91,6 +91,23 @@ void tr_decimal_plain_readings(std::string_view text, Readings& out)
 
 void tr_decimal_readings(std::string_view text, Readings& out)
 {
+    // "72,5'e": the case suffix on the fraction's number.
+    if (const auto suffixed = tr_split_case_suffix(text)) {
+        std::string_view rest = suffixed->number;
+        const std::string_view sign = strip_minus(rest) ? "eksi " : "";
+        const std::size_t comma = rest.find(',');
+        const std::string_view whole = rest.substr(0, comma);
+        const std::string_view fraction = comma == std::string_view::npos ? "" : rest.substr(comma + 1);
+        const std::size_t zeros = fraction.find_first_not_of('0');
+        if (tr_is_cardinal(whole) && is_ascii_digits(fraction) && fraction.size() <= 3 && zeros != std::string_view::npos)
+            out.add([&] {
+                std::string words = std::string(sign) + *tr_cardinal_words(whole) + " virgül ";
+                for (std::size_t i = 0; i < zeros; ++i)
+                    words += "sıfır ";
+                return tr_words_with_suffix(words + *tr_cardinal_words(fraction.substr(zeros)), suffixed->suffix);
+            });
+        return;
+    }
     const std::size_t space = text.rfind(' ');
     if (space != std::string_view::npos && space > 0) {
         const std::string_view number = text.substr(0, space);

@@ -106,9 +106,19 @@ void tr_time_readings(std::string_view text, Readings& out)
             const std::string_view hour = clock.substr(0, colon);
             const std::string_view minutes = clock.substr(colon + 1);
             const bool whole_hour = minutes == "00";
+            // The suffix joins the last number said: the hour without its
+            // leading zero ("09:00'da" is "dokuzda"), or the last digit of
+            // minutes said digit by digit ("9:05'te" is "dokuz sıfır beşte").
+            std::string said_before = whole_hour ? std::string() : hour_words(hour) + " ";
+            std::string_view last = whole_hour ? hour : minutes;
+            if (last.size() == 2 && last[0] == '0') {
+                if (!whole_hour)
+                    said_before += "sıfır ";
+                last = last.substr(1);
+            }
             Readings suffixed = out.part();
-            tr_cardinal_readings(std::string(whole_hour ? hour : minutes) + std::string(text.substr(mark)), suffixed);
-            out.each(suffixed, [&](const std::string& last) { return whole_hour ? last : hour_words(hour) + " " + last; });
+            tr_cardinal_readings(std::string(last) + std::string(text.substr(mark)), suffixed);
+            out.each(suffixed, [&](const std::string& words) { return said_before + words; });
         }
     }
     for_each_dash(text, [&](std::string_view left, std::string_view right) {

@@ -43,6 +43,10 @@ void cardinal(std::string_view text, Readings& out)
 {
     if (tr_is_cardinal(text))
         out.add([&] { return *tr_cardinal_words(text); });
+    // "%64'e": the case suffix on the number.
+    if (const auto suffixed = tr_split_case_suffix(text))
+        if (tr_is_cardinal(suffixed->number))
+            out.add([&] { return tr_cardinal_with_suffix(suffixed->number, suffixed->suffix); });
 }
 
 // The decimal readings of the text, then its cardinal words.

@@ -431,22 +431,35 @@ TEST(PolishSerials, CutsAndTheirReadingsComeInTheSameOrder)
     EXPECT_EQ(pl_serial_token_words("X5.5"), "X pięć kropka pięć");
     EXPECT_EQ(pl_serial_token_words("007"), "zero zero siedem");
     EXPECT_EQ(pl_serial_token_words("1.05"), "jeden kropka zero pięć");
-    // Sixty dotted numbers before a mark no token ends with: the tail after
-    // each cut reads as no token, and is walked once, where every one of
-    // the 2^60 ways of cutting the head walked it again.
-    std::string dotted_then_mark;
-    for (int i = 0; i < 60; ++i)
-        dotted_then_mark += "1.";
-    dotted_then_mark += "?";
+    // Dotted numbers before a mark no token ends with: the tail after each
+    // cut reads as no token, and is walked once, where every one of the 2^n
+    // ways of cutting the head walked it again. The tails walked of a code
+    // that gives no cut are counted, sixteen numbers' before sixty's, so
+    // that a walk that forgot them fails at once.
+    const auto dotted_then_mark = [](int numbers) {
+        std::string code;
+        for (int i = 0; i < numbers; ++i)
+            code += "1.";
+        return code + "?";
+    };
+    const std::string sixteen = dotted_then_mark(16);
+    const std::string sixty = dotted_then_mark(60);
     for (std::string_view code : std::initializer_list<std::string_view>{
              "AB-12.5", "A-B-C", "1.2", "12/5", "B-52", "1.1.1.1.1.1.1.1.1.1.1.1", "1.1.1.1.1.1.1.1.1?", "1.2-3.?",
-             dotted_then_mark}) {
+             sixteen, sixty}) {
+        const auto tails = static_cast<std::size_t>(std::count_if(code.begin(), code.end(), [](char c) {
+                               return c == '-' || c == '.' || c == '/';
+                           })) + 1;
         std::vector<SpanCandidate> out;
         SerialSink sink{out, 7};
         pl_serial_split_candidates(code, sink, 0);
         std::vector<std::string> parts;
         std::vector<SerialReading> readings;
-        pl_serial_readings(code, parts, readings, 0);
+        const std::size_t read_tails = pl_serial_readings(code, parts, readings, 0);
+        if (out.empty()) {
+            ASSERT_LE(sink.tails_walked, tails) << code;
+            ASSERT_LE(read_tails, tails) << code;
+        }
         ASSERT_EQ(out.size(), readings.size()) << code;
         ASSERT_LE(out.size(), static_cast<std::size_t>(pl_serial_most_cuts)) << code;
         for (std::size_t i = 0; i < out.size(); ++i) {

@@ -1,9 +1,11 @@
 #include "lang/de/taggers/date.h"
 
+#include "built_once.h"
 #include "lang/common/word_before.h"
 #include "lang/de/tables.h"
 #include "lang/de/taggers/cardinal.h"
 #include "lang/de/taggers/taggers.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -124,11 +126,38 @@ bool month_stop_at(Text text, std::size_t e)
 // "seit dem 1.1"), where no unit or further digit follows them.
 constexpr auto date_frame_words = std::to_array<std::u32string_view>({U"am", U"dem", U"vom", U"zum", U"den"});
 
+// The spoken units of one word, and their plurals ("meter", "stunden").
+std::vector<CodePoints> build_unit_words()
+{
+    std::vector<CodePoints> words;
+    for (const WordTableEntry& unit : de_unit_table().entries) {
+        if (unit.spoken.find(' ') != std::string::npos || unit.spoken.find("\u00A0") != std::string::npos)
+            continue;
+        words.push_back(to_code_points(unit.spoken));
+        for (const WordTableEntry& plural : de_unit_plural_table().entries)
+            if (unit.spoken.ends_with(plural.written))
+                words.push_back(to_code_points(unit.spoken.substr(0, unit.spoken.size() - plural.written.size()) +
+                                               plural.spoken));
+    }
+    return words;
+}
+
+// Whether a unit written out follows one space after end ("den 3.5 Meter
+// langen Balken"): the number is a decimal.
+bool unit_word_after(Text text, std::size_t end)
+{
+    const auto& words = built_once<std::vector<CodePoints>, build_unit_words>();
+    return end < text.size() && text[end] == U' ' &&
+           std::any_of(words.begin(), words.end(), [&](const CodePoints& word) {
+               return lowered_word_at(text, end + 1, {word.data(), word.size()});
+           });
+}
+
 bool in_date_frame(Text text, std::size_t pos, std::size_t end)
 {
     if (end < text.size() && text[end] != U' ' && text[end] != U',' && text[end] != U';')
         return false;
-    return word_one_space_before_is(text, pos, date_frame_words);
+    return word_one_space_before_is(text, pos, date_frame_words) && !unit_word_after(text, end);
 }
 
 void day_first(Text text, std::size_t pos, ReadingSink& sink)

@@ -1,6 +1,7 @@
 #include "lang/en/taggers/date.h"
 
 #include "lang/common/span_white.h"
+#include "lang/common/word_before.h"
 #include "lang/en/date_time_tables.h"
 #include "lang/en/number_words.h"
 #include "lang/en/packed_members.h"
@@ -9,6 +10,7 @@
 #include "text/ascii_chars.h"
 
 #include <array>
+#include <numeric>
 
 namespace tavro::normaliser::en {
 namespace {
@@ -17,6 +19,18 @@ constexpr std::int64_t date_weight = 1090000;
 constexpr std::string_view preserve_order = " preserve_order: true";
 constexpr std::array<std::string_view, 4> quarter_ordinals{"first", "second", "third", "fourth"};
 constexpr std::array<char32_t, 3> separators{'-', '/', '.'};
+// Words a month and day with a slash stand after as a date ("on 3/15"),
+// and words that make them a fraction ("on 3/4 of the days").
+constexpr std::array<std::u32string_view, 4> date_words{U"on", U"by", U"until", U"the deadline is"};
+constexpr std::array<std::u32string_view, 1> fraction_words_after{U"of"};
+
+// Whether month/day may be a fraction as written, less than one and in its
+// lowest terms with a small denominator ("1/3", "3/4"): after a word of
+// dates too it is read as one ("cut by 1/3").
+bool may_be_fraction(unsigned month, unsigned day)
+{
+    return month < day && day <= 10 && std::gcd(month, day) == 1;
+}
 
 bool accept_all(std::size_t)
 {
@@ -39,8 +53,10 @@ public:
         if (form_allowed(1))
             for (const auto& [e, m] : months)
                 month_name_first(e, m);
-        if (form_allowed(2))
+        if (form_allowed(2)) {
             numbers();
+            month_and_day_after_date_word();
+        }
         if (form_allowed(3))
             day_then_month();
         if (form_allowed(4))
@@ -225,6 +241,22 @@ private:
                     years_after(q + 1, 2, m, DateShape::numeric_day_first, d.value,
                                 day_field(d.words) + " " + month_field(m));
         }
+    }
+
+    // "on 3/15", "the deadline is 6/30": a month and day with a slash and
+    // no year after a word that takes a date, where they can be no fraction.
+    void month_and_day_after_date_word()
+    {
+        if (!phrase_one_space_before_is(chars_, pos_, date_words))
+            return;
+        const Accept alone = [this](std::size_t e) { return c(e) != '/' && end_ok_(e); };
+        for (const auto& [q, m] : month_numbers(pos_, '/'))
+            for (const Day& d : days_after_separator(q + 1, alone)) {
+                if (may_be_fraction(en_month_number(m), d.value) || phrase_one_space_after_is(chars_, d.end, fraction_words_after))
+                    continue;
+                insert(d.end, 2, reading(m, {}, DateShape::month_day_year, d.value),
+                       month_field(m) + " " + day_field(d.words) + std::string(preserve_order));
+            }
     }
 
     void day_then_month()

@@ -1,4 +1,3 @@
-#include "lang/common/word_before.h"
 #include "lang/es/graph_utils.h"
 #include "lang/es/es_language.h"
 #include "lang/es/number_words.h"
@@ -218,12 +217,13 @@ void day_first(Chars chars, std::size_t start, std::vector<DateReading>& days, s
                 const WordTableEntry& name = es_months().entries.at(month.value - 1);
                 // A day and month alone with a full stop have a month of two
                 // digits ("25.12") or stand after a word of dates ("el 31.1");
-                // "Lee 2.1" and "9.5" are a version and a decimal.
+                // "Lee 2.1", "9.5" and "el 3.2 del manual" are a version, a
+                // decimal and a section.
                 const DateReading with_month = day.with("month", name.spoken, month.end, name.weight);
                 const bool year_follows =
                     at(chars, month.end, U'.') && month.end + 1 < chars.size() && is_ascii_digit(chars[month.end + 1]);
                 if (separator != U'.' || month.end == day.end + 3 ||
-                    (word_one_space_before_is(chars, start, es_date_frame_words) && !year_follows))
+                    (day_and_month_after_date_word(chars, start, month.end, U'.', es_date_frame) && !year_follows))
                     out.push_back(with_month);
                 if (!at(chars, month.end, separator))
                     continue;

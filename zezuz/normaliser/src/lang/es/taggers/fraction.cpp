@@ -1,6 +1,5 @@
 #include "lang/es/taggers/fraction.h"
 
-#include "lang/common/date_frame.h"
 #include "lang/es/number_words.h"
 #include "lang/es/ordinal_words.h"
 #include "lang/es/tables.h"
@@ -186,8 +185,9 @@ void es_scan_fractions(Chars chars, std::size_t start, ReadingSink& sink)
             return;
     }
     for (const FractionReading& r : es_fraction_spans(chars, start)) {
-        // "el 24/12" and "15/03" are a day and month, which the date reader reads.
-        if (framed_day_and_month(chars, start, r.end, U'/', es_date_frame_words))
+        // "el 24/12", "de 10/7 a 31/7" and "15/03" are days and months,
+        // which the date reader reads.
+        if (framed_day_and_month(chars, start, r.end, es_date_frame))
             continue;
         sink.emit(r.end, fraction_weight + r.weight, r.rank, [&] { return "fraction { " + r.fields + " }"; });
     }

@@ -4,6 +4,7 @@
 // ReadingSink and render by running again.
 
 #include "lang/es/taggers/cardinal.h"
+#include "lang/common/date_frame.h"
 #include "lang/es/taggers/reader.h"
 #include "language.h"
 
@@ -16,8 +17,16 @@ namespace tavro::normaliser::es {
 inline constexpr std::int64_t es_whitelist_weight = 1010000;
 inline constexpr std::int64_t es_number_weight = 1100000;
 inline constexpr std::int64_t es_word_weight = 200000000;
-// Lower-case words a date stands after ("el 24/12", "hasta el 31.1").
-inline constexpr std::array<std::u32string_view, 5> es_date_frame_words{U"el", U"del", U"al", U"desde", U"hasta"};
+// The words around a day and month: a date stands after "el" ("el 24/12",
+// "hasta el 31.1"), a fraction or decimal before "de" ("el 1/3 de los
+// encuestados"), and "de 10/7 a 31/7" is a range of dates.
+inline constexpr std::array<std::u32string_view, 5> es_date_before_words{U"el", U"del", U"al", U"desde", U"hasta"};
+inline constexpr std::array<std::u32string_view, 5> es_quantity_after_words{U"de", U"del", U"hora", U"horas",
+                                                                            U"por ciento"};
+inline constexpr std::array<std::u32string_view, 3> es_range_opener_words{U"de", U"del", U"desde"};
+inline constexpr std::array<std::u32string_view, 3> es_range_joiner_words{U"a", U"al", U"hasta"};
+inline constexpr DateFrameWords es_date_frame{es_date_before_words, es_quantity_after_words, es_range_opener_words,
+                                              es_range_joiner_words};
 
 // A reader that renders by running its routine again (reader.h).
 template <void (*scan)(Chars, std::size_t, ReadingSink&)>

@@ -14,12 +14,13 @@
 #include <stdexcept>
 
 namespace tavro::normaliser::it {
-namespace {
 
-const WordTable& quantity_words()
+const WordTable& it_quantity_words()
 {
     return embedded_word_table<tables::quantity_words_tsv>();
 }
+
+namespace {
 
 struct DecimalCache {
     std::vector<ItDecimalReadings> slots;
@@ -70,7 +71,7 @@ bool may_hold_decimal(std::span<const char32_t> chars, std::size_t pos)
             return seen_digit;
         } else if (c == ' ') {
             if (seen_digit) {
-                PrefixWalk walk = word_table_prefix_walk(quantity_words(), chars, i + 1);
+                PrefixWalk walk = word_table_prefix_walk(it_quantity_words(), chars, i + 1);
                 if (word_table_prefix_next(walk))
                     return true;
             }
@@ -86,7 +87,7 @@ void for_each_quantity(std::span<const char32_t> chars, std::size_t p, Found&& f
 {
     if (p >= chars.size())
         return;
-    PrefixWalk walk = word_table_prefix_walk(quantity_words(), chars, p);
+    PrefixWalk walk = word_table_prefix_walk(it_quantity_words(), chars, p);
     while (const auto match = word_table_prefix_next(walk))
         found(p + match->consumed);
 }

@@ -12,7 +12,14 @@
 #include <string>
 #include <vector>
 
+namespace tavro::normaliser {
+struct WordTable;
+}
+
 namespace tavro::normaliser::it {
+
+// The quantity words a number may stand before ("milioni").
+const WordTable& it_quantity_words();
 
 struct ItDecimalReading {
     bool has_fraction = false;

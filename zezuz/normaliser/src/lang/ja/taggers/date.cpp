@@ -3,6 +3,7 @@
 // H.30), weekdays in brackets, 上旬, centuries (世紀), decades (年代) and,
 // since nothing else reads them, plain positive numbers as bare years.
 
+#include "lang/common/date_frame.h"
 #include "lang/common/reading_sink.h"
 #include "lang/ja/number_words.h"
 #include "lang/ja/tables.h"
@@ -30,6 +31,16 @@ bool is_separator(char32_t c)
     return c == U'-' || c == U'.' || c == U'/';
 }
 
+// Words a month and day with a slash stand after as a date (締め切りは6/30).
+constexpr std::u32string_view date_words[] = {U"締め切りは"};
+
+bool after_date_word(Chars chars, std::size_t q)
+{
+    const std::u32string_view before(chars.data(), q);
+    return std::any_of(std::begin(date_words), std::end(date_words),
+                       [&](std::u32string_view word) { return before.ends_with(word); });
+}
+
 bool in_era_start(char32_t c)
 {
     const auto& set = ja_era_start_chars();
@@ -50,6 +61,7 @@ public:
         const bool era_here = !is_ascii_digit(chars_[p]) && in_era_start(chars_[p]);
         const auto end = [this](std::size_t q) { end_rule(q); };
         numeric_rule(p);
+        slash_month_day_rule(p);
         if (era_here)
             each_era(p, [this](std::size_t q) { numeric_rule(q); });
         year_rule(p, end);
@@ -187,6 +199,32 @@ private:
         });
     }
 
+    // 3/15(金) and 締め切りは6/30: a month and day with a slash before a
+    // weekday in brackets, as notices write dates, or after a word that
+    // takes a date; 3/15 alone is a fraction.
+    void slash_month_day_rule(std::size_t q)
+    {
+        // Not the end of another number (3,5/15).
+        if (q > 0 && (is_ascii_digit(chars_[q - 1]) || std::u32string_view(U".,:/-").find(chars_[q - 1]) != std::u32string_view::npos))
+            return;
+        const bool after_word = after_date_word(chars_, q);
+        ja_table_number(chars_, q, ja_month_table(), [&](std::string_view month, std::size_t after) {
+            if (!char_is(after, U'/'))
+                return;
+            with(text(month, "month", "月"), after + 1, [&](std::size_t d) {
+                ja_table_number(chars_, d, ja_day_table(), [&](std::string_view day, std::size_t end) {
+                    if (end < chars_.size() && (is_ascii_digit(chars_[end]) || is_separator(chars_[end])))
+                        return;
+                    with(text(day, "day", "日"), end, [&](std::size_t r) {
+                        if (after_word)
+                            record(r);
+                        weekday_group(r, [this](std::size_t s) { record(s); });
+                    });
+                });
+            });
+        });
+    }
+
     void bare_rule(std::size_t q)
     {
         if (!ja_digit_at(chars_, q))
@@ -306,6 +344,12 @@ private:
 };
 
 } // namespace
+
+bool ja_month_and_day_after_date_word(Chars chars, std::size_t start, std::size_t end)
+{
+    const auto read = two_part_date_at(chars, start, U'/', false);
+    return read && read->end == end && after_date_word(chars, start);
+}
 
 bool ja_date_start_char(char32_t c)
 {

@@ -163,6 +163,8 @@ void fractions_at(Chars chars, std::size_t q, bool negative, const FractionNumbe
             return;
         }
         each_number(chars, b_start, [&](const FractionNumber& b) {
+            if (slash && whole == nullptr && !negative && ja_month_and_day_after_date_word(chars, q, b.end))
+                return;
             sink.emit(b.end, ja_w_fraction, negative ? 1 : 0,
                       [&] { return fraction_text(chars, negative, {whole, joiner, &a, slash, &b}); });
         });

@@ -17,7 +17,10 @@ struct DatePiece {
     DateKind kind;
     std::size_t start = 0; // digits read (era: the word)
     std::size_t end = 0;
-    std::size_t particle_end = 0; // month: a particle from end + 1 to here
+    // month and weekday in brackets: a particle written from particle_start
+    // to particle_end ("3월은", "(목)은")
+    std::size_t particle_start = 0;
+    std::size_t particle_end = 0;
     std::string_view first{};     // weekday: spoken names and what joins them,
                                   // or the name written from start to end
     std::string_view joiner{};
@@ -47,7 +50,13 @@ struct DatePieces {
 
 DatePiece weekday_piece(std::string_view first, std::string_view joiner = {}, std::string_view second = {})
 {
-    return {DateKind::weekday, 0, 0, 0, first, joiner, second};
+    return {DateKind::weekday, 0, 0, 0, 0, first, joiner, second};
+}
+
+void write_particle(std::string& out, Chars text, const DatePiece& p)
+{
+    if (p.particle_end > p.particle_start)
+        ko_append_utf8(out, text, p.particle_start, p.particle_end);
 }
 
 void write_month_number(std::string& out, Chars text, std::size_t start, std::size_t end)
@@ -106,15 +115,17 @@ void write_piece(std::string& out, Chars text, const DatePiece& p)
         ko_write_field(out, "month", [&](std::string& o) {
             write_month_number(o, text, p.start, p.end);
             o += "월";
-            if (p.particle_end > p.end + 1)
-                ko_append_utf8(o, text, p.end + 1, p.particle_end);
+            write_particle(o, text, p);
         });
         return;
     case DateKind::day:
         ko_write_field(out, "day", [&](std::string& o) { ko_read_cardinal_digits(text, p.start, p.end, o); o += "일"; });
         return;
     case DateKind::weekday:
-        ko_write_field(out, "weekday", [&](std::string& o) { write_weekday_names(o, text, p); });
+        ko_write_field(out, "weekday", [&](std::string& o) {
+            write_weekday_names(o, text, p);
+            write_particle(o, text, p);
+        });
         return;
     }
 }
@@ -157,6 +168,7 @@ public:
                 numeric_ymd(p);
                 numeric_md(p, true);
                 numeric_md(p, false);
+                month_day_with_weekday(p);
             } else if (t_[j] == U'년' || t_[j] == U'월' || t_[j] == U'일') {
                 korean_forms(p, t_[j] == U'년', t_[j] == U'월', t_[j] == U'일');
             }
@@ -286,6 +298,12 @@ private:
             const std::size_t last = ko_skip_space(t_, c + 1);
             for (std::size_t e = c + 1; e <= last; ++e)
                 each(e, piece);
+            each_particle_end(c + 1, [&](std::size_t end) {
+                DatePiece with = piece;
+                with.particle_start = c + 1;
+                with.particle_end = end;
+                each(end, with);
+            });
         };
         ends(k + 1, weekday_piece(*first));
         if (at(k + 1) == U'〜')
@@ -332,18 +350,25 @@ private:
         }
     }
 
-    void particles(std::size_t p, std::int64_t w, const DatePieces& m)
+    // The ends of the particles a date may take at p: 에, 은, 는, 에는.
+    template <class Each>
+    void each_particle_end(std::size_t p, const Each& each) const
     {
-        auto with_particle = [&](std::size_t end) {
-            DatePieces more = m;
-            more.items[more.count - 1].particle_end = end;
-            weekday_suffix(end, w, more, pusher());
-        };
         const char32_t c = at(p);
         if (c == U'에' || c == U'은' || c == U'는')
-            with_particle(p + 1);
+            each(p + 1);
         if (ko_starts_with(t_, p, U"에는"))
-            with_particle(p + 2);
+            each(p + 2);
+    }
+
+    void particles(std::size_t p, std::int64_t w, const DatePieces& m)
+    {
+        each_particle_end(p, [&](std::size_t end) {
+            DatePieces more = m;
+            more.items[more.count - 1].particle_start = p;
+            more.items[more.count - 1].particle_end = end;
+            weekday_suffix(end, w, more, pusher());
+        });
     }
 
     template <class Next, class K>
@@ -476,11 +501,16 @@ private:
         return std::pair{b, e};
     }
 
-    // Numeric dates: the date alone, then its weekday forms glued, then
-    // after a space.
+    // Numeric dates: the date alone, then its weekday forms.
     void numeric_suffix(std::size_t q, std::int64_t w, const DatePieces& d)
     {
         push(q, w, d);
+        numeric_weekdays(q, w, d);
+    }
+
+    // A numeric date's weekday forms glued, then after a space.
+    void numeric_weekdays(std::size_t q, std::int64_t w, const DatePieces& d)
+    {
         if (!weekday_may_follow(q))
             return;
         for (const bool glued : {true, false}) {
@@ -528,6 +558,37 @@ private:
         const char32_t y = at(a + 1);
         return ((x == U'1' || x == U'2') && is_ascii_digit(y)) || (x == U'3' && (y == U'0' || y == U'1')) ||
                (x == U'0' && y >= U'1' && y <= U'9');
+    }
+
+    // A month or day of one or two digits at [s, e), 1 to most; the piece
+    // reads it without a leading zero.
+    std::optional<DatePiece> short_field(std::size_t s, std::size_t e, DateKind kind, unsigned most) const
+    {
+        if (e <= s || e - s > 2)
+            return std::nullopt;
+        unsigned value = 0;
+        for (std::size_t i = s; i < e; ++i)
+            value = value * 10 + static_cast<unsigned>(t_[i] - U'0');
+        if (value < 1 || value > most)
+            return std::nullopt;
+        return DatePiece{kind, at(s) == U'0' ? s + 1 : s, e};
+    }
+
+    // "3/15(금)": a month and day with a slash before a weekday in
+    // brackets, as notices write dates; "3/15" alone is a fraction.
+    void month_day_with_weekday(std::size_t a)
+    {
+        // Not the end of another number ("3.2.1/15", "12,5/25").
+        if (a > 0 && (is_ascii_digit(t_[a - 1]) || std::u32string_view(U".,:/-").find(t_[a - 1]) != std::u32string_view::npos))
+            return;
+        const std::size_t slash = ko_digit_run_end(t_, a);
+        if (at(slash) != U'/' || !is_ascii_digit(at(slash + 1)))
+            return;
+        const std::size_t end = ko_digit_run_end(t_, slash + 1);
+        const auto month = short_field(a, slash, DateKind::month, 12);
+        const auto day = short_field(slash + 1, end, DateKind::day, 31);
+        if (month && day && is_open(at(end)))
+            numeric_weekdays(end, 0, DatePieces{}.plus(*month).plus(*day));
     }
 
     void numeric_md(std::size_t a, bool month_first)

@@ -104,7 +104,9 @@ void nbsp_to_space_from(std::string& out, std::size_t start)
 }
 
 // A weekday field written right after the closing quote of the field before
-// it reaches the verbaliser inside that field's value; split it off again.
+// it reaches the verbaliser inside that field's value; split it off again,
+// last, where a date says it whatever order its fields come in ("3월 15일
+// 2024년" glued to the year).
 FieldList repaired_date(const FieldList& fields)
 {
     constexpr std::string_view marker = "\"weekday: \"";
@@ -121,7 +123,7 @@ FieldList repaired_date(const FieldList& fields)
         copy[i].value.resize(at);
         if (copy[i].value.empty())
             copy[i].kind = TokenField::Kind::empty;
-        copy.insert(copy.begin() + static_cast<std::ptrdiff_t>(i) + 1, std::move(weekday));
+        copy.push_back(std::move(weekday));
         break;
     }
     return copy;

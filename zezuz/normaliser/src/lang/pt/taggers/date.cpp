@@ -1,5 +1,4 @@
 #include "built_once.h"
-#include "lang/common/date_frame.h"
 #include "lang/pt/tables.h"
 #include "lang/pt/taggers/cardinal.h"
 #include "lang/pt/taggers/taggers.h"
@@ -227,9 +226,10 @@ void PtDateTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCandida
                 read_numeric = true;
                 break;
             }
-        // A day and month alone after a word of dates ("até 31/12"), or with a
-        // leading zero ("15/03"), read as the day-first date is.
-        if (!read_numeric && framed_day_and_month(chars, pos, end, U'/', pt_date_frame_words)) {
+        // A day and month alone after a word of dates ("até 31/12"), as an
+        // end of a range of dates ("de 10/7 a 31/7"), or with a leading zero
+        // ("15/03"), read as the day-first date is.
+        if (!read_numeric && framed_day_and_month(chars, pos, end, pt_date_frame)) {
             const auto slash = static_cast<std::size_t>(std::find(s.begin(), s.end(), U'/') - s.begin());
             const auto day = pt_day_words(s.subspan(0, slash));
             const auto month = month_word(s.subspan(slash + 1));

@@ -1,6 +1,5 @@
 #include "lang/pt/taggers/fraction.h"
 
-#include "lang/common/date_frame.h"
 #include "lang/common/span_white.h"
 #include "lang/pt/tables.h"
 #include "lang/pt/taggers/cardinal.h"
@@ -113,8 +112,9 @@ void PtFractionTagger::propose(Chars chars, std::size_t pos, std::vector<SpanCan
                                      chars.begin() + static_cast<std::ptrdiff_t>(ends.back()), pt_is_slash))
         return;
     for (std::size_t end : ends) {
-        // "até 31/12" and "15/03" are a day and month, which the date reader reads.
-        if (framed_day_and_month(chars, pos, end, U'/', pt_date_frame_words))
+        // "até 31/12", "de 10/7 a 31/7" and "15/03" are days and months,
+        // which the date reader reads.
+        if (framed_day_and_month(chars, pos, end, pt_date_frame))
             continue;
         if (auto token = pt_fraction_token(chars.subspan(pos, end - pos)))
             out.push_back({std::move(token->words), static_cast<std::uint32_t>(end), weight_ + token->adjustment, 0});

@@ -3,6 +3,7 @@
 // every span it proposes (kind 0), with its own path weight, set by the
 // language object; rendering has nothing left to do.
 
+#include "lang/common/date_frame.h"
 #include "lang/pt/graph_utils.h"
 
 #include <array>
@@ -15,8 +16,16 @@ class SpanMatcher;
 
 namespace tavro::normaliser::pt {
 
-// Lower-case words a date stands after ("até 31/12", "no dia 2/1").
-inline constexpr std::array<std::u32string_view, 6> pt_date_frame_words{U"até", U"em", U"dia", U"desde", U"no", U"ao"};
+// The words around a day and month: a date stands after "até" ("até
+// 31/12", "no dia 2/1"), a fraction before "do" or "hora" ("até 1/3 do
+// valor", "em 1/2 hora"), and "de 10/7 a 31/7" is a range of dates.
+inline constexpr std::array<std::u32string_view, 6> pt_date_before_words{U"até", U"em", U"dia", U"desde", U"no", U"ao"};
+inline constexpr std::array<std::u32string_view, 8> pt_quantity_after_words{U"de", U"do", U"da", U"dos", U"das",
+                                                                            U"hora", U"horas", U"por cento"};
+inline constexpr std::array<std::u32string_view, 3> pt_range_opener_words{U"de", U"do", U"desde"};
+inline constexpr std::array<std::u32string_view, 3> pt_range_joiner_words{U"a", U"ao", U"até"};
+inline constexpr DateFrameWords pt_date_frame{pt_date_before_words, pt_quantity_after_words, pt_range_opener_words,
+                                              pt_range_joiner_words};
 
 class PtTagger : public Tagger {
 public:

@@ -2,17 +2,61 @@
 // with separators (2024-03-05), years with a Latin era after them (221BC)
 // and after a Chinese era word (公元前221年); each goes on to ranges.
 
+#include "lang/common/date_frame.h"
 #include "lang/zh/taggers/date_reading.h"
 #include "lang/zh/taggers/search.h"
 #include "text/ascii_chars.h"
 
+#include <algorithm>
+
 namespace tavro::normaliser::zh {
+namespace {
+
+// Words a month and day with a slash stand after as a date (日期是6/30).
+constexpr std::u32string_view date_words[] = {U"日期是"};
+
+std::string_view day_word(ZhText digits)
+{
+    if (digits.size() == 2)
+        return zh_day_slots().two(static_cast<std::size_t>(digits[0] - U'0'), static_cast<std::size_t>(digits[1] - U'0'));
+    return zh_day_slots().one(static_cast<std::size_t>(digits[0] - U'0'));
+}
+
+// 截止日期是6/30: the date; 6/30 alone is a fraction.
+void month_and_day_after_date_word(ZhCandidateSink& sink)
+{
+    const ZhText text = sink.text();
+    const std::size_t start = sink.start();
+    const std::size_t slash = zh_digit_run_end(text, start);
+    const std::size_t end = slash < text.size() ? zh_digit_run_end(text, slash + 1) : slash;
+    if (!zh_month_and_day_after_date_word(text, start, end))
+        return;
+    ZhDateItem item;
+    item.month = zh_month_word(text.subspan(start, slash - start));
+    item.day = day_word(text.subspan(slash + 1, end - slash - 1));
+    item.end = static_cast<std::uint32_t>(end);
+    if (!item.month.empty() && !item.day.empty())
+        sink.emit_record(end, -2000000, ZhRenderRecord(item));
+}
+
+} // namespace
+
+bool zh_month_and_day_after_date_word(ZhText text, std::size_t start, std::size_t end)
+{
+    const std::u32string_view before(text.data(), start);
+    const auto read = two_part_date_at(text, start, U'/', false);
+    return read && read->end == end && (end >= text.size() || !zh_is_date_separator(text[end])) &&
+           std::any_of(std::begin(date_words), std::end(date_words),
+                       [&](std::u32string_view word) { return before.ends_with(word); });
+}
+
 void zh_read_dates(ZhCandidateSink& sink)
 {
     const ZhText text = sink.text();
     const std::size_t start = sink.start();
     const char32_t c = text[start];
     if (is_ascii_digit(c)) {
+        month_and_day_after_date_word(sink);
         const std::size_t run = zh_digit_run_end(text, start);
         if (run >= text.size() || zh_date_after_digits.find(text[run]) == std::u32string_view::npos)
             return;

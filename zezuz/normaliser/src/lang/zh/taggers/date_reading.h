@@ -52,6 +52,10 @@ struct ZhYearDates {
 };
 ZhYearDates zh_parse_year_date(ZhText text, std::size_t start);
 
+// Whether text[start, end) is a month and day with a slash after a word
+// that takes a date (日期是6/30), which the date reader reads.
+bool zh_month_and_day_after_date_word(ZhText text, std::size_t start, std::size_t end);
+
 // Emits the date (unless 从 opened it) and the ranges from it.
 void zh_date_continue(ZhCandidateSink& sink, bool from_prefix, const ZhDateItem& item);
 

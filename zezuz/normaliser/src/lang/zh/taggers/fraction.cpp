@@ -2,6 +2,7 @@
 // 百分之5, 5%, 12.5% and signed forms with '-', 负 or 負.
 
 #include "lang/zh/numbers.h"
+#include "lang/zh/taggers/date_reading.h"
 #include "lang/zh/taggers/scan.h"
 #include "lang/zh/taggers/search.h"
 #include "lang/zh/taggers/writers.h"
@@ -217,7 +218,8 @@ void zh_read_fractions(ZhCandidateSink& sink)
         list.clear();
         shapes_at(text, p, list);
         for (const Ordered& o : list)
-            sink.emit(o.reading.end, fraction_offset, [&] { return write_reading(o, signs, text); });
+            if (signs > 0 || !zh_month_and_day_after_date_word(text, p, o.reading.end))
+                sink.emit(o.reading.end, fraction_offset, [&] { return write_reading(o, signs, text); });
         percent_with_decimals(sink, p, signs);
     }
 }
