@@ -58,6 +58,15 @@ void waitForBothScenesFound(Program& program) {
       "the search to find it in both scenes");
 }
 
+// No widget of the program's windows wider than its window or past its
+// sides, on one screen.
+void everyWidgetWithinItsWindow(Program& program, const std::string& screen) {
+  const std::vector<std::string> past = widgetsPastTheirWindowsSides(program);
+  std::string lines;
+  for (const std::string& line : past) lines += "\n  " + line;
+  EXPECT_TRUE(past.empty()) << screen << " lays out " << past.size() << " widgets past their window's sides:" << lines;
+}
+
 // The tooltip the display shows, once it has settled in its place.
 Box settledTooltip(Program& program, const std::string& what) {
   return program.waitUntilSettled(
@@ -88,6 +97,7 @@ TEST(NarrowScreenJourney, TitlesWithNoPlaceToBreakKeepTheWindowWithinTheScreen) 
     program.waitFor(Query::byId(screen));
     const Box window = program.waitUntilSettled([&] { return mainWindow(program); }, "the window placed");
     EXPECT_LE(window.width, kNarrowScreenWidth) << screen << " widened the window to " << window.width;
+    everyWidgetWithinItsWindow(program, screen);
   };
   for (const auto& shown : screens) {
     SCOPED_TRACE(shown.screen);
@@ -140,6 +150,10 @@ TEST(NarrowScreenJourney, NamesOfThirtyNineThousandLettersKeepTheWindowOnEverySc
   std::ofstream(library.projectFolder + "/plan/mindmap.json")
       << "{\"id\": \"i1\", \"text\": \"" << letters('i') << "\", \"children\": [{\"id\": \"i2\", \"text\": \""
       << letters('j') << "\", \"children\": [], \"links\": []}], \"links\": []}";
+  std::ofstream(library.supportFolder + "/preferences.json", std::ios::trunc)
+      << R"({"onboardingDone": true, "projectsRoot": ")" << home.path() << R"(/Tavro", "aiMode": "full"})";
+  std::ofstream(library.projectFolder + "/text/" + scenes.back() + ".md", std::ios::trunc)
+      << "\u201cCome in,\u201d said " << letters('m') << ", and shut the door.\n";
   resumeAt(library, scenes.back());
   Program program(home);
   narrowTheWindow(program);
@@ -148,6 +162,7 @@ TEST(NarrowScreenJourney, NamesOfThirtyNineThousandLettersKeepTheWindowOnEverySc
   const auto kept = [&](const std::string& what) {
     const Box window = program.waitUntilSettled([&] { return mainWindow(program); }, "the window placed");
     EXPECT_EQ(window.width, width) << what << " made the window " << window.width << " pixels wide";
+    everyWidgetWithinItsWindow(program, what);
   };
   const auto onTheScreen = [&](const std::string& key) {
     const Box box = program.waitUntilSettled(Query::byId(key), key);
@@ -155,6 +170,31 @@ TEST(NarrowScreenJourney, NamesOfThirtyNineThousandLettersKeepTheWindowOnEverySc
     EXPECT_TRUE(within(box, screen)) << key << " at " << box.x << "," << box.y << " " << box.width << "x" << box.height;
   };
   kept("Write on the scene titled with 39,000 letters");
+
+  // The assistant's sheet over the paragraph that names the character: its
+  // chip shows the name cut, with Send on the sheet beside it.
+  program.click(Query::byId("write.suggest"));
+  program.waitForFocus(Query::byId("ai.request"));
+  input::type("a");
+  std::string chip;
+  program.waitUntil(
+      [&] {
+        for (const Element& shown : program.application().findAll(Query::byIdPrefix("ai.chip."))) {
+          if (shown.name().starts_with("mmmm")) chip = shown.id();
+        }
+        return !chip.empty();
+      },
+      "the character's chip");
+  kept("the assistant's sheet");
+  const Box sheet = program.waitUntilSettled(Query::byId("ai.sheet"), "the assistant's sheet");
+  for (const std::string& key : {chip, chip + ".remove", std::string("ai.send")}) {
+    const Box box = program.waitUntilSettled(Query::byId(key), key);
+    EXPECT_TRUE(within(box, sheet)) << key << " at " << box.x << "," << box.y << " " << box.width << "x" << box.height
+                                    << " on a sheet at " << sheet.x << "," << sheet.y << " " << sheet.width << "x"
+                                    << sheet.height;
+  }
+  input::press("Escape");
+  program.waitUntilGone(Query::byId("ai.sheet"));
 
   // Info chooses the label and the status; Contents' row then shows both.
   input::press("alt+3");
@@ -295,6 +335,7 @@ TEST(NarrowScreenJourney, NamesFromFilesWidenTheWindowOnNoScreenNorAfterBack) {
     const Box window = program.waitUntilSettled([&] { return mainWindow(program); }, "the window placed");
     std::printf("[ width    ] %s: %d\n", what.c_str(), window.width);
     EXPECT_EQ(window.width, width) << what << " made the window " << window.width << " pixels wide";
+    everyWidgetWithinItsWindow(program, what);
   };
   const auto onTheScreen = [&](const std::string& key) {
     const Box box = program.waitUntilSettled(Query::byId(key), key);
