@@ -356,15 +356,27 @@ TEST(NarrowScreenJourney, NamesFromFilesWidenTheWindowOnNoScreenNorAfterBack) {
   const Box outlined = program.waitUntilSettled(Query::byId("row." + scenes.front()), "the outlined scene's row");
   std::printf("[ height   ] the row of an 80-line synopsis: %d\n", outlined.height);
   EXPECT_LT(outlined.height, 100) << "the row of an 80-line synopsis is " << outlined.height << " pixels tall";
+  // The long scene's menu button at the screen's right edge, its tooltip
+  // shown after a short one: in lines, within the screen.
+  program.resize(program.windows().front(), screen.width, 660);
+  program.waitUntil([&] { return mainWindow(program).width >= screen.width - 4; }, "the window as wide as the screen");
+  const auto hover = [&](const std::string& key) {
+    const Box button = program.waitUntilSettled(Query::byId(key), key);
+    input::moveTo(button.at(2, button.height / 2));
+    input::moveTo(button.centre());
+    return settledTooltip(program, key + "'s tooltip");
+  };
+  hover("row.menu." + scenes.front());
+  input::moveTo({screen.width - 2, screen.height - 2});
+  program.waitUntil([] { return shownTooltips().empty(); }, "the short tooltip gone");
+  const Box tip = hover("row.menu." + scenes[1]);
+  std::printf("[ tooltip  ] the menu button's: %dx%d at %d,%d\n", tip.width, tip.height, tip.x, tip.y);
+  EXPECT_TRUE(within(tip, screen)) << "the tooltip at " << tip.x << "," << tip.y << " " << tip.width << "x" << tip.height
+                                   << " on a screen " << screen.width << "x" << screen.height;
+  program.resize(program.windows().front(), kWindowWidth, 660);
+  program.waitUntil([&] { return mainWindow(program).width == width; }, "the window as narrow again");
+  kept("Contents as narrow again");
   const Box more = program.waitUntilSettled(Query::byId("row.menu." + scenes[1]), "the long scene's menu button");
-  input::moveTo(more.at(2, more.height / 2));
-  input::moveTo(more.centre());
-  const Box tip = settledTooltip(program, "the menu button's tooltip");
-  std::printf("[ tooltip  ] the menu button's: %dx%d\n", tip.width, tip.height);
-  // GTK places it by the size its window had before, so near the screen's
-  // edge it may stand a little past it: what counts is that it fits.
-  EXPECT_TRUE(tip.width <= screen.width && tip.height <= screen.height)
-      << "the tooltip is " << tip.width << "x" << tip.height << " on a screen " << screen.width << "x" << screen.height;
   input::click(more.centre());
   program.click(Query::byId("row.menu.info." + scenes[1]));
   program.waitFor(Query::byId("inspector.sheet"));
