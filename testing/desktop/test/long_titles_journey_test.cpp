@@ -444,4 +444,43 @@ TEST(NarrowScreenJourney, NamesFromFilesWidenTheWindowOnNoScreenNorAfterBack) {
   EXPECT_EQ(program.close(), 0);
 }
 
+// The window made as narrow as it goes, on the welcome page and on each
+// tab: every control within the window, none cut at its edge.
+TEST(NarrowScreenJourney, TheNarrowestWindowCutsNoControl) {
+  const auto narrowest = [](Program& program) {
+    program.resize(program.windows().front(), 200, 700);
+    const Box window = program.waitUntilSettled([&] { return mainWindow(program); }, "the window as narrow as it goes");
+    std::printf("[ width    ] the narrowest window: %d\n", window.width);
+  };
+  {
+    ScratchHome fresh;
+    Program program(fresh);
+    program.activate();
+    program.waitFor(Query::byId("onboarding.newProject"));
+    narrowest(program);
+    everyWidgetWithinItsWindow(program, "the welcome page");
+    EXPECT_EQ(program.close(), 0);
+  }
+  ScratchHome home;
+  const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
+  const std::vector<std::string> scenes = fillDraft(library, 1, 2);
+  resumeAt(library, scenes.front());
+  Program program(home);
+  program.activate();
+  program.waitFor(Query::byIdPrefix("doc-"));
+  narrowest(program);
+  const struct {
+    const char* chord;
+    const char* screen;
+  } screens[] = {
+      {"alt+4", "write.screen"}, {"alt+3", "contents.screen"}, {"alt+2", "plan.screen"}, {"alt+1", "manage.screen"}};
+  for (const auto& shown : screens) {
+    input::press(shown.chord);
+    program.waitFor(Query::byId(shown.screen));
+    program.waitUntilSettled([&] { return mainWindow(program); }, "the window placed");
+    everyWidgetWithinItsWindow(program, shown.screen);
+  }
+  EXPECT_EQ(program.close(), 0);
+}
+
 }  // namespace

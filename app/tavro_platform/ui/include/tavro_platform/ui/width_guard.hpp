@@ -10,8 +10,9 @@
 // asking X for a surface wider than it can make.
 namespace tavro::platform::ui {
 
-// The narrowest window the screens are made for, a phone's.
-inline constexpr int kGuardedWidth = 360;
+// The narrowest window the screens are laid out for: narrower, a tab's
+// bar of controls and Contents' rows would be cut at the window's edge.
+inline constexpr int kGuardedWidth = 400;
 
 class WidthGuard : public Gtk::Bin {
  public:
