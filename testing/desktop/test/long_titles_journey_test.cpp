@@ -252,6 +252,11 @@ TEST(NarrowScreenJourney, NamesOfThirtyNineThousandLettersKeepTheWindowOnEverySc
     program.click(Query::byId("plan.toggleView"));
     program.waitFor(Query::byId(bubbles ? "mm.bubbles" : "mm.list"));
     kept(bubbles ? "the mind map as bubbles" : "the mind map as a list");
+    if (bubbles) continue;
+    // The list shows the idea in a few lines, cut.
+    const Box idea = program.waitUntilSettled(Query::byId("mm.node.i1"), "the long idea's row");
+    std::printf("[ height   ] the list's row of an idea of 39,000 letters: %d\n", idea.height);
+    EXPECT_LT(idea.height, 200) << "the long idea's row is " << idea.height << " pixels tall";
   }
   program.click(Query::byId("plan.segment.notes"));
   program.click(Query::byId("codex.c1"));
@@ -299,6 +304,11 @@ TEST(NarrowScreenJourney, NamesFromFilesWidenTheWindowOnNoScreenNorAfterBack) {
   std::filesystem::create_directories(library.projectFolder + "/codex");
   std::ofstream(library.projectFolder + "/codex/c1.md")
       << "---\nid: c1\nkind: character\nname: " << character << "\n---\n\nTall.\n";
+  std::ofstream(library.supportFolder + "/preferences.json", std::ios::trunc)
+      << R"({"onboardingDone": true, "projectsRoot": ")" << home.path() << R"(/Tavro", "voiceOn": true})";
+  std::filesystem::create_directories(library.projectFolder + "/meta");
+  std::ofstream(library.projectFolder + "/meta/pronunciations.json")
+      << R"({"entries": [{"word": ")" << std::string(39'000, 'p') << R"(", "say": "Tobias"}]})";
   {
     std::ofstream moons(library.projectFolder + "/text/" + scenes.back() + ".md", std::ios::trunc);
     for (int i = 0; i < 100; ++i) moons << std::string(39'990, 'w') << " moon\n\n";
@@ -401,8 +411,17 @@ TEST(NarrowScreenJourney, NamesFromFilesWidenTheWindowOnNoScreenNorAfterBack) {
   kept("Find");
   input::click(program.waitUntilClickable(Query::byId("find.review"), "the Review button").centre());
   program.waitFor(Query::byId("changeset.screen"));
+  // Each card shown with its comparison, which comes a while after it.
+  program.waitUntil(
+      [&] {
+        const Element app = program.application();
+        const std::size_t cards = app.findAll(Query::byIdPrefix("changeset.toggle.").anywhere()).size();
+        return cards == 100 && app.findAll(Query::byIdPrefix("changeset.text.").anywhere()).size() == cards;
+      },
+      "every card of the review with its comparison");
   kept("the review");
   onTheScreen("changeset.apply");
+  onTheScreen("changeset.acceptedCount");
   back("changeset.screen");
   kept("Find after the review");
   back("find.screen");
@@ -433,8 +452,19 @@ TEST(NarrowScreenJourney, NamesFromFilesWidenTheWindowOnNoScreenNorAfterBack) {
   back("voice.screen");
   kept("Plan after the voice screen");
 
-  // The export sheet names the Draft folder in its sentence.
+  // Manage's pronunciations list the long word in its row, cut, with the
+  // row's Remove on the sheet.
   input::press("alt+1");
+  program.clickInView(Query::byId("manage.pronunciations"), "manage.screen");
+  program.waitFor(Query::byId("pron.sheet"));
+  const Element word = program.waitFor(Query::byIdPrefix("pron.ppp"));
+  EXPECT_LT(word.id().size(), 300u) << "the row is keyed with " << word.id().size() << " bytes";
+  kept("the pronunciations");
+  onTheScreen(word.id() + ".remove");
+  back("pron.sheet");
+  kept("Manage after the pronunciations");
+
+  // The export sheet names the Draft folder in its sentence.
   program.clickInView(Query::byId("manage.export"), "manage.screen");
   program.waitFor(Query::byId("export.sheet"));
   kept("the export sheet");
