@@ -39,6 +39,14 @@ void replaceInFile(const std::string& file, const std::string& pattern, const st
   std::ofstream(file, std::ios::trunc) << replaced;
 }
 
+// Each tab's key chord and the screen it shows.
+struct TabScreen {
+  const char* chord;
+  const char* screen;
+};
+constexpr TabScreen kTabScreens[] = {
+    {"alt+4", "write.screen"}, {"alt+3", "contents.screen"}, {"alt+2", "plan.screen"}, {"alt+1", "manage.screen"}};
+
 // The program's window, open on its scene, made as narrow as the journey
 // gives it.
 void narrowTheWindow(Program& program) {
@@ -88,18 +96,13 @@ TEST(NarrowScreenJourney, TitlesWithNoPlaceToBreakKeepTheWindowWithinTheScreen) 
   Program program(home);
   narrowTheWindow(program);
 
-  const struct {
-    const char* chord;
-    const char* screen;
-  } screens[] = {
-      {"alt+4", "write.screen"}, {"alt+3", "contents.screen"}, {"alt+2", "plan.screen"}, {"alt+1", "manage.screen"}};
   const auto withinTheScreen = [&](const std::string& screen) {
     program.waitFor(Query::byId(screen));
     const Box window = program.waitUntilSettled([&] { return mainWindow(program); }, "the window placed");
     EXPECT_LE(window.width, kNarrowScreenWidth) << screen << " widened the window to " << window.width;
     everyWidgetWithinItsWindow(program, screen);
   };
-  for (const auto& shown : screens) {
+  for (const TabScreen& shown : kTabScreens) {
     SCOPED_TRACE(shown.screen);
     input::press(shown.chord);
     withinTheScreen(shown.screen);
@@ -499,12 +502,7 @@ TEST(NarrowScreenJourney, TheNarrowestWindowCutsNoControl) {
   program.activate();
   program.waitFor(Query::byIdPrefix("doc-"));
   narrowest(program);
-  const struct {
-    const char* chord;
-    const char* screen;
-  } screens[] = {
-      {"alt+4", "write.screen"}, {"alt+3", "contents.screen"}, {"alt+2", "plan.screen"}, {"alt+1", "manage.screen"}};
-  for (const auto& shown : screens) {
+  for (const TabScreen& shown : kTabScreens) {
     input::press(shown.chord);
     program.waitFor(Query::byId(shown.screen));
     program.waitUntilSettled([&] { return mainWindow(program); }, "the window placed");
