@@ -384,8 +384,8 @@ TEST(NarrowScreenJourney, NamesFromFilesWidenTheWindowOnNoScreenNorAfterBack) {
   program.waitUntil([] { return shownTooltips().empty(); }, "the short tooltip gone");
   const Box tip = hover("row.menu." + scenes[1]);
   std::printf("[ tooltip  ] the menu button's: %dx%d at %d,%d\n", tip.width, tip.height, tip.x, tip.y);
-  EXPECT_TRUE(within(tip, screen)) << "the tooltip at " << tip.x << "," << tip.y << " " << tip.width << "x" << tip.height
-                                   << " on a screen " << screen.width << "x" << screen.height;
+  EXPECT_TRUE(within(tip, screen)) << "the tooltip at " << tip.x << "," << tip.y << " " << tip.width << "x"
+                                   << tip.height << " on a screen " << screen.width << "x" << screen.height;
   program.resize(program.windows().front(), kWindowWidth, 660);
   program.waitUntil([&] { return mainWindow(program).width == width; }, "the window as narrow again");
   kept("Contents as narrow again");

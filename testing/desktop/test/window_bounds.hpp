@@ -73,8 +73,8 @@ inline std::vector<std::string> widgetsPastTheirWindowsSides(Program& program) {
     if (!bounds.laidOut()) continue;
     for (const auto& [widget, box] : window.shownBoxes()) {
       if (!box.laidOut() || (box.x >= bounds.x && box.x + box.width <= bounds.x + bounds.width)) continue;
-      past.push_back(widget.role() + " " + widget.id().substr(0, 60) + " '" + widget.name().substr(0, 40) + "': " +
-                     std::to_string(box.width) + " at " + std::to_string(box.x) + " in a window of " +
+      past.push_back(widget.role() + " " + widget.id().substr(0, 60) + " '" + widget.name().substr(0, 40) +
+                     "': " + std::to_string(box.width) + " at " + std::to_string(box.x) + " in a window of " +
                      std::to_string(bounds.width) + " at " + std::to_string(bounds.x));
     }
   }

@@ -38,7 +38,8 @@ namespace {
 // a title from a file, however long, leaves the row its width and height,
 // and shows whole in the tooltip.
 constexpr int kRowLines = 4;
-// More than kRowLines lines of the widest row show.
+// More characters than kRowLines lines of the widest row hold: the rest of
+// a longer text is not laid out.
 constexpr std::size_t kRowLaidOut = 1'000;
 
 Gtk::Label* rowLabel(const std::string& text, const std::string& styleClass = "") {

@@ -33,7 +33,8 @@ TEST(LibraryRows, ATitlesLabelShowsEachCharacterCutToTheMostACharacterMayCarry) 
   } cases[] = {
       {"a plain title", "Harbour Lights", "Harbour Lights"},
       {"a character of the most code points", "Harbour " + accented(kMost - 1), "Harbour " + accented(kMost - 1)},
-      {"a character of one more", "Harbour " + accented(kMost) + " Lights", "Harbour " + accented(kMost - 1) + " Lights"},
+      {"a character of one more", "Harbour " + accented(kMost) + " Lights",
+       "Harbour " + accented(kMost - 1) + " Lights"},
       {"a letter of 39,900 accents", accented(39'900) + " Lights", accented(kMost - 1) + " Lights"},
   };
   for (const auto& c : cases) {
