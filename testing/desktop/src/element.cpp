@@ -135,14 +135,16 @@ struct Visited {
   Element element;
   bool shown = true;
   bool matched = false;
+  Box box = {};
   std::vector<std::size_t> children = {};
 };
 
 // The objects at and below `top`, read a level at a time with every object
 // of a level asked at once: one round trip to the program per level of the
 // tree instead of several per object. Each object is asked only what the
-// query needs (its state, id, name, role) and its children.
-std::vector<Visited> visit(const Element& top, const Query& query) {
+// query needs (its state, id, name, role), its box where asked, and its
+// children.
+std::vector<Visited> visit(const Element& top, const Query& query, bool readBoxes = false) {
   std::vector<Visited> visited{{top}};
   std::vector<std::size_t> level{0};
   const bool byId = !query.id.empty() || !query.idPrefix.empty();
@@ -157,6 +159,10 @@ std::vector<Visited> visit(const Element& top, const Query& query) {
       if (byId) calls.push_back(propertyCall(element, kAccessible, "AccessibleId"));
       if (!query.name.empty()) calls.push_back(propertyCall(element, kAccessible, "Name"));
       if (!query.role.empty()) calls.push_back({element.bus(), element.path(), kAccessible, "GetRoleName", nullptr, "(s)"});
+      if (readBoxes) {
+        calls.push_back({element.bus(), element.path(), kComponent, "GetExtents",
+                         g_variant_new("(u)", ATSPI_COORD_TYPE_SCREEN), "((iiii))"});
+      }
       calls.push_back({element.bus(), element.path(), kAccessible, "GetChildren", nullptr, "(a(so))"});
     }
     std::vector<Reply> replies;
@@ -168,6 +174,7 @@ std::vector<Visited> visit(const Element& top, const Query& query) {
       const std::string id = byId ? stringOf(*reply++) : "";
       const std::string name = query.name.empty() ? "" : stringOf(*reply++);
       const std::string role = query.role.empty() ? "" : roleOf(*reply++);
+      if (readBoxes) visited[index].box = boxFrom(*reply++);
       const std::vector<Element> children = childrenOf(*reply++);
       if (pruneUnshown && !hasBit(state, ATSPI_STATE_SHOWING)) {
         visited[index].shown = false;
@@ -307,6 +314,19 @@ std::optional<Element> Element::find(const Query& query) const {
   std::vector<Element> found = findAll(query);
   if (found.empty()) return std::nullopt;
   return found.front();
+}
+
+std::vector<std::pair<Element, Box>> Element::shownBoxes() const {
+  const std::vector<Visited> visited = visit(*this, Query{}, true);
+  std::vector<std::pair<Element, Box>> found;
+  // Only objects whose parents show, and this one's own record left out.
+  std::function<void(std::size_t)> collect = [&](std::size_t index) {
+    if (!visited[index].shown) return;
+    if (index != 0) found.emplace_back(visited[index].element, visited[index].box);
+    for (std::size_t child : visited[index].children) collect(child);
+  };
+  collect(0);
+  return found;
 }
 
 std::string Element::dump(int depth) const {

@@ -39,6 +39,14 @@ void replaceInFile(const std::string& file, const std::string& pattern, const st
   std::ofstream(file, std::ios::trunc) << replaced;
 }
 
+// Each tab's key chord and the screen it shows.
+struct TabScreen {
+  const char* chord;
+  const char* screen;
+};
+constexpr TabScreen kTabScreens[] = {
+    {"alt+4", "write.screen"}, {"alt+3", "contents.screen"}, {"alt+2", "plan.screen"}, {"alt+1", "manage.screen"}};
+
 // The program's window, open on its scene, made as narrow as the journey
 // gives it.
 void narrowTheWindow(Program& program) {
@@ -56,6 +64,15 @@ void waitForBothScenesFound(Program& program) {
         return line && line->name().ends_with(" in 2 documents");
       },
       "the search to find it in both scenes");
+}
+
+// No widget of the program's windows wider than its window or past its
+// sides, on one screen.
+void everyWidgetWithinItsWindow(Program& program, const std::string& screen) {
+  const std::vector<std::string> past = widgetsPastTheirWindowsSides(program);
+  std::string lines;
+  for (const std::string& line : past) lines += "\n  " + line;
+  EXPECT_TRUE(past.empty()) << screen << " lays out " << past.size() << " widgets past their window's sides:" << lines;
 }
 
 // The tooltip the display shows, once it has settled in its place.
@@ -79,17 +96,13 @@ TEST(NarrowScreenJourney, TitlesWithNoPlaceToBreakKeepTheWindowWithinTheScreen) 
   Program program(home);
   narrowTheWindow(program);
 
-  const struct {
-    const char* chord;
-    const char* screen;
-  } screens[] = {
-      {"alt+4", "write.screen"}, {"alt+3", "contents.screen"}, {"alt+2", "plan.screen"}, {"alt+1", "manage.screen"}};
   const auto withinTheScreen = [&](const std::string& screen) {
     program.waitFor(Query::byId(screen));
     const Box window = program.waitUntilSettled([&] { return mainWindow(program); }, "the window placed");
     EXPECT_LE(window.width, kNarrowScreenWidth) << screen << " widened the window to " << window.width;
+    everyWidgetWithinItsWindow(program, screen);
   };
-  for (const auto& shown : screens) {
+  for (const TabScreen& shown : kTabScreens) {
     SCOPED_TRACE(shown.screen);
     input::press(shown.chord);
     withinTheScreen(shown.screen);
@@ -140,6 +153,10 @@ TEST(NarrowScreenJourney, NamesOfThirtyNineThousandLettersKeepTheWindowOnEverySc
   std::ofstream(library.projectFolder + "/plan/mindmap.json")
       << "{\"id\": \"i1\", \"text\": \"" << letters('i') << "\", \"children\": [{\"id\": \"i2\", \"text\": \""
       << letters('j') << "\", \"children\": [], \"links\": []}], \"links\": []}";
+  std::ofstream(library.supportFolder + "/preferences.json", std::ios::trunc)
+      << R"({"onboardingDone": true, "projectsRoot": ")" << home.path() << R"(/Tavro", "aiMode": "full"})";
+  std::ofstream(library.projectFolder + "/text/" + scenes.back() + ".md", std::ios::trunc)
+      << "\u201cCome in,\u201d said " << letters('m') << ", and shut the door.\n";
   resumeAt(library, scenes.back());
   Program program(home);
   narrowTheWindow(program);
@@ -148,6 +165,7 @@ TEST(NarrowScreenJourney, NamesOfThirtyNineThousandLettersKeepTheWindowOnEverySc
   const auto kept = [&](const std::string& what) {
     const Box window = program.waitUntilSettled([&] { return mainWindow(program); }, "the window placed");
     EXPECT_EQ(window.width, width) << what << " made the window " << window.width << " pixels wide";
+    everyWidgetWithinItsWindow(program, what);
   };
   const auto onTheScreen = [&](const std::string& key) {
     const Box box = program.waitUntilSettled(Query::byId(key), key);
@@ -155,6 +173,31 @@ TEST(NarrowScreenJourney, NamesOfThirtyNineThousandLettersKeepTheWindowOnEverySc
     EXPECT_TRUE(within(box, screen)) << key << " at " << box.x << "," << box.y << " " << box.width << "x" << box.height;
   };
   kept("Write on the scene titled with 39,000 letters");
+
+  // The assistant's sheet over the paragraph that names the character: its
+  // chip shows the name cut, with Send on the sheet beside it.
+  program.click(Query::byId("write.suggest"));
+  program.waitForFocus(Query::byId("ai.request"));
+  input::type("a");
+  std::string chip;
+  program.waitUntil(
+      [&] {
+        for (const Element& shown : program.application().findAll(Query::byIdPrefix("ai.chip."))) {
+          if (shown.name().starts_with("mmmm")) chip = shown.id();
+        }
+        return !chip.empty();
+      },
+      "the character's chip");
+  kept("the assistant's sheet");
+  const Box sheet = program.waitUntilSettled(Query::byId("ai.sheet"), "the assistant's sheet");
+  for (const std::string& key : {chip, chip + ".remove", std::string("ai.send")}) {
+    const Box box = program.waitUntilSettled(Query::byId(key), key);
+    EXPECT_TRUE(within(box, sheet)) << key << " at " << box.x << "," << box.y << " " << box.width << "x" << box.height
+                                    << " on a sheet at " << sheet.x << "," << sheet.y << " " << sheet.width << "x"
+                                    << sheet.height;
+  }
+  input::press("Escape");
+  program.waitUntilGone(Query::byId("ai.sheet"));
 
   // Info chooses the label and the status; Contents' row then shows both.
   input::press("alt+3");
@@ -212,6 +255,11 @@ TEST(NarrowScreenJourney, NamesOfThirtyNineThousandLettersKeepTheWindowOnEverySc
     program.click(Query::byId("plan.toggleView"));
     program.waitFor(Query::byId(bubbles ? "mm.bubbles" : "mm.list"));
     kept(bubbles ? "the mind map as bubbles" : "the mind map as a list");
+    if (bubbles) continue;
+    // The list shows the idea in a few lines, cut.
+    const Box idea = program.waitUntilSettled(Query::byId("mm.node.i1"), "the long idea's row");
+    std::printf("[ height   ] the list's row of an idea of 39,000 letters: %d\n", idea.height);
+    EXPECT_LT(idea.height, 200) << "the long idea's row is " << idea.height << " pixels tall";
   }
   program.click(Query::byId("plan.segment.notes"));
   program.click(Query::byId("codex.c1"));
@@ -259,6 +307,11 @@ TEST(NarrowScreenJourney, NamesFromFilesWidenTheWindowOnNoScreenNorAfterBack) {
   std::filesystem::create_directories(library.projectFolder + "/codex");
   std::ofstream(library.projectFolder + "/codex/c1.md")
       << "---\nid: c1\nkind: character\nname: " << character << "\n---\n\nTall.\n";
+  std::ofstream(library.supportFolder + "/preferences.json", std::ios::trunc)
+      << R"({"onboardingDone": true, "projectsRoot": ")" << home.path() << R"(/Tavro", "voiceOn": true})";
+  std::filesystem::create_directories(library.projectFolder + "/meta");
+  std::ofstream(library.projectFolder + "/meta/pronunciations.json")
+      << R"({"entries": [{"word": ")" << std::string(39'000, 'p') << R"(", "say": "Tobias"}]})";
   {
     std::ofstream moons(library.projectFolder + "/text/" + scenes.back() + ".md", std::ios::trunc);
     for (int i = 0; i < 100; ++i) moons << std::string(39'990, 'w') << " moon\n\n";
@@ -295,6 +348,7 @@ TEST(NarrowScreenJourney, NamesFromFilesWidenTheWindowOnNoScreenNorAfterBack) {
     const Box window = program.waitUntilSettled([&] { return mainWindow(program); }, "the window placed");
     std::printf("[ width    ] %s: %d\n", what.c_str(), window.width);
     EXPECT_EQ(window.width, width) << what << " made the window " << window.width << " pixels wide";
+    everyWidgetWithinItsWindow(program, what);
   };
   const auto onTheScreen = [&](const std::string& key) {
     const Box box = program.waitUntilSettled(Query::byId(key), key);
@@ -315,15 +369,27 @@ TEST(NarrowScreenJourney, NamesFromFilesWidenTheWindowOnNoScreenNorAfterBack) {
   const Box outlined = program.waitUntilSettled(Query::byId("row." + scenes.front()), "the outlined scene's row");
   std::printf("[ height   ] the row of an 80-line synopsis: %d\n", outlined.height);
   EXPECT_LT(outlined.height, 100) << "the row of an 80-line synopsis is " << outlined.height << " pixels tall";
+  // The long scene's menu button at the screen's right edge, its tooltip
+  // shown after a short one: in lines, within the screen.
+  program.resize(program.windows().front(), screen.width, 660);
+  program.waitUntil([&] { return mainWindow(program).width >= screen.width - 4; }, "the window as wide as the screen");
+  const auto hover = [&](const std::string& key) {
+    const Box button = program.waitUntilSettled(Query::byId(key), key);
+    input::moveTo(button.at(2, button.height / 2));
+    input::moveTo(button.centre());
+    return settledTooltip(program, key + "'s tooltip");
+  };
+  hover("row.menu." + scenes.front());
+  input::moveTo({screen.width - 2, screen.height - 2});
+  program.waitUntil([] { return shownTooltips().empty(); }, "the short tooltip gone");
+  const Box tip = hover("row.menu." + scenes[1]);
+  std::printf("[ tooltip  ] the menu button's: %dx%d at %d,%d\n", tip.width, tip.height, tip.x, tip.y);
+  EXPECT_TRUE(within(tip, screen)) << "the tooltip at " << tip.x << "," << tip.y << " " << tip.width << "x"
+                                   << tip.height << " on a screen " << screen.width << "x" << screen.height;
+  program.resize(program.windows().front(), kWindowWidth, 660);
+  program.waitUntil([&] { return mainWindow(program).width == width; }, "the window as narrow again");
+  kept("Contents as narrow again");
   const Box more = program.waitUntilSettled(Query::byId("row.menu." + scenes[1]), "the long scene's menu button");
-  input::moveTo(more.at(2, more.height / 2));
-  input::moveTo(more.centre());
-  const Box tip = settledTooltip(program, "the menu button's tooltip");
-  std::printf("[ tooltip  ] the menu button's: %dx%d\n", tip.width, tip.height);
-  // GTK places it by the size its window had before, so near the screen's
-  // edge it may stand a little past it: what counts is that it fits.
-  EXPECT_TRUE(tip.width <= screen.width && tip.height <= screen.height)
-      << "the tooltip is " << tip.width << "x" << tip.height << " on a screen " << screen.width << "x" << screen.height;
   input::click(more.centre());
   program.click(Query::byId("row.menu.info." + scenes[1]));
   program.waitFor(Query::byId("inspector.sheet"));
@@ -348,8 +414,17 @@ TEST(NarrowScreenJourney, NamesFromFilesWidenTheWindowOnNoScreenNorAfterBack) {
   kept("Find");
   input::click(program.waitUntilClickable(Query::byId("find.review"), "the Review button").centre());
   program.waitFor(Query::byId("changeset.screen"));
+  // Each card shown with its comparison, which comes a while after it.
+  program.waitUntil(
+      [&] {
+        const Element app = program.application();
+        const std::size_t cards = app.findAll(Query::byIdPrefix("changeset.toggle.").anywhere()).size();
+        return cards == 100 && app.findAll(Query::byIdPrefix("changeset.text.").anywhere()).size() == cards;
+      },
+      "every card of the review with its comparison");
   kept("the review");
   onTheScreen("changeset.apply");
+  onTheScreen("changeset.acceptedCount");
   back("changeset.screen");
   kept("Find after the review");
   back("find.screen");
@@ -380,14 +455,59 @@ TEST(NarrowScreenJourney, NamesFromFilesWidenTheWindowOnNoScreenNorAfterBack) {
   back("voice.screen");
   kept("Plan after the voice screen");
 
-  // The export sheet names the Draft folder in its sentence.
+  // Manage's pronunciations list the long word in its row, cut, with the
+  // row's Remove on the sheet.
   input::press("alt+1");
+  program.clickInView(Query::byId("manage.pronunciations"), "manage.screen");
+  program.waitFor(Query::byId("pron.sheet"));
+  const Element word = program.waitFor(Query::byIdPrefix("pron.ppp"));
+  EXPECT_LT(word.id().size(), 300u) << "the row is keyed with " << word.id().size() << " bytes";
+  kept("the pronunciations");
+  onTheScreen(word.id() + ".remove");
+  back("pron.sheet");
+  kept("Manage after the pronunciations");
+
+  // The export sheet names the Draft folder in its sentence.
   program.clickInView(Query::byId("manage.export"), "manage.screen");
   program.waitFor(Query::byId("export.sheet"));
   kept("the export sheet");
   for (const char* key : {"export.sheet", "export.save", "export.share"}) onTheScreen(key);
   back("export.sheet");
   kept("Manage after the export sheet");
+  EXPECT_EQ(program.close(), 0);
+}
+
+// The window made as narrow as it goes, on the welcome page and on each
+// tab: every control within the window, none cut at its edge.
+TEST(NarrowScreenJourney, TheNarrowestWindowCutsNoControl) {
+  const auto narrowest = [](Program& program) {
+    program.resize(program.windows().front(), 200, 700);
+    const Box window = program.waitUntilSettled([&] { return mainWindow(program); }, "the window as narrow as it goes");
+    std::printf("[ width    ] the narrowest window: %d\n", window.width);
+  };
+  {
+    ScratchHome fresh;
+    Program program(fresh);
+    program.activate();
+    program.waitFor(Query::byId("onboarding.newProject"));
+    narrowest(program);
+    everyWidgetWithinItsWindow(program, "the welcome page");
+    EXPECT_EQ(program.close(), 0);
+  }
+  ScratchHome home;
+  const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
+  const std::vector<std::string> scenes = fillDraft(library, 1, 2);
+  resumeAt(library, scenes.front());
+  Program program(home);
+  program.activate();
+  program.waitFor(Query::byIdPrefix("doc-"));
+  narrowest(program);
+  for (const TabScreen& shown : kTabScreens) {
+    input::press(shown.chord);
+    program.waitFor(Query::byId(shown.screen));
+    program.waitUntilSettled([&] { return mainWindow(program); }, "the window placed");
+    everyWidgetWithinItsWindow(program, shown.screen);
+  }
   EXPECT_EQ(program.close(), 0);
 }
 

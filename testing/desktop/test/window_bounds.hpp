@@ -8,6 +8,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <string>
 #include <vector>
 
 namespace tavro::desktop {
@@ -60,6 +61,24 @@ inline std::vector<Box> shownTooltips() {
   }
   XCloseDisplay(display);
   return found;
+}
+
+// Each shown widget of the program's windows that lies past its window's
+// left or right edge, one line each ("push button ai.send: 2,400 at 980 in
+// a window of 1,200 at 0"); none where every widget fits its window's width.
+inline std::vector<std::string> widgetsPastTheirWindowsSides(Program& program) {
+  std::vector<std::string> past;
+  for (const Element& window : program.application().children()) {
+    const Box bounds = window.box();
+    if (!bounds.laidOut()) continue;
+    for (const auto& [widget, box] : window.shownBoxes()) {
+      if (!box.laidOut() || (box.x >= bounds.x && box.x + box.width <= bounds.x + bounds.width)) continue;
+      past.push_back(widget.role() + " " + widget.id().substr(0, 60) + " '" + widget.name().substr(0, 40) +
+                     "': " + std::to_string(box.width) + " at " + std::to_string(box.x) + " in a window of " +
+                     std::to_string(bounds.width) + " at " + std::to_string(bounds.x));
+    }
+  }
+  return past;
 }
 
 }  // namespace tavro::desktop

@@ -27,18 +27,11 @@ void WidthGuard::get_preferred_width_vfunc(int& minimum, int& natural) const {
   natural = std::min(natural, kGuardedWidth);
 }
 
-int WidthGuard::childWidth(int width) const {
-  int minimum = 0;
-  int natural = 0;
-  childWidths(get_child(), minimum, natural);
-  return std::max(width, minimum);
-}
-
 void WidthGuard::get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const {
   minimum = 0;
   natural = 0;
   const Gtk::Widget* child = get_child();
-  if (child && child->get_visible()) child->get_preferred_height_for_width(childWidth(width), minimum, natural);
+  if (child && child->get_visible()) child->get_preferred_height_for_width(width, minimum, natural);
 }
 
 void WidthGuard::get_preferred_height_vfunc(int& minimum, int& natural) const {
@@ -55,13 +48,9 @@ void WidthGuard::on_size_allocate(Gtk::Allocation& allocation) {
   set_allocation(allocation);
   Gtk::Widget* child = get_child();
   if (!child || !child->get_visible()) return;
-  const int width = childWidth(allocation.get_width());
-  // Cut at the end the text runs to: the right in left-to-right, the left
-  // in right-to-left.
-  const int x =
-      get_direction() == Gtk::TEXT_DIR_RTL ? allocation.get_x() + allocation.get_width() - width : allocation.get_x();
-  Gtk::Allocation inner(x, allocation.get_y(), width, allocation.get_height());
-  child->size_allocate(inner);
+  // However wide the child asks to be, it is laid out at the guard's
+  // width: X cannot make a surface of tens of thousands of pixels.
+  child->size_allocate(allocation);
   // What lies past the guard's edge is neither drawn nor counted as drawn.
   set_clip(allocation);
 }

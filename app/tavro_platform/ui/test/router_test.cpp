@@ -499,7 +499,7 @@ TEST_F(RouterTest, NoPageWidensItsWindow) {
   int pageNatural = 0;
   note->get_preferred_width(pageMinimum, pageNatural);
   EXPECT_GT(pageMinimum, kWindowWidth) << "a page that asks for more than the window has";
-  EXPECT_GE(note->get_allocated_width(), pageMinimum) << "laid out at its own width, and cut";
+  EXPECT_LE(note->get_allocated_width(), kWindowWidth) << "laid out no wider than its window, and cut";
   router->pop();
   runUntilDone(closed);
   EXPECT_LE(windowMinimum(), kWindowWidth) << "back on the tab";

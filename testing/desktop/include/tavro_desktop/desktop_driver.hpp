@@ -152,6 +152,9 @@ class Element {
   // Every object at and below this one that matches, depth first.
   std::vector<Element> findAll(const Query& query) const;
   std::optional<Element> find(const Query& query) const;
+  // Every shown object below this one with its box, read a level at a time
+  // as a search reads them.
+  std::vector<std::pair<Element, Box>> shownBoxes() const;
   // One line per object below this one ("role id 'name' [states]"), for
   // failure messages.
   std::string dump(int depth = 48) const;

@@ -5,6 +5,7 @@
 #include "tavro/ui/ai/ai_texts.hpp"
 #include "tavro/ui/find_review_styles.hpp"
 #include "tavro/ui/shared/modal_sheet.hpp"
+#include "tavro/ui/shared/shown_name.hpp"
 
 #include <tavro_platform/ui/keyed.hpp>
 
@@ -437,10 +438,10 @@ void AiRequestSheet::renderChips(const AiRequestState& state) {
     chip->get_style_context()->add_class("linked");
     auto* label = keyed(Gtk::make_managed<Gtk::Button>(), key);
     label->get_style_context()->add_class("chip");
-    auto* text = Gtk::make_managed<Gtk::Label>();
+    // A name from the project's files, however long, shows cut on its line.
+    Gtk::Label* text = nameLabel(block.title);
     label->add(*text);
     if (block.kind == tavro::ai::ContextKind::target) {
-      text->set_text(block.title);
       label->set_tooltip_text("Always included");
       chip->pack_start(*label, Gtk::PACK_SHRINK);
     } else if (state.removed.count(index) > 0) {
@@ -448,14 +449,16 @@ void AiRequestSheet::renderChips(const AiRequestState& state) {
       platform::ui::setAccessibleName(*add, "Include " + block.title);
       add->get_style_context()->add_class("chip");
       add->signal_clicked().connect([this, index] { links_.requests.toggleChip(index); });
-      text->set_markup("<s>" + Glib::Markup::escape_text(block.title) + "</s>");
+      Pango::AttrList struck;
+      auto line = Pango::Attribute::create_attr_strikethrough(true);
+      struck.insert(line);
+      text->set_attributes(struck);
       text->get_style_context()->add_class("muted");
       label->set_tooltip_text("Left out: tap to include it");
       label->signal_clicked().connect([this, index] { links_.requests.toggleChip(index); });
       chip->pack_start(*add, Gtk::PACK_SHRINK);
       chip->pack_start(*label, Gtk::PACK_SHRINK);
     } else {
-      text->set_text(block.title);
       label->set_tooltip_text("Included: tap to leave it out");
       label->signal_clicked().connect([this, index] { links_.requests.toggleChip(index); });
       auto* remove = keyed(Gtk::make_managed<Gtk::Button>("\u00d7"), key + ".remove");

@@ -3,6 +3,7 @@
 #include "tavro/ui/shared/wrapped_tooltip.hpp"
 
 #include <tavro_platform/text/character_length.hpp>
+#include <tavro_platform/text/paragraph_length.hpp>
 #include <tavro_platform/ui/keyed.hpp>
 
 #include <glibmm/ustring.h>
@@ -30,6 +31,28 @@ Gtk::Label* titleLabel(const std::string& title, const std::string& styleClass) 
   return label;
 }
 
+namespace {
+
+// A row's line of words wraps, between letters where one word is wider
+// than the row, and is cut after a few lines: a word of a pronunciation or
+// a title from a file, however long, leaves the row its width and height,
+// and shows whole in the tooltip.
+constexpr int kRowLines = 4;
+// More characters than kRowLines lines of the widest row hold: the rest of
+// a longer text is not laid out.
+constexpr std::size_t kRowLaidOut = 1'000;
+
+Gtk::Label* rowLabel(const std::string& text, const std::string& styleClass = "") {
+  auto* label = textLabel(platform::shownInSentence(platform::withLongCharactersCut(text), kRowLaidOut), styleClass);
+  label->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
+  label->set_lines(kRowLines);
+  label->set_ellipsize(Pango::ELLIPSIZE_END);
+  setTooltipWhereCut(*label, text);
+  return label;
+}
+
+}  // namespace
+
 Gtk::Button* actionRow(const std::string& key, const std::string& iconName, const std::string& title,
                        const std::string& subtitle, std::function<void()> action) {
   auto* row = platform::ui::keyed(Gtk::make_managed<Gtk::Button>(), key);
@@ -41,8 +64,8 @@ Gtk::Button* actionRow(const std::string& key, const std::string& iconName, cons
     line->pack_start(*icon, Gtk::PACK_SHRINK);
   }
   auto* words = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-  words->pack_start(*textLabel(title), Gtk::PACK_SHRINK);
-  if (!subtitle.empty()) words->pack_start(*textLabel(subtitle, "muted"), Gtk::PACK_SHRINK);
+  words->pack_start(*rowLabel(title), Gtk::PACK_SHRINK);
+  if (!subtitle.empty()) words->pack_start(*rowLabel(subtitle, "muted"), Gtk::PACK_SHRINK);
   line->pack_start(*words, Gtk::PACK_EXPAND_WIDGET);
   row->add(*line);
   platform::ui::setAccessibleName(*row, subtitle.empty() ? title : title + ", " + subtitle);

@@ -7,6 +7,7 @@
 #include "tavro/ui/shared/wrapped_tooltip.hpp"
 
 #include <tavro/bloc/read_aloud/pronunciation_entries.hpp>
+#include <tavro_platform/text/paragraph_length.hpp>
 #include <tavro_platform/ui/keyed.hpp>
 
 #include <gtkmm/button.h>
@@ -100,7 +101,8 @@ void PronunciationsList::fill(const std::vector<data::Pronunciation>& entries) {
 }
 
 Gtk::Widget* PronunciationsList::row(const data::Pronunciation& entry) {
-  const std::string key = "pron." + entry.word;
+  // Keyed by the word's start: a word of thousands of letters is no key.
+  const std::string key = "pron." + platform::shownInSentence(entry.word);
   auto* line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
   auto* open = actionRow(key, "audio-speakers-symbolic", entry.word, "read as “" + entry.say + "”",
                          [this, entry] { platform::detach(edit(entry)); });

@@ -25,6 +25,9 @@ namespace {
 constexpr int kIdeaIndent = 8;
 constexpr int kFieldIndent = 48;
 constexpr int kIndentPerLevel = 20;
+// An idea shows in at most this many lines, so that a row stays on the
+// screen however long its idea.
+constexpr int kIdeaLines = 4;
 // Proposed ideas stand as chips at the field's indent.
 constexpr int kGhostSpace = 3;
 constexpr int kGhostEnd = 12;
@@ -232,10 +235,14 @@ Gtk::ListBoxRow* MindMapList::ideaRow(const format::MindMapNode& idea, std::size
     placeField("mm.field." + idea.id, depth);
     box->pack_start(field_, Gtk::PACK_EXPAND_WIDGET);
   } else {
-    // An idea may be a word of thousands of letters, broken between them;
-    // a deep idea's row is given only the least width of a paragraph.
+    // An idea may be a word of thousands of letters, broken between them
+    // and cut after a few lines, whole in its tooltip; a deep idea's row is
+    // given only the least width of a paragraph.
     auto* text = Gtk::make_managed<platform::ui::ParagraphLabel>(idea.text);
     text->set_xalign(0);
+    text->set_lines(kIdeaLines);
+    text->set_ellipsize(Pango::ELLIPSIZE_END);
+    setTooltipWhereCut(*text, idea.text);
     text->get_style_context()->add_class(isRoot ? "mm-root-text" : "mm-text");
     box->pack_start(*text, Gtk::PACK_EXPAND_WIDGET);
   }

@@ -5,6 +5,7 @@
 
 #include <gtkmm/label.h>
 #include <gtkmm/tooltip.h>
+#include <gtkmm/window.h>
 
 namespace tavro::ui {
 
@@ -40,10 +41,23 @@ Gtk::Label* wrappedTooltipLabel(const Glib::ustring& text) {
 
 namespace {
 
+// GTK places a tooltip by the size its window had for the one shown before
+// it: a wider one would then stand past the screen's edge. Given its own
+// size first, it is placed within the screen.
+void sizeTooltipWindowFor(Gtk::Widget& content) {
+  auto* window = dynamic_cast<Gtk::Window*>(content.get_toplevel());
+  if (!window || !window->get_realized()) return;
+  Gtk::Requisition minimum;
+  Gtk::Requisition natural;
+  window->get_preferred_size(minimum, natural);
+  window->get_window()->resize(natural.width, natural.height);
+}
+
 void showWrapped(const Glib::RefPtr<Gtk::Tooltip>& tooltip, const Glib::ustring& text) {
   Gtk::Label* label = wrappedTooltipLabel(text);
   label->show();
   tooltip->set_custom(*label);
+  sizeTooltipWindowFor(*label);
 }
 
 }  // namespace

@@ -5,13 +5,14 @@
 // Where pages and sheets meet their window: a holder that passes up no
 // width from what it holds. It asks its window for at most kGuardedWidth
 // pixels, however wide its child asks to be, and lays the child out in the
-// width it is given, or at the child's own minimum where that is more, cut
-// at the edge its text runs to. So a view that forgets to bound a text from a file clips it
-// rather than widening the window (which past 32,767 pixels X cannot show).
+// width it is given, never wider, cut at its edges. So a view that forgets
+// to bound a text from a file clips it rather than widening the window or
+// asking X for a surface wider than it can make.
 namespace tavro::platform::ui {
 
-// The narrowest window the screens are made for, a phone's.
-inline constexpr int kGuardedWidth = 360;
+// The narrowest window the screens are laid out for: narrower, a tab's
+// bar of controls and Contents' rows would be cut at the window's edge.
+inline constexpr int kGuardedWidth = 400;
 
 class WidthGuard : public Gtk::Bin {
  public:
@@ -25,10 +26,6 @@ class WidthGuard : public Gtk::Bin {
   void get_preferred_width_for_height_vfunc(int height, int& minimum, int& natural) const override;
   void on_size_allocate(Gtk::Allocation& allocation) override;
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
-
- private:
-  // The width the child is laid out at in a guard of that width.
-  int childWidth(int width) const;
 };
 
 }  // namespace tavro::platform::ui
