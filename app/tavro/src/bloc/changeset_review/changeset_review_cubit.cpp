@@ -81,7 +81,12 @@ void ChangesetReviewCubit::rejectAll() {
 }
 
 Task<void> ChangesetReviewCubit::apply() {
-  if (state().accepted.empty()) co_return;
+  // Pressed again while applying, or once applied, it applies nothing more.
+  const ReviewStatus status = state().status;
+  if (state().accepted.empty() || status == ReviewStatus::applying || status == ReviewStatus::applied ||
+      status == ReviewStatus::undone) {
+    co_return;
+  }
   update([](ChangesetReviewState& next) {
     next.status = ReviewStatus::applying;
     next.error.reset();

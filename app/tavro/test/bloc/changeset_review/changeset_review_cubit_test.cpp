@@ -109,6 +109,29 @@ TEST_F(ChangesetReviewTest, AppliesThenUndoesWithReloads) {
   EXPECT_EQ(project.files(), before);
 }
 
+// Apply pressed again, while the first press applies or once it has: the
+// paragraphs land once and the review stays applied.
+TEST_F(ChangesetReviewTest, ApplyPressedTwiceAppliesOnce) {
+  for (const bool whileApplying : {false, true}) {
+    SCOPED_TRACE(whileApplying ? "the second press while applying" : "the second press once applied");
+    appliedSeen.clear();
+    const std::string scene = project.addScene(whileApplying ? "Early" : "Late", {u"First."});
+    ChangesetReviewCubit& cubit =
+        open(Changeset{.id = scene,
+                       .source = editor::ChangesetSource::ai,
+                       .items = {editor::testing::insertItem("a0", scene, std::nullopt, {"Added."}, true)}});
+    Task<void> first = cubit.apply();
+    if (!whileApplying) waitUntilDone(std::move(first));
+    Task<void> second = cubit.apply();
+    waitUntilDone(std::move(second));
+    if (whileApplying) waitUntilDone(std::move(first));
+    EXPECT_EQ(cubit.state().status, ReviewStatus::applied);
+    EXPECT_EQ(cubit.state().error, std::nullopt);
+    EXPECT_EQ(appliedSeen.size(), 1u);
+    EXPECT_EQ(project.text("text/" + scene + ".md").plainText(), u"Added.\nFirst.");
+  }
+}
+
 // A replace of thousands of items stages in many slices of the loop: the
 // states while applying tell how far it has come, rising, and the files
 // are written only once every item has staged.
@@ -236,7 +259,10 @@ TEST_F(ChangesetReviewTest, EveryOtherFailureEndsInAClearState) {
     project.backend().stopFailing();
     project.reopenProject();
     c.arrange();
-    ChangesetReviewCubit& cubit = open(changeset());
+    // Each case's change set is one of its own: one recorded as applied is not applied again.
+    Changeset set = changeset();
+    set.id = c.name;
+    ChangesetReviewCubit& cubit = open(std::move(set));
     waitUntilDone(cubit.apply());
     EXPECT_EQ(cubit.state().status, c.status);
     EXPECT_EQ(cubit.state().canUndo, c.canUndo);
