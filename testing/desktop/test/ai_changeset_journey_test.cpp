@@ -133,4 +133,48 @@ TEST(AiChangesetJourney, DraftAllScenesAsksOnceForEachSceneTheOpenOneToo) {
   EXPECT_EQ(program.close(), 0);
 }
 
+// Write > More > Write this scene from its synopsis, which opens the review
+// of what the server wrote once it is there to apply.
+void reviewTheOpenScene(Program& program) {
+  program.click(Query::byId("write.overflow"));
+  program.click(Query::byId("write.menu.writeScene"));
+  program.waitUntilClickable(Query::byId("changeset.apply"), "the review's Apply");
+}
+
+// Apply activated as a screen reader does, through its accessible action,
+// or with the pointer, and the review left at once for Write while it
+// applies: the paragraphs land once, and Write offers the change set no
+// more, where after the accessible action its bar still read "Ready to
+// review" and its Review and Apply wrote the paragraphs a second time.
+TEST(AiChangesetJourney, AChangeSetLeftWhileItAppliesIsOfferedNoMoreHoweverItsApplyWasActivated) {
+  const struct {
+    const char* name;
+    void (*activate)(Program&);
+  } ways[] = {
+      {"accessible action", [](Program& program) { program.waitFor(Query::byId("changeset.apply")).doAction("click"); }},
+      {"pointer", [](Program& program) { program.click(Query::byId("changeset.apply")); }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    DraftedScenes drafted(1);
+    const std::unique_ptr<Program> started = drafted.start();
+    Program& program = *started;
+    reviewTheOpenScene(program);
+    way.activate(program);
+    input::press("Escape");
+    input::press("Escape");
+    input::press("alt+4");
+    program.waitForFocus(Query::byIdPrefix("doc-"));
+    const std::string& id = drafted.ids.front();
+    program.waitUntil([&] { return occurrences(drafted.scene(id), "She paid the ferryman.") > 0; },
+                      "the paragraphs written");
+    program.waitUntilGone(Query::byId("ai.ready"));
+    const std::string file = drafted.scene(id);
+    EXPECT_EQ(occurrences(file, "The ferry creaked."), 1u) << file;
+    EXPECT_EQ(occurrences(file, "She paid the ferryman."), 1u) << file;
+    EXPECT_EQ(drafted.requestsFor("Scene 1.1"), 1u);
+    EXPECT_EQ(program.close(), 0);
+  }
+}
+
 }  // namespace

@@ -93,6 +93,7 @@ bool AiRequestState::operator==(const AiRequestState& other) const {
          priceKnown == other.priceKnown && warn == other.warn && overCap == other.overCap &&
          progress == other.progress && attempts == other.attempts && selected == other.selected &&
          changesets == other.changesets && selectedChangeset == other.selectedChangeset &&
+         applyingChangeset == other.applyingChangeset &&
          incompleteMessage == other.incompleteMessage && answer == other.answer && references == other.references &&
          skipped == other.skipped && error == other.error && insufficientCredits == other.insufficientCredits &&
          acceptBlocked == other.acceptBlocked && notice == other.notice && voice == other.voice &&

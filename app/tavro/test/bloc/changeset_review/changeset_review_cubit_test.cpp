@@ -46,7 +46,8 @@ class ChangesetReviewTest : public ::testing::Test, public EditorDocumentPort {
         [this](editor::AppliedChangeset applied) -> Task<void> {
           undoneSeen.push_back(applied);
           co_return;
-        });
+        },
+        editor::DescribeContext{}, [this](bool applying) { applyingTold.push_back(applying); });
     return *review;
   }
 
@@ -69,6 +70,7 @@ class ChangesetReviewTest : public ::testing::Test, public EditorDocumentPort {
   std::vector<ReviewStatus> statusAtFlush;
   std::vector<std::string> reopened;
   std::vector<editor::AppliedChangeset> appliedSeen, undoneSeen;
+  std::vector<bool> applyingTold;
 };
 
 TEST_F(ChangesetReviewTest, AcceptedSetFollowsTheSwitches) {
@@ -91,6 +93,7 @@ TEST_F(ChangesetReviewTest, AppliesThenUndoesWithReloads) {
   ChangesetReviewCubit& cubit = open(changeset());
   waitUntilDone(cubit.apply());
   EXPECT_EQ(statusAtFlush, std::vector<ReviewStatus>{ReviewStatus::applying});
+  EXPECT_EQ(applyingTold, std::vector<bool>{true});
   EXPECT_EQ(cubit.state().status, ReviewStatus::applied);
   EXPECT_TRUE(cubit.state().canUndo);
   EXPECT_EQ(cubit.state().error, std::nullopt);
@@ -259,6 +262,7 @@ TEST_F(ChangesetReviewTest, EveryOtherFailureEndsInAClearState) {
     project.backend().stopFailing();
     project.reopenProject();
     c.arrange();
+    applyingTold.clear();
     // Each case's change set is one of its own: one recorded as applied is not applied again.
     Changeset set = changeset();
     set.id = c.name;
@@ -268,6 +272,10 @@ TEST_F(ChangesetReviewTest, EveryOtherFailureEndsInAClearState) {
     EXPECT_EQ(cubit.state().canUndo, c.canUndo);
     EXPECT_EQ(cubit.state().error, c.error);
     EXPECT_EQ(project.files() != before, c.filesChanged);
+    // A review that ends without applying says so to whoever was told it began.
+    const std::vector<bool> told =
+        c.status == ReviewStatus::failed ? std::vector<bool>{true, false} : std::vector<bool>{true};
+    EXPECT_EQ(applyingTold, told);
     if (c.filesChanged) {
       EXPECT_TRUE(cubit.state().applied);
       EXPECT_EQ(appliedSeen.size(), 1u);
