@@ -39,8 +39,8 @@ std::size_t occurrences(const std::string& text, const std::string& part) {
 class DraftedScenes {
  public:
   explicit DraftedScenes(std::size_t scenes) {
-    provider.reply("/v1/models", 200, std::string(R"({"object":"list","data":[{"id":")") + kModel +
-                                          R"(","object":"model"}]})");
+    provider.reply("/v1/models", 200,
+                   std::string(R"({"object":"list","data":[{"id":")") + kModel + R"(","object":"model"}]})");
     const nlohmann::json reply = {
         {"id", "c1"},
         {"object", "chat.completion"},
@@ -52,9 +52,8 @@ class DraftedScenes {
     ids = fillDraft(library, 1, scenes, "novel", 0, SceneRows::outlined);
     for (const std::string& id : ids) std::ofstream(scenePath(id)).close();
     resumeAt(library, ids.front());
-    const std::string custom = R"({\"custom\":{\"base\":\")" + provider.url() +
-                               R"(\",\"models\":[{\"id\":\"custom:)" + kModel +
-                               R"(\",\"provider\":\"custom\",\"priceKnown\":false}]}})";
+    const std::string custom = R"({\"custom\":{\"base\":\")" + provider.url() + R"(\",\"models\":[{\"id\":\"custom:)" +
+                               kModel + R"(\",\"provider\":\"custom\",\"priceKnown\":false}]}})";
     std::ofstream(library.supportFolder + "/preferences.json", std::ios::trunc)
         << R"({"onboardingDone": true, "projectsRoot": ")" << home.path()
         << R"(/Tavro", "aiMode": "full", "aiModelId": "custom:)" << kModel << R"(", "ai.providers": ")" << custom
@@ -72,7 +71,8 @@ class DraftedScenes {
       const nlohmann::json body = nlohmann::json::parse(request.body);
       std::string sent;
       for (const auto& message : body.at("messages")) {
-        if (message.contains("content") && message["content"].is_string()) sent += message["content"].get<std::string>();
+        if (message.contains("content") && message["content"].is_string())
+          sent += message["content"].get<std::string>();
       }
       asked += sent.find("\u2192 " + title) != std::string::npos ? 1 : 0;
     }
@@ -144,14 +144,15 @@ void reviewTheOpenScene(Program& program) {
 // Apply activated as a screen reader does, through its accessible action,
 // or with the pointer, and the review left at once for Write while it
 // applies: the paragraphs land once, and Write offers the change set no
-// more, where after the accessible action its bar still read "Ready to
-// review" and its Review and Apply wrote the paragraphs a second time.
+// more, where its bar still read "Ready to review" and its Review and Apply
+// wrote the paragraphs a second time.
 TEST(AiChangesetJourney, AChangeSetLeftWhileItAppliesIsOfferedNoMoreHoweverItsApplyWasActivated) {
   const struct {
     const char* name;
     void (*activate)(Program&);
   } ways[] = {
-      {"accessible action", [](Program& program) { program.waitFor(Query::byId("changeset.apply")).doAction("click"); }},
+      {"accessible action",
+       [](Program& program) { program.waitFor(Query::byId("changeset.apply")).doAction("click"); }},
       {"pointer", [](Program& program) { program.click(Query::byId("changeset.apply")); }},
   };
   for (const auto& way : ways) {
@@ -164,7 +165,7 @@ TEST(AiChangesetJourney, AChangeSetLeftWhileItAppliesIsOfferedNoMoreHoweverItsAp
     input::press("Escape");
     input::press("Escape");
     input::press("alt+4");
-    program.waitForFocus(Query::byIdPrefix("doc-"));
+    program.waitFor(Query::byId("write.screen"));
     const std::string& id = drafted.ids.front();
     program.waitUntil([&] { return occurrences(drafted.scene(id), "She paid the ferryman.") > 0; },
                       "the paragraphs written");

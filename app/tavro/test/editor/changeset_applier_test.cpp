@@ -14,8 +14,8 @@ namespace tavro::editor {
 namespace {
 
 using ::testing::ElementsAre;
-using testing::TestProject;
 using testing::insertItem;
+using testing::TestProject;
 using testing::textEdit;
 using testing::waitUntilDone;
 
