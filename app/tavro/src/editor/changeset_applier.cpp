@@ -127,6 +127,12 @@ Task<AppliedChangeset> ChangesetApplier::apply(Changeset changeset, std::set<std
 
 Task<AppliedChangeset> ChangesetApplier::apply(std::shared_ptr<const Changeset> changeset, Accepted accepted,
                                                OnStaged onStaged) {
+  if (!applying_.insert(changeset->id).second) throw ChangesetAlreadyApplied();
+  struct Applying {
+    std::set<std::string>& ids;
+    std::string id;
+    ~Applying() { ids.erase(id); }
+  } applying{applying_, changeset->id};
   // A replace over a long manuscript applies tens of thousands of items: each
   // is staged where it stands in the change set, which this call holds, and
   // the work is sliced so the window never waits on it for long.
@@ -141,6 +147,8 @@ Task<AppliedChangeset> ChangesetApplier::apply(std::shared_ptr<const Changeset> 
                    [](const ChangesetItem* a, const ChangesetItem* b) { return stagesEarlier(*a, *b); });
   Task<std::unique_ptr<ChangesetProjectPort::Turn>> waiting = project_.takeTurn();
   std::unique_ptr<ChangesetProjectPort::Turn> turn = co_await waiting;
+  Task<std::optional<data::Changeset>> recorded = appliedRow(changeset->id);
+  if (co_await recorded) throw ChangesetAlreadyApplied();
   format::ProjectFolder& folder = project_.folder();
   format::Structure structure = co_await folder.readStructure();
   auto held = std::make_unique<ChangesetStage>(folder, project_.meta(), std::move(structure));

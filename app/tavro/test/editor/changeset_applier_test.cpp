@@ -14,6 +14,7 @@ namespace tavro::editor {
 namespace {
 
 using ::testing::ElementsAre;
+using testing::insertItem;
 using testing::TestProject;
 using testing::textEdit;
 using testing::waitUntilDone;
@@ -21,17 +22,6 @@ using testing::waitUntilDone;
 ChangesetItem codexEntry(std::string id, CodexEntryItem entry, std::string title) {
   return ChangesetItem{
       .id = std::move(id), .location = ChangeLocation::codex, .title = std::move(title), .detail = std::move(entry)};
-}
-
-ChangesetItem insertItem(std::string id, const std::string& sceneId, std::optional<std::string> after,
-                         std::vector<std::string> paragraphs, bool ai) {
-  return ChangesetItem{.id = std::move(id),
-                       .title = "Scene",
-                       .ai = ai,
-                       .detail = InsertParagraphsItem{.docId = sceneId,
-                                                      .path = "text/" + sceneId + ".md",
-                                                      .after = std::move(after),
-                                                      .paragraphs = std::move(paragraphs)}};
 }
 
 ChangesetItem labelStatus(std::string id, std::vector<std::string> docIds, std::optional<std::string> status,
@@ -226,7 +216,7 @@ TEST_F(ChangesetApplierTest, AppliesToParagraphsReadWithoutIds) {
     project.editByHand(path, c.file);
     const format::Paragraph found = project.text(path).paragraphs()[c.edited];
     const Changeset changeset{
-        .id = "c",
+        .id = c.name,
         .items = {textEdit("i0", a, "Alpha", found.id(), platform::toUtf8(found.plainText()), c.replacement)}};
     const AppliedChangeset applied = apply(changeset);
     EXPECT_EQ(applied.count, 1);
@@ -614,6 +604,31 @@ TEST_F(ChangesetApplierTest, InsertsParagraphsAndMarksOnlyAiWrittenOnes) {
   EXPECT_EQ(format::CodexEntry::decode(project.file("codex/e4aaaaaa.md")).name, "BOB");
   const nlohmann::json record = nlohmann::json::parse(project.rows()[0].itemsJson);
   EXPECT_EQ(record["aiText"][a].size(), 2u);
+}
+
+// An AI change set of paragraphs to add, which would land again if applied
+// twice: applied once by its id, whether the second apply comes after the
+// first has been recorded or while it still runs.
+TEST_F(ChangesetApplierTest, AChangesetIsAppliedOnceByItsId) {
+  const Changeset changeset{.id = "ai-once",
+                            .source = ChangesetSource::ai,
+                            .items = {insertItem("a0", a, "a00000", {"After the cat."}, true)}};
+  for (const bool whileRunning : {false, true}) {
+    SCOPED_TRACE(whileRunning ? "the second while the first runs" : "the second after the first");
+    Changeset once = changeset;
+    once.id += whileRunning ? "-running" : "-after";
+    const std::size_t rows = project.rows().size();
+    const std::size_t snapshots = project.snapshots().size();
+    Task<AppliedChangeset> first = applier.apply(once, idsOf(once));
+    if (!whileRunning) waitUntilDone(std::move(first));
+    Task<AppliedChangeset> second = applier.apply(once, idsOf(once));
+    EXPECT_THROW(waitUntilDone(std::move(second)), ChangesetAlreadyApplied);
+    if (whileRunning) EXPECT_EQ(waitUntilDone(std::move(first)).count, 1);
+    EXPECT_EQ(project.rows().size(), rows + 1);
+    EXPECT_EQ(project.snapshots().size(), snapshots + 1);
+  }
+  EXPECT_EQ(project.text("text/" + a + ".md").plainText(),
+            u"The cat sat.\nAfter the cat.\nAfter the cat.\nA quiet day.");
 }
 
 TEST_F(ChangesetApplierTest, WithoutAnOpenProjectEveryOperationFails) {

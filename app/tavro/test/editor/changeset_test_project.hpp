@@ -214,4 +214,15 @@ inline ChangesetItem textEdit(std::string id, const std::string& sceneId, std::s
                                               .newRuns = {format::Run{std::move(replacement)}}}};
 }
 
+inline ChangesetItem insertItem(std::string id, const std::string& sceneId, std::optional<std::string> after,
+                                std::vector<std::string> paragraphs, bool ai) {
+  return ChangesetItem{.id = std::move(id),
+                       .title = "Scene",
+                       .ai = ai,
+                       .detail = InsertParagraphsItem{.docId = sceneId,
+                                                      .path = "text/" + sceneId + ".md",
+                                                      .after = std::move(after),
+                                                      .paragraphs = std::move(paragraphs)}};
+}
+
 }  // namespace tavro::editor::testing

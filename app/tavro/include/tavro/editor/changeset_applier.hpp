@@ -70,6 +70,13 @@ class ChangesetApplyException : public std::runtime_error {
   std::exception_ptr cause_;
 };
 
+// The change set is applied already, or being applied: a change set is
+// applied once, however often it is asked for.
+class ChangesetAlreadyApplied : public std::runtime_error {
+ public:
+  ChangesetAlreadyApplied() : std::runtime_error("These changes are applied already") {}
+};
+
 struct AppliedChangeset {
   std::string id;
   std::vector<std::string> paths;  // changed or deleted, without repeats
@@ -103,6 +110,8 @@ class ChangesetApplier {
 
   // Applies the items whose ids are in accepted, after a snapshot; on any
   // failure before the files are all written the project is left unchanged.
+  // A change set recorded as applied, or being applied, is refused by its id
+  // (ChangesetAlreadyApplied) with nothing written.
   Task<AppliedChangeset> apply(Changeset changeset, std::set<std::string> accepted);
   // How many of the accepted items have staged, of how many; told between
   // the slices of the loop the staging runs in.
@@ -132,6 +141,8 @@ class ChangesetApplier {
 
   data::AppDatabase& database_;
   ChangesetProjectPort& project_;
+  // The ids of the change sets being applied, until they are recorded.
+  std::set<std::string> applying_;
 };
 
 }  // namespace tavro::editor

@@ -854,6 +854,26 @@ void AiRequestCubit::selectChangeset(int index) {
   });
 }
 
+bool AiRequestCubit::holdsChangeset(const std::string& id) const {
+  const std::vector<editor::Changeset>& held = state().changesets;
+  return std::any_of(held.begin(), held.end(), [&](const editor::Changeset& changeset) { return changeset.id == id; });
+}
+
+void AiRequestCubit::changesetApplying(const std::string& id, bool applying) {
+  if (isClosed() || !holdsChangeset(id)) return;
+  update([&](AiRequestState& s) {
+    if (applying) {
+      s.applyingChangeset = id;
+    } else {
+      s.applyingChangeset.reset();
+    }
+  });
+}
+
+void AiRequestCubit::changesetApplied(const std::string& id) {
+  if (!isClosed() && holdsChangeset(id)) emit(state().freshIdle());
+}
+
 void AiRequestCubit::fixDashes() {
   const ParagraphAttempt* attempt = state().attempt();
   if (!attempt || !hasProposal()) return;

@@ -93,11 +93,11 @@ bool AiRequestState::operator==(const AiRequestState& other) const {
          priceKnown == other.priceKnown && warn == other.warn && overCap == other.overCap &&
          progress == other.progress && attempts == other.attempts && selected == other.selected &&
          changesets == other.changesets && selectedChangeset == other.selectedChangeset &&
-         incompleteMessage == other.incompleteMessage && answer == other.answer && references == other.references &&
-         skipped == other.skipped && error == other.error && insufficientCredits == other.insufficientCredits &&
-         acceptBlocked == other.acceptBlocked && notice == other.notice && voice == other.voice &&
-         commandId(command) == commandId(other.command) && inlineTag == other.inlineTag && rejected == other.rejected &&
-         seq == other.seq;
+         applyingChangeset == other.applyingChangeset && incompleteMessage == other.incompleteMessage &&
+         answer == other.answer && references == other.references && skipped == other.skipped && error == other.error &&
+         insufficientCredits == other.insufficientCredits && acceptBlocked == other.acceptBlocked &&
+         notice == other.notice && voice == other.voice && commandId(command) == commandId(other.command) &&
+         inlineTag == other.inlineTag && rejected == other.rejected && seq == other.seq;
 }
 
 bool AiRequestState::sceneRuns() const {

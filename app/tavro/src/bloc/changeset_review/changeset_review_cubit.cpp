@@ -54,13 +54,14 @@ std::optional<std::string> whatIsInTheWay(std::exception_ptr cause) {
 ChangesetReviewCubit::ChangesetReviewCubit(editor::ChangesetApplier& applier, editor::Changeset changeset,
                                            std::function<void()> onReload, EditorDocumentPort& editor,
                                            AppliedCallback onApplied, AppliedCallback onUndone,
-                                           editor::DescribeContext describeContext)
+                                           editor::DescribeContext describeContext, ApplyingCallback onApplying)
     : Cubit(initialState(std::move(changeset), std::move(describeContext))),
       applier_(applier),
       onReload_(std::move(onReload)),
       editor_(editor),
       onApplied_(std::move(onApplied)),
-      onUndone_(std::move(onUndone)) {}
+      onUndone_(std::move(onUndone)),
+      onApplying_(std::move(onApplying)) {}
 
 void ChangesetReviewCubit::update(const std::function<void(ChangesetReviewState&)>& change) {
   ChangesetReviewState next = state();
@@ -81,12 +82,18 @@ void ChangesetReviewCubit::rejectAll() {
 }
 
 Task<void> ChangesetReviewCubit::apply() {
-  if (state().accepted.empty()) co_return;
+  // Pressed again while applying, or once applied, it applies nothing more.
+  const ReviewStatus status = state().status;
+  if (state().accepted.empty() || status == ReviewStatus::applying || status == ReviewStatus::applied ||
+      status == ReviewStatus::undone) {
+    co_return;
+  }
   update([](ChangesetReviewState& next) {
     next.status = ReviewStatus::applying;
     next.error.reset();
     next.stagedPercent = 0;
   });
+  if (onApplying_) onApplying_(true);
   std::exception_ptr failure;
   std::optional<editor::AppliedChangeset> applied;
   WriterTurn turn(editor_);
@@ -141,6 +148,7 @@ Task<void> ChangesetReviewCubit::apply() {
     next.status = ReviewStatus::failed;
     next.error = message;
   });
+  if (onApplying_) onApplying_(false);
 }
 
 Task<void> ChangesetReviewCubit::afterApplying(editor::AppliedChangeset applied, bool undoable,

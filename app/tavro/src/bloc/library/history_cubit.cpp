@@ -41,6 +41,15 @@ constexpr const char* kTextOnlyInWrite =
     "the newest text in Write is in no file or journal yet, and this would lose it. Nothing was changed; once Write "
     "has saved it, try again.";
 
+// Marks a restore or its undo as running for as long as it runs, however it ends.
+struct Running {
+  explicit Running(bool& flag) : running(flag) { running = true; }
+  ~Running() { running = false; }
+  Running(const Running&) = delete;
+  Running& operator=(const Running&) = delete;
+  bool& running;
+};
+
 std::set<std::string> changedBetween(const FileHashes& older, const FileHashes& newer) {
   const std::vector<std::string> paths = format::SnapshotStore::changedPaths(older, newer);
   return std::set<std::string>(paths.begin(), paths.end());
@@ -222,7 +231,8 @@ Task<void> HistoryCubit::reloadKeeping(std::optional<std::string> message) {
 }
 
 Task<bool> HistoryCubit::restore(std::string snapshotId) {
-  if (unresolvedDocument()) co_return false;
+  if (unresolvedDocument() || restoring_) co_return false;
+  const Running running(restoring_);
   std::string failure;
   try {
     Task<std::string> restoring = restoreFiles(snapshotId);
@@ -245,7 +255,8 @@ Task<bool> HistoryCubit::restore(std::string snapshotId) {
 }
 
 Task<bool> HistoryCubit::undoRestore() {
-  if (!undoSnapshotId_) co_return false;
+  if (!undoSnapshotId_ || restoring_) co_return false;
+  const Running running(restoring_);
   // Taken at once, so a second undo does nothing.
   const std::string id = *std::exchange(undoSnapshotId_, std::nullopt);
   std::string failure;

@@ -146,7 +146,7 @@ Task<void> AiHost::openSheet() {
 
 Task<void> AiHost::openReview() {
   const editor::Changeset* selected = links_.requests.state().changeset();
-  if (!selected) co_return;
+  if (!selected || links_.requests.state().applyingChangeset) co_return;
   const editor::Changeset changeset = *selected;
   const std::weak_ptr<bool> alive = alive_;
   reviewOpen_ = true;

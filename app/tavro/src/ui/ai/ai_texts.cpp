@@ -92,7 +92,7 @@ std::optional<RequestBarLook> requestBarLook(const bloc::AiRequestState& state, 
       if (shows.sheetOpen) return std::nullopt;
       return RequestBarLook{Kind::running, requestTitle(state), state.progress};
     case bloc::AiPhase::changeset: {
-      if (reviewedInPlace(state) || shows.reviewOpen || shows.sheetOpen) return std::nullopt;
+      if (reviewedInPlace(state) || shows.reviewOpen || shows.sheetOpen || state.applyingChangeset) return std::nullopt;
       const editor::Changeset* changeset = state.changeset();
       return RequestBarLook{Kind::changesetReady, requestTitle(state),
                             readyToReviewText(changeset ? changeset->items.size() : 0)};

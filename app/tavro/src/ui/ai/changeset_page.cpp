@@ -54,9 +54,15 @@ void ChangesetPage::showReview(editor::Changeset changeset) {
   std::shared_ptr<ReviewOfSwap> marks;
   if (changeset.source == editor::ChangesetSource::ai) {
     marks = std::make_shared<ReviewOfSwap>(ReviewOfSwap{nullptr, AiMarksSwap(links_.marks)});
-    services.onApplied = [marks, changeset](editor::AppliedChangeset applied) {
+    // The request learns of the applying from the review itself: the page
+    // may be gone before it ends.
+    services.onApplying = [requests = &links_.requests, id = changeset.id](bool applying) {
+      requests->changesetApplying(id, applying);
+    };
+    services.onApplied = [marks, changeset, requests = &links_.requests](editor::AppliedChangeset applied) {
       const std::set<std::string> accepted =
           marks->review ? marks->review->state().accepted.ids() : std::set<std::string>{};
+      requests->changesetApplied(changeset.id);
       return marks->swap.applied(AiMarksSwap::replacedBy(changeset, accepted), std::move(applied));
     };
     services.onUndone = [marks](editor::AppliedChangeset applied) { return marks->swap.undone(std::move(applied)); };

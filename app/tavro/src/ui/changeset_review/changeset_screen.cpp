@@ -128,7 +128,7 @@ ChangesetScreen::ChangesetScreen(editor::Changeset changeset, ChangesetReviewSer
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
       cubit_(std::make_shared<ChangesetReviewCubit>(services.applier, std::move(changeset), services.onReload,
                                                     services.editor, services.onApplied, services.onUndone,
-                                                    services.describeContext)),
+                                                    services.describeContext, services.onApplying)),
       messenger_(services.messenger),
       router_(router) {
   platform::ui::setKey(*this, "changeset.screen");

@@ -634,6 +634,40 @@ TEST(AiRequestCubitTest, IdeasForAMindMapBranchArriveAsIdeasUnderItAndApply) {
   EXPECT_THAT(children, ElementsAre("The levee breaks", "Boats on the square", "Mara's lost boat"));
 }
 
+// A review applying the request's change set, as Write's review page tells
+// it: while it applies the request offers it nowhere, a failed apply offers
+// it again, and once applied the request is done; a change set the request
+// does not hold changes nothing.
+TEST(AiRequestCubitTest, AChangeSetBeingAppliedOrAppliedIsOfferedNoMore) {
+  AiRequestFixture f;
+  f.ai.relay.server().reply(ai::testing::AiTestProject::kChatPath, 200, chatReply("1. The levee breaks"));
+  const ai::AiCommand& command = ai::aiCommand("fleshOutBranch");
+  AiStart request;
+  request.text = command.fill({{"branch", "\u201cFloods\u201d [m0000002]"}});
+  request.scope = ai::ScopeKind::book;
+  request.inlineTag = "mindmap:m0000002";
+  request.send = true;
+  request.command = command;
+  waitUntilDone(f.cubit.begin(request));
+  ASSERT_EQ(f.cubit.state().phase, AiPhase::changeset) << f.cubit.state().error.value_or("");
+  const std::string id = f.cubit.state().changeset()->id;
+
+  f.cubit.changesetApplying("another", true);
+  f.cubit.changesetApplied("another");
+  EXPECT_EQ(f.cubit.state().phase, AiPhase::changeset);
+  EXPECT_EQ(f.cubit.state().applyingChangeset, std::nullopt);
+  f.cubit.changesetApplying(id, true);
+  EXPECT_EQ(f.cubit.state().applyingChangeset, id);
+  f.cubit.changesetApplying(id, false);
+  EXPECT_EQ(f.cubit.state().applyingChangeset, std::nullopt);
+  EXPECT_EQ(f.cubit.state().phase, AiPhase::changeset);
+  f.cubit.changesetApplying(id, true);
+  f.cubit.changesetApplied(id);
+  EXPECT_EQ(f.cubit.state().phase, AiPhase::idle);
+  EXPECT_TRUE(f.cubit.state().changesets.empty());
+  EXPECT_EQ(f.cubit.state().applyingChangeset, std::nullopt);
+}
+
 TEST(AiRequestCubitTest, BranchIdeasAreTheRepliesNewLinesWithoutMarkers) {
   struct Case {
     const char* name;

@@ -46,7 +46,8 @@ class ChangesetReviewTest : public ::testing::Test, public EditorDocumentPort {
         [this](editor::AppliedChangeset applied) -> Task<void> {
           undoneSeen.push_back(applied);
           co_return;
-        });
+        },
+        editor::DescribeContext{}, [this](bool applying) { applyingTold.push_back(applying); });
     return *review;
   }
 
@@ -69,6 +70,7 @@ class ChangesetReviewTest : public ::testing::Test, public EditorDocumentPort {
   std::vector<ReviewStatus> statusAtFlush;
   std::vector<std::string> reopened;
   std::vector<editor::AppliedChangeset> appliedSeen, undoneSeen;
+  std::vector<bool> applyingTold;
 };
 
 TEST_F(ChangesetReviewTest, AcceptedSetFollowsTheSwitches) {
@@ -91,6 +93,7 @@ TEST_F(ChangesetReviewTest, AppliesThenUndoesWithReloads) {
   ChangesetReviewCubit& cubit = open(changeset());
   waitUntilDone(cubit.apply());
   EXPECT_EQ(statusAtFlush, std::vector<ReviewStatus>{ReviewStatus::applying});
+  EXPECT_EQ(applyingTold, std::vector<bool>{true});
   EXPECT_EQ(cubit.state().status, ReviewStatus::applied);
   EXPECT_TRUE(cubit.state().canUndo);
   EXPECT_EQ(cubit.state().error, std::nullopt);
@@ -107,6 +110,29 @@ TEST_F(ChangesetReviewTest, AppliesThenUndoesWithReloads) {
   EXPECT_EQ(undoneSeen, appliedSeen);
   EXPECT_EQ(reloads, 2);
   EXPECT_EQ(project.files(), before);
+}
+
+// Apply pressed again, while the first press applies or once it has: the
+// paragraphs land once and the review stays applied.
+TEST_F(ChangesetReviewTest, ApplyPressedTwiceAppliesOnce) {
+  for (const bool whileApplying : {false, true}) {
+    SCOPED_TRACE(whileApplying ? "the second press while applying" : "the second press once applied");
+    appliedSeen.clear();
+    const std::string scene = project.addScene(whileApplying ? "Early" : "Late", {u"First."});
+    ChangesetReviewCubit& cubit =
+        open(Changeset{.id = scene,
+                       .source = editor::ChangesetSource::ai,
+                       .items = {editor::testing::insertItem("a0", scene, std::nullopt, {"Added."}, true)}});
+    Task<void> first = cubit.apply();
+    if (!whileApplying) waitUntilDone(std::move(first));
+    Task<void> second = cubit.apply();
+    waitUntilDone(std::move(second));
+    if (whileApplying) waitUntilDone(std::move(first));
+    EXPECT_EQ(cubit.state().status, ReviewStatus::applied);
+    EXPECT_EQ(cubit.state().error, std::nullopt);
+    EXPECT_EQ(appliedSeen.size(), 1u);
+    EXPECT_EQ(project.text("text/" + scene + ".md").plainText(), u"Added.\nFirst.");
+  }
 }
 
 // A replace of thousands of items stages in many slices of the loop: the
@@ -236,12 +262,20 @@ TEST_F(ChangesetReviewTest, EveryOtherFailureEndsInAClearState) {
     project.backend().stopFailing();
     project.reopenProject();
     c.arrange();
-    ChangesetReviewCubit& cubit = open(changeset());
+    applyingTold.clear();
+    // Each case's change set is one of its own: one recorded as applied is not applied again.
+    Changeset set = changeset();
+    set.id = c.name;
+    ChangesetReviewCubit& cubit = open(std::move(set));
     waitUntilDone(cubit.apply());
     EXPECT_EQ(cubit.state().status, c.status);
     EXPECT_EQ(cubit.state().canUndo, c.canUndo);
     EXPECT_EQ(cubit.state().error, c.error);
     EXPECT_EQ(project.files() != before, c.filesChanged);
+    // A review that ends without applying says so to whoever was told it began.
+    const std::vector<bool> told =
+        c.status == ReviewStatus::failed ? std::vector<bool>{true, false} : std::vector<bool>{true};
+    EXPECT_EQ(applyingTold, told);
     if (c.filesChanged) {
       EXPECT_TRUE(cubit.state().applied);
       EXPECT_EQ(appliedSeen.size(), 1u);

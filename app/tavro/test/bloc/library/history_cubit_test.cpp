@@ -223,6 +223,29 @@ TEST_F(HistoryCubitTest, ADocumentRestoreKeepsEveryOtherFileAndCanBeUndoneOnce) 
   EXPECT_EQ(awaitTask(library.folder().snapshots().list()).size(), snapshots);
 }
 
+// Restore pressed twice, the second press while the first still runs: the
+// document is restored once, with one safety snapshot, and Undo gives back
+// the text from before the first press.
+TEST_F(HistoryCubitTest, RestorePressedTwiceRestoresOnceAndUndoGivesBackTheTextBeforeIt) {
+  write(scenePath, "Old words.");
+  const std::string old = snapshot("old");
+  write(scenePath, "New words.");
+  const auto before = fileHashes(library.projectPath());
+  editor.openDoc = sceneId;
+  auto cubit = history(sceneId);
+  const std::size_t snapshots = awaitTask(library.folder().snapshots().list()).size();
+
+  platform::Task<bool> first = cubit->restore(old);
+  platform::Task<bool> second = cubit->restore(old);
+  EXPECT_TRUE(awaitTask(std::move(first)));
+  EXPECT_FALSE(awaitTask(std::move(second)));
+  EXPECT_EQ(awaitTask(library.folder().snapshots().list()).size(), snapshots + 1);
+  EXPECT_THAT(editor.reloads, ElementsAre(sceneId));
+
+  EXPECT_TRUE(awaitTask(cubit->undoRestore()));
+  EXPECT_EQ(fileHashes(library.projectPath()), before);
+}
+
 // A document restored carries its speaker marks from the words it has now
 // to the same words in the text restored, and the undo carries them back.
 TEST_F(HistoryCubitTest, ADocumentRestoreCarriesItsSpeakerMarksWithTheirWords) {

@@ -3,6 +3,7 @@
 // binder, and the project's session target.
 #include "../editor_bloc_fixture.hpp"
 
+#include <tavro/bloc/shared/editor_bloc_document_port.hpp>
 #include <tavro/data/plan_repository.hpp>
 #include <tavro_platform/text/paragraph_length.hpp>
 
@@ -121,6 +122,30 @@ TEST_F(EditorBlocTest, theCurrentTextOfALongDocumentIsTheTextWhenAskedWhileEdits
   EXPECT_EQ(now->paragraphs().size(), asked.size() - 99 + 1);
   EXPECT_EQ(now->paragraphs().front().plainText().substr(0, 6), u"Later ");
   EXPECT_FALSE(await(bloc.current("another-document")));
+}
+
+// A writer that wrote the open scene has given it back, and the editor has
+// not yet shown the file again: the editor answers no text of its own, so
+// the AI reads the file the writer wrote, not the text from before it (a
+// scene it had just drafted read as still blank and was drafted again).
+TEST_F(EditorBlocTest, whileAWritersRewriteWaitsToShowTheEditorGivesNoTextOfItsOwn) {
+  openScene(scene);
+  ASSERT_TRUE(await(bloc.current(scene)));
+  EditorBlocDocumentPort port{bloc};
+  WriterTurn turn(port);
+  await(turn.take());
+  await(session.folder().writeText(path(scene), bodyText({{"p00001", u"Drafted."}})));
+  const int revision = bloc.state().docRevision;
+  plan.holdNext = true;  // the reopen asks for the codex's colours
+  turn.giveBack(scene);
+  ASSERT_TRUE(eventually([&] { return !plan.held.empty(); }));
+  EXPECT_FALSE(await(bloc.current(scene)));
+
+  plan.releaseHeld();
+  ASSERT_TRUE(eventually([&] { return bloc.state().docRevision > revision; }));
+  const std::optional<format::DocumentText> shown = await(bloc.current(scene));
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(paragraphTexts(*shown), std::vector<std::u16string>{u"Drafted."});
 }
 
 // A new character's sheet opens with the caret after its first heading,

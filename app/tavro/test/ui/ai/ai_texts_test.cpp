@@ -81,6 +81,8 @@ TEST(AiTextsTest, TheRequestBarFollowsThePhaseAndWhatElseShows) {
   ready.changesets = {changesetWith(3, 1, 2, "this scene")};
   AiRequestState inPlace = ready;
   inPlace.inlineTag = "mindmap:m1";
+  AiRequestState applying = ready;
+  applying.applyingChangeset = ready.changesets.front().id;
   AiRequestState suggestion;
   suggestion.phase = AiPhase::proposal;
   AiRequestState composing;
@@ -99,6 +101,7 @@ TEST(AiTextsTest, TheRequestBarFollowsThePhaseAndWhatElseShows) {
       {"change set under review", ready, {.reviewOpen = true}, std::nullopt},
       {"change set under the sheet", ready, {.sheetOpen = true}, std::nullopt},
       {"change set shown in place", inPlace, {}, std::nullopt},
+      {"change set being applied", applying, {}, std::nullopt},
       {"suggestion elsewhere", suggestion, {}, Kind::suggestionReady},
       {"suggestion on the write screen", suggestion, {.onWrite = true}, std::nullopt},
       {"composing", composing, {}, std::nullopt},

@@ -62,6 +62,11 @@ class AiRequestCubit final : public platform::Cubit<AiRequestState>, public AiRe
   void tryAgain() override;
   void selectAttempt(std::size_t index) override;
   void selectChangeset(int index);
+  // A review began applying the request's change set of that id (true), or
+  // ended without applying it (false); once it is applied the request is
+  // done. A change set is applied once, so none is offered again meanwhile.
+  void changesetApplying(const std::string& id, bool applying);
+  void changesetApplied(const std::string& id);
   void fixDashes() override;
 
   // The project now open; none while one closes. A request over the whole
@@ -105,6 +110,7 @@ class AiRequestCubit final : public platform::Cubit<AiRequestState>, public AiRe
   platform::Task<void> readContext(std::string docId, std::string paraId, std::string key);
   void estimate();
   bool hasProposal() const;
+  bool holdsChangeset(const std::string& id) const;
 
   platform::Task<void> runParagraph();
   platform::Task<void> runProject(bool fuzz, bool sceneWrite);

@@ -66,6 +66,8 @@ struct AiRequestState {
   int selected = 0;
   std::vector<editor::Changeset> changesets;
   int selectedChangeset = 0;
+  // The change set a review is applying: nothing offers it meanwhile.
+  std::optional<std::string> applyingChangeset;
   std::optional<std::string> incompleteMessage;
   std::optional<std::string> answer;
   std::map<std::string, std::string> references;

@@ -47,6 +47,8 @@ struct ChangesetReviewState {
 class ChangesetReviewCubit : public platform::Cubit<ChangesetReviewState> {
  public:
   using AppliedCallback = std::function<Task<void>(editor::AppliedChangeset)>;
+  // Told true as applying begins and false when it ends without applying.
+  using ApplyingCallback = std::function<void(bool applying)>;
 
   static constexpr const char* kUndoRefused =
       "A document changed since, so the changeset can only be undone from History.";
@@ -54,7 +56,7 @@ class ChangesetReviewCubit : public platform::Cubit<ChangesetReviewState> {
   // Every item starts accepted, except in an incomplete change set.
   ChangesetReviewCubit(editor::ChangesetApplier& applier, editor::Changeset changeset, std::function<void()> onReload,
                        EditorDocumentPort& editor, AppliedCallback onApplied = {}, AppliedCallback onUndone = {},
-                       editor::DescribeContext describeContext = {});
+                       editor::DescribeContext describeContext = {}, ApplyingCallback onApplying = {});
 
   void toggle(const std::string& id);
   void acceptAll();
@@ -78,6 +80,7 @@ class ChangesetReviewCubit : public platform::Cubit<ChangesetReviewState> {
   EditorDocumentPort& editor_;
   AppliedCallback onApplied_;
   AppliedCallback onUndone_;
+  ApplyingCallback onApplying_;
 };
 
 }  // namespace tavro::bloc

@@ -53,7 +53,8 @@ class HistoryCubit : public platform::Cubit<HistoryState> {
   platform::Task<void> load();
   platform::Task<void> compare(std::string snapshotId);
   void closeCompare();
-  // True when restored; a failure shows as the state's failure.
+  // True when restored; a failure shows as the state's failure. While a
+  // restore or its undo runs, another does nothing and answers false.
   platform::Task<bool> restore(std::string snapshotId);
   platform::Task<bool> undoRestore();
   bool canUndo() const { return undoSnapshotId_.has_value(); }
@@ -71,6 +72,7 @@ class HistoryCubit : public platform::Cubit<HistoryState> {
   std::optional<std::string> doc_;
   EditorDocumentPort& editor_;
   std::optional<std::string> undoSnapshotId_;
+  bool restoring_ = false;
 };
 
 // The plain text of a stored document: codex entries by their body, other

@@ -93,7 +93,8 @@ class EditorBloc : public platform::Bloc<EditorEvent, EditorState> {
                     bool force, bool mark);
   bool insertAiTextAtCaret(const std::u16string& text, bool mark);
   // The document's current, maybe unsaved, text; none unless it is the one
-  // loaded, in the project open. The paragraphs are taken at the call and a
+  // loaded, in the project open, and not rewritten by a writer since it was
+  // shown (the file holds that text until it shows). The paragraphs are taken at the call and a
   // worker builds the text.
   platform::Task<std::optional<format::DocumentText>> current(std::string docId);
   // The open document's id while its project is the one open; none once

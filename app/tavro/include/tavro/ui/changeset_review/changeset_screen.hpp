@@ -51,6 +51,7 @@ struct ChangesetReviewServices {
   editor::DescribeContext describeContext{};
   bloc::ChangesetReviewCubit::AppliedCallback onApplied{};
   bloc::ChangesetReviewCubit::AppliedCallback onUndone{};
+  bloc::ChangesetReviewCubit::ApplyingCallback onApplying{};
   // What an AI change set shows under its heading; nothing without it.
   std::function<Gtk::Widget*(bloc::ChangesetReviewCubit&)> underAiHeading{};
 };
