@@ -23,6 +23,7 @@
 #include <tavro/bloc/write/scene_steps.hpp>
 #include <tavro/data/document_repository.hpp>
 #include <tavro/editor/speaker_marks.hpp>
+#include <tavro_platform/ui/keyboard_place.hpp>
 #include <tavro_platform/ui/keyed.hpp>
 
 #include <gtkmm/image.h>
@@ -81,7 +82,7 @@ WriteScreen::WriteScreen(WriteScreenLinks links)
       actions_(std::make_unique<WriteDocumentActions>(links_, *this)) {
   keyed(this, "write.screen");
   ui::HomeShell::leavePageKeysTo(*this);
-  ui::HomeShell::keepKeyboardIn(*this, [this] { focusShownText(); });
+  platform::ui::setKeyboardPlace(*this, [this] { focusShownText(); });
   set_can_focus(true);
   signal_key_press_event().connect([this](GdkEventKey* event) { return keepForText(*event) || onSceneKey(*event); });
   pack_start(*buildHeader(), Gtk::PACK_SHRINK);
