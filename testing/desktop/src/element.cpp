@@ -293,6 +293,29 @@ std::string Element::attribute(int offset, const std::string& name) const {
   return found;
 }
 
+void Element::doAction(const std::string& action) const {
+  constexpr const char* kAction = "org.a11y.atspi.Action";
+  // Asked by the names that do not change with the program's language.
+  const int count = intProperty(*this, kAction, "NActions");
+  int index = -1;
+  std::string offered;
+  for (int at = 0; index < 0 && at < count; ++at) {
+    Reply named = call(*this, kAction, "GetName", g_variant_new("(i)", at), "(s)");
+    const gchar* name = "";
+    if (named) g_variant_get(named.value, "(&s)", &name);
+    if (action == name) index = at;
+    offered += std::string(offered.empty() ? "" : ", ") + "\"" + name + "\"";
+  }
+  if (index < 0) {
+    throw DesktopError("The object " + path_ + " has no accessible action \"" + action + "\", only " +
+                       (offered.empty() ? "none" : offered));
+  }
+  Reply done = call(*this, kAction, "DoAction", g_variant_new("(i)", index), "(b)");
+  gboolean accepted = FALSE;
+  if (done) g_variant_get(done.value, "(b)", &accepted);
+  if (!accepted) throw DesktopError("The program refused the accessible action \"" + action + "\" of " + path_);
+}
+
 std::vector<Element> Element::children() const {
   return childrenOf(call(*this, kAccessible, "GetChildren", nullptr, "(a(so))"));
 }

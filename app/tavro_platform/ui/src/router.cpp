@@ -62,6 +62,7 @@ class Router::Impl final : public NavigationShell {
     guard_.add(root_);
     guard_.show();
     root_.signal_hierarchy_changed().connect([this](Gtk::Widget*) { listenToWindowKeys(); });
+    noteOpeners();
   }
 
   ~Impl() override {
@@ -101,7 +102,7 @@ class Router::Impl final : public NavigationShell {
     Completer<std::any> closed;
     Task<std::any> result = closed.task();
     // Known as the top page before it shows, so it can set its leave guard.
-    entries_.push_back(Entry{text, page, false, closed, nullptr, ++pushes_, focusedControl()});
+    entries_.push_back(Entry{text, page, false, closed, nullptr, ++pushes_, openerNow()});
     root_.add(*page);
     show(root_, *page);
     locationChanged_.emit();
@@ -113,7 +114,9 @@ class Router::Impl final : public NavigationShell {
     Entry top = std::move(entries_.back());
     entries_.pop_back();
     root_.set_visible_child(*entries_.back().widget);
-    giveKeyboardBack(top.opener.get(), *entries_.back().widget);
+    // Back to the control it was opened from while that still shows, or
+    // else to the place of work of the page under it.
+    if (!top.opener.giveKeyboardBack()) giveKeyboardToPlace(*entries_.back().widget);
     top.closed->complete(std::move(result));
     close(root_, *top.widget);
     locationChanged_.emit();
@@ -180,16 +183,12 @@ class Router::Impl final : public NavigationShell {
     // Which push showed the page: a closed page is freed, and a later page
     // may get its address.
     std::uint64_t push;  // 0 for the base page
-    // The control that had the keyboard when the page was pushed, held so
-    // that its going is seen.
-    std::shared_ptr<GtkWidget> opener = nullptr;
+    Opener opener = {};  // pushed pages only
   };
 
-  std::shared_ptr<GtkWidget> focusedControl() {
+  Opener openerNow() {
     auto* window = dynamic_cast<Gtk::Window*>(root_.get_toplevel());
-    Gtk::Widget* focus = window ? window->get_focus() : nullptr;
-    if (!focus) return nullptr;
-    return {GTK_WIDGET(g_object_ref(focus->gobj())), [](GtkWidget* held) { g_object_unref(held); }};
+    return window ? Opener(*window) : Opener();
   }
 
   // A stack carries a focus inside the page it hides to the page it shows,
@@ -198,17 +197,6 @@ class Router::Impl final : public NavigationShell {
   static void show(Gtk::Stack& stack, Gtk::Widget& page) {
     stack.set_visible_child(page);
     giveKeyboardToPlace(page);
-  }
-
-  // A closed page gives the keyboard back to the control it was opened
-  // from, while that still shows, or else to the place of work of the page
-  // under it.
-  static void giveKeyboardBack(GtkWidget* opener, Gtk::Widget& shown) {
-    if (opener && gtk_widget_get_mapped(opener) && gtk_widget_is_sensitive(opener)) {
-      gtk_widget_grab_focus(opener);
-    } else {
-      giveKeyboardToPlace(shown);
-    }
   }
 
   // Escape and Alt+Left close the top pushed page as its back arrow does,

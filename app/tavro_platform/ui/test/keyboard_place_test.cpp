@@ -22,19 +22,26 @@ using platform::testing::runUntilIdle;
 
 Gtk::Button* button(const std::string& key) { return keyed(Gtk::make_managed<Gtk::Button>(key), key); }
 
-// A router whose tabs and pages hold controls: the list tab two buttons,
-// the write tab a text with a tool after it, which takes the keyboard as
-// it shows and is the tab's place of work, and a pushed page a field that
-// takes the keyboard as it shows.
+// A router whose tabs and pages hold controls: the list tab three buttons,
+// two of which open the pushed page, one taking the keyboard when clicked
+// and one leaving it where it is, as a button beside a text does; the write
+// tab a text with a tool after it, which takes the keyboard as it shows and
+// is the tab's place of work; and a pushed page a field that takes the
+// keyboard as it shows.
 class KeyboardPlaceTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ensureGtk();
     ShellRoute shell{{Route{"/list",
-                            [](const RouteState&) {
+                            [this](const RouteState&) {
                               auto* page = Gtk::make_managed<Gtk::Box>();
                               page->pack_start(*button("list.first"));
-                              page->pack_start(*button("list.opener"));
+                              for (const char* key : {"list.opener", "list.beside"}) {
+                                Gtk::Button* opener = button(key);
+                                opener->signal_clicked().connect([this] { detach(router->push("/find")); });
+                                page->pack_start(*opener);
+                              }
+                              static_cast<Gtk::Button*>(page->get_children().back())->set_focus_on_click(false);
                               page->show_all();
                               return page;
                             }},
@@ -113,14 +120,33 @@ TEST_F(KeyboardPlaceTest, ATabShownByAnyRoadHasTheKeyboardAtItsPlaceOfWork) {
 }
 
 // A pushed page that closes gives the keyboard back to the control it was
-// opened from.
+// opened from, however that was pressed: by the pointer, which gives it the
+// keyboard first, or by a screen reader's action, which leaves the keyboard
+// where it was; a button that leaves the keyboard where it is when clicked
+// opened nothing of its own, and the keyboard goes back to where it was.
 TEST_F(KeyboardPlaceTest, AClosedPageGivesTheKeyboardBackToItsOpener) {
-  focus("list.opener");
-  detach(router->push("/find"));
-  runUntilIdle();
-  EXPECT_EQ(focused(), "find.field");
-  router->pop();
-  EXPECT_EQ(focused(), "list.opener");
+  const struct {
+    const char* road;
+    const char* pressed;
+    bool focusFirst;  // as the pointer's press does, for a button that takes it
+    const char* back;
+  } roads[] = {
+      {"the pointer", "list.opener", true, "list.opener"},
+      {"a screen reader's action", "list.opener", false, "list.opener"},
+      {"a button beside the text", "list.beside", false, "list.first"},
+  };
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.road);
+    router->go("/list");
+    focus("list.first");
+    auto* pressed = static_cast<Gtk::Button*>(findKeyedMapped(window, road.pressed));
+    if (road.focusFirst) pressed->grab_focus();
+    pressed->clicked();
+    runUntilIdle();
+    ASSERT_EQ(focused(), "find.field");
+    router->pop();
+    EXPECT_EQ(focused(), road.back);
+  }
 }
 
 }  // namespace

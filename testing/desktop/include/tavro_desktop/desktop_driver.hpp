@@ -148,6 +148,11 @@ class Element {
   // Ranged objects: where they stand; none for other objects.
   std::optional<Value> value() const;
 
+  // Does the object's accessible action of that name ("click"), as a
+  // screen reader does when its user activates a control; throws when the
+  // object has no such action or the program refuses it.
+  void doAction(const std::string& action) const;
+
   std::vector<Element> children() const;
   // Every object at and below this one that matches, depth first.
   std::vector<Element> findAll(const Query& query) const;
