@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -404,6 +405,41 @@ TEST(AccessibleNamesJourney, TheColourSwatchesAreNamedWithTheChosenOneChecked) {
   program.waitForFocus(Query::byId("colour.ff1f6f78"));
   input::press("Escape");
   program.waitUntilGone(Query::byId("colour.sheet"));
+  EXPECT_EQ(program.close(), 0);
+}
+
+// A character's colour sheet closed with Escape gives the keyboard back to
+// the row's ⋮ it was opened from, whether a pointer or a screen reader (the
+// button's accessible action, which moves no keyboard) pressed it; after
+// the screen reader's press it went back to the Plan tab's button, where
+// the next Space would have chosen the tab.
+TEST(AccessibleNamesJourney, AColourSheetClosedGivesTheKeyboardBackToTheButtonThatOpenedIt) {
+  ScratchHome home;
+  makeLibraryWithProject(home.path(), "Harbour Lights");
+  Program program(home);
+  program.activate();
+  program.waitFor(Query::byIdPrefix("doc-"));
+  addTheFirstCharacter(program, "Wren");
+  const struct {
+    const char* road;
+    std::function<void(const Element&)> press;
+  } roads[] = {
+      {"the pointer",
+       [&](const Element& more) { input::click(program.waitUntilSettled(more, "the row's ⋮").centre()); }},
+      {"a screen reader", [](const Element& more) { more.doAction("click"); }},
+  };
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.road);
+    input::press("alt+4");
+    input::press("alt+2");
+    const Element more = program.waitFor(Query::byIdPrefix("codex.menu."));
+    road.press(more);
+    program.click(Query::byIdPrefix("codex.colour."));
+    program.waitFor(Query::byId("colour.sheet"));
+    input::press("Escape");
+    program.waitUntilGone(Query::byId("colour.sheet"));
+    EXPECT_EQ(program.waitForFocus(Query::byIdPrefix("codex.menu.")), more);
+  }
   EXPECT_EQ(program.close(), 0);
 }
 

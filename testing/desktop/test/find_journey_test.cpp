@@ -74,6 +74,30 @@ TEST_F(FindJourney, AWordTypedIntoAFreshlyOpenedFindIsFound) {
   waitForCount("1 match in 1 document");
 }
 
+// Write chosen by its key the moment Find has closed, with Contents and
+// Find opened by the pointer: the keys typed at once land in the text,
+// where they went to the keyboard row's first key until the text asked
+// for the keyboard again (the letters lost, a space turning italic on).
+TEST(FindThenWrite, KeysTypedTheMomentWriteShowsLandInTheText) {
+  ScratchHome home;
+  makeLibraryWithProject(home.path(), "Harbour Lights");
+  Program program(home);
+  program.activate();
+  const Element editor = program.waitFor(Query::byIdPrefix("doc-"));
+  input::clickAtCharacter(editor, 0);
+  program.waitForFocus(Query::byIdPrefix("doc-"));
+  program.click(Query::byId("tab.contents"));
+  program.click(Query::byId("contents.find"));
+  program.waitForFocus(Query::byId("find.query"));
+  input::press("Escape");
+  program.waitUntilGone(Query::byId("find.screen"));
+  input::press("alt+4");
+  input::type("Rain fell on the quay");
+  program.waitForText(editor, "Rain fell on the quay");
+  for (const int offset : {0, 5, 18}) EXPECT_NE(editor.attribute(offset, "style"), "italic") << offset;
+  EXPECT_EQ(program.close(), 0);
+}
+
 // The scope chips by keyboard, as radio buttons: Tab comes to the chosen
 // scope alone and leaves the group from it; the arrows choose the scope
 // they come to, round the group, and the search runs again in it. The word

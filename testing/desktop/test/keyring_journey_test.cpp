@@ -59,6 +59,15 @@ std::unique_ptr<Program> startOnTheKeysScreen(const ScratchHome& home, Keyring k
   return program;
 }
 
+// The own server's sheet gone, the keys screen's window has the keyboard
+// again. The sheet is a window of its own: it shows no more once the
+// program has hidden it, a while before the window manager has given the
+// keyboard back to the window under it, and a key pressed in between
+// reaches neither window.
+void waitForTheKeyboardBack(Program& program) {
+  program.waitUntilClickable(Query::byId("apiKeys.screen"), "the keys screen");
+}
+
 // From the keys screen back to the page Settings was opened from.
 void leaveTheKeysScreen(Program& program) {
   input::press("Escape");
@@ -160,6 +169,7 @@ void addOwnServer(Program& program, const std::string& url) {
   typeInto(program, "apiKeys.key", "sk-harbour-journey");
   program.click(Query::byId("apiKeys.save"));
   program.waitUntilGone(Query::byId("apiKeys.sheet"));
+  waitForTheKeyboardBack(program);
   leaveTheKeysScreen(program);
 }
 
@@ -458,6 +468,7 @@ TEST(KeyringJourney, TheOwnServersMissingKeyIsSaidAndNoRequestGoesWithoutIt) {
     EXPECT_EQ(program.waitFor(Query::byId("apiKeys.keyState")).name(), c.said);
     input::press("Escape");
     program.waitUntilGone(Query::byId("apiKeys.sheet"));
+    waitForTheKeyboardBack(program);
     leaveTheKeysScreen(program);
     typeASentence(program);
     sendASuggestionRequest(program);

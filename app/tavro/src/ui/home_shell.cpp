@@ -1,5 +1,6 @@
 #include "tavro/ui/home_shell.hpp"
 
+#include <tavro_platform/ui/keyboard_place.hpp>
 #include <tavro_platform/ui/keyed.hpp>
 
 #include <glibmm/main.h>
@@ -127,36 +128,6 @@ void HomeShell::setDictating(bool dictating) {
 namespace {
 
 constexpr const char* kTakesPageKeys = "tavro-takes-page-keys";
-constexpr const char* kKeepsKeyboard = "tavro-keeps-keyboard";  // holds how the region takes the keyboard
-
-// The region shown at or below the widget that gives itself the keyboard.
-Gtk::Widget* regionKeepingKeyboard(Gtk::Widget& widget) {
-  if (!widget.get_mapped()) return nullptr;
-  if (g_object_get_data(G_OBJECT(widget.gobj()), kKeepsKeyboard) != nullptr) return &widget;
-  auto* container = dynamic_cast<Gtk::Container*>(&widget);
-  if (!container) return nullptr;
-  for (Gtk::Widget* child : container->get_children()) {
-    if (Gtk::Widget* region = regionKeepingKeyboard(*child)) return region;
-  }
-  return nullptr;
-}
-
-}  // namespace
-
-void HomeShell::chooseTab(int position) {
-  auto shown = tabs();
-  if (position < 0 || position >= static_cast<int>(shown.size())) return;
-  if (messenger_) messenger_->clear();
-  const bool again = navigation_.currentIndex() == shown[position].branch;
-  navigation_.goBranch(shown[position].branch);
-  // A page that shows already takes the keyboard as it does when it shows.
-  if (!again) return;
-  if (Gtk::Widget* region = regionKeepingKeyboard(navigation_.branches())) {
-    (*static_cast<std::function<void()>*>(g_object_get_data(G_OBJECT(region->gobj()), kKeepsKeyboard)))();
-  }
-}
-
-namespace {
 
 // Whether the focused control lies in a region marked so.
 bool focusInRegionMarked(Gtk::Widget& shell, const char* mark) {
@@ -170,23 +141,27 @@ bool focusInRegionMarked(Gtk::Widget& shell, const char* mark) {
 
 }  // namespace
 
+void HomeShell::chooseTab(int position) {
+  auto shown = tabs();
+  if (position < 0 || position >= static_cast<int>(shown.size())) return;
+  if (messenger_) messenger_->clear();
+  navigation_.goBranch(shown[position].branch);
+}
+
 void HomeShell::chooseTabFromKeyboard(int position) {
   chooseTab(position);
   if (position < 0 || position >= static_cast<int>(destinations_.size())) return;
   // A switch of pages carries a focus inside the old page into the new
-  // one (to its first control, for one); only a page that gives itself the
-  // keyboard keeps it.
-  if (focusInRegionMarked(*this, kKeepsKeyboard)) return;
+  // one (to its first control, for one); only a page's place of work
+  // keeps it.
+  auto* window = dynamic_cast<Gtk::Window*>(get_toplevel());
+  Gtk::Widget* focus = window ? window->get_focus() : nullptr;
+  if (focus && platform::ui::inKeyboardPlace(*focus)) return;
   destinations_[position].button->grab_focus();
 }
 
 void HomeShell::leavePageKeysTo(Gtk::Widget& region) {
   g_object_set_data(G_OBJECT(region.gobj()), kTakesPageKeys, GINT_TO_POINTER(1));
-}
-
-void HomeShell::keepKeyboardIn(Gtk::Widget& region, std::function<void()> takeKeyboard) {
-  g_object_set_data_full(G_OBJECT(region.gobj()), kKeepsKeyboard, new std::function<void()>(std::move(takeKeyboard)),
-                         [](gpointer held) { delete static_cast<std::function<void()>*>(held); });
 }
 
 bool HomeShell::handleKey(const GdkEventKey& event) {

@@ -7,6 +7,7 @@
 #include <gtkmm/button.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
+#include <tavro_platform/ui/keyboard_place.hpp>
 
 namespace tavro::ui {
 namespace {
@@ -33,7 +34,7 @@ class HomeShellTest : public ::testing::Test {
                                                if (writeTakesKeyboard) field->grab_focus();
                                              };
                                              field->signal_map().connect(take);
-                                             HomeShell::keepKeyboardIn(*field, take);
+                                             platform::ui::setKeyboardPlace(*field, take);
                                              return field;
                                            }});
     platform::ui::ShellRoute shellRoute{branches, [this](platform::ui::NavigationShell& navigation) {

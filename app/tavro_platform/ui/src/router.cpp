@@ -2,6 +2,7 @@
 
 #include "tavro_platform/async/completer.hpp"
 #include "tavro_platform/async/event_loop.hpp"
+#include "tavro_platform/ui/keyboard_place.hpp"
 #include "tavro_platform/ui/keyed.hpp"
 #include "tavro_platform/ui/width_guard.hpp"
 
@@ -61,6 +62,7 @@ class Router::Impl final : public NavigationShell {
     guard_.add(root_);
     guard_.show();
     root_.signal_hierarchy_changed().connect([this](Gtk::Widget*) { listenToWindowKeys(); });
+    noteOpeners();
   }
 
   ~Impl() override {
@@ -100,9 +102,9 @@ class Router::Impl final : public NavigationShell {
     Completer<std::any> closed;
     Task<std::any> result = closed.task();
     // Known as the top page before it shows, so it can set its leave guard.
-    entries_.push_back(Entry{text, page, false, closed, nullptr, ++pushes_});
+    entries_.push_back(Entry{text, page, false, closed, nullptr, ++pushes_, openerNow()});
     root_.add(*page);
-    root_.set_visible_child(*page);
+    show(root_, *page);
     locationChanged_.emit();
     return result;
   }
@@ -112,6 +114,9 @@ class Router::Impl final : public NavigationShell {
     Entry top = std::move(entries_.back());
     entries_.pop_back();
     root_.set_visible_child(*entries_.back().widget);
+    // Back to the control it was opened from while that still shows, or
+    // else to the place of work of the page under it.
+    if (!top.opener.giveKeyboardBack()) giveKeyboardToPlace(*entries_.back().widget);
     top.closed->complete(std::move(result));
     close(root_, *top.widget);
     locationChanged_.emit();
@@ -161,7 +166,7 @@ class Router::Impl final : public NavigationShell {
   void goBranch(int index) override {
     if (index < 0 || index >= branchCount()) throw std::out_of_range("No tab at index " + std::to_string(index));
     if (!branchPages_[index]) buildBranchPage(index);
-    branches_.set_visible_child(*branchPages_[index]);
+    show(branches_, *branchPages_[index]);
     bool changed = current_ != index;
     current_ = index;
     if (changed) branchChanged_.emit(index);
@@ -178,7 +183,21 @@ class Router::Impl final : public NavigationShell {
     // Which push showed the page: a closed page is freed, and a later page
     // may get its address.
     std::uint64_t push;  // 0 for the base page
+    Opener opener = {};  // pushed pages only
   };
+
+  Opener openerNow() {
+    auto* window = dynamic_cast<Gtk::Window*>(root_.get_toplevel());
+    return window ? Opener(*window) : Opener();
+  }
+
+  // A stack carries a focus inside the page it hides to the page it shows,
+  // to that page's first control unless it had the keyboard before: a
+  // page with a place of work takes it there instead, whatever showed it.
+  static void show(Gtk::Stack& stack, Gtk::Widget& page) {
+    stack.set_visible_child(page);
+    giveKeyboardToPlace(page);
+  }
 
   // Escape and Alt+Left close the top pushed page as its back arrow does,
   // when nothing in the window took the key first (a field, a menu).
@@ -222,7 +241,7 @@ class Router::Impl final : public NavigationShell {
     branchPages_[index] = buildPage(&shellRoute_.branches[index], state);
     branches_.add(*branchPages_[index]);
     if (!old) return;
-    if (branches_.get_visible_child() == old) branches_.set_visible_child(*branchPages_[index]);
+    if (branches_.get_visible_child() == old) show(branches_, *branchPages_[index]);
     close(branches_, *old);
   }
 
@@ -250,8 +269,13 @@ class Router::Impl final : public NavigationShell {
       entries_.clear();
       if (!old.isShell) close(root_, *old.widget);
     }
-    if (!base.isShell) root_.add(*base.widget);
-    root_.set_visible_child(*base.widget);
+    // The shell's tab shows next, and takes the keyboard then.
+    if (base.isShell) {
+      root_.set_visible_child(*base.widget);
+    } else {
+      root_.add(*base.widget);
+      show(root_, *base.widget);
+    }
     entries_.push_back(std::move(base));
   }
 

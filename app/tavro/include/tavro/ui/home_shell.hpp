@@ -11,7 +11,6 @@
 #include <gtkmm/box.h>
 #include <gtkmm/separator.h>
 
-#include <functional>
 #include <vector>
 
 // The frame around the four tabs: a navigation rail at the left in a wide
@@ -62,11 +61,6 @@ class HomeShell : public Gtk::Box {
   // region (the write screen steps between scenes with them): the shell
   // leaves them to it there.
   static void leavePageKeysTo(Gtk::Widget& region);
-  // A page that gives itself the keyboard as it shows (the write screen's
-  // text): its tab key leaves the keyboard inside it rather than on the
-  // tab's button, and its tab chosen while it shows calls `takeKeyboard`,
-  // where the click would leave the keyboard on the tab's button.
-  static void keepKeyboardIn(Gtk::Widget& region, std::function<void()> takeKeyboard);
 
  protected:
   void on_size_allocate(Gtk::Allocation& allocation) override;
@@ -84,7 +78,7 @@ class HomeShell : public Gtk::Box {
   void markDestinations();
   Destination makeDestination(const ShellTab& tab, int position);
   // From the keyboard: goes there and gives the tab's button the focus,
-  // unless it is inside a page that keeps it (keepKeyboardIn).
+  // unless the page's place of work took it (platform::ui::setKeyboardPlace).
   void chooseTabFromKeyboard(int position);
 
   platform::ui::NavigationShell& navigation_;

@@ -1,6 +1,7 @@
 #include "tavro/ui/shared/modal_sheet.hpp"
 
 #include <tavro_platform/async/event_loop.hpp>
+#include <tavro_platform/ui/keyboard_place.hpp>
 #include <tavro_platform/ui/keyed.hpp>
 #include <tavro_platform/ui/width_guard.hpp>
 
@@ -56,7 +57,7 @@ namespace detail {
 class SheetWindow : public Gtk::Window {
  public:
   SheetWindow(Gtk::Window& parent, const SheetOptions& options, std::function<void()> onGone)
-      : parent_(parent), options_(options), onGone_(std::move(onGone)) {
+      : parent_(parent), opener_(parent), options_(options), onGone_(std::move(onGone)) {
     set_transient_for(parent);
     set_modal(true);
     set_decorated(false);
@@ -239,9 +240,13 @@ class SheetWindow : public Gtk::Window {
     return Glib::wrap(GTK_WINDOW(top));
   }
 
+  // The window under the sheet gets the keyboard back on the control the
+  // sheet was opened from, however that was activated.
   void hideSheet(bool presentParent) {
     hide();
-    if (presentParent && parent_.get_visible()) parent_.present();
+    if (!presentParent || !parent_.get_visible()) return;
+    opener_.giveKeyboardBack();
+    parent_.present();
   }
 
   // The window opened over the sheet has the keyboard, or has gone.
@@ -350,6 +355,7 @@ class SheetWindow : public Gtk::Window {
   }
 
   Gtk::Window& parent_;
+  platform::ui::Opener opener_;
   SheetOptions options_;
   std::function<void()> onGone_;
   int width_ = 0;

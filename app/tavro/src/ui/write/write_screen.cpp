@@ -23,6 +23,7 @@
 #include <tavro/bloc/write/scene_steps.hpp>
 #include <tavro/data/document_repository.hpp>
 #include <tavro/editor/speaker_marks.hpp>
+#include <tavro_platform/ui/keyboard_place.hpp>
 #include <tavro_platform/ui/keyed.hpp>
 
 #include <gtkmm/image.h>
@@ -81,7 +82,7 @@ WriteScreen::WriteScreen(WriteScreenLinks links)
       actions_(std::make_unique<WriteDocumentActions>(links_, *this)) {
   keyed(this, "write.screen");
   ui::HomeShell::leavePageKeysTo(*this);
-  ui::HomeShell::keepKeyboardIn(*this, [this] { focusShownText(); });
+  platform::ui::setKeyboardPlace(*this, [this] { focusShownText(); });
   set_can_focus(true);
   signal_key_press_event().connect([this](GdkEventKey* event) { return keepForText(*event) || onSceneKey(*event); });
   pack_start(*buildHeader(), Gtk::PACK_SHRINK);
@@ -149,7 +150,7 @@ WriteScreen::WriteScreen(WriteScreenLinks links)
 
 WriteScreen::~WriteScreen() {
   *alive_ = false;
-  for (GdkEvent* key : keysForText_) gdk_event_free(key);
+  forgetKeysForText();
   preparing_.disconnect();
   placing_.disconnect();
   authorFocusMoves_.disconnect();
@@ -413,6 +414,7 @@ Gtk::Button* WriteScreen::openContentsButton(const std::string& key) {
 
 void WriteScreen::onState(const bloc::EditorState& state) {
   const bool ready = state.status == bloc::EditorStatus::ready && state.ops != nullptr;
+  loadingShown_ = state.status == bloc::EditorStatus::loading;
   if (shownTitle_ != state.title) {
     shownTitle_ = state.title;
     showName(title_, state.title, kTitleWidthChars);
@@ -432,6 +434,12 @@ void WriteScreen::onState(const bloc::EditorState& state) {
   if (notJournalled) showText(notJournalledText_, notJournalledText(state.journalSafety));
   notJournalled_.set_visible(notJournalled);
 
+  // Keys kept for a text that never comes go with it.
+  if (state.status == bloc::EditorStatus::missing || state.status == bloc::EditorStatus::failed) forgetKeysForText();
+  // A view of a document no longer open is never typed into again; it goes
+  // before the body shows something else, which would take the keyboard
+  // from its text rather than leave it to the screen.
+  if (!ready) dropDocument();
   switch (state.status) {
     case bloc::EditorStatus::missing: body_.set_visible_child("missing"); break;
     case bloc::EditorStatus::failed:
@@ -451,8 +459,6 @@ void WriteScreen::onState(const bloc::EditorState& state) {
       [[fallthrough]];
     default: body_.set_visible_child("loading");
   }
-  // A view of a document no longer open is never typed into again.
-  if (!ready) dropDocument();
   emptyHint_.set_visible(ready && state.wordCount == 0);
   tools_.set_visible(ready);
   tools_.set_sensitive(!state.readOnly);
@@ -635,11 +641,12 @@ void WriteScreen::placeDocument(const std::optional<std::string>& docId, Rgb tin
   }
 }
 
-// While the text's new view waits to go in (a document opened again after
-// another writer changed it, say) the screen holds the focus: the typing
-// it gets is the text's, kept for the view.
+// While the text's new view is on its way (its document loading, or the
+// view made and waiting to go in: a document opened again after another
+// writer changed it, say) the screen holds the focus: the typing it gets is
+// the text's, kept for the view.
 bool WriteScreen::keepForText(const GdkEventKey& event) {
-  if (!placing_.connected() || (event.state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) != 0) return false;
+  if (!(placing_.connected() || loadingShown_) || (event.state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) != 0) return false;
   const bool edits = gdk_keyval_to_unicode(event.keyval) != 0 || event.keyval == GDK_KEY_Return ||
                      event.keyval == GDK_KEY_KP_Enter || event.keyval == GDK_KEY_BackSpace ||
                      event.keyval == GDK_KEY_Delete;
@@ -648,11 +655,17 @@ bool WriteScreen::keepForText(const GdkEventKey& event) {
   return true;
 }
 
+void WriteScreen::forgetKeysForText() {
+  for (GdkEvent* key : std::exchange(keysForText_, {})) gdk_event_free(key);
+}
+
 // The text shown again (or its tab chosen while it shows) takes the
-// keyboard, unless the author dictates.
+// keyboard, unless the author dictates. Until the text is there the screen
+// holds it, so that no key typed meanwhile presses one of its controls.
 void WriteScreen::focusShownText() {
   focusPending_ = !(voice_ && voice_->voiceMode());
   focusOpenedDocument();
+  if (focusPending_ && get_mapped()) grab_focus();
 }
 
 // Once the text shows (its map asks again when it does not yet): a page

@@ -385,6 +385,48 @@ TEST_F(WriteTab, AnOpenedDocumentIsInTheScreenAtItsMeasureBeforeTheNextFrame) {
   EXPECT_GT(screen->documentView()->textView().get_left_margin(), ui::kPageSide) << "the window is wide";
 }
 
+// Keys typed while the next document loads are the text's: they land in
+// it once it shows, in their order, where the screen that held the
+// keyboard meanwhile dropped them. Those typed while a document loads that
+// is not there are dropped with it: the next document gets none of them.
+TEST_F(WriteTab, KeysTypedWhileADocumentLoadsLandInItsTextOnceItShows) {
+  TavroApp& app = start();
+  TavroAppState& state = app.state();
+  // The author writing in the first document.
+  openNewProject(state).textView().grab_focus();
+  auto& session = *state.services().session;
+  const std::string a = *state.editor().state().docId;
+  data::BinderRepository binder(session);
+  const std::string b =
+      services::testing::await(binder.createDocument(session.current()->structure.parentOf(a), a, std::string("B")));
+  const std::string gone = "n9999999";
+  auto* screen = dynamic_cast<ui::write::WriteScreen*>(findInAnyWindow("write.screen"));
+  ASSERT_NE(screen, nullptr);
+  platform::testing::runUntilIdle();
+  // The keys come as the screen shows that the document loads.
+  std::vector<guint> keys;
+  findInAnyWindow("write.loading")->signal_map().connect([&] {
+    for (const guint key : std::exchange(keys, {})) ui::testing::deliverKeyIn(*window_, key);
+  });
+  const auto textOnceShown = [&](const std::string& docId) -> std::string {
+    EXPECT_TRUE(platform::testing::waitUntil([&] { return opened(state, docId) && screen->documentView(); }, kLimit));
+    platform::testing::runUntilIdle();
+    return screen->documentView() ? std::string(screen->documentView()->textView().get_buffer()->get_text()) : "";
+  };
+
+  keys = {GDK_KEY_R, GDK_KEY_a, GDK_KEY_i, GDK_KEY_n};
+  state.editor().add(bloc::EditorOpenRequested(b));
+  EXPECT_EQ(textOnceShown(b), "Rain");
+  EXPECT_TRUE(keys.empty()) << "no loading was shown";
+
+  keys = {GDK_KEY_x, GDK_KEY_y};
+  state.editor().add(bloc::EditorOpenRequested(gone));
+  waitFor("write.missing");
+  EXPECT_TRUE(keys.empty()) << "no loading was shown";
+  state.editor().add(bloc::EditorOpenRequested(a));
+  EXPECT_EQ(textOnceShown(a), "");
+}
+
 // The chip beside the title goes back to the document open before, named
 // by its chapter too when the two scenes share a title; it comes only once
 // another document has been opened.

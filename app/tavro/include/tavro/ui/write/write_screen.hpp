@@ -106,6 +106,7 @@ class WriteScreen : public Gtk::Box {
   void stepScene(int step);
   bool onSceneKey(const GdkEventKey& event);
   bool keepForText(const GdkEventKey& event);
+  void forgetKeysForText();
   platform::Task<void> addSpeakers(std::vector<std::string> names);
   void attachVoice();
   void prepareAhead();
@@ -139,7 +140,8 @@ class WriteScreen : public Gtk::Box {
   std::shared_ptr<editor::EditorOps> viewOps_;  // keeps the view's editor alive
   std::unique_ptr<editor_kit::view::DocumentView> view_;
   sigc::connection placing_;  // the view made waits to go into the screen
-  std::vector<GdkEvent*> keysForText_;  // typed while it waits
+  std::vector<GdkEvent*> keysForText_;  // typed while it waits, or while its document loads
+  bool loadingShown_ = false;
   Gtk::Box tools_;            // the script bar, when a script shows, and the keyboard row
   std::unique_ptr<class ScriptBar> scriptBar_;
   std::unique_ptr<class KeyboardRow> keyboardRow_;
