@@ -3,10 +3,10 @@
 // a scene's Info sheet over the Contents of a short one.
 #include <gtest/gtest.h>
 
-#include "tavro_desktop/desktop_driver.hpp"
-#include "tavro_desktop/library.hpp"
 #include "keyboard_steps.hpp"
 #include "screen_steps.hpp"
+#include "tavro_desktop/desktop_driver.hpp"
+#include "tavro_desktop/library.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +27,8 @@ using namespace tavro::desktop;
 // look for the focus reads every row: more would only slow the test.
 constexpr std::size_t kChapters = 6;
 constexpr std::size_t kScenesPerChapter = 12;
+// Enough paragraphs that the scene is still loading as the first keys come.
+constexpr int kLongSceneParagraphs = 40000;
 
 class LongNovelContents : public ::testing::Test {
  protected:
@@ -224,6 +226,47 @@ TEST(ContentsInfoSheet, DimsTheContentsWithoutTheMenuItWasChosenFrom) {
   input::press("Escape");
   program.waitUntilGone(Query::byId("inspector"));
   EXPECT_EQ(program.close(), 0);
+}
+
+// A long scene clicked in the Contents and typed into at once, while the
+// scene left is still being saved with the words just typed into it: the
+// keys land in the long scene's text, once and at its caret, and the
+// scene left keeps what it had, where they went into the scene on its way
+// out and were lost with it.
+TEST(ContentsOpenLongScene, KeysTypedAtOnceLandInItsText) {
+  ScratchHome home;
+  const LibraryProject project = makeLibraryWithProject(home.path(), "Harbour Lights");
+  const std::vector<std::string> scenes = fillDraft(project, 1, 2);
+  resumeAt(project, scenes.front());
+  const auto fileOf = [&](const std::string& scene) { return project.projectFolder + "/text/" + scene + ".md"; };
+  for (const std::string& scene : scenes) {
+    std::ofstream out(fileOf(scene), std::ios::trunc);
+    for (int paragraph = 1; paragraph <= kLongSceneParagraphs; ++paragraph) out << "Tide " << paragraph << ".\n\n";
+  }
+  Program program(home);
+  program.activate();
+  const Element left = program.waitFor(Query::byIdPrefix("doc-"));
+  input::press("alt+3");
+  const Element title = program.waitFor(Query::byId("row.title." + scenes.back()));
+  const Point row = program.waitUntilSettled(title, "the long scene's row").centre();
+  input::press("alt+4");
+  input::clickAtCharacter(left, 0);
+  program.waitForFocus(Query::byIdPrefix("doc-"));
+  input::type("Fog ");
+  input::press("alt+3");
+  program.waitUntilSettled(title, "the long scene's row");
+  input::click(row);
+  input::type("Rain ");
+  // A scene opened afresh has its caret at its end.
+  const std::string typed = "Tide " + std::to_string(kLongSceneParagraphs) + ".Rain ";
+  program.waitUntil([&] { return readFile(fileOf(scenes.back())).value_or("").find(typed) != std::string::npos; },
+                    "the keys saved at the end of the long scene");
+  EXPECT_EQ(program.close(), 0);
+  const std::string opened = readFile(fileOf(scenes.back())).value_or("");
+  EXPECT_EQ(opened.find("Rain"), opened.rfind("Rain")) << "typed twice";
+  const std::string leftText = readFile(fileOf(scenes.front())).value_or("");
+  EXPECT_TRUE(leftText.starts_with("Fog Tide 1.")) << leftText.substr(0, 40);
+  EXPECT_EQ(leftText.find("Rain"), std::string::npos) << "typed into the scene left";
 }
 
 // A snapshot opened from the history to compare rises over the history

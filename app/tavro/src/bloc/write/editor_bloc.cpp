@@ -123,8 +123,26 @@ EditorBloc::~EditorBloc() {
   detach();
 }
 
+void EditorBloc::add(EditorOpenRequested event) {
+  if (isClosed()) return;
+  if (opensAsked_++ == 0) update([](EditorState& s) { s.opening = true; });
+  Bloc::add(std::move(event));
+}
+
 platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool carrying) {
   const std::uint64_t generation = ++generation_;
+  // However this open ends, it is no longer on its way; the document opens
+  // no more once the last open asked for has ended.
+  struct OpenEnds {
+    EditorBloc* bloc;
+    std::shared_ptr<bool> alive;
+    bool asked;
+    void end() {
+      if (!std::exchange(asked, false) || !*alive) return;
+      if (--bloc->opensAsked_ == 0) bloc->update([](EditorState& s) { s.opening = false; });
+    }
+    ~OpenEnds() { end(); }
+  } openEnds{this, alive_, !carrying};
   // However this open ends, a writer's reopen no longer holds the saves.
   struct HoldEnds {
     EditorBloc* bloc;
@@ -286,6 +304,7 @@ platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool carrying) {
     scroll_ = event.restore ? event.scroll : 0.0;
   }
   attach(Live{*openedIn, event.docId, ops, mapping, tracker});
+  openEnds.end();
 
   const std::int64_t words = converted->words;
   const std::int64_t pages = isScript ? editor::ScriptOps::pagesFor(tracker->scriptLines()) : 0;

@@ -434,6 +434,12 @@ void WriteScreen::onState(const bloc::EditorState& state) {
   if (notJournalled) showText(notJournalledText_, notJournalledText(state.journalSafety));
   notJournalled_.set_visible(notJournalled);
 
+  // The text of a document on its way out gives the keyboard to the screen,
+  // which keeps the keys for the next one.
+  if (state.opening && view_ && view_->textView().is_focus()) {
+    focusPending_ = !(voice_ && voice_->voiceMode());
+    grab_focus();
+  }
   // Keys kept for a text that never comes go with it.
   if (state.status == bloc::EditorStatus::missing || state.status == bloc::EditorStatus::failed) forgetKeysForText();
   // A view of a document no longer open is never typed into again; it goes
@@ -453,6 +459,9 @@ void WriteScreen::onState(const bloc::EditorState& state) {
         if (!placing_.connected()) {
           body_.set_visible_child("ready");
           focusOpenedDocument();
+          // The document asked for did not come (its open was given up):
+          // the keys kept for it are this one's.
+          deliverKeysForText();
         }
         break;
       }
@@ -578,8 +587,10 @@ void WriteScreen::showDocument(const bloc::EditorState& state) {
   // A scene reopened where the author left it shows its caret's line; one
   // opened afresh shows its start.
   if (state.initialScroll > 0) view_->reopenAt(state.initialScroll);
-  // Before the text view's own bindings, which move by pages sideways.
-  text.signal_key_press_event().connect([this](GdkEventKey* event) { return onSceneKey(*event); }, false);
+  // Before the text view's own bindings, which move by pages sideways; and
+  // before its typing, which is the next document's once that is asked for.
+  text.signal_key_press_event().connect(
+      [this](GdkEventKey* event) { return keepForText(*event) || onSceneKey(*event); }, false);
   view_->onScrolled([this](double offset) { links_.editor.add(bloc::EditorScrolled(offset)); });
   view_->onRefused([this](const std::string& sentence) {
     platform::ui::SnackBar bar(sentence);
@@ -632,21 +643,28 @@ void WriteScreen::placeDocument(const std::optional<std::string>& docId, Rgb tin
   if (ai_) ai_->attach(*view_);
   body_.set_visible_child("ready");
   focusOpenedDocument();
-  // The keys typed while the view waited, in their order, as if the loop
-  // had held them.
-  std::vector<GdkEvent*> keys = std::exchange(keysForText_, {});
-  for (GdkEvent* key : keys) {
+  deliverKeysForText();
+}
+
+// The keys typed while the text was on its way, in their order, as if the
+// loop had held them; unless yet another document has been asked for.
+void WriteScreen::deliverKeysForText() {
+  if (!view_ || links_.editor.state().opening) return;
+  for (GdkEvent* key : std::exchange(keysForText_, {})) {
     gtk_widget_event(GTK_WIDGET(view_->textView().gobj()), key);
     gdk_event_free(key);
   }
 }
 
-// While the text's new view is on its way (its document loading, or the
-// view made and waiting to go in: a document opened again after another
-// writer changed it, say) the screen holds the focus: the typing it gets is
-// the text's, kept for the view.
+// While the text's new view is on its way (its document asked for, or
+// loading, or the view made and waiting to go in: a document opened again
+// after another writer changed it, say) the screen holds the focus: the
+// typing it gets is the text's, kept for the view. So is the typing that
+// reaches the text shown before the screen has taken the focus from it.
 bool WriteScreen::keepForText(const GdkEventKey& event) {
-  if (!(placing_.connected() || loadingShown_) || (event.state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) != 0) return false;
+  if (!(placing_.connected() || loadingShown_ || links_.editor.state().opening) ||
+      (event.state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) != 0)
+    return false;
   const bool edits = gdk_keyval_to_unicode(event.keyval) != 0 || event.keyval == GDK_KEY_Return ||
                      event.keyval == GDK_KEY_KP_Enter || event.keyval == GDK_KEY_BackSpace ||
                      event.keyval == GDK_KEY_Delete;
@@ -676,7 +694,7 @@ void WriteScreen::focusShownText() {
 // lost it, unless the author moved the focus meanwhile: a control clicked,
 // a key that walks away from the text or a pop-over opened keeps it.
 void WriteScreen::focusOpenedDocument() {
-  if (!focusPending_ || !view_ || !view_->textView().get_mapped()) return;
+  if (!focusPending_ || !view_ || !view_->textView().get_mapped() || links_.editor.state().opening) return;
   focusPending_ = false;
   view_->textView().grab_focus();
   // Only the latest request asks again: an earlier one's watch is gone.
@@ -700,7 +718,7 @@ void WriteScreen::focusOpenedDocument() {
       [this, alive = alive_, revision = viewRevision_, request] {
         if (!*alive || request != focusRequests_) return;
         authorFocusMoves_.disconnect();
-        if (focusMovedByAuthor_ || !view_ || viewRevision_ != revision) return;
+        if (focusMovedByAuthor_ || !view_ || viewRevision_ != revision || links_.editor.state().opening) return;
         Gtk::TextView& shown = view_->textView();
         if (!shown.get_mapped() || shown.has_focus()) return;
         // A card opened since holds the focus (the reading speed, opened on

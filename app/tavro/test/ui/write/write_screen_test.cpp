@@ -427,6 +427,37 @@ TEST_F(WriteTab, KeysTypedWhileADocumentLoadsLandInItsTextOnceItShows) {
   EXPECT_EQ(textOnceShown(a), "");
 }
 
+// Keys typed the moment another document is asked for, while the one
+// before still shows (its last words being saved), are the next one's:
+// they land in its text once it shows, and the document left keeps what it
+// had, where they went into the text on its way out, to be saved there or
+// dropped with it.
+TEST_F(WriteTab, KeysTypedAsAnotherDocumentIsAskedForLandInItOnceItShows) {
+  TavroApp& app = start();
+  TavroAppState& state = app.state();
+  auto& first = openNewProject(state);
+  first.textView().grab_focus();
+  auto& session = *state.services().session;
+  const std::string a = *state.editor().state().docId;
+  data::BinderRepository binder(session);
+  const std::string b =
+      services::testing::await(binder.createDocument(session.current()->structure.parentOf(a), a, std::string("B")));
+  auto* screen = dynamic_cast<ui::write::WriteScreen*>(findInAnyWindow("write.screen"));
+  ASSERT_NE(screen, nullptr);
+  type(first, "Fog");
+  const auto textOnceShown = [&](const std::string& docId) -> std::string {
+    EXPECT_TRUE(platform::testing::waitUntil([&] { return opened(state, docId) && screen->documentView(); }, kLimit));
+    platform::testing::runUntilIdle();
+    return screen->documentView() ? std::string(screen->documentView()->textView().get_buffer()->get_text()) : "";
+  };
+
+  state.editor().add(bloc::EditorOpenRequested(b));
+  for (const guint key : {GDK_KEY_R, GDK_KEY_a, GDK_KEY_i, GDK_KEY_n}) ui::testing::deliverKeyIn(*window_, key);
+  EXPECT_EQ(textOnceShown(b), "Rain");
+  state.editor().add(bloc::EditorOpenRequested(a));
+  EXPECT_EQ(textOnceShown(a), "Fog");
+}
+
 // The chip beside the title goes back to the document open before, named
 // by its chapter too when the two scenes share a title; it comes only once
 // another document has been opened.

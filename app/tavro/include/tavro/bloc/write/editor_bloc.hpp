@@ -55,6 +55,11 @@ class EditorBloc : public platform::Bloc<EditorEvent, EditorState> {
              EditorPlanPort& plan, data::ProjectSession& session, platform::Clock& clock = platform::systemClock());
   ~EditorBloc() override;
 
+  using Bloc::add;
+  // A document asked for is opening from that moment, before its open
+  // starts on the loop: no key typed meanwhile goes into the one shown.
+  void add(EditorOpenRequested event);
+
   // Saves now unless everything is saved, and returns when that pass ended.
   platform::Task<void> flushNow();
   // The open document has one writer at a time. Another writer of the
@@ -233,6 +238,7 @@ class EditorBloc : public platform::Bloc<EditorEvent, EditorState> {
 
   std::optional<std::string> openProjectId_;
   std::uint64_t generation_ = 0;  // each open's; a superseded open drops its results
+  int opensAsked_ = 0;            // the opens asked for that have not ended
   std::optional<Live> live_;
   // The file's text at open, which recovering journal text replaces.
   std::shared_ptr<const format::DocumentText> openedText_;

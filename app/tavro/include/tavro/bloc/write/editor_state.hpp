@@ -52,6 +52,9 @@ struct EditorState {
   std::shared_ptr<const format::DocumentText> recovery;
   std::size_t recoveryWords = 0;
   std::optional<std::string> previousDocId;
+  // Another document has been asked for and has not come yet (the one
+  // shown still being saved, say): what the author types meanwhile is its.
+  bool opening = false;
   double initialScroll = 0.0;
   bool isScript = false;
   bool canUndo = false;

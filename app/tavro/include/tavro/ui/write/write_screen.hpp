@@ -107,6 +107,7 @@ class WriteScreen : public Gtk::Box {
   bool onSceneKey(const GdkEventKey& event);
   bool keepForText(const GdkEventKey& event);
   void forgetKeysForText();
+  void deliverKeysForText();
   platform::Task<void> addSpeakers(std::vector<std::string> names);
   void attachVoice();
   void prepareAhead();
