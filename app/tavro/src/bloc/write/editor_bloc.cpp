@@ -131,8 +131,8 @@ void EditorBloc::add(EditorOpenRequested event) {
 
 platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool carrying) {
   const std::uint64_t generation = ++generation_;
-  // However this open ends, it is no longer on its way; the document opens
-  // no more once the last open asked for has ended.
+  // However this open ends, it is no longer asked for: the state stops
+  // saying that a document is opening once the last one asked for ended.
   struct OpenEnds {
     EditorBloc* bloc;
     std::shared_ptr<bool> alive;

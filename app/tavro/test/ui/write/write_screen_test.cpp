@@ -408,15 +408,10 @@ TEST_F(WriteTab, KeysTypedWhileADocumentLoadsLandInItsTextOnceItShows) {
   findInAnyWindow("write.loading")->signal_map().connect([&] {
     for (const guint key : std::exchange(keys, {})) ui::testing::deliverKeyIn(*window_, key);
   });
-  const auto textOnceShown = [&](const std::string& docId) -> std::string {
-    EXPECT_TRUE(platform::testing::waitUntil([&] { return opened(state, docId) && screen->documentView(); }, kLimit));
-    platform::testing::runUntilIdle();
-    return screen->documentView() ? std::string(screen->documentView()->textView().get_buffer()->get_text()) : "";
-  };
 
   keys = {GDK_KEY_R, GDK_KEY_a, GDK_KEY_i, GDK_KEY_n};
   state.editor().add(bloc::EditorOpenRequested(b));
-  EXPECT_EQ(textOnceShown(b), "Rain");
+  EXPECT_EQ(textOnceShown(state, *screen, b), "Rain");
   EXPECT_TRUE(keys.empty()) << "no loading was shown";
 
   keys = {GDK_KEY_x, GDK_KEY_y};
@@ -424,7 +419,7 @@ TEST_F(WriteTab, KeysTypedWhileADocumentLoadsLandInItsTextOnceItShows) {
   waitFor("write.missing");
   EXPECT_TRUE(keys.empty()) << "no loading was shown";
   state.editor().add(bloc::EditorOpenRequested(a));
-  EXPECT_EQ(textOnceShown(a), "");
+  EXPECT_EQ(textOnceShown(state, *screen, a), "");
 }
 
 // Keys typed the moment another document is asked for, while the one
@@ -445,17 +440,12 @@ TEST_F(WriteTab, KeysTypedAsAnotherDocumentIsAskedForLandInItOnceItShows) {
   auto* screen = dynamic_cast<ui::write::WriteScreen*>(findInAnyWindow("write.screen"));
   ASSERT_NE(screen, nullptr);
   type(first, "Fog");
-  const auto textOnceShown = [&](const std::string& docId) -> std::string {
-    EXPECT_TRUE(platform::testing::waitUntil([&] { return opened(state, docId) && screen->documentView(); }, kLimit));
-    platform::testing::runUntilIdle();
-    return screen->documentView() ? std::string(screen->documentView()->textView().get_buffer()->get_text()) : "";
-  };
 
   state.editor().add(bloc::EditorOpenRequested(b));
   for (const guint key : {GDK_KEY_R, GDK_KEY_a, GDK_KEY_i, GDK_KEY_n}) ui::testing::deliverKeyIn(*window_, key);
-  EXPECT_EQ(textOnceShown(b), "Rain");
+  EXPECT_EQ(textOnceShown(state, *screen, b), "Rain");
   state.editor().add(bloc::EditorOpenRequested(a));
-  EXPECT_EQ(textOnceShown(a), "Fog");
+  EXPECT_EQ(textOnceShown(state, *screen, a), "Fog");
 }
 
 // The chip beside the title goes back to the document open before, named

@@ -151,6 +151,13 @@ class WriteTab : public AppStart {
     return editor.docId == id && editor.status == bloc::EditorStatus::ready;
   }
 
+  // The text of that document once the screen shows it.
+  static std::string textOnceShown(TavroAppState& state, ui::write::WriteScreen& screen, const std::string& docId) {
+    EXPECT_TRUE(platform::testing::waitUntil([&] { return opened(state, docId) && screen.documentView(); }, kLimit));
+    platform::testing::runUntilIdle();
+    return screen.documentView() ? std::string(screen.documentView()->textView().get_buffer()->get_text()) : "";
+  }
+
   // The .md files of the one project.
   std::vector<fs::path> documentFiles() const {
     std::vector<fs::path> files;
