@@ -212,15 +212,16 @@ TEST_P(EditorFullDiskTest, aKillWhileTheDiskIsFullLeavesTheTextToRecover) {
 
 // With the text kept nowhere but in the editor, nothing opened in its place
 // drops it unless the author lets it go, and opening the same document
-// again (as a change of the codex's colours does) keeps it as it is.
+// again (as a change of the codex's colours does) keeps it as it is; an
+// open given up so is no longer said to be on its way.
 TEST_F(EditorFullDiskTest, theTextKeptNowhereElseStaysUntilTheAuthorLetsItGo) {
   FullDiskProcess process(temp.path(), diskCases[2]);
   EditorBloc& bloc = process.library->bloc;
   auto summary = await(process.library->projects.create("Novel", format::ProjectType::novel));
   await(process.library->session.open(summary));
   const std::string scene = *summary.lastDocId;
-  const std::string other = await(data::BinderRepository(process.library->session)
-                                      .createDocument(std::nullopt, scene, std::string("Second")));
+  const std::string other = await(
+      data::BinderRepository(process.library->session).createDocument(std::nullopt, scene, std::string("Second")));
   process.open(scene);
   ASSERT_TRUE(process.typeOnTheFullDisk(u"Typed on a full disk"));
   ASSERT_TRUE(bloc.textOnlyHere());
@@ -230,10 +231,13 @@ TEST_F(EditorFullDiskTest, theTextKeptNowhereElseStaysUntilTheAuthorLetsItGo) {
     await(bloc.flushNow());
     platform::testing::runUntilIdle();
     return process.state().docId == scene && process.state().status == EditorStatus::ready &&
-           process.state().ops->flatten().text == u"Typed on a full disk";
+           process.state().ops->flatten().text == u"Typed on a full disk" && !process.state().opening;
   };
 
   bloc.add(EditorOpenRequested(scene));
+  // From the moment it is asked for, before its open starts: the keys typed
+  // meanwhile are kept for it, and go back to the text when it is given up.
+  EXPECT_TRUE(process.state().opening);
   EXPECT_TRUE(stillHere()) << "opened again from the file";
   bloc.add(EditorOpenRequested(other));
   EXPECT_TRUE(stillHere()) << "left with no one to ask";
@@ -248,7 +252,8 @@ TEST_F(EditorFullDiskTest, theTextKeptNowhereElseStaysUntilTheAuthorLetsItGo) {
   EXPECT_TRUE(stillHere()) << "the author stayed";
   lose = true;
   bloc.add(EditorOpenRequested(other));
-  EXPECT_TRUE(eventually([&] { return process.state().docId == other && process.state().status == EditorStatus::ready; }));
+  EXPECT_TRUE(
+      eventually([&] { return process.state().docId == other && process.state().status == EditorStatus::ready; }));
   EXPECT_EQ(asked, std::vector<Leaving>(2, Leaving::forAnotherDocument));
 }
 
