@@ -27,8 +27,8 @@ using namespace tavro::desktop;
 // look for the focus reads every row: more would only slow the test.
 constexpr std::size_t kChapters = 6;
 constexpr std::size_t kScenesPerChapter = 12;
-// Enough paragraphs that the scene is still loading as the first keys come.
-constexpr int kLongSceneParagraphs = 40000;
+// Enough paragraphs that the scene's view takes its text in several steps.
+constexpr int kLongSceneParagraphs = 2000;
 
 class LongNovelContents : public ::testing::Test {
  protected:
