@@ -37,6 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
                       false},
         CharacterCase{"ALetterWithOneMarkMore", "She said a" + repeated(kAcute, kMost) + " and left.", true},
         CharacterCase{"TheImportedParagraph", "She said a" + repeated(kAcute, 39'900) + " and left.", true},
+        CharacterCase{"AsManyMarksWithNoLetterBeforeAsMayBe", repeated(kAcute, kMost), false},
         CharacterCase{"MarksWithNoLetterBefore", repeated(kAcute, kMost + 1), true},
         CharacterCase{"MarksOfManyKinds", "a" + repeated("\u0301\u0308\u20dd\u200d", kMost / 4 + 1), true},
         // A woman, then a woman joined to her by a zero width joiner, and so on.
