@@ -564,7 +564,7 @@ Task<ProjectFolder::CodexRead> ProjectFolder::readCodexSkipping() {
     // Decoded here, outside any wait: an entry is a few lines.
     try {
       CodexEntry entry = CodexEntry::decode(
-          rawText(path, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size())));
+          rawText(path, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size())), path);
       entry.file = path;
       entries.push_back(std::move(entry));
     } catch (const FormatException& unreadable) {
@@ -589,7 +589,7 @@ Task<std::optional<CodexEntry>> ProjectFolder::readCodexEntry(std::string id) {
     std::optional<std::string> text = co_await reading;
     std::optional<CodexEntry> entry;
     try {
-      if (text) entry = CodexEntry::decode(*text);
+      if (text) entry = CodexEntry::decode(*text, named);
     } catch (const FormatException&) {
       // Left out of the listing as well; another file may hold the id.
     }
@@ -610,7 +610,7 @@ Task<void> ProjectFolder::writeCodexEntry(CodexEntry entry) {
   if (!isCodexFile(path)) throw std::invalid_argument("Not a codex entry file: " + path);
   std::string text = entry.encode();
   Task<void> pending = writeVerified(path, std::move(text), [path, entry](const std::string& back) {
-    if (CodexEntry::decode(back) != entry) throw WriteVerificationException(path, "codex mismatch");
+    if (CodexEntry::decode(back, path) != entry) throw WriteVerificationException(path, "codex mismatch");
   });
   co_await pending;
 }

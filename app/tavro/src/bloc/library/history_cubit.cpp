@@ -22,7 +22,7 @@ bool HistoryState::operator==(const HistoryState& other) const {
 }
 
 std::string historyPlainText(const std::string& path, const std::string& text) {
-  const format::DocumentText document = path.starts_with("codex/") ? format::CodexEntry::decode(text).body
+  const format::DocumentText document = path.starts_with("codex/") ? format::CodexEntry::decode(text, path).body
                                                                    : format::ProjectFolder::decodeText(path, text);
   std::string plain;
   for (std::size_t i = 0; i < document.paragraphs().size(); ++i) {
