@@ -567,6 +567,8 @@ Task<ProjectFolder::CodexRead> ProjectFolder::readCodexSkipping() {
           rawText(path, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size())), path);
       entry.file = path;
       entries.push_back(std::move(entry));
+    } catch (const DocumentTooLargeException& tooLarge) {
+      read.skipped.push_back(path + " holds " + DocumentTooLargeException::held(tooLarge.excess()));
     } catch (const FormatException& unreadable) {
       read.skipped.push_back(path + ": " + unreadable.what());
     }

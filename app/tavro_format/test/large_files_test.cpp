@@ -192,7 +192,7 @@ TEST_F(LargeFileInAProject, aCodexEntryWithAParagraphTooLongToLayOutIsLeftOutByN
     const ProjectFolder::CodexRead read = waitUntilDone(folder->readCodexSkipping());
     EXPECT_TRUE(read.entries.empty());
     ASSERT_EQ(read.skipped.size(), 1u);
-    EXPECT_EQ(read.skipped[0], path + ": The project's " + path + " holds " + bound.held + ".");
+    EXPECT_EQ(read.skipped[0], path + " holds " + bound.held);
     EXPECT_EQ(waitUntilDone(folder->readCodexEntry("c0000001")), std::nullopt);
     std::ifstream kept(temp.file(path));
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), entry(bound.paragraph(true)));

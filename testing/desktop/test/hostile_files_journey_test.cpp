@@ -203,6 +203,45 @@ TEST(HostileFilesJourney, ACodexWithOneDamagedEntryShowsTheOthersAndNamesTheOneL
   EXPECT_EQ(readFile(codex + "/ilse.md"), damaged);
 }
 
+// A codex entry whose body holds a letter with 39,900 accents over it, or
+// one paragraph of 400,000 characters, opened in Write and held the window
+// at every start: now Plan leaves it out and names it with what it holds,
+// the other entries show, and its file stays as it was.
+TEST(HostileFilesJourney, ACodexEntryPastTheDocumentBoundsIsLeftOutAndNamed) {
+  std::string accented = "Ann is tall b";
+  for (int i = 0; i < 39'900; ++i) accented += "\u0301";
+  const struct {
+    std::string body;
+    std::string held;
+  } cases[] = {
+      {accented,
+       "a character of more than 1,000 letters and marks (a letter with as many accents over it), more than Tavro "
+       "lays out in time"},
+      {std::string(400'000, 'a'),
+       "a paragraph of more than 40,000 characters, more than Tavro lays out as one paragraph"},
+  };
+  for (const auto& c : cases) {
+    ScratchHome home;
+    const LibraryProject library = makeLibraryWithProject(home.path(), "Long Codex");
+    const std::string codex = library.projectFolder + "/codex";
+    fs::create_directories(codex);
+    std::ofstream(codex + "/mara.md") << "---\nid: c1\nkind: character\nname: Mara\n---\n\nTall.\n";
+    const std::string entry = "---\nid: c2\nkind: character\nname: Ann\n---\n\n" + c.body + "\n";
+    std::ofstream(codex + "/ann.md") << entry;
+
+    Program program(home);
+    program.activate();
+    program.waitFor(Query::byIdPrefix("doc-"));
+    input::press("alt+2");
+    EXPECT_EQ(program.waitFor(Query::byId("codex.c1")).name(), "Mara");
+    program.waitFor(Query::byName("One codex entry could not be read and is left out: codex/ann.md holds " + c.held +
+                                  "."));
+    EXPECT_FALSE(program.application().find(Query::byId("codex.c2").anywhere()));
+    EXPECT_EQ(program.close(), 0);
+    EXPECT_EQ(readFile(codex + "/ann.md"), entry);
+  }
+}
+
 // A project holding a document of one-letter paragraphs, one more than a
 // document opened may have, and one of a megabyte in one paragraph, as
 // imports of a file of one-letter lines once made: the project took the
