@@ -141,8 +141,20 @@ std::vector<ParagraphBound> paragraphBounds() {
          for (std::size_t i = past ? 0 : 1; i < platform::kLongestCharacter; ++i) text += "\u0301";
          return text + " and left.";
        },
-       "a character of more than 1,000 letters and marks (a letter with as many accents over it), more than "
-       "Tavro lays out in time"},
+       "characters of more letters and marks than Tavro lays out in time: one of more than 1,000 (a letter with as "
+       "many accents over it), or many of hundreds each"},
+      // Letters of 159 marks: 39 cost together what the longest does.
+      {DocumentTooLargeException::Excess::characterLength,
+       [](bool past) {
+         std::string text = "She said ";
+         for (std::size_t i = 0; i < (past ? 40 : 39); ++i) {
+           text += "a";
+           for (std::size_t j = 0; j < 159; ++j) text += "\u0301";
+         }
+         return text + " and left.";
+       },
+       "characters of more letters and marks than Tavro lays out in time: one of more than 1,000 (a letter with as "
+       "many accents over it), or many of hundreds each"},
   };
 }
 

@@ -215,8 +215,8 @@ TEST(HostileFilesJourney, ACodexEntryPastTheDocumentBoundsIsLeftOutAndNamed) {
     std::string held;
   } cases[] = {
       {accented,
-       "a character of more than 1,000 letters and marks (a letter with as many accents over it), more than Tavro "
-       "lays out in time"},
+       "characters of more letters and marks than Tavro lays out in time: one of more than 1,000 (a letter with as "
+       "many accents over it), or many of hundreds each"},
       {std::string(400'000, 'a'),
        "a paragraph of more than 40,000 characters, more than Tavro lays out as one paragraph"},
   };
@@ -300,8 +300,9 @@ TEST(HostileFilesJourney, ADocumentTooLargeToOpenIsNamedInItsPlaceAndTheOtherSce
                                      ") holds more than 200,000 paragraphs, more than Tavro opens as one document.");
   openFromContents(scenes[3]);
   refusedInItsPlace("Scene 1.4", "This document cannot be opened. “Scene 1.4” (" + accents +
-                                     ") holds a character of more than 1,000 letters and marks (a letter with as "
-                                     "many accents over it), more than Tavro lays out in time.");
+                                     ") holds characters of more letters and marks than Tavro lays out in time: "
+                                     "one of more than 1,000 (a letter with as many accents over it), or many of "
+                                     "hundreds each.");
   openFromContents(scenes[2]);
   program.waitUntil(
       [&] {

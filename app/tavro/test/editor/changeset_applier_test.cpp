@@ -416,8 +416,8 @@ TEST_F(ChangesetApplierTest, ItemsThatNoLongerFitFailBeforeAnythingIsWritten) {
       "a paragraph would hold more than 40,000 characters, more than Tavro lays out as one paragraph. Break the text "
       "into shorter paragraphs first";
   const std::string characterTooLong =
-      "a paragraph would hold a character of more than 1,000 letters and marks (a letter with as many accents over "
-      "it), more than Tavro lays out in time";
+      "a paragraph would hold characters of more letters and marks than Tavro lays out in time: one of more than "
+      "1,000 (a letter with as many accents over it), or many of hundreds each";
   std::string accented = "a";
   for (int i = 0; i < 1'000; ++i) accented += "\u0301";
 
