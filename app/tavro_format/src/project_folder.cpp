@@ -592,6 +592,10 @@ Task<std::optional<CodexEntry>> ProjectFolder::readCodexEntry(std::string id) {
     std::optional<CodexEntry> entry;
     try {
       if (text) entry = CodexEntry::decode(*text, named);
+    } catch (const DocumentTooLargeException&) {
+      // The entry is there, named by its id, and cannot be opened: it is
+      // named as such, never taken for gone.
+      throw;
     } catch (const FormatException&) {
       // Left out of the listing as well; another file may hold the id.
     }

@@ -192,7 +192,8 @@ TEST_F(LargeFileInAProject, aDocumentWithAParagraphTooLongToLayOutIsRefusedByNam
 
 // A codex entry whose body breaks the same bounds, as a stranger's file may:
 // it is left out of the cast with a sentence that names its file and what
-// it holds, its file left as it is, and one at the bound reads.
+// it holds, asked for by its id it is refused as a document is, its file
+// left as it is, and one at the bound reads.
 TEST_F(LargeFileInAProject, aCodexEntryWithAParagraphTooLongToLayOutIsLeftOutByName) {
   const std::string path = "codex/c0000001.md";
   const auto entry = [](const std::string& body) {
@@ -205,7 +206,7 @@ TEST_F(LargeFileInAProject, aCodexEntryWithAParagraphTooLongToLayOutIsLeftOutByN
     EXPECT_TRUE(read.entries.empty());
     ASSERT_EQ(read.skipped.size(), 1u);
     EXPECT_EQ(read.skipped[0], path + " holds " + bound.held);
-    EXPECT_EQ(waitUntilDone(folder->readCodexEntry("c0000001")), std::nullopt);
+    EXPECT_THROW(waitUntilDone(folder->readCodexEntry("c0000001")), DocumentTooLargeException);
     std::ifstream kept(temp.file(path));
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), entry(bound.paragraph(true)));
 

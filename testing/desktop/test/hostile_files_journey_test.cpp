@@ -205,8 +205,9 @@ TEST(HostileFilesJourney, ACodexWithOneDamagedEntryShowsTheOthersAndNamesTheOneL
 
 // A codex entry whose body holds a letter with 39,900 accents over it, or
 // one paragraph of 400,000 characters, opened in Write and held the window
-// at every start: now Plan leaves it out and names it with what it holds,
-// the other entries show, and its file stays as it was.
+// at every start: now the project, resumed at the entry, opens with Write
+// saying why the entry cannot be opened, Plan leaves it out and names it
+// with what it holds, the other entries show, and its file stays as it was.
 TEST(HostileFilesJourney, ACodexEntryPastTheDocumentBoundsIsLeftOutAndNamed) {
   std::string accented = "Ann is tall b";
   for (int i = 0; i < 39'900; ++i) accented += "\u0301";
@@ -225,20 +226,21 @@ TEST(HostileFilesJourney, ACodexEntryPastTheDocumentBoundsIsLeftOutAndNamed) {
     const LibraryProject library = makeLibraryWithProject(home.path(), "Long Codex");
     const std::string codex = library.projectFolder + "/codex";
     fs::create_directories(codex);
-    std::ofstream(codex + "/mara.md") << "---\nid: c1\nkind: character\nname: Mara\n---\n\nTall.\n";
+    std::ofstream(codex + "/c1.md") << "---\nid: c1\nkind: character\nname: Mara\n---\n\nTall.\n";
     const std::string entry = "---\nid: c2\nkind: character\nname: Ann\n---\n\n" + c.body + "\n";
-    std::ofstream(codex + "/ann.md") << entry;
+    std::ofstream(codex + "/c2.md") << entry;
+    resumeAt(library, "codex:c2");
 
     Program program(home);
     program.activate();
-    program.waitFor(Query::byIdPrefix("doc-"));
+    program.waitFor(Query::byName("This document cannot be opened. The project's codex/c2.md holds " + c.held + "."));
     input::press("alt+2");
     EXPECT_EQ(program.waitFor(Query::byId("codex.c1")).name(), "Mara");
-    program.waitFor(Query::byName("One codex entry could not be read and is left out: codex/ann.md holds " + c.held +
-                                  "."));
+    program.waitFor(
+        Query::byName("One codex entry could not be read and is left out: codex/c2.md holds " + c.held + "."));
     EXPECT_FALSE(program.application().find(Query::byId("codex.c2").anywhere()));
     EXPECT_EQ(program.close(), 0);
-    EXPECT_EQ(readFile(codex + "/ann.md"), entry);
+    EXPECT_EQ(readFile(codex + "/c2.md"), entry);
   }
 }
 
