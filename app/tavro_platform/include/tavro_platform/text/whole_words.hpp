@@ -49,8 +49,9 @@ class WholeWordsFinder {
   std::size_t search(std::u16string_view text, std::size_t from, Found found) const;
 
   std::u32string words_;
-  // For each count of the words' characters matched, how many of them are
-  // still matched once the next character read is not the next one.
+  // For n of the words' characters matched, at n - 1: the length of the
+  // longest start of the words, shorter than n, that those n end with, which
+  // is still matched when the next character read is not the words' next.
   std::vector<std::size_t> fallBack_;
   bool caseInsensitive_;
   bool curlyAsStraight_;
