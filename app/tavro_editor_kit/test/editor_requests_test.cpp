@@ -296,6 +296,12 @@ TEST(CharacterLength, anEditThatWouldLeaveACharacterPastTheBoundIsTakenBack) {
     return request<InsertTextRequest>(at(id, offset), std::move(text), AttributionSet{});
   };
   const auto end = static_cast<int>(marks.size()) + 1;
+  // Letters of 159 marks: 39 cost together what the longest does.
+  const auto longLetters = [](std::size_t letters) {
+    std::u16string text;
+    for (std::size_t i = 0; i < letters; ++i) text += u"a" + std::u16string(159, u'\u0301');
+    return text;
+  };
   const Case cases[] = {
       {"a mark typed onto the longest", {u"a" + marks, u"b"}, insert("p0", end, u"\u0301"), true},
       {"a letter typed after the longest", {u"a" + marks, u"b"}, insert("p0", end, u"c"), false},
@@ -306,6 +312,8 @@ TEST(CharacterLength, anEditThatWouldLeaveACharacterPastTheBoundIsTakenBack) {
        request<DeleteContentRequest>(range(at("p0", static_cast<int>(most / 2) + 1), at("p1", 0))),
        true},
       {"an edit of a paragraph that held one", {u"a" + marks + u"\u0301\u0301", u"b"}, insert("p0", 0, u"x"), false},
+      {"long letters pasted that cost more than the longest", {u"a", u"b"}, insert("p0", 1, longLetters(40)), true},
+      {"long letters pasted that cost as much", {u"a", u"b"}, insert("p0", 1, longLetters(39)), false},
   };
   for (const Case& edit : cases) {
     for (const bool asked : {true, false}) {
@@ -323,8 +331,9 @@ TEST(CharacterLength, anEditThatWouldLeaveACharacterPastTheBoundIsTakenBack) {
         ADD_FAILURE() << "the edit was done";
       } catch (const CharacterTooLong& refusal) {
         EXPECT_STREQ(refusal.what(),
-                     "Nothing was changed: a paragraph would hold a character of more than 1,000 letters and marks "
-                     "(a letter with as many accents over it), more than Tavro lays out in time.");
+                     "Nothing was changed: a paragraph would hold characters of more letters and marks than Tavro "
+                     "lays out in time: one of more than 1,000 (a letter with as many accents over it), or many of "
+                     "hundreds each.");
       }
       EXPECT_EQ(textsOf(editor.document()), edit.texts);
       EXPECT_FALSE(editor.canUndo());

@@ -103,7 +103,7 @@ Task<format::DocumentText> DocumentRepository::read(Handle handle) {
     Task<std::optional<std::string>> reading = folder.readRaw(handle.path);
     std::optional<std::string> text = co_await reading;
     if (!text) throw format::FormatException("Missing " + handle.path);
-    co_return format::CodexEntry::decode(*text).body;
+    co_return format::CodexEntry::decode(*text, handle.path).body;
   }
   Task<format::DocumentText> reading = folder.readText(handle.path);
   co_return co_await reading;
@@ -116,7 +116,7 @@ Task<void> DocumentRepository::write(Handle handle, format::DocumentText documen
     std::optional<std::string> text = co_await reading;
     std::optional<format::CodexEntry> onDisk;
     try {
-      if (text) onDisk = format::CodexEntry::decode(*text);
+      if (text) onDisk = format::CodexEntry::decode(*text, handle.path);
     } catch (const format::FormatException&) {
       if (!handle.entry) throw;
     }

@@ -258,7 +258,7 @@ TEST_F(DocumentRepositoryTest, NotesAndCodexBodiesSaveWithoutCountingWordsAndKee
   await(documents.save("codex:c0000001", words(7)));
   EXPECT_EQ(await(documents.load("codex:c0000001")).title, "Ann");
   EXPECT_EQ(await(documents.load("codex:c0000001")).text, words(7));
-  EXPECT_EQ(format::CodexEntry::decode(*await(session.folder().readRaw("codex/c0000001.md"))).name, "Ann");
+  EXPECT_EQ(format::CodexEntry::decode(*await(session.folder().readRaw("codex/c0000001.md")), "codex/c0000001.md").name, "Ann");
 
   // Neither has a binder sibling to hold a text written elsewhere, so the
   // snapshot taken before the save must hold it.
@@ -308,12 +308,12 @@ TEST_F(DocumentRepositoryTest, ACodexEntryInAFileNamedOtherwiseOpensAndIsKeptInT
   EXPECT_EQ(loaded.text.paragraphs()[0].plainText(), u"Keeps the light.");
 
   await(documents.save("codex:c1", words(4)));
-  EXPECT_EQ(format::CodexEntry::decode(readFile(mara)).body, words(4));
+  EXPECT_EQ(format::CodexEntry::decode(readFile(mara), "codex/mara.md").body, words(4));
   await(plans.updateCodexEntry("c1", [](format::CodexEntry entry) {
     entry.name = "Mara Hale";
     return entry;
   }));
-  const format::CodexEntry renamed = format::CodexEntry::decode(readFile(mara));
+  const format::CodexEntry renamed = format::CodexEntry::decode(readFile(mara), "codex/mara.md");
   EXPECT_EQ(renamed.name, "Mara Hale");
   EXPECT_EQ(renamed.body, words(4));
   EXPECT_EQ(await(documents.load("codex:c1")).title, "Mara Hale");
@@ -332,7 +332,7 @@ TEST_F(DocumentRepositoryTest, ACodexEntryRemovedOutsideWhileOpenIsJournalledAnd
   const fs::path mara = fs::path(summary.path) / "codex" / "mara.md";
   fs::create_directories(mara.parent_path());
   std::ofstream(mara) << "---\nid: c1\nkind: character\nname: Mara Vale\naliases: [Mara]\n---\nTall.\n";
-  const format::CodexEntry before = format::CodexEntry::decode(readFile(mara));
+  const format::CodexEntry before = format::CodexEntry::decode(readFile(mara), "codex/mara.md");
   ASSERT_EQ(await(documents.load("codex:c1")).title, "Mara Vale");
   fs::remove(mara);
 
@@ -346,7 +346,7 @@ TEST_F(DocumentRepositoryTest, ACodexEntryRemovedOutsideWhileOpenIsJournalledAnd
   ASSERT_TRUE(fs::exists(mara));
   format::CodexEntry expected = before;
   expected.body = words(3, "kind");
-  EXPECT_EQ(format::CodexEntry::decode(readFile(mara)), expected);
+  EXPECT_EQ(format::CodexEntry::decode(readFile(mara), "codex/mara.md"), expected);
   EXPECT_TRUE(journalRows()[0].flushed);
 
   fs::remove(mara);
@@ -408,7 +408,7 @@ TEST_F(DocumentRepositoryTest, ACodexEntryWhoseFileIsReplacedOutsideIsJournalled
     if (fs::is_symlink(codex)) fs::remove(codex);
     fs::remove_all(entry);
     await(documents.save("codex:c1", words(3, "kind")));
-    EXPECT_EQ(format::CodexEntry::decode(readFile(entry)).body, words(3, "kind"));
+    EXPECT_EQ(format::CodexEntry::decode(readFile(entry), "codex/c1.md").body, words(3, "kind"));
     EXPECT_TRUE(journalRows()[0].flushed);
   }
 }
