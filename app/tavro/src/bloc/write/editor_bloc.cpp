@@ -241,7 +241,8 @@ platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool carrying) {
       converter_.run([mapping, text = std::move(loaded.text), speakers = std::move(speakers),
                       spoken = std::move(spoken), colors, leftTracker = std::move(leftTracker),
                       leftText = carrying ? std::shared_ptr<const format::DocumentText>() : std::move(openedText_),
-                      recovery = std::move(loaded.recovery), readOnly](const platform::CancellationToken&) mutable {
+                      recovery = std::move(loaded.recovery), base = std::move(loaded.recoveryBase), readOnly,
+                      carrying](const platform::CancellationToken&) mutable {
         leftTracker.reset();
         leftText.reset();
         auto result = std::make_shared<Converted>();
@@ -251,7 +252,9 @@ platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool carrying) {
             *mapping, result->document, editor::SavedDocument{text, std::move(speakers), std::move(spoken)});
         // The tracker counted the words as the editor counts them after edits.
         result->words = result->tracker->wordCount();
-        result->opened = std::make_shared<const format::DocumentText>(std::move(text));
+        // A writer's reopen keeps the text the journal's text to recover was typed on.
+        if (carrying) return result;
+        result->opened = std::make_shared<const format::DocumentText>(base ? std::move(*base) : std::move(text));
         // The journal of a read-only project belongs to the window that writes it.
         if (recovery && !readOnly) {
           result->recoveryWords = editor::unsavedWords(*result->opened, *recovery);
@@ -271,7 +274,7 @@ platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool carrying) {
     ops->restoreCaret(std::nullopt, 0);
   }
   auto tracker = std::move(converted->tracker);
-  openedText_ = std::move(converted->opened);
+  if (!carrying) openedText_ = std::move(converted->opened);
   unsettled_.clear();
   cuesAtCaret_.clear();
   scriptSettled_ = false;
@@ -308,6 +311,7 @@ platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool carrying) {
     if (!carrying) {
       s.recovery = converted->recovery;
       s.recoveryWords = converted->recoveryWords;
+      s.recoveryOnLostText = converted->recovery && loaded.recoveryOnLostText;
     }
     s.initialScroll = scroll_;
     s.isScript = isScript;

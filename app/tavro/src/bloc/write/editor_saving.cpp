@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 namespace tavro::bloc {
 
@@ -36,6 +37,17 @@ platform::Task<format::DocumentText> trackedTextOnWorker(platform::Worker& worke
   return worker.run([snapshot = tracker.snapshot()](const platform::CancellationToken&) {
     return editor::DocumentTracker::textOf(snapshot);
   });
+}
+// Waits in line until woken.
+platform::Task<void> waitIn(std::vector<platform::Completer<void>>& line) {
+  platform::Completer<void> woken;
+  line.push_back(woken);
+  platform::Task<void> waiting = woken.task();
+  co_await waiting;
+}
+
+void wake(std::vector<platform::Completer<void>>& line) {
+  for (platform::Completer<void>& waiting : std::exchange(line, {})) waiting.complete();
 }
 }  // namespace
 
@@ -161,9 +173,21 @@ platform::Task<data::JournalSafety> EditorBloc::writeJournal(Live live,
 }
 
 platform::Task<> EditorBloc::onJournal() {
-  if (!live_ || !isOpen(live_->project)) co_return;
+  // None while a writer holds the text: the held text is of the file from
+  // before the writer wrote it. Its edits are journalled once carried onto
+  // the writer's text, or once the writer gives it back unchanged.
+  if (savesHeld() || !live_ || !isOpen(live_->project)) co_return;
   const Live live = *live_;
   if (!live.tracker->textDiffers()) co_return;
+  // Entries and a pass's writes of the text take turns, so each entry says
+  // which file it was typed on: one due while a pass writes follows it, and
+  // a pass, or a writer taking the text, waits for an entry under way.
+  if (passWriting_) {
+    journalAfterPass_ = true;
+    co_return;
+  }
+  ++journalsUnderWay_;
+  const WhenDone landing(*this, &EditorBloc::journalLanded);
   data::JournalSafety safety = data::JournalSafety::none;
   try {
     platform::Task<data::JournalSafety> writing = writeJournal(live, live.tracker->snapshot());
@@ -222,20 +246,25 @@ platform::Task<void> EditorBloc::saveNow() {
           [snapshot](const platform::CancellationToken&) { return editor::DocumentTracker::textOf(snapshot); });
       format::DocumentText built = co_await building;
       auto text = std::make_shared<const format::DocumentText>(std::move(built));
+      // An entry of an older text, under way, lands before this pass's.
+      co_await journalsLanded();
       {
+        // Entries falling due meanwhile are written after it, on the file it wrote.
+        passWriting_ = true;
+        const WhenDone writing(*this, &EditorBloc::passWritten);
         safety = data::JournalSafety::none;  // unless the journal says otherwise
         platform::Task<data::JournalSafety> journalling = writeJournal(live, snapshot);
         safety = co_await journalling;
+        platform::Task<format::DocumentText> copying =
+            converter_.run([text](const platform::CancellationToken&) { return format::DocumentText(*text); });
+        format::DocumentText saved = co_await copying;
+        // With the paragraphs as well: the file takes the bytes the journal
+        // encoded for them, in the document's own project or nowhere.
+        requireOpen(live.project);
+        co_await documents_.save(live.docId, std::move(saved),
+                                 keepRecovery ? data::JournalAfterSave::keepUnsaved : data::JournalAfterSave::markSaved,
+                                 editor::DocumentTracker::sharedTextOf(std::move(snapshot)));
       }
-      platform::Task<format::DocumentText> copying =
-          converter_.run([text](const platform::CancellationToken&) { return format::DocumentText(*text); });
-      format::DocumentText saved = co_await copying;
-      // With the paragraphs as well: the file takes the bytes the journal
-      // encoded for them, in the document's own project or nowhere.
-      requireOpen(live.project);
-      co_await documents_.save(live.docId, std::move(saved),
-                               keepRecovery ? data::JournalAfterSave::keepUnsaved : data::JournalAfterSave::markSaved,
-                               editor::DocumentTracker::sharedTextOf(std::move(snapshot)));
       // Indexing a long text takes a while as well, and so do its ids,
       // gathered when marks need them.
       struct Indexed {
@@ -376,7 +405,24 @@ platform::Task<> EditorBloc::storeAside(platform::Task<void> storing, const char
 platform::Task<void> EditorBloc::holdForWriter() {
   auto turn = co_await saveChain_.acquire();
   co_await saveNow();
-  takeText();  // before the turn passes on, so no queued pass writes the text
+  co_await journalsLanded();  // no entry of the text from before the writer lands after it wrote
+  takeText();                 // before the turn passes on, so no queued pass writes the text
+}
+
+platform::Task<void> EditorBloc::journalsLanded() {
+  if (journalsUnderWay_ == 0) co_return;
+  platform::Task<void> waiting = waitIn(awaitingJournals_);
+  co_await waiting;
+}
+
+void EditorBloc::passWritten() {
+  passWriting_ = false;
+  if (std::exchange(journalAfterPass_, false)) add(detail::JournalDue{});  // due already
+}
+
+void EditorBloc::journalLanded() {
+  if (--journalsUnderWay_ > 0) return;
+  wake(awaitingJournals_);
 }
 
 void EditorBloc::takeText() {
@@ -402,9 +448,18 @@ void EditorBloc::endReload() {
   if (!savesHeld()) endHold();
 }
 
+platform::Task<void> EditorBloc::givenBack() {
+  if (!savesHeld() || closed_) co_return;
+  platform::Task<void> waiting = waitIn(awaitingGiveBack_);
+  co_await waiting;
+}
+
 void EditorBloc::endHold() {
+  wake(awaitingGiveBack_);
   held_.reset();
-  if (live_ && !closed_ && live_->tracker->textDiffers()) restartAutosaveTimer();
+  if (!live_ || closed_ || !live_->tracker->textDiffers()) return;
+  scheduleJournal();
+  restartAutosaveTimer();
 }
 
 void EditorBloc::carryHeldEdits(const Live& held, const std::shared_ptr<editor::EditorOps>& onto) {
@@ -434,8 +489,19 @@ platform::Task<> EditorBloc::onFlush(bool endSessions) {
 }
 
 platform::Task<> EditorBloc::onRecovery(bool recover) {
-  // No save pass may write the typed text over the recovered one.
-  auto turn = co_await saveChain_.acquire();
+  // Recovering is a writer like the others, one at a time: it waits for a
+  // writer holding the text to give it back, and for the text it wrote to
+  // be shown, so the journal's edits are carried onto that text. No save
+  // pass may write the typed text over the recovered one.
+  std::optional<data::TurnQueue::Turn> turn;
+  while (!turn) {
+    platform::Task<void> returning = givenBack();
+    co_await returning;
+    if (closed_) co_return;
+    platform::Task<data::TurnQueue::Turn> acquiring = saveChain_.acquire();
+    turn.emplace(co_await acquiring);
+    if (savesHeld()) turn.reset();
+  }
   if (!state().recovery || !state().docId || !live_ || !isOpen(live_->project)) co_return;
   const std::string project = live_->project;
   const std::string docId = *state().docId;
@@ -445,6 +511,7 @@ platform::Task<> EditorBloc::onRecovery(bool recover) {
     update([](EditorState& s) {
       s.recovery.reset();
       s.recoveryWords = 0;
+      s.recoveryOnLostText = false;
     });
     // Saving resumes for what was typed while the choice was open.
     if (live_ && live_->tracker->textDiffers()) {
@@ -471,12 +538,14 @@ platform::Task<> EditorBloc::onRecovery(bool recover) {
   update([](EditorState& s) {
     s.recovery.reset();
     s.recoveryWords = 0;
+    s.recoveryOnLostText = false;
   });
   hold.giveBack(docId);
 }
 
 platform::Task<> EditorBloc::close() {
   closed_ = true;
+  wake(awaitingGiveBack_);
   std::shared_ptr<editor::DocumentTracker> tracker = live_ ? live_->tracker : nullptr;
   detach();
   resumeTimer_.reset();

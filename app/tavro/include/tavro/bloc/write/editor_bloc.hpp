@@ -15,6 +15,7 @@
 #include <tavro/editor/spoken_marks.hpp>
 #include <tavro/editor/spoken_repository.hpp>
 #include <tavro_platform/async/clock.hpp>
+#include <tavro_platform/async/completer.hpp>
 #include <tavro_platform/async/worker.hpp>
 #include <tavro_platform/state/bloc.hpp>
 
@@ -161,6 +162,27 @@ class EditorBloc : public platform::Bloc<EditorEvent, EditorState> {
   platform::Task<data::JournalSafety> writeJournal(Live live, editor::DocumentTracker::TextSnapshot snapshot);
   // Whether the editor still shows the document a pass or a write began on.
   bool stillLive(const Live& live) const { return live_ && live_->tracker == live.tracker; }
+  // Calls the bloc back when the work it marks ends, however it ends; not
+  // once the bloc is gone.
+  class WhenDone {
+   public:
+    WhenDone(EditorBloc& bloc, void (EditorBloc::*done)()) : bloc_(bloc), done_(done), alive_(bloc.alive_) {}
+    WhenDone(const WhenDone&) = delete;
+    WhenDone& operator=(const WhenDone&) = delete;
+    ~WhenDone() {
+      if (*alive_) (bloc_.*done_)();
+    }
+
+   private:
+    EditorBloc& bloc_;
+    void (EditorBloc::*done_)();
+    std::shared_ptr<bool> alive_;
+  };
+  // Returns once no journal entry is under way.
+  platform::Task<void> journalsLanded();
+  void journalLanded();
+  // A save pass is done writing the text to the journal and the file.
+  void passWritten();
   platform::Task<> onFlush(bool endSessions);
   platform::Task<> onRecovery(bool recover);
   platform::Task<void> save();
@@ -202,6 +224,9 @@ class EditorBloc : public platform::Bloc<EditorEvent, EditorState> {
   void endReload();
   // The writers are done with the text: saving resumes for edits made meanwhile.
   void endHold();
+  // Returns once no writer holds the text and no reopen for one is due, or
+  // the bloc closed.
+  platform::Task<void> givenBack();
   bool marksDiffer() const;
   bool recoveryPending() const { return state().recovery != nullptr; }
   // Journals kJournalDelay after the first edit not yet journalled.
@@ -233,7 +258,10 @@ class EditorBloc : public platform::Bloc<EditorEvent, EditorState> {
   std::optional<std::string> openProjectId_;
   std::uint64_t generation_ = 0;  // each open's; a superseded open drops its results
   std::optional<Live> live_;
-  // The file's text at open, which recovering journal text replaces.
+  // The text the journal's text to recover was typed on: the file's at the
+  // open that offered it, or History's copy of the one a writer wrote over
+  // since. A writer's reopen keeps it, so recovering carries the journal's
+  // edits onto what the writer wrote.
   std::shared_ptr<const format::DocumentText> openedText_;
   // Nodes edited since the script rules last looked, and the cue they left
   // as it was because it held the caret; the first look goes over them all.
@@ -249,6 +277,13 @@ class EditorBloc : public platform::Bloc<EditorEvent, EditorState> {
   std::optional<platform::TimePoint> unsavedSince_;  // the first edit no save pass has taken
   std::unique_ptr<platform::Timer> resumeTimer_;
   data::TurnQueue saveChain_;
+  // Journal entries being written, and what waits for them to land.
+  int journalsUnderWay_ = 0;
+  std::vector<platform::Completer<void>> awaitingJournals_;
+  std::vector<platform::Completer<void>> awaitingGiveBack_;
+  // A pass is writing the text, and an entry fell due meanwhile.
+  bool passWriting_ = false;
+  bool journalAfterPass_ = false;
   platform::Worker converter_{"editor-open"};
   bool closed_ = false;
   // How many writers hold the open document, and whether it waits to be
