@@ -161,7 +161,8 @@ platform::Task<data::JournalSafety> EditorBloc::writeJournal(Live live,
 }
 
 platform::Task<> EditorBloc::onJournal() {
-  if (!live_ || !isOpen(live_->project)) co_return;
+  // A writer holds the text: its entry waits until the text comes back.
+  if (!live_ || !isOpen(live_->project) || savesHeld()) co_return;
   const Live live = *live_;
   if (!live.tracker->textDiffers()) co_return;
   data::JournalSafety safety = data::JournalSafety::none;
@@ -373,32 +374,44 @@ platform::Task<> EditorBloc::storeAside(platform::Task<void> storing, const char
   }
 }
 
-platform::Task<void> EditorBloc::holdForWriter() {
+platform::Task<void> EditorBloc::holdForWriter(DocumentSet documents) {
   auto turn = co_await saveChain_.acquire();
   co_await saveNow();
-  takeText();  // before the turn passes on, so no queued pass writes the text
+  takeText(documents);  // before the turn passes on, so no queued pass writes the text
 }
 
-void EditorBloc::takeText() {
-  ++writers_;
-  if (!held_ && live_) held_ = Held{live_->tracker, live_->ops->document().nodes()};
+void EditorBloc::takeText(const DocumentSet& documents) {
+  taken_.take(documents);
+  holdShownIfTaken();
 }
 
-void EditorBloc::giveBack(const std::optional<std::string>& rewritten) {
-  if (writers_ > 0) --writers_;
-  if (rewritten && held_ && live_ && live_->docId == *rewritten && live_->tracker == held_->tracker &&
+void EditorBloc::holdShownIfTaken() {
+  if (held_ && live_ && held_->tracker == live_->tracker) return;
+  held_.reset();
+  if (live_ && taken_.isTaken(live_->docId)) held_ = Held{live_->tracker, live_->ops->document().nodes()};
+}
+
+std::uint64_t EditorBloc::timesWritten(const std::string& docId) const {
+  const auto found = timesWritten_.find(docId);
+  return everyDocumentWritten_ + (found == timesWritten_.end() ? 0 : found->second);
+}
+
+void EditorBloc::giveBack(const DocumentSet& documents, const DocumentSet& written) {
+  taken_.giveBack(documents);
+  if (written.isEveryDocument()) ++everyDocumentWritten_;
+  for (const std::string& id : written.ids()) ++timesWritten_[id];
+  if (held_ && live_ && written.contains(live_->docId) && live_->tracker == held_->tracker &&
       isOpen(live_->project) && !closed_) {
-    reloadDue_ = true;
-    add(detail::WriterGaveBack(*rewritten));
+    ++reloadsDue_;
+    add(detail::WriterGaveBack(live_->docId));
   }
   if (!savesHeld()) endHold();
 }
 
 void EditorBloc::endReload() {
-  reloadDue_ = false;
-  held_.reset();
+  if (reloadsDue_ > 0) --reloadsDue_;
   // A writer that took the text meanwhile holds the text now shown.
-  if (writers_ > 0 && live_) held_ = Held{live_->tracker, live_->ops->document().nodes()};
+  holdShownIfTaken();
   if (!savesHeld()) endHold();
 }
 
@@ -458,8 +471,9 @@ platform::Task<> EditorBloc::onRecovery(bool recover) {
   // into a snapshot first. A novel's texts are built and merged by the worker.
   // The file is written as any writer writes it: what is typed meanwhile is
   // carried onto the merged text.
-  takeText();
-  OwnHold hold(*this);
+  const DocumentSet recovered({docId});
+  takeText(recovered);
+  OwnHold hold(*this, recovered);
   platform::Task<format::DocumentText> merging = converter_.run(
       [snapshot = live_->tracker->snapshot(), opened = openedText_, recovery](const platform::CancellationToken&) {
         const format::DocumentText typed = editor::DocumentTracker::textOf(snapshot);
@@ -472,7 +486,7 @@ platform::Task<> EditorBloc::onRecovery(bool recover) {
     s.recovery.reset();
     s.recoveryWords = 0;
   });
-  hold.giveBack(docId);
+  hold.giveBack(recovered);
 }
 
 platform::Task<> EditorBloc::close() {

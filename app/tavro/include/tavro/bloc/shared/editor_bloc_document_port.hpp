@@ -19,8 +19,10 @@ class EditorBlocDocumentPort : public EditorDocumentPort {
   bool holdsTextOnlyHere() const override { return editor_.textOnlyHere(); }
 
  private:
-  platform::Task<void> hold() override { return editor_.holdForWriter(); }
-  void giveBack(const std::optional<std::string>& rewritten) override { editor_.giveBack(rewritten); }
+  platform::Task<void> hold(const DocumentSet& documents) override { return editor_.holdForWriter(documents); }
+  void giveBack(const DocumentSet& documents, const DocumentSet& written) override {
+    editor_.giveBack(documents, written);
+  }
 
   EditorBloc& editor_;
 };
