@@ -18,12 +18,13 @@ class EditorBlocDocumentPort : public EditorDocumentPort {
   }
   bool holdsTextOnlyHere() const override { return editor_.textOnlyHere(); }
 
- private:
+ protected:
   platform::Task<void> hold(const DocumentSet& documents) override { return editor_.holdForWriter(documents); }
   void giveBack(const DocumentSet& documents, const DocumentSet& written) override {
     editor_.giveBack(documents, written);
   }
 
+ private:
   EditorBloc& editor_;
 };
 
