@@ -401,7 +401,7 @@ void EditorBloc::giveBack(const DocumentSet& documents, const DocumentSet& writt
   if (written.isEveryDocument()) ++everyDocumentWritten_;
   for (const std::string& id : written.ids()) ++timesWritten_[id];
   if (held_ && live_ && written.contains(live_->docId) && live_->tracker == held_->tracker &&
-      isOpen(live_->project) && !closed_) {
+      isOpen(live_->project)) {
     ++reloadsDue_;
     add(detail::WriterGaveBack(live_->docId));
   }

@@ -150,12 +150,30 @@ class WriterTurnTest : public ::testing::Test, protected tavro::testing::Session
     typeAtTheEnd(u" Rain.");
     clock.advance(EditorBloc::kSaveCeiling);
     platform::testing::runUntilIdle();
-    EXPECT_EQ(fileWords("two00002"), before) << "no save of a scene the writer holds lands";
+    EXPECT_EQ(editor.state().saveStatus, SaveStatus::dirty) << "no save of a scene the writer holds starts";
+    EXPECT_EQ(fileWords("two00002"), before);
     port.goOn();
     EXPECT_TRUE(testing::eventually(wrote));
     ASSERT_TRUE(testing::eventually(
         [&] { return editor.state().status == EditorStatus::ready && editor.state().docRevision > revision; }));
     platform::testing::runUntilIdle();
+  }
+  // The scene opened again with journal text to recover, as after a crash.
+  void offerJournalText() {
+    editor.add(EditorOpenRequested("two00002"));
+    ASSERT_TRUE(testing::eventually([&] { return editor.state().docId == "two00002"; }));
+    std::vector<format::Paragraph> journalled;
+    for (const char16_t* words : {u"L1 words 1.", u"L2 words 1.", u"L3 words 1. Kept."}) {
+      journalled.emplace_back("b0000" + std::to_string(journalled.size()), std::vector<format::Run>{{words}});
+    }
+    waitUntilDone(documents.journal("one00001", format::DocumentText(std::move(journalled))));
+    editor.add(EditorOpenRequested("one00001"));
+    ASSERT_TRUE(testing::eventually([&] { return editor.state().recovery != nullptr; }));
+  }
+  // Recovering it writes the scene's file.
+  std::function<bool()> recover() {
+    editor.add(EditorRecoveryResolved(true));
+    return [this] { return file().find("Kept.") != std::string::npos; };
   }
   // The scene saved by its next save.
   void saveAndSettle() {
@@ -212,6 +230,8 @@ class EveryWriterOfTheOpenScene : public WriterTurnTest, public ::testing::WithP
   }
   std::shared_ptr<Task<bool>> writing;
   // The accessors the roads reach.
+  using WriterTurnTest::offerJournalText;
+  using WriterTurnTest::recover;
   ChangesetReviewCubit& replaceReview() { return reviewReplace(); }
   ChangesetReviewCubit& current() { return *review; }
   void applyQuietly() {
@@ -255,23 +275,6 @@ class EveryWriterOfTheOpenScene : public WriterTurnTest, public ::testing::WithP
     return *review;
   }
   std::string newestSnapshot() { return waitUntilDone(session->folder().snapshots().list()).front().id; }
-  // The scene opened again with journal text to recover, as after a crash.
-  void offerJournalText() {
-    editor.add(EditorOpenRequested("two00002"));
-    ASSERT_TRUE(testing::eventually([&] { return editor.state().docId == "two00002"; }));
-    std::vector<format::Paragraph> journalled;
-    for (const char16_t* words : {u"L1 words 1.", u"L2 words 1.", u"L3 words 1. Kept."}) {
-      journalled.emplace_back("b0000" + std::to_string(journalled.size()), std::vector<format::Run>{{words}});
-    }
-    waitUntilDone(documents.journal("one00001", format::DocumentText(std::move(journalled))));
-    editor.add(EditorOpenRequested("one00001"));
-    ASSERT_TRUE(testing::eventually([&] { return editor.state().recovery != nullptr; }));
-  }
-  // Recovering it writes the scene's file.
-  std::function<bool()> recover() {
-    editor.add(EditorRecoveryResolved(true));
-    return [this] { return file().find("Kept.") != std::string::npos; };
-  }
   // Contents' merge of the open scene and the one after it.
   std::function<bool()> merge() {
     binderBloc = std::make_unique<BinderBloc>(port, binderRepository, *session);
@@ -294,6 +297,34 @@ Task<bool> applied(ChangesetReviewCubit& review) {
   Task<void> applying = review.apply();
   co_await applying;
   co_return review.state().status == ReviewStatus::applied;
+}
+
+// Two writers at once: recovering journal text, which takes the scene and
+// gives it back while an Apply holds it, leaves the Apply's hold as it was,
+// so the keys typed after the recovery are saved only once the Apply ended.
+TEST_F(WriterTurnTest, AWriterEndingInsideAnothersTurnLeavesThatOneHolding) {
+  offerJournalText();
+  typeInWriter = false;
+  ChangesetReviewCubit& review = reviewReplace();
+  port.pauseNext = true;
+  Task<void> applying = review.apply();
+  ASSERT_TRUE(testing::eventually([&] { return port.paused; }));
+  const int revision = editor.state().docRevision;
+  recover();
+  ASSERT_TRUE(testing::eventually([&] {
+    return fileWords() == "L1 words 1.\nL2 words 1.\nL3 words 1. Kept." &&
+           editor.state().status == EditorStatus::ready && editor.state().docRevision > revision;
+  }));
+  typeAtTheEnd(u" Rain.");
+  clock.advance(EditorBloc::kSaveCeiling);
+  platform::testing::runUntilIdle();
+  EXPECT_EQ(editor.state().saveStatus, SaveStatus::dirty) << "no save starts while the Apply holds the scene";
+  EXPECT_EQ(fileWords(), "L1 words 1.\nL2 words 1.\nL3 words 1. Kept.");
+  port.goOn();
+  waitUntilDone(applying);
+  EXPECT_EQ(review.state().status, ReviewStatus::failed) << "its scene changed since the search";
+  saveAndSettle();
+  EXPECT_EQ(fileWords(), "L1 words 1.\nL2 words 1.\nL3 words 1. Kept. Rain.");
 }
 
 EveryWriterOfTheOpenScene& road(WriterTurnTest& test) { return static_cast<EveryWriterOfTheOpenScene&>(test); }
