@@ -402,11 +402,11 @@ platform::Task<> EditorBloc::storeAside(platform::Task<void> storing, const char
   }
 }
 
-platform::Task<void> EditorBloc::holdForWriter() {
+platform::Task<void> EditorBloc::holdForWriter(DocumentSet documents) {
   auto turn = co_await saveChain_.acquire();
   co_await saveNow();
   co_await journalsLanded();  // no entry of the text from before the writer lands after it wrote
-  takeText();                 // before the turn passes on, so no queued pass writes the text
+  takeText(documents);        // before the turn passes on, so no queued pass writes the text
 }
 
 platform::Task<void> EditorBloc::journalsLanded() {
@@ -425,37 +425,49 @@ void EditorBloc::journalLanded() {
   wake(awaitingJournals_);
 }
 
-void EditorBloc::takeText() {
-  ++writers_;
-  if (!held_ && live_) held_ = Held{live_->tracker, live_->ops->document().nodes()};
+void EditorBloc::takeText(const DocumentSet& documents) {
+  taken_.take(documents);
+  holdShownIfTaken();
 }
 
-void EditorBloc::giveBack(const std::optional<std::string>& rewritten) {
-  if (writers_ > 0) --writers_;
-  if (rewritten && held_ && live_ && live_->docId == *rewritten && live_->tracker == held_->tracker &&
-      isOpen(live_->project) && !closed_) {
-    reloadDue_ = true;
-    add(detail::WriterGaveBack(*rewritten));
+void EditorBloc::holdShownIfTaken() {
+  if (held_ && live_ && held_->tracker == live_->tracker) return;
+  held_.reset();
+  if (live_ && taken_.isTaken(live_->docId)) held_ = Held{live_->tracker, live_->ops->document().nodes()};
+}
+
+std::uint64_t EditorBloc::timesWritten(const std::string& docId) const {
+  const auto found = timesWritten_.find(docId);
+  return everyDocumentWritten_ + (found == timesWritten_.end() ? 0 : found->second);
+}
+
+void EditorBloc::giveBack(const DocumentSet& documents, const DocumentSet& written) {
+  taken_.giveBack(documents);
+  if (written.isEveryDocument()) ++everyDocumentWritten_;
+  for (const std::string& id : written.ids()) ++timesWritten_[id];
+  if (held_ && live_ && written.contains(live_->docId) && live_->tracker == held_->tracker &&
+      isOpen(live_->project)) {
+    ++reloadsDue_;
+    add(detail::WriterGaveBack(live_->docId));
   }
   if (!savesHeld()) endHold();
 }
 
 void EditorBloc::endReload() {
-  reloadDue_ = false;
-  held_.reset();
+  if (reloadsDue_ > 0) --reloadsDue_;
+  if (reloadsDue_ == 0) wake(awaitingReload_);
   // A writer that took the text meanwhile holds the text now shown.
-  if (writers_ > 0 && live_) held_ = Held{live_->tracker, live_->ops->document().nodes()};
+  holdShownIfTaken();
   if (!savesHeld()) endHold();
 }
 
-platform::Task<void> EditorBloc::givenBack() {
-  if (!savesHeld() || closed_) co_return;
-  platform::Task<void> waiting = waitIn(awaitingGiveBack_);
+platform::Task<void> EditorBloc::reloaded() {
+  if (reloadsDue_ == 0 || closed_) co_return;
+  platform::Task<void> waiting = waitIn(awaitingReload_);
   co_await waiting;
 }
 
 void EditorBloc::endHold() {
-  wake(awaitingGiveBack_);
   held_.reset();
   if (!live_ || closed_ || !live_->tracker->textDiffers()) return;
   scheduleJournal();
@@ -489,18 +501,18 @@ platform::Task<> EditorBloc::onFlush(bool endSessions) {
 }
 
 platform::Task<> EditorBloc::onRecovery(bool recover) {
-  // Recovering is a writer like the others, one at a time: it waits for a
-  // writer holding the text to give it back, and for the text it wrote to
-  // be shown, so the journal's edits are carried onto that text. No save
-  // pass may write the typed text over the recovered one.
+  // A writer that gave the text back written has it shown as it wrote it
+  // first: the journal's edits are carried onto that text, never onto the
+  // text from before it. No save pass may write the typed text over the
+  // recovered one.
   std::optional<data::TurnQueue::Turn> turn;
   while (!turn) {
-    platform::Task<void> returning = givenBack();
-    co_await returning;
+    platform::Task<void> reloading = reloaded();
+    co_await reloading;
     if (closed_) co_return;
     platform::Task<data::TurnQueue::Turn> acquiring = saveChain_.acquire();
     turn.emplace(co_await acquiring);
-    if (savesHeld()) turn.reset();
+    if (reloadsDue_ > 0) turn.reset();
   }
   if (!state().recovery || !state().docId || !live_ || !isOpen(live_->project)) co_return;
   const std::string project = live_->project;
@@ -525,8 +537,9 @@ platform::Task<> EditorBloc::onRecovery(bool recover) {
   // into a snapshot first. A novel's texts are built and merged by the worker.
   // The file is written as any writer writes it: what is typed meanwhile is
   // carried onto the merged text.
-  takeText();
-  OwnHold hold(*this);
+  const DocumentSet recovered({docId});
+  takeText(recovered);
+  OwnHold hold(*this, recovered);
   platform::Task<format::DocumentText> merging = converter_.run(
       [snapshot = live_->tracker->snapshot(), opened = openedText_, recovery](const platform::CancellationToken&) {
         const format::DocumentText typed = editor::DocumentTracker::textOf(snapshot);
@@ -540,12 +553,12 @@ platform::Task<> EditorBloc::onRecovery(bool recover) {
     s.recoveryWords = 0;
     s.recoveryOnLostText = false;
   });
-  hold.giveBack(docId);
+  hold.giveBack(recovered);
 }
 
 platform::Task<> EditorBloc::close() {
   closed_ = true;
-  wake(awaitingGiveBack_);
+  wake(awaitingReload_);
   std::shared_ptr<editor::DocumentTracker> tracker = live_ ? live_->tracker : nullptr;
   detach();
   resumeTimer_.reset();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tavro/bloc/shared/taken_documents.hpp"
 #include "tavro/bloc/write/editor_events.hpp"
 #include "tavro/bloc/write/editor_ports.hpp"
 #include "tavro/bloc/write/editor_state.hpp"
@@ -58,14 +59,16 @@ class EditorBloc : public platform::Bloc<EditorEvent, EditorState> {
 
   // Saves now unless everything is saved, and returns when that pass ended.
   platform::Task<void> flushNow();
-  // The open document has one writer at a time. Another writer of the
-  // project's files (an Apply, its undo, a restore, a merge) takes the
-  // open document's text first: it is saved, and no save writes it again
-  // until the writer gives it back. Given back as rewritten, it opens again
-  // as its file now is, with every edit made since it was taken put on top
-  // before the next key lands; given back unchanged, saving goes on.
-  platform::Task<void> holdForWriter();
-  void giveBack(const std::optional<std::string>& rewritten);
+  // A document has one writer at a time. Another writer of the project's
+  // files (an Apply, its undo, a restore, a merge) first takes every
+  // document it will write: the open one is saved, and no save or journal
+  // entry of a taken document lands until the writer gives it back, whether
+  // it was open when taken or opened meanwhile. Given back written, the one
+  // shown opens again as its file now is, with every edit made since it was
+  // taken or opened put on top before the next key lands; given back
+  // unchanged, saving goes on.
+  platform::Task<void> holdForWriter(DocumentSet documents);
+  void giveBack(const DocumentSet& documents, const DocumentSet& written);
   // Whether the newest text is held only here: a save failed, the journal
   // could take it nowhere, and the text differs from the file's. A crash copy
   // outlives the program, so it does not count; closing now would lose it.
@@ -197,36 +200,42 @@ class EditorBloc : public platform::Bloc<EditorEvent, EditorState> {
   // The held editor's edits, made until now and later while its view still
   // shows, put onto the editor that took its place.
   void carryHeldEdits(const Live& held, const std::shared_ptr<editor::EditorOps>& onto);
-  bool savesHeld() const { return writers_ > 0 || reloadDue_; }
-  // A writer's hold taken on the text as it is now.
-  void takeText();
+  bool savesHeld() const { return reloadsDue_ > 0 || (live_ && taken_.isTaken(live_->docId)); }
+  // A writer's hold of these documents, taken on the text shown as it is now.
+  void takeText(const DocumentSet& documents);
+  // The text shown held as it is now, unless it is held already, when a
+  // writer holds its document.
+  void holdShownIfTaken();
+  // How often writers gave this document back written.
+  std::uint64_t timesWritten(const std::string& docId) const;
   // The hold of a writer inside the bloc (Split, recovering journal text),
   // taken already: given back once, unchanged unless said otherwise,
   // however the writing ends.
   class OwnHold {
    public:
-    explicit OwnHold(EditorBloc& bloc) : bloc_(bloc), alive_(bloc.alive_) {}
+    OwnHold(EditorBloc& bloc, DocumentSet documents)
+        : bloc_(bloc), alive_(bloc.alive_), documents_(std::move(documents)) {}
     OwnHold(const OwnHold&) = delete;
     OwnHold& operator=(const OwnHold&) = delete;
-    ~OwnHold() { giveBack(std::nullopt); }
-    void giveBack(const std::optional<std::string>& rewritten) {
+    ~OwnHold() { giveBack(DocumentSet()); }
+    void giveBack(const DocumentSet& written) {
       if (given_ || !*alive_) return;
       given_ = true;
-      bloc_.giveBack(rewritten);
+      bloc_.giveBack(documents_, written);
     }
 
    private:
     EditorBloc& bloc_;
     std::shared_ptr<bool> alive_;
+    const DocumentSet documents_;
     bool given_ = false;
   };
   // The writer's reopen is done, or will not be: the text shown is the one saved.
   void endReload();
   // The writers are done with the text: saving resumes for edits made meanwhile.
   void endHold();
-  // Returns once no writer holds the text and no reopen for one is due, or
-  // the bloc closed.
-  platform::Task<void> givenBack();
+  // Returns once no reopen for a writer is due, or the bloc closed.
+  platform::Task<void> reloaded();
   bool marksDiffer() const;
   bool recoveryPending() const { return state().recovery != nullptr; }
   // Journals kJournalDelay after the first edit not yet journalled.
@@ -280,16 +289,19 @@ class EditorBloc : public platform::Bloc<EditorEvent, EditorState> {
   // Journal entries being written, and what waits for them to land.
   int journalsUnderWay_ = 0;
   std::vector<platform::Completer<void>> awaitingJournals_;
-  std::vector<platform::Completer<void>> awaitingGiveBack_;
+  std::vector<platform::Completer<void>> awaitingReload_;
   // A pass is writing the text, and an entry fell due meanwhile.
   bool passWriting_ = false;
   bool journalAfterPass_ = false;
   platform::Worker converter_{"editor-open"};
   bool closed_ = false;
-  // How many writers hold the open document, and whether it waits to be
-  // opened again for one; its nodes and tracker as it was taken.
-  int writers_ = 0;
-  bool reloadDue_ = false;
+  // The documents writers hold, how often each was given back written, and
+  // how many reopens for a writer are under way; the text shown, when its
+  // document is held, as its nodes and tracker were when taken or opened.
+  TakenDocuments taken_;
+  std::map<std::string, std::uint64_t> timesWritten_;
+  std::uint64_t everyDocumentWritten_ = 0;
+  int reloadsDue_ = 0;
   struct Held {
     std::shared_ptr<editor::DocumentTracker> tracker;
     std::vector<kit::NodePtr> nodes;
