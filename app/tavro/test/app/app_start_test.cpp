@@ -62,7 +62,7 @@ TEST_F(AppStart, FirstStartLeadsThroughOnboardingToTheWriteTab) {
   auto preferences = nlohmann::json::parse(services::testing::readFile(support() + "/preferences.json"));
   EXPECT_EQ(preferences["projectsRoot"], root);
   EXPECT_EQ(preferences["onboardingDone"], true);
-  EXPECT_EQ(userVersion(support() + "/tavro.sqlite"), 1);
+  EXPECT_EQ(userVersion(support() + "/tavro.sqlite"), 2);
   ASSERT_TRUE(fs::is_directory(root));
   EXPECT_EQ(projectFolders(root).size(), 1u);
 }

@@ -83,6 +83,56 @@ TEST_F(DocumentRepositoryTest, LoadOffersOnlyANewerUnsavedJournalText) {
   EXPECT_EQ(await(documents.load(scene)).recovery, std::nullopt) << "a saved entry is ignored";
 }
 
+// A journal entry says which file its text was typed on. Over a file a
+// writer wrote since, it offers its edits from the text it was typed on,
+// which History keeps, or says that text is kept nowhere; an entry that
+// says nothing, as the first version wrote them, is offered as it is.
+TEST_F(DocumentRepositoryTest, UnsavedTextComesWithTheTextItWasTypedOn) {
+  struct Case {
+    const char* name;
+    DocumentText journalled;
+    bool saysNothing;  // written as the first version wrote entries
+    std::function<void()> meanwhile;
+    std::optional<DocumentText> recovery;
+    std::optional<DocumentText> base;
+    bool lost;
+  };
+  auto writerWrites = [this](bool keptInHistory) {
+    return [this, keptInHistory] {
+      if (keptInHistory) await(session.folder().snapshots().create(SnapshotReason::changeset, "Before"));
+      await(session.folder().writeText(scenePath(), words(2, "other")));
+    };
+  };
+  const Case cases[] = {
+      {"OnTheFileAsItIs", words(5), false, [] {}, words(5), std::nullopt, false},
+      {"OnATextKeptNowhere", words(5), false, writerWrites(false), words(5), std::nullopt, true},
+      {"OnATextAWriterWroteOver", words(5), false, writerWrites(true), words(5), words(3), false},
+      {"OnlyTheTextAWriterWroteOver", words(3), false, writerWrites(true), std::nullopt, std::nullopt, false},
+      {"SayingNothing", words(5), true, writerWrites(true), words(5), std::nullopt, false},
+      // The editor saves what is typed while the entry waits to be recovered.
+      {"KeptThroughASave", words(5), false,
+       [this] { await(documents.save(scene, words(2), JournalAfterSave::keepUnsaved)); }, words(5), std::nullopt,
+       false},
+  };
+  // In this order: History keeps the text of three words from the third on.
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    await(documents.save(scene, words(3)));
+    if (c.saysNothing) {
+      await(database.journalEntries().insert(JournalEntriesCompanion::insert(
+          summary.id, scenePath(), format::ProjectFolder::encodeText(scenePath(), c.journalled), testing::at(1000))));
+    } else {
+      await(documents.journal(scene, c.journalled));
+    }
+    c.meanwhile();
+    const LoadedDocument loaded = await(documents.load(scene));
+    EXPECT_EQ(loaded.recovery, c.recovery);
+    EXPECT_EQ(loaded.recoveryBase, c.base);
+    EXPECT_EQ(loaded.recoveryOnLostText, c.lost);
+    await(documents.discardJournal(scene));
+  }
+}
+
 TEST_F(DocumentRepositoryTest, ASaveThatKeepsTheJournalLeavesItsTextOffered) {
   await(documents.journal(scene, words(5)));
   await(documents.save(scene, words(2), JournalAfterSave::keepUnsaved));
@@ -473,6 +523,7 @@ TEST_F(DocumentRepositoryTest, UnsavedTextTooLargeToOpenIsSetAsideAndTheFileOpen
       {"TooManyParagraphs", DocumentText(std::move(many)),
        "it holds more than 200,000 paragraphs, more than Tavro opens as one document"},
   };
+  // In this order: History keeps the text of three words from the third on.
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     await(documents.save(scene, words(3)));

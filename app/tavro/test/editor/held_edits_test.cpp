@@ -26,6 +26,13 @@ void typeAt(kit::Editor& editor, const std::string& id, int offset, const std::u
                       kit::SelectionReason::userInteraction)});
 }
 
+// Deletes the range, the caret left at its start.
+void deleteAndPlaceCaret(kit::Editor& editor, const kit::DocumentRange& range) {
+  editor.execute({std::make_shared<kit::DeleteContentRequest>(range),
+                  std::make_shared<kit::ChangeSelectionRequest>(kit::DocumentSelection::collapsed(range.start),
+                                                                kit::SelectionReason::userInteraction)});
+}
+
 struct Case {
   const char* name;
   std::vector<std::u16string> before;  // the text as the writer took it
@@ -57,11 +64,7 @@ const Case kCases[] = {
     {"ADeletionOfWordsTheWriterLeft",
      {u"one two words"},
      {u"one two WORDS"},
-     [](kit::Editor& editor) {
-       editor.execute({std::make_shared<kit::DeleteContentRequest>(kit::DocumentRange{{"p0", 0}, {"p0", 4}}),
-                       std::make_shared<kit::ChangeSelectionRequest>(kit::DocumentSelection::collapsed({"p0", 0}),
-                                                                     kit::SelectionReason::userInteraction)});
-     },
+     [](kit::Editor& editor) { deleteAndPlaceCaret(editor, {{"p0", 0}, {"p0", 4}}); },
      {u"two WORDS"},
      {"p0", 0}},
     {"ANewParagraphAfterAReplacedOne",
@@ -75,6 +78,18 @@ const Case kCases[] = {
      },
      {u"L1 WORDS 1.", u"New."},
      {"n1", 4}},
+    {"AParagraphTheAuthorRemovedStaysRemoved",
+     {u"a words", u"b", u"c"},
+     {u"a WORDS", u"b", u"c"},
+     [](kit::Editor& editor) { deleteAndPlaceCaret(editor, {{"p0", 7}, {"p1", 1}}); },
+     {u"a WORDS", u"c"},
+     {"p0", 7}},
+    {"TwoParagraphsTheAuthorJoinedStayOne",
+     {u"one words", u"two"},
+     {u"one WORDS", u"two"},
+     [](kit::Editor& editor) { deleteAndPlaceCaret(editor, {{"p0", 9}, {"p1", 0}}); },
+     {u"one WORDStwo"},
+     {"p0", 9}},
     {"AParagraphTheKeysLeftKeepsTheWritersText",
      {u"a words b", u"c"},
      {u"a WORDS WORDS b", u"c"},

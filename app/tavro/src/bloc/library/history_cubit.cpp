@@ -190,7 +190,7 @@ void HistoryCubit::closeCompare() {
 }
 
 Task<std::string> HistoryCubit::restoreFiles(std::string snapshotId) {
-  WriterTurn turn(editor_);
+  WriterTurn turn(editor_, state().doc ? DocumentSet({*state().doc}) : DocumentSet::everyDocument());
   Task<void> taking = turn.take();
   co_await taking;
   const std::optional<std::string> open = editor_.openDocId();
@@ -225,7 +225,7 @@ Task<std::string> HistoryCubit::restoreFiles(std::string snapshotId) {
   if (!session_.stillOpen(held)) co_return safety.id;
   Task<void> reloading = session_.reload();
   co_await reloading;
-  turn.giveBack(editor_.openDocId());
+  turn.giveBack(turn.documents());
   co_return safety.id;
 }
 
