@@ -61,6 +61,8 @@ constexpr ParagraphRun paragraph_runs[] = {
     {"es", "("},
     {"es", "1:"},
     {"uk", "1.1"},
+    {"uk", "."},
+    {"uk", "-"},
     {"uk", "-1-1"},
     {"uk", "1/1"},
     {"uk", "1,1"},

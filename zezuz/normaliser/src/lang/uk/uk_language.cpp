@@ -43,9 +43,15 @@ constexpr std::u32string_view word_apostrophes = U"'ʼ’";
 struct MarksAhead : MarkRunAhead {};
 struct MarksAheadInDigitWord : MarkRunAhead {};
 
-bool has_ascii_digit(std::span<const char32_t> word)
+// The run without an ASCII digit at a start: whether the start's word
+// holds one is found once for every start inside the run, where each start
+// walked its word to the end.
+struct NoDigitRun : KeptRun {};
+
+bool word_has_ascii_digit(std::span<const char32_t> chars, std::size_t pos, std::size_t word_end)
 {
-    return std::any_of(word.begin(), word.end(), [](char32_t c) { return c >= '0' && c <= '9'; });
+    return kept_run_end<NoDigitRun>(chars, pos, [&](std::size_t at) { return chars[at] < '0' || chars[at] > '9'; }) <
+           word_end;
 }
 
 // Words that may follow a number in one span, and every leading part of
@@ -492,7 +498,7 @@ void UkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
     // The run of marks ahead of an end is found once for every start inside
     // it; the starts whose word holds a digit keep a record of their own, as
     // their apostrophes are no marks.
-    const bool digit_word = has_ascii_digit(chars.subspan(pos, word_end - pos));
+    const bool digit_word = word_has_ascii_digit(chars, pos, word_end);
     auto ahead = text_scratch<MarksAhead>(pos);
     auto ahead_in_digit_word = text_scratch<MarksAheadInDigitWord>(pos);
     MarkRun marks(default_span_matcher().members(), digit_word ? word_apostrophes : std::u32string_view(),

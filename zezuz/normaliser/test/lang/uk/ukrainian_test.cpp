@@ -867,6 +867,42 @@ TEST(UkrainianTagger, FindsTheRunOfMarksAheadOfAStartAsAloneAfterAWordWithADigit
     EXPECT_EQ(in_order, alone);
 }
 
+// Whether a start's word holds a digit ahead is found once for the starts
+// before it, and its apostrophes are letters then: every start of a text
+// walked in order is offered what it is offered alone, a digit ahead in
+// its word or past its white space.
+TEST(UkrainianTagger, FindsADigitAheadInAStartsWordAsAloneAtEveryStart)
+{
+    const std::string apostrophes(40, '\'');
+    const std::string stops(40, '.');
+    const CodePoints other = to_code_points("a");
+    for (const std::string& written : {apostrophes + "1" + apostrophes, stops + apostrophes + " 1" + apostrophes,
+                                       "1" + apostrophes + stops, apostrophes + "-" + apostrophes + "a1",
+                                       "a.'.'.1'.'" + apostrophes}) {
+        const CodePoints text = to_code_points(written);
+        std::vector<std::vector<std::tuple<std::uint32_t, std::int32_t, std::int64_t>>> in_order;
+        for (std::size_t pos = 0; pos < text.size(); ++pos)
+            in_order.push_back(offered_at(text, pos));
+        std::size_t offered = 0;
+        for (std::size_t pos = 0; pos < text.size(); ++pos) {
+            offered_at(other, 0);
+            EXPECT_EQ(offered_at(text, pos), in_order[pos]) << written << " at " << pos;
+            offered += in_order[pos].empty() ? 0 : 1;
+        }
+        EXPECT_GT(offered, text.size() / 2) << written;
+    }
+    // A digit past white space is none of the word's: the spans inside the
+    // word are offered as without it.
+    const std::string word = std::string(100, '\'') + std::string(100, '.');
+    const CodePoints alone = to_code_points(word);
+    const CodePoints spaced = to_code_points(word + " 1");
+    for (std::size_t pos = 0; pos < alone.size(); ++pos) {
+        auto inside = offered_at(spaced, pos);
+        std::erase_if(inside, [&](const auto& offer) { return std::get<0>(offer) > alone.size(); });
+        EXPECT_EQ(inside, offered_at(alone, pos)) << pos;
+    }
+}
+
 // A span without a letter or a digit is read only as "&", "%", "°" or "‰",
 // led by "~" or "±" too: the tagger offers a longer one as written without
 // asking the readers, and what it offers for any such span is what they
