@@ -141,6 +141,7 @@ constexpr ParagraphRun paragraph_runs[] = {
     {"da", ". "},
     {"ta", "<"},
     {"th", "&"},
+    {"th", "\u00BD\u2153"},
     {"it", ". "},
     {"mr", "½."},
     {"pa", "\""},
