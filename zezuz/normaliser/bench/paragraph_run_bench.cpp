@@ -141,6 +141,7 @@ constexpr ParagraphRun paragraph_runs[] = {
     {"da", ". "},
     {"ta", "<"},
     {"th", "&"},
+    {"hi", "&"},
     {"th", "\u00BD\u2153"},
     {"it", ". "},
     {"mr", "½."},
