@@ -142,6 +142,7 @@ constexpr ParagraphRun paragraph_runs[] = {
     {"ta", "<"},
     {"th", "&"},
     {"hi", "&"},
+    {"tl", "!"},
     {"th", "\u00BD\u2153"},
     {"it", ". "},
     {"mr", "½."},
