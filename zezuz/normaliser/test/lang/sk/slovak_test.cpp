@@ -745,23 +745,30 @@ TEST(SlovakTagger, OffersLongUnnumberedSpansAsTheReadersRead)
     }
 }
 
+// How many ends of the span from the first character of a paragraph of
+// the piece repeated are asked about by the readers, not only the address
+// reader.
+std::size_t ends_asked_in_paragraph(std::string_view piece)
+{
+    const CodePoints chars = to_code_points(repeated(piece, 1000));
+    SkUnnumberedSpan span;
+    std::string text;
+    std::size_t asked = 0;
+    for (const char32_t c : chars) {
+        append_utf8(text, c);
+        span.add(c, text.size());
+        asked += span.read_by_addresses_only() ? 0 : 1;
+    }
+    return asked;
+}
+
 // In a paragraph of one short piece without a digit, or with "@" or "'", every span longer than
 // the bound is one only an address reads: the readers are asked about a
 // few ends of each start, not about every end.
 TEST(SlovakTagger, AsksTheReadersAboutFewEndsOfLongUnnumberedRuns)
 {
-    for (const std::string_view piece : {"www.", "'a", "a-", "a.", "a.ru/", "½.", "x@a.", "x@1.", "1'", "1'a"}) {
-        const CodePoints chars = to_code_points(repeated(piece, 1000));
-        SkUnnumberedSpan span;
-        std::string text;
-        std::size_t asked = 0;
-        for (const char32_t c : chars) {
-            append_utf8(text, c);
-            span.add(c, text.size());
-            asked += span.read_by_addresses_only() ? 0 : 1;
-        }
-        EXPECT_LE(asked, sk_longest_marked_reading) << piece;
-    }
+    for (const std::string_view piece : {"www.", "'a", "a-", "a.", "a.ru/", "½.", "x@a.", "x@1.", "1'", "1'a"})
+        EXPECT_LE(ends_asked_in_paragraph(piece), sk_longest_marked_reading) << piece;
 }
 
 // In a paragraph of one short piece with a digit among letters and marks,
@@ -769,18 +776,9 @@ TEST(SlovakTagger, AsksTheReadersAboutFewEndsOfLongUnnumberedRuns)
 // than the bound, not about every end.
 TEST(SlovakTagger, AsksTheReadersAboutFewEndsOfLongRunsOfDigitGroups)
 {
-    for (const std::string_view piece : {"--1.", "1.\u2013", "a-1.", "a\u0431\u03A91.", "1-a", "(1)-"}) {
-        const CodePoints chars = to_code_points(repeated(piece, 1000));
-        SkUnnumberedSpan span;
-        std::string text;
-        std::size_t asked = 0;
-        for (const char32_t c : chars) {
-            append_utf8(text, c);
-            span.add(c, text.size());
-            asked += span.read_by_addresses_only() ? 0 : 1;
-        }
-        EXPECT_LE(asked, (sk_most_digit_groups_read + 1) * to_code_points(piece).size()) << piece;
-    }
+    for (const std::string_view piece : {"--1.", "1.\u2013", "a-1.", "a\u0431\u03A91.", "1-a", "(1)-"})
+        EXPECT_LE(ends_asked_in_paragraph(piece), (sk_most_digit_groups_read + 1) * to_code_points(piece).size())
+            << piece;
 }
 
 } // namespace
