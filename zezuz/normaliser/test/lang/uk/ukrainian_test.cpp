@@ -901,6 +901,22 @@ TEST(UkrainianTagger, FindsADigitAheadInAStartsWordAsAloneAtEveryStart)
         std::erase_if(inside, [&](const auto& offer) { return std::get<0>(offer) > alone.size(); });
         EXPECT_EQ(inside, offered_at(alone, pos)) << pos;
     }
+    // What is kept of a text is emptied at the next one's first position,
+    // a plain word too: a text of the same length in the same place, with
+    // no digit where the last one held one, is offered what it is alone.
+    CodePoints chars = to_code_points(std::string(100, '\'') + std::string(99, '.') + "a1");
+    for (std::size_t pos = 0; pos < chars.size(); ++pos)
+        offered_at(chars, pos);
+    const CodePoints next = to_code_points("\u0431 " + std::string(100, '\'') + std::string(99, '.'));
+    ASSERT_EQ(chars.size(), next.size());
+    std::copy(next.begin(), next.end(), chars.begin());
+    std::vector<std::vector<std::tuple<std::uint32_t, std::int32_t, std::int64_t>>> walked;
+    for (std::size_t pos = 0; pos < chars.size(); ++pos)
+        walked.push_back(offered_at(chars, pos));
+    for (std::size_t pos = 0; pos < next.size(); ++pos) {
+        offered_at(other, 0);
+        EXPECT_EQ(walked[pos], offered_at(next, pos)) << "at " << pos;
+    }
 }
 
 // A span without a letter or a digit is read only as "&", "%", "°" or "‰",
