@@ -260,7 +260,7 @@ Task<std::optional<format::DocumentText>> DocumentRepository::textTypedOn(Handle
       format::computed(handle.folder->backend(), [kind = handle.kind, path = handle.path, bytes = std::move(*bytes)]() {
         const std::string text = format::stringOf(bytes);
         try {
-          return std::optional(kind == DocKind::codex ? format::CodexEntry::decode(text).body
+          return std::optional(kind == DocKind::codex ? format::CodexEntry::decode(text, path).body
                                                       : format::ProjectFolder::decodeText(path, text));
         } catch (const format::FormatException&) {
           return std::optional<format::DocumentText>();

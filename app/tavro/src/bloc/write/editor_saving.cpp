@@ -74,7 +74,7 @@ void EditorBloc::detach() {
 
 platform::Task<std::optional<format::DocumentText>> EditorBloc::current(std::string docId) {
   // A writer's rewrite waiting to show: the file holds the newer text.
-  if (!live_ || live_->docId != docId || !isOpen(live_->project) || reloadDue_) co_return std::nullopt;
+  if (!live_ || live_->docId != docId || !isOpen(live_->project) || reloadsDue_ > 0) co_return std::nullopt;
   platform::Task<format::DocumentText> building = trackedTextOnWorker(converter_, *live_->tracker);
   co_return co_await building;
 }
