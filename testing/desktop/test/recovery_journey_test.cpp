@@ -200,6 +200,9 @@ TEST(RecoveryJourneyAfterApply, RecoveringKeepsTheReplacementsAndTheWordsTypedBe
   input::click(second.waitUntilClickable(Query::byId("find.review"), "the Review button").centre());
   input::click(second.waitUntilClickable(Query::byId("changeset.apply"), "the Apply button").centre());
   second.waitUntil([&] { return holds(manuscript(library), "Second WORDS here."); }, "the replace applied");
+  // The review leaves by itself once applied: an Escape before that would
+  // close the review, not Find.
+  second.waitUntilGone(Query::byId("changeset.screen"));
   input::press("Escape");
   second.waitUntilGone(Query::byId("find.screen"));
   input::press("alt+4");
