@@ -284,7 +284,7 @@ platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool carrying) {
   colors_ = std::move(colors);
   sessionMarks_.clear();
   // The held editor, whose edits are carried onto this one.
-  const std::optional<Live> held =
+  std::optional<Live> held =
       carrying && live_ && held_ && held_->tracker == live_->tracker && live_->docId == event.docId ? live_
                                                                                                     : std::nullopt;
   if (!carrying) {
@@ -325,6 +325,12 @@ platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool carrying) {
   if (held) carryHeldEdits(*held, ops);
   if (carrying) {
     holdEnds.end();
+    // The held editor and its tracker are let go by the worker, last: a
+    // novel's, freed, would hold the main loop for a while.
+    if (held) {
+      platform::detach(converter_.run([left = std::exchange(held, std::nullopt)](
+                                          const platform::CancellationToken&) mutable { left.reset(); }));
+    }
   } else {
     // Opened while a writer holds it, it is held as well; written after it
     // was read, it opens again as its file now is.
