@@ -415,7 +415,21 @@ void EditorBloc::endReload() {
   if (!savesHeld()) endHold();
 }
 
+platform::Task<void> EditorBloc::untilHeldEditsCarried() {
+  while (live_ && !closed_ && savesHeld() && live_->tracker->textDiffers()) {
+    platform::Completer<void> ended;
+    holdEndWaiters_.push_back(ended);
+    platform::Task<void> waiting = ended.task();
+    co_await waiting;
+  }
+}
+
+void EditorBloc::wakeHoldWaiters() {
+  for (const platform::Completer<void>& waiter : std::exchange(holdEndWaiters_, {})) waiter.complete();
+}
+
 void EditorBloc::endHold() {
+  wakeHoldWaiters();
   held_.reset();
   if (live_ && !closed_ && live_->tracker->textDiffers()) restartAutosaveTimer();
 }
@@ -491,6 +505,7 @@ platform::Task<> EditorBloc::onRecovery(bool recover) {
 
 platform::Task<> EditorBloc::close() {
   closed_ = true;
+  wakeHoldWaiters();
   std::shared_ptr<editor::DocumentTracker> tracker = live_ ? live_->tracker : nullptr;
   detach();
   resumeTimer_.reset();

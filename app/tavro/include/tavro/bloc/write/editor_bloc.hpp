@@ -16,6 +16,7 @@
 #include <tavro/editor/spoken_marks.hpp>
 #include <tavro/editor/spoken_repository.hpp>
 #include <tavro_platform/async/clock.hpp>
+#include <tavro_platform/async/completer.hpp>
 #include <tavro_platform/async/worker.hpp>
 #include <tavro_platform/state/bloc.hpp>
 
@@ -184,6 +185,10 @@ class EditorBloc : public platform::Bloc<EditorEvent, EditorState> {
   // The text shown held as it is now, unless it is held already, when a
   // writer holds its document.
   void holdShownIfTaken();
+  // Until no writer holds the text shown with the author's edits on it:
+  // they reach its file only once carried onto what the writer wrote.
+  platform::Task<void> untilHeldEditsCarried();
+  void wakeHoldWaiters();
   // How often writers gave this document back written.
   std::uint64_t timesWritten(const std::string& docId) const;
   // The hold of a writer inside the bloc (Split, recovering journal text),
@@ -268,6 +273,7 @@ class EditorBloc : public platform::Bloc<EditorEvent, EditorState> {
   std::map<std::string, std::uint64_t> timesWritten_;
   std::uint64_t everyDocumentWritten_ = 0;
   int reloadsDue_ = 0;
+  std::vector<platform::Completer<void>> holdEndWaiters_;
   struct Held {
     std::shared_ptr<editor::DocumentTracker> tracker;
     std::vector<kit::NodePtr> nodes;
