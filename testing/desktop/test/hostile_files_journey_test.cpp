@@ -775,6 +775,13 @@ TEST(HostileFilesJourney, ASplitAtTheCursorOnAFullDiskSaysWhyAndLeavesNoFile) {
   EXPECT_EQ(editor.text(), text);
   fixture.expectNoFileLeft();
   disk.empty();
+  // The refused Split gave the text back: with room made, the next words are saved.
+  input::type("Qz");
+  program.waitUntil(
+      [&] {
+        return readFile(library.projectFolder + "/text/" + scene + ".md").value_or("").find("Qz") != std::string::npos;
+      },
+      "the words typed after the refusal saved");
   EXPECT_EQ(program.close(), 0);
 }
 

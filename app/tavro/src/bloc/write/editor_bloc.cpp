@@ -125,7 +125,9 @@ EditorBloc::~EditorBloc() {
 }
 
 platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool carrying) {
-  const std::uint64_t generation = ++generation_;
+  // A writer's reopen of the document shown leaves an open asked before it
+  // to go on once it is done; it ends where another document took its place.
+  const std::uint64_t generation = carrying ? generation_ : ++generation_;
   // However this open ends, a writer's reopen no longer holds the saves.
   struct HoldEnds {
     EditorBloc* bloc;
@@ -137,19 +139,22 @@ platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool carrying) {
     }
     ~HoldEnds() { end(); }
   } holdEnds{this, alive_, carrying};
-  // A writer that gives the document back written while it loads leaves
-  // the text loaded behind its file.
-  const std::uint64_t writtenBefore = timesWritten(event.docId);
   // The project the document is opened in; another one opened meanwhile
   // opens a document of its own, and this one is not shown in it.
   std::optional<std::string> openedIn;
-  auto superseded = [this, generation, &openedIn] {
-    return generation != generation_ || closed_ || (openedIn && !isOpen(*openedIn));
+  auto superseded = [this, generation, &openedIn, &event, carrying] {
+    return generation != generation_ || closed_ || (openedIn && !isOpen(*openedIn)) ||
+           (carrying && (!live_ || live_->docId != event.docId));
   };
   const auto& open = session_.current();
   const bool sameProject = openProjectId_ && open && open->id() == *openProjectId_;
   const std::optional<std::string> previous = sameProject ? state().docId : std::nullopt;
 
+  if (previous && !carrying) {
+    platform::Task<void> carried = untilHeldEditsCarried();
+    co_await carried;
+    if (superseded()) co_return;
+  }
   if (previous && *previous != event.docId) {
     co_await save();
     // Words the save and the journal could not take stay unless the author
@@ -186,6 +191,9 @@ platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool carrying) {
     });
   }
 
+  // A writer that gives the document back written while it loads leaves
+  // the text loaded behind its file.
+  const std::uint64_t writtenBefore = timesWritten(event.docId);
   data::LoadedDocument loaded;
   try {
     loaded = co_await documents_.load(event.docId);
@@ -287,7 +295,7 @@ platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool carrying) {
   colors_ = std::move(colors);
   sessionMarks_.clear();
   // The held editor, whose edits are carried onto this one.
-  const std::optional<Live> held =
+  std::optional<Live> held =
       carrying && live_ && held_ && held_->tracker == live_->tracker && live_->docId == event.docId ? live_
                                                                                                     : std::nullopt;
   if (!carrying) {
@@ -329,6 +337,12 @@ platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool carrying) {
   if (held) carryHeldEdits(*held, ops);
   if (carrying) {
     holdEnds.end();
+    // The held editor and its tracker are let go by the worker, last: a
+    // novel's, freed, would hold the main loop for a while.
+    if (held) {
+      platform::detach(converter_.run([left = std::exchange(held, std::nullopt)](
+                                          const platform::CancellationToken&) mutable { left.reset(); }));
+    }
   } else {
     // Opened while a writer holds it, it is held as well; written after it
     // was read, it opens again as its file now is.

@@ -468,7 +468,15 @@ platform::Task<void> EditorBloc::reloaded() {
   co_await waiting;
 }
 
+platform::Task<void> EditorBloc::untilHeldEditsCarried() {
+  while (live_ && !closed_ && savesHeld() && live_->tracker->textDiffers()) {
+    platform::Task<void> waiting = waitIn(awaitingHoldEnd_);
+    co_await waiting;
+  }
+}
+
 void EditorBloc::endHold() {
+  wake(awaitingHoldEnd_);
   held_.reset();
   if (!live_ || closed_ || !live_->tracker->textDiffers()) return;
   scheduleJournal();
@@ -560,6 +568,7 @@ platform::Task<> EditorBloc::onRecovery(bool recover) {
 platform::Task<> EditorBloc::close() {
   closed_ = true;
   wake(awaitingReload_);
+  wake(awaitingHoldEnd_);
   std::shared_ptr<editor::DocumentTracker> tracker = live_ ? live_->tracker : nullptr;
   detach();
   resumeTimer_.reset();

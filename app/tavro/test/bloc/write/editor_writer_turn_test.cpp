@@ -215,6 +215,25 @@ class WriterTurnTest : public ::testing::Test, protected tavro::testing::Session
     editor.add(EditorRecoveryResolved(true));
     return [this] { return file().find("Kept.") != std::string::npos; };
   }
+  // Starts the writer, stops it once it took its scenes, types into the
+  // open scene and asks for the second meanwhile as a save falls due, lets
+  // the writer go on, and types into the second scene once it shows.
+  void typeThenOpenAnotherSceneWhileWriting(const std::function<std::function<bool()>()>& write) {
+    port.pauseNext = true;
+    const std::function<bool()> wrote = write();
+    ASSERT_TRUE(testing::eventually([&] { return port.paused; }));
+    typeAtTheEnd(u" Sea.");
+    editor.add(EditorOpenRequested("two00002"));
+    clock.advance(EditorBloc::kSaveCeiling);
+    platform::testing::runUntilIdle();
+    EXPECT_EQ(editor.state().docId, "one00001") << "the typed scene stays until its keys are carried";
+    port.goOn();
+    EXPECT_TRUE(testing::eventually(wrote));
+    ASSERT_TRUE(testing::eventually([&] {
+      return editor.state().status == EditorStatus::ready && editor.state().docId == "two00002";
+    }));
+    typeAtTheEnd(u" Rain.");
+  }
   // The scene saved by its next save.
   void saveAndSettle() {
     clock.advance(EditorBloc::kSaveCeiling);
@@ -251,10 +270,19 @@ struct Road {
   // unsaved: the writer wrote over the file with them or refused; none where
   // its text takes the scene's place.
   std::optional<std::string> typedBefore;
+  // The open scene's and the second scene's words when " Sea." was typed
+  // into the open one while the writer ran and the second was asked for,
+  // and " Rain." into the second once shown.
+  std::optional<std::pair<std::string, std::string>> typedThenLeft;
 };
 
 // What the author does while the writer runs; a save falls due in each.
-enum class Meanwhile { typesJustBefore, typesIntoTheSceneWritten, opensAnotherSceneWrittenAndTypes };
+enum class Meanwhile {
+  typesJustBefore,
+  typesIntoTheSceneWritten,
+  opensAnotherSceneWrittenAndTypes,
+  typesThenOpensAnotherSceneWritten
+};
 
 struct Cell {
   const Road* road;
@@ -368,14 +396,17 @@ const Road kRoads[] = {
     {"Apply", [](WriterTurnTest& test) { road(test).replaceReview(); },
      [](WriterTurnTest& test) { return road(test).whenDone(applied(road(test).current())); },
      "L1 WORDS 1.\nL2 WORDS 1.\nL3 WORDS 1. Tide. Rain.", "M1 WORDS 2. Rain. Tide.",
-     "L1 words 1.\nL2 words 1.\nL3 words 1. Sun."},  // refused: the text changed since the search
+     "L1 words 1.\nL2 words 1.\nL3 words 1. Sun.",  // refused: the text changed since the search
+     std::pair{"L1 WORDS 1.\nL2 WORDS 1.\nL3 WORDS 1. Sea.", "M1 WORDS 2. Rain."}},
     {"UndoOfTheApply", [](WriterTurnTest& test) { road(test).applyQuietly(); },
      [](WriterTurnTest& test) { return road(test).whenDone(road(test).current().undo()); },
      "L1 words 1.\nL2 words 1.\nL3 words 1. Tide. Rain.", "M1 words 2. Rain. Tide.",
-     "L1 WORDS 1.\nL2 WORDS 1.\nL3 WORDS 1. Sun."},  // refused: the file changed since the Apply
+     "L1 WORDS 1.\nL2 WORDS 1.\nL3 WORDS 1. Sun.",  // refused: the file changed since the Apply
+     std::pair{"L1 words 1.\nL2 words 1.\nL3 words 1. Sea.", "M1 words 2. Rain."}},
     {"AiChangeSet", [](WriterTurnTest&) {}, [](WriterTurnTest& test) { return road(test).whenDone(applied(road(test).aiReview())); },
      "L1 words 1.\nL2 words 1.\nL3 words 1. Tide. Rain.\nSea rose.", "M1 sea 2. Rain. Tide.",
-     "L1 words 1.\nL2 words 1.\nL3 words 1. Sun.\nSea rose."},
+     "L1 words 1.\nL2 words 1.\nL3 words 1. Sun.\nSea rose.",
+     std::pair{"L1 words 1.\nL2 words 1.\nL3 words 1. Sea.\nSea rose.", "M1 sea 2. Rain."}},
     {"HistoryRestore",
      [](WriterTurnTest& test) {
        road(test).applyQuietly();  // the snapshot before it holds the words as they were
@@ -389,10 +420,12 @@ const Road kRoads[] = {
        waitUntilDone(road(test).history(std::nullopt).load());
      },
      [](WriterTurnTest& test) { return road(test).whenDone(road(test).history().restore(road(test).newestSnapshot())); },
-     "L1 words 1.\nL2 words 1.\nL3 words 1. Rain.", "M1 words 2. Rain."},
+     "L1 words 1.\nL2 words 1.\nL3 words 1. Rain.", "M1 words 2. Rain.", std::nullopt,
+     std::pair{"L1 words 1.\nL2 words 1.\nL3 words 1. Sea.", "M1 words 2. Rain."}},
     {"UndoOfTheRestore", [](WriterTurnTest& test) { road(test).restoreQuietly(); },
      [](WriterTurnTest& test) { return road(test).whenDone(road(test).history().undoRestore()); },
-     "L1 WORDS 1.\nL2 WORDS 1.\nL3 WORDS 1. Rain.", "M1 WORDS 2. Rain."},
+     "L1 WORDS 1.\nL2 WORDS 1.\nL3 WORDS 1. Rain.", "M1 WORDS 2. Rain.", std::nullopt,
+     std::pair{"L1 WORDS 1.\nL2 WORDS 1.\nL3 WORDS 1. Sea.", "M1 WORDS 2. Rain."}},
     {"RecoveryOfJournalText", [](WriterTurnTest& test) { road(test).offerJournalText(); },
      [](WriterTurnTest& test) { return road(test).recover(); }, "L1 words 1.\nL2 words 1.\nL3 words 1. Rain. Kept.",
      std::nullopt},
@@ -406,6 +439,7 @@ std::vector<Cell> everyCell() {
   for (const Road& road : kRoads) {
     cells.push_back({&road, Meanwhile::typesIntoTheSceneWritten});
     if (road.another) cells.push_back({&road, Meanwhile::opensAnotherSceneWrittenAndTypes});
+    if (road.typedThenLeft) cells.push_back({&road, Meanwhile::typesThenOpensAnotherSceneWritten});
     if (road.typedBefore) cells.push_back({&road, Meanwhile::typesJustBefore});
   }
   return cells;
@@ -426,10 +460,16 @@ TEST_P(EveryWriterOfTheOpenScene, KeepsTheKeysTypedMeanwhileOnTopOfWhatItWrote) 
     testing::eventually([&] { return shownWords() == expected; });
   } else if (GetParam().meanwhile == Meanwhile::typesIntoTheSceneWritten) {
     typeWhileReopening([&] { return road.write(*this); });
-  } else {
+  } else if (GetParam().meanwhile == Meanwhile::opensAnotherSceneWrittenAndTypes) {
     typeIntoAnotherSceneWhileWriting([&] { return road.write(*this); });
     scene = "two00002";
     expected = *road.another;
+  } else {
+    typeInWriter = false;
+    typeThenOpenAnotherSceneWhileWriting([&] { return road.write(*this); });
+    EXPECT_EQ(fileWords(), road.typedThenLeft->first) << "the scene left kept its keys on the writer's text";
+    scene = "two00002";
+    expected = road.typedThenLeft->second;
   }
   EXPECT_EQ(editor.state().docId, scene);
   EXPECT_EQ(shownWords(), expected) << "the editor shows the writer's text and the keys";
@@ -440,7 +480,7 @@ TEST_P(EveryWriterOfTheOpenScene, KeepsTheKeysTypedMeanwhileOnTopOfWhatItWrote) 
 
 std::string cellName(const ::testing::TestParamInfo<Cell>& info) {
   constexpr const char* kMeanwhile[] = {"_TypedJustBefore", "_TypedIntoTheSceneWritten",
-                                        "_TypedIntoAnotherSceneOpenedMeanwhile"};
+                                        "_TypedIntoAnotherSceneOpenedMeanwhile", "_TypedThenLeftForAnotherScene"};
   return std::string(info.param.road->name) + kMeanwhile[static_cast<int>(info.param.meanwhile)];
 }
 

@@ -207,6 +207,9 @@ class EditorBloc : public platform::Bloc<EditorEvent, EditorState> {
   // The text shown held as it is now, unless it is held already, when a
   // writer holds its document.
   void holdShownIfTaken();
+  // Until no writer holds the text shown with the author's edits on it:
+  // they reach its file only once carried onto what the writer wrote.
+  platform::Task<void> untilHeldEditsCarried();
   // How often writers gave this document back written.
   std::uint64_t timesWritten(const std::string& docId) const;
   // The hold of a writer inside the bloc (Split, recovering journal text),
@@ -291,6 +294,7 @@ class EditorBloc : public platform::Bloc<EditorEvent, EditorState> {
   int journalsUnderWay_ = 0;
   std::vector<platform::Completer<void>> awaitingJournals_;
   std::vector<platform::Completer<void>> awaitingReload_;
+  std::vector<platform::Completer<void>> awaitingHoldEnd_;
   // A pass is writing the text, and an entry fell due meanwhile.
   bool passWriting_ = false;
   bool journalAfterPass_ = false;
