@@ -124,7 +124,6 @@ void removeNode(kit::Editor& onto, const std::string& id) {
                 {previous.id, previous.text.length()}, {id, document.nodeAt(*index).text.length()}}));
 }
 
-
 }  // namespace
 
 void carryEdits(const std::vector<kit::NodePtr>& before, const kit::Document& after,
