@@ -71,15 +71,29 @@ TEST_F(EditorRequests, splitMovesTheTailIntoANewParagraphWithTheGivenId) {
   EXPECT_FALSE(tail.text.hasAttributionAt(*styles::bold(), 2));
 }
 
+TEST_F(EditorRequests, insertNodePutsTheNodeAfterTheGivenOneOrFirst) {
+  editor.execute({request<InsertNodeRequest>("p1", Node::paragraph("after", AttributedText(u"After"))),
+                  request<InsertNodeRequest>("", Node::paragraph("first", AttributedText(u"First")))});
+  EXPECT_EQ(idsOf(editor.document()), (std::vector<std::string>{"first", "p0", "p1", "after", "p2"}));
+  EXPECT_EQ(editor.document().nodeById("after")->text.text(), u"After");
+  int insertions = 0;
+  for (const auto& change : lastChanges) insertions += std::holds_alternative<NodeInsertion>(change) ? 1 : 0;
+  EXPECT_EQ(insertions, 2);
+  editor.undo();
+  EXPECT_EQ(idsOf(editor.document()), (std::vector<std::string>{"p0", "p1", "p2"}));
+}
+
 TEST_F(EditorRequests, requestsForMissingNodesOrTakenIdsAreLoggedAndChangeNothing) {
   CapturedLog log;
   const Document before = editor.document();
   editor.execute(
       {request<InsertTextRequest>(at("gone", 0), u"x"), request<SplitParagraphRequest>(at("p0", 2), "p1"),
        request<DeleteContentRequest>(range(at("p0", 0), at("gone", 1))),
-       request<ChangeSelectionRequest>(DocumentSelection::collapsed(at("gone", 0)), SelectionReason::userInteraction)});
+       request<ChangeSelectionRequest>(DocumentSelection::collapsed(at("gone", 0)), SelectionReason::userInteraction),
+       request<InsertNodeRequest>("gone", Node::paragraph("n", AttributedText(u"x"))),
+       request<InsertNodeRequest>("p0", Node::paragraph("p2", AttributedText(u"x")))});
   EXPECT_EQ(editor.document(), before);
-  EXPECT_EQ(log.messages.size(), 4u);
+  EXPECT_EQ(log.messages.size(), 6u);
   EXPECT_FALSE(editor.canUndo());
 }
 
@@ -208,6 +222,8 @@ TEST(ParagraphLimit, aDocumentOverTheBoundTakesTextButNoNewParagraph) {
   editor.execute(request<InsertTextRequest>(at("p0", 3), u"!", AttributionSet{}));
   EXPECT_EQ(editor.document().nodeAt(0).text.text(), u"One!");
   EXPECT_THROW(editor.execute(request<SplitParagraphRequest>(at("p0", 1), "n")), ParagraphLimitReached);
+  EXPECT_THROW(editor.execute(request<InsertNodeRequest>("p0", Node::paragraph("n", AttributedText(u"New")))),
+               ParagraphLimitReached);
   EXPECT_EQ(editor.document().size(), 3u);
 }
 

@@ -332,6 +332,10 @@ class EveryWriterOfTheOpenScene : public WriterTurnTest, public ::testing::WithP
                                                                         .paragraphs = {"Sea rose."}}};
     changeset.items = {insert, editor::testing::textEdit("i1", "two00002", "Two", "b00000", "M1 words 2.", u"M1 sea 2.")};
     changeset.items.back().ai = true;
+    return reviewOf(std::move(changeset));
+  }
+  // The review of an AI change set, typing once it wrote.
+  ChangesetReviewCubit& reviewOf(editor::Changeset changeset) {
     review = std::make_unique<ChangesetReviewCubit>(
         applier, std::move(changeset), [] {}, port,
         [this](editor::AppliedChangeset) -> Task<void> {
@@ -339,6 +343,29 @@ class EveryWriterOfTheOpenScene : public WriterTurnTest, public ::testing::WithP
           co_return;
         });
     return *review;
+  }
+  // The open scene emptied, as a new one: Write shows it as one blank
+  // paragraph its file does not hold.
+  void blankTheScene() {
+    waitUntilDone(
+        session->folder().writeText("text/one00001.md", format::DocumentText(std::vector<format::Paragraph>{})));
+    editor.add(EditorOpenRequested("two00002"));
+    ASSERT_TRUE(testing::eventually([&] { return editor.state().docId == "two00002"; }));
+    editor.add(EditorOpenRequested("one00001"));
+    ASSERT_TRUE(testing::eventually(
+        [&] { return editor.state().status == EditorStatus::ready && editor.state().docId == "one00001"; }));
+    ASSERT_EQ(shown(), u"");
+  }
+  // An AI change set that writes the blank scene: two paragraphs at its start.
+  ChangesetReviewCubit& aiDraftReview() {
+    editor::Changeset changeset{.id = "ai00000002", .source = editor::ChangesetSource::ai, .request = "Draft"};
+    changeset.items = {editor::ChangesetItem{
+        .id = "i0",
+        .title = "One",
+        .ai = true,
+        .detail = editor::InsertParagraphsItem{
+            .docId = "one00001", .path = "text/one00001.md", .paragraphs = {"Sea rose.", "Gulls."}}}};
+    return reviewOf(std::move(changeset));
   }
   // Contents' merge of the open scene and the one after it.
   std::function<bool()> merge() {
@@ -407,6 +434,9 @@ const Road kRoads[] = {
      "L1 words 1.\nL2 words 1.\nL3 words 1. Tide. Rain.\nSea rose.", "M1 sea 2. Rain. Tide.",
      "L1 words 1.\nL2 words 1.\nL3 words 1. Sun.\nSea rose.",
      std::pair{"L1 words 1.\nL2 words 1.\nL3 words 1. Sea.\nSea rose.", "M1 sea 2. Rain."}},
+    {"AiChangeSetOverABlankScene", [](WriterTurnTest& test) { road(test).blankTheScene(); },
+     [](WriterTurnTest& test) { return road(test).whenDone(applied(road(test).aiDraftReview())); },
+     " Tide. Rain.\nSea rose.\nGulls.", std::nullopt},
     {"HistoryRestore",
      [](WriterTurnTest& test) {
        road(test).applyQuietly();  // the snapshot before it holds the words as they were
