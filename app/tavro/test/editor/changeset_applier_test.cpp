@@ -623,7 +623,9 @@ TEST_F(ChangesetApplierTest, AChangesetIsAppliedOnceByItsId) {
     if (!whileRunning) waitUntilDone(std::move(first));
     Task<AppliedChangeset> second = applier.apply(once, idsOf(once));
     EXPECT_THROW(waitUntilDone(std::move(second)), ChangesetAlreadyApplied);
-    if (whileRunning) EXPECT_EQ(waitUntilDone(std::move(first)).count, 1);
+    if (whileRunning) {
+      EXPECT_EQ(waitUntilDone(std::move(first)).count, 1);
+    }
     EXPECT_EQ(project.rows().size(), rows + 1);
     EXPECT_EQ(project.snapshots().size(), snapshots + 1);
   }

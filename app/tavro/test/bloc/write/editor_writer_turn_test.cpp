@@ -265,15 +265,15 @@ struct Road {
   // The second scene's words, the writer's and the keys, when it was opened
   // while the writer ran and typed into; none where the writer writes the
   // open scene alone.
-  std::optional<std::string> another;
+  std::optional<std::string> another{};
   // The scene's words when " Sun." was typed just before the writer began,
   // unsaved: the writer wrote over the file with them or refused; none where
   // its text takes the scene's place.
-  std::optional<std::string> typedBefore;
+  std::optional<std::string> typedBefore{};
   // The open scene's and the second scene's words when " Sea." was typed
   // into the open one while the writer ran and the second was asked for,
   // and " Rain." into the second once shown.
-  std::optional<std::pair<std::string, std::string>> typedThenLeft;
+  std::optional<std::pair<std::string, std::string>> typedThenLeft{};
 };
 
 // What the author does while the writer runs; a save falls due in each.
