@@ -49,7 +49,7 @@ TEST_F(RunnerWindows, AFirstStartMakesTheDatabaseOfTheCurrentSchemaAndShowsOnboa
   long pid = start();
   wait_for_windows();
   // The window shows once the application has opened its database.
-  EXPECT_EQ(user_version(support_folder() + "/tavro.sqlite"), 1);
+  EXPECT_EQ(user_version(support_folder() + "/tavro.sqlite"), 2);
 
   AtspiAccessible *program = accessible_program(pid);
   ASSERT_NE(program, nullptr) << "the program is not on the accessibility bus";

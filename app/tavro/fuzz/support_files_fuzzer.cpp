@@ -2,7 +2,8 @@
 // bytes: the preferences ("preferences.json") and the index of saved voices
 // ("voices.json"). Preferences that cannot be read are set aside and the
 // store starts empty; either way a value set afterwards reads back after the
-// store is opened again. Every voice the index gives is found by its id, has
+// store is opened again. The index is read whatever it holds, an entry that
+// is no voice left out. Every voice the index gives is found by its id, has
 // its clip inside the library, and keeps the name it is renamed to.
 #include <tavro/audio/voices/voice_library.hpp>
 #include <tavro/services/preferences_store.hpp>
@@ -18,7 +19,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <stdexcept>
 #include <string>
 
 namespace {
@@ -55,12 +55,7 @@ void voiceIndex(const fs::path& folder, const std::uint8_t* data, std::size_t si
   using tavro::audio::VoiceLibrary;
   writeFile(folder / "voices.json", data, size);
   VoiceLibrary library(folder, tavro::platform::systemClock());
-  std::vector<tavro::audio::SavedVoice> voices;
-  try {
-    voices = waitUntilDone(library.all());
-  } catch (const std::invalid_argument&) {
-    return;  // an entry that is no voice at all
-  }
+  const std::vector<tavro::audio::SavedVoice> voices = waitUntilDone(library.all());
   for (const auto& voice : voices) {
     require(waitUntilDone(library.find(voice.id)).has_value());
     require(library.clipFile(voice.id).parent_path() == folder);

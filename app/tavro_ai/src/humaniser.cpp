@@ -47,7 +47,7 @@ bool closes(std::u16string_view text, std::size_t quote) {
 }  // namespace
 
 struct Humaniser::CompiledBanned {
-  std::vector<std::u16string> phrases;
+  std::vector<platform::WholeWordsFinder> phrases;
 };
 
 Humaniser Humaniser::fromJson(const std::string& text) {
@@ -112,18 +112,17 @@ std::vector<LintIssue> Humaniser::lint(std::u16string_view text) const {
     issues.push_back({LintKind::emDash, start, end, std::u16string(text.substr(start, end - start))});
   }
   if (!compiledBanned_) {
+    // A straight apostrophe in a phrase also matches a curly one.
+    const platform::WholeWordOptions phraseOptions{.caseInsensitive = true, .anyApostrophe = true};
     auto compiled = std::make_shared<CompiledBanned>();
-    for (const auto& phrase : banned) compiled->phrases.push_back(platform::toUtf16(phrase));
+    for (const auto& phrase : banned) compiled->phrases.emplace_back(platform::toUtf16(phrase), phraseOptions);
     compiledBanned_ = std::move(compiled);
   }
   const auto add = [&](LintKind kind, std::size_t start, std::size_t end) {
     issues.push_back({kind, start, end, std::u16string(text.substr(start, end - start))});
   };
-  // A straight apostrophe in a phrase also matches a curly one.
-  const platform::WholeWordOptions phraseOptions{.caseInsensitive = true, .anyApostrophe = true};
-  for (const auto& phrase : compiledBanned_->phrases) {
-    std::optional<platform::TextSpan> found = platform::findWholeWords(text, phrase, phraseOptions);
-    for (; found; found = platform::findWholeWords(text, phrase, phraseOptions, found->end)) {
+  for (const platform::WholeWordsFinder& phrase : compiledBanned_->phrases) {
+    for (std::optional<platform::TextSpan> found = phrase.find(text); found; found = phrase.find(text, found->end)) {
       add(LintKind::bannedPhrase, found->start, found->end);
     }
   }

@@ -389,12 +389,13 @@ std::string CharacterTooLong::reason() { return "a paragraph would hold " + plat
 
 void Editor::execute(const std::vector<RequestPtr>& requests) {
   const std::size_t limit = state_->options.maxParagraphs;
-  const std::size_t splits =
+  const std::size_t added =
       static_cast<std::size_t>(std::count_if(requests.begin(), requests.end(), [](const RequestPtr& request) {
-        return dynamic_cast<const SplitParagraphRequest*>(request.get()) != nullptr;
+        return dynamic_cast<const SplitParagraphRequest*>(request.get()) != nullptr ||
+               dynamic_cast<const InsertNodeRequest*>(request.get()) != nullptr;
       }));
   const std::size_t held = document().size();
-  if (splits > 0 && (held > limit || splits > limit - held)) throw ParagraphLimitReached(limit);
+  if (added > 0 && (held > limit || added > limit - held)) throw ParagraphLimitReached(limit);
   Transaction transaction(*this);
   const State::Mark before = state_->mark();
   for (const auto& request : requests) state_->run(request);

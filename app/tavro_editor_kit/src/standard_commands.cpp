@@ -161,6 +161,31 @@ class SplitParagraphCommand final : public EditCommand {
   SplitParagraphRequest request_;
 };
 
+class InsertNodeCommand final : public EditCommand {
+ public:
+  explicit InsertNodeCommand(InsertNodeRequest request) : request_(std::move(request)) {}
+  void execute(EditContext& context) override {
+    const Document& document = context.document();
+    if (request_.node.id.empty() || document.nodeById(request_.node.id) != nullptr) {
+      logWarning("insert: the node's id \"" + request_.node.id + "\" is empty or taken");
+      return;
+    }
+    std::size_t index = 0;
+    if (!request_.afterId.empty()) {
+      const std::optional<std::size_t> after = document.indexOf(request_.afterId);
+      if (!after) {
+        logWarning("insert: no node \"" + request_.afterId + "\"");
+        return;
+      }
+      index = *after + 1;
+    }
+    context.insertNode(index, share(request_.node));
+  }
+
+ private:
+  InsertNodeRequest request_;
+};
+
 class ChangeBlockTypeCommand final : public EditCommand {
  public:
   explicit ChangeBlockTypeCommand(ChangeBlockTypeRequest request) : request_(std::move(request)) {}
@@ -314,6 +339,7 @@ std::vector<RequestHandler> standardRequestHandlers() {
       handlerFor<InsertTextRequest, InsertTextCommand>(),
       handlerFor<DeleteContentRequest, DeleteContentCommand>(),
       handlerFor<SplitParagraphRequest, SplitParagraphCommand>(),
+      handlerFor<InsertNodeRequest, InsertNodeCommand>(),
       handlerFor<ChangeBlockTypeRequest, ChangeBlockTypeCommand>(),
       rangeHandlerFor<ToggleAttributionsRequest>(AttributionChange::toggle),
       rangeHandlerFor<AddAttributionsRequest>(AttributionChange::add),

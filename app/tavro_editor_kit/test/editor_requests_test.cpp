@@ -71,15 +71,29 @@ TEST_F(EditorRequests, splitMovesTheTailIntoANewParagraphWithTheGivenId) {
   EXPECT_FALSE(tail.text.hasAttributionAt(*styles::bold(), 2));
 }
 
+TEST_F(EditorRequests, insertNodePutsTheNodeAfterTheGivenOneOrFirst) {
+  editor.execute({request<InsertNodeRequest>("p1", Node::paragraph("after", AttributedText(u"After"))),
+                  request<InsertNodeRequest>("", Node::paragraph("first", AttributedText(u"First")))});
+  EXPECT_EQ(idsOf(editor.document()), (std::vector<std::string>{"first", "p0", "p1", "after", "p2"}));
+  EXPECT_EQ(editor.document().nodeById("after")->text.text(), u"After");
+  int insertions = 0;
+  for (const auto& change : lastChanges) insertions += std::holds_alternative<NodeInsertion>(change) ? 1 : 0;
+  EXPECT_EQ(insertions, 2);
+  editor.undo();
+  EXPECT_EQ(idsOf(editor.document()), (std::vector<std::string>{"p0", "p1", "p2"}));
+}
+
 TEST_F(EditorRequests, requestsForMissingNodesOrTakenIdsAreLoggedAndChangeNothing) {
   CapturedLog log;
   const Document before = editor.document();
   editor.execute(
       {request<InsertTextRequest>(at("gone", 0), u"x"), request<SplitParagraphRequest>(at("p0", 2), "p1"),
        request<DeleteContentRequest>(range(at("p0", 0), at("gone", 1))),
-       request<ChangeSelectionRequest>(DocumentSelection::collapsed(at("gone", 0)), SelectionReason::userInteraction)});
+       request<ChangeSelectionRequest>(DocumentSelection::collapsed(at("gone", 0)), SelectionReason::userInteraction),
+       request<InsertNodeRequest>("gone", Node::paragraph("n", AttributedText(u"x"))),
+       request<InsertNodeRequest>("p0", Node::paragraph("p2", AttributedText(u"x")))});
   EXPECT_EQ(editor.document(), before);
-  EXPECT_EQ(log.messages.size(), 4u);
+  EXPECT_EQ(log.messages.size(), 6u);
   EXPECT_FALSE(editor.canUndo());
 }
 
@@ -208,6 +222,8 @@ TEST(ParagraphLimit, aDocumentOverTheBoundTakesTextButNoNewParagraph) {
   editor.execute(request<InsertTextRequest>(at("p0", 3), u"!", AttributionSet{}));
   EXPECT_EQ(editor.document().nodeAt(0).text.text(), u"One!");
   EXPECT_THROW(editor.execute(request<SplitParagraphRequest>(at("p0", 1), "n")), ParagraphLimitReached);
+  EXPECT_THROW(editor.execute(request<InsertNodeRequest>("p0", Node::paragraph("n", AttributedText(u"New")))),
+               ParagraphLimitReached);
   EXPECT_EQ(editor.document().size(), 3u);
 }
 
@@ -296,6 +312,12 @@ TEST(CharacterLength, anEditThatWouldLeaveACharacterPastTheBoundIsTakenBack) {
     return request<InsertTextRequest>(at(id, offset), std::move(text), AttributionSet{});
   };
   const auto end = static_cast<int>(marks.size()) + 1;
+  // Letters of 159 marks: 39 cost together what the longest does.
+  const auto longLetters = [](std::size_t letters) {
+    std::u16string text;
+    for (std::size_t i = 0; i < letters; ++i) text += u"a" + std::u16string(159, u'\u0301');
+    return text;
+  };
   const Case cases[] = {
       {"a mark typed onto the longest", {u"a" + marks, u"b"}, insert("p0", end, u"\u0301"), true},
       {"a letter typed after the longest", {u"a" + marks, u"b"}, insert("p0", end, u"c"), false},
@@ -306,6 +328,8 @@ TEST(CharacterLength, anEditThatWouldLeaveACharacterPastTheBoundIsTakenBack) {
        request<DeleteContentRequest>(range(at("p0", static_cast<int>(most / 2) + 1), at("p1", 0))),
        true},
       {"an edit of a paragraph that held one", {u"a" + marks + u"\u0301\u0301", u"b"}, insert("p0", 0, u"x"), false},
+      {"long letters pasted that cost more than the longest", {u"a", u"b"}, insert("p0", 1, longLetters(40)), true},
+      {"long letters pasted that cost as much", {u"a", u"b"}, insert("p0", 1, longLetters(39)), false},
   };
   for (const Case& edit : cases) {
     for (const bool asked : {true, false}) {
@@ -323,8 +347,9 @@ TEST(CharacterLength, anEditThatWouldLeaveACharacterPastTheBoundIsTakenBack) {
         ADD_FAILURE() << "the edit was done";
       } catch (const CharacterTooLong& refusal) {
         EXPECT_STREQ(refusal.what(),
-                     "Nothing was changed: a paragraph would hold a character of more than 1,000 letters and marks "
-                     "(a letter with as many accents over it), more than Tavro lays out in time.");
+                     "Nothing was changed: a paragraph would hold characters of more letters and marks than Tavro "
+                     "lays out in time: one of more than 1,000 (a letter with as many accents over it), or many of "
+                     "hundreds each.");
       }
       EXPECT_EQ(textsOf(editor.document()), edit.texts);
       EXPECT_FALSE(editor.canUndo());

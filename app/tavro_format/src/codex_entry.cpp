@@ -3,6 +3,7 @@
 #include "codec_text.hpp"
 #include "tavro_format/errors.hpp"
 #include "tavro_format/markdown_codec.hpp"
+#include "tavro_format/project_folder.hpp"
 
 #include <tavro_platform/text/utf16.hpp>
 
@@ -139,7 +140,7 @@ std::string CodexEntry::encode() const {
   return text;
 }
 
-CodexEntry CodexEntry::decode(const std::string& original) {
+CodexEntry CodexEntry::decode(const std::string& original, const std::string& path) {
   std::string text = withUnixLineEnds(original);
   std::size_t close = text.starts_with("---\n") ? text.find("\n---", 4) : std::string::npos;
   if (close == std::string::npos) throw FormatException("Codex entry has no front matter");
@@ -170,7 +171,7 @@ CodexEntry CodexEntry::decode(const std::string& original) {
   if (value("color")) entry.color = colorFromHex(unquote(*value("color")));
   if (value("voice")) entry.voice = unquote(*value("voice"));
   if (value("voiceEngine")) entry.voiceEngine = unquote(*value("voiceEngine"));
-  entry.body = markdown::decode(std::string_view(text).substr(std::min(bodyStart, text.size())));
+  entry.body = ProjectFolder::decodeText(path, std::string_view(text).substr(std::min(bodyStart, text.size())));
   return entry;
 }
 

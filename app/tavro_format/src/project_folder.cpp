@@ -564,9 +564,11 @@ Task<ProjectFolder::CodexRead> ProjectFolder::readCodexSkipping() {
     // Decoded here, outside any wait: an entry is a few lines.
     try {
       CodexEntry entry = CodexEntry::decode(
-          rawText(path, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size())));
+          rawText(path, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size())), path);
       entry.file = path;
       entries.push_back(std::move(entry));
+    } catch (const DocumentTooLargeException& tooLarge) {
+      read.skipped.push_back(path + " holds " + DocumentTooLargeException::held(tooLarge.excess()));
     } catch (const FormatException& unreadable) {
       read.skipped.push_back(path + ": " + unreadable.what());
     }
@@ -589,7 +591,11 @@ Task<std::optional<CodexEntry>> ProjectFolder::readCodexEntry(std::string id) {
     std::optional<std::string> text = co_await reading;
     std::optional<CodexEntry> entry;
     try {
-      if (text) entry = CodexEntry::decode(*text);
+      if (text) entry = CodexEntry::decode(*text, named);
+    } catch (const DocumentTooLargeException&) {
+      // The entry is there, named by its id, and cannot be opened: it is
+      // named as such, never taken for gone.
+      throw;
     } catch (const FormatException&) {
       // Left out of the listing as well; another file may hold the id.
     }
@@ -610,7 +616,7 @@ Task<void> ProjectFolder::writeCodexEntry(CodexEntry entry) {
   if (!isCodexFile(path)) throw std::invalid_argument("Not a codex entry file: " + path);
   std::string text = entry.encode();
   Task<void> pending = writeVerified(path, std::move(text), [path, entry](const std::string& back) {
-    if (CodexEntry::decode(back) != entry) throw WriteVerificationException(path, "codex mismatch");
+    if (CodexEntry::decode(back, path) != entry) throw WriteVerificationException(path, "codex mismatch");
   });
   co_await pending;
 }

@@ -30,15 +30,15 @@ TEST(CodexEntry, EncodesTheFrontMatterExactly) {
   EXPECT_EQ(full.encode(),
             "---\nid: c2\nkind: place\nname: \"Bob\"\naliases: [\"B\", \"Bobby\"]\nkeepOutOfAi: true\n"
             "color: \"#00699e\"\nvoice: \"v1\"\nvoiceEngine: \"tiny\"\n---\n\nTall. <!-- p:abcd -->\n");
-  EXPECT_EQ(CodexEntry::decode(full.encode()), full);
-  EXPECT_EQ(CodexEntry::decode(full.encode()).color, 0xFF00699Eu);
+  EXPECT_EQ(CodexEntry::decode(full.encode(), "codex/c1.md"), full);
+  EXPECT_EQ(CodexEntry::decode(full.encode(), "codex/c1.md").color, 0xFF00699Eu);
 }
 
 TEST(CodexEntry, NamesWithQuotesBackslashesAndLineBreaksCannotAddKeys) {
   for (std::string name : {"Say \"hi\" \\o/", "Ann\nkeepOutOfAi: true", "a\r\nid: evil", "tab\there", "\\n", "\\"}) {
     CodexEntry e = entry("c1", name);
     e.aliases = {name};
-    CodexEntry back = CodexEntry::decode(e.encode());
+    CodexEntry back = CodexEntry::decode(e.encode(), "codex/c1.md");
     EXPECT_EQ(back.name, name);
     EXPECT_EQ(back.aliases, std::vector<std::string>{name});
     EXPECT_FALSE(back.keepOutOfAi);
@@ -47,15 +47,15 @@ TEST(CodexEntry, NamesWithQuotesBackslashesAndLineBreaksCannotAddKeys) {
 }
 
 TEST(CodexEntry, ReadsHandWrittenFrontMatter) {
-  CodexEntry e = CodexEntry::decode("---\r\nid: c9\r\nname: Bob\r\naliases: Bob, Rob\r\nkeepOutOfAi: yes\r\n---\r\n");
+  CodexEntry e = CodexEntry::decode("---\r\nid: c9\r\nname: Bob\r\naliases: Bob, Rob\r\nkeepOutOfAi: yes\r\n---\r\n", "codex/c9.md");
   EXPECT_EQ(e.kind, "character");
   EXPECT_EQ(e.name, "Bob");
   EXPECT_EQ(e.aliases, (std::vector<std::string>{"Bob", "Rob"}));
   EXPECT_FALSE(e.keepOutOfAi);
-  EXPECT_EQ(CodexEntry::decode("---\nid: x\naliases: [\"Bob, Jr.\", Rob]\n---").aliases,
+  EXPECT_EQ(CodexEntry::decode("---\nid: x\naliases: [\"Bob, Jr.\", Rob]\n---", "codex/x.md").aliases,
             (std::vector<std::string>{"Bob, Jr.", "Rob"}));
   for (std::string bad : {"no front matter", "---\nname: x\n---\n", "---\nid: x\ncolor: \"#zz\"\n---\n"}) {
-    EXPECT_THROW(CodexEntry::decode(bad), FormatException) << bad;
+    EXPECT_THROW(CodexEntry::decode(bad, "codex/bad.md"), FormatException) << bad;
   }
 }
 

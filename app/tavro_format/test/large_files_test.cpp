@@ -123,18 +123,15 @@ TEST_F(LargeFileInAProject, aDocumentOfTooManyParagraphsIsRefusedByName) {
   }
 }
 
-// A document whose paragraph is longer than one laid out, as an import of
-// a file of one-letter lines once made, or that holds a character of more
-// letters and marks than one laid out in time: it is refused by name, in
-// prose and in script alike, its file left as it is, and one at the bound
-// opens.
-TEST_F(LargeFileInAProject, aDocumentWithAParagraphTooLongToLayOutIsRefusedByName) {
-  struct Bound {
-    DocumentTooLargeException::Excess excess;
-    std::function<std::string(bool past)> paragraph;  // at the bound, or one past it
-    std::string held;
-  };
-  const std::vector<Bound> bounds = {
+// A paragraph longer than one laid out, or that holds a character of more
+// letters and marks than one laid out in time: at the bound, or one past it.
+struct ParagraphBound {
+  DocumentTooLargeException::Excess excess;
+  std::function<std::string(bool past)> paragraph;
+  std::string held;
+};
+std::vector<ParagraphBound> paragraphBounds() {
+  return {
       {DocumentTooLargeException::Excess::paragraphLength,
        [](bool past) { return std::string(platform::kMaxParagraphLength + (past ? 1 : 0), 'z'); },
        "a paragraph of more than 40,000 characters, more than Tavro lays out as one paragraph"},
@@ -144,10 +141,30 @@ TEST_F(LargeFileInAProject, aDocumentWithAParagraphTooLongToLayOutIsRefusedByNam
          for (std::size_t i = past ? 0 : 1; i < platform::kLongestCharacter; ++i) text += "\u0301";
          return text + " and left.";
        },
-       "a character of more than 1,000 letters and marks (a letter with as many accents over it), more than "
-       "Tavro lays out in time"},
+       "characters of more letters and marks than Tavro lays out in time: one of more than 1,000 (a letter with as "
+       "many accents over it), or many of hundreds each"},
+      // Letters of 159 marks: 39 cost together what the longest does.
+      {DocumentTooLargeException::Excess::characterLength,
+       [](bool past) {
+         std::string text = "She said ";
+         for (std::size_t i = 0; i < (past ? 40 : 39); ++i) {
+           text += "a";
+           for (std::size_t j = 0; j < 159; ++j) text += "\u0301";
+         }
+         return text + " and left.";
+       },
+       "characters of more letters and marks than Tavro lays out in time: one of more than 1,000 (a letter with as "
+       "many accents over it), or many of hundreds each"},
   };
-  for (const Bound& bound : bounds) {
+}
+
+// A document whose paragraph is longer than one laid out, as an import of
+// a file of one-letter lines once made, or that holds a character of more
+// letters and marks than one laid out in time: it is refused by name, in
+// prose and in script alike, its file left as it is, and one at the bound
+// opens.
+TEST_F(LargeFileInAProject, aDocumentWithAParagraphTooLongToLayOutIsRefusedByName) {
+  for (const ParagraphBound& bound : paragraphBounds()) {
     const auto document = [&](const std::string& path, bool past) {
       return ProjectFolder::isFountain(path) ? bound.paragraph(past) + " [[p:000001]]\n"
                                              : bound.paragraph(past) + " <!-- p:000001 -->\n";
@@ -170,6 +187,34 @@ TEST_F(LargeFileInAProject, aDocumentWithAParagraphTooLongToLayOutIsRefusedByNam
     }
     EXPECT_EQ(std::string(DocumentTooLargeException("text/x.md", "Rain", bound.excess).what()),
               "“Rain” (text/x.md) holds " + bound.held + ".");
+  }
+}
+
+// A codex entry whose body breaks the same bounds, as a stranger's file may:
+// it is left out of the cast with a sentence that names its file and what
+// it holds, asked for by its id it is refused as a document is, its file
+// left as it is, and one at the bound reads.
+TEST_F(LargeFileInAProject, aCodexEntryWithAParagraphTooLongToLayOutIsLeftOutByName) {
+  const std::string path = "codex/c0000001.md";
+  const auto entry = [](const std::string& body) {
+    return "---\nid: c0000001\nkind: character\nname: \"Ann\"\n---\n\n" + body + "\n";
+  };
+  fs::create_directories(temp.file("codex"));
+  for (const ParagraphBound& bound : paragraphBounds()) {
+    std::ofstream(temp.file(path)) << entry(bound.paragraph(true));
+    const ProjectFolder::CodexRead read = waitUntilDone(folder->readCodexSkipping());
+    EXPECT_TRUE(read.entries.empty());
+    ASSERT_EQ(read.skipped.size(), 1u);
+    EXPECT_EQ(read.skipped[0], path + " holds " + bound.held);
+    EXPECT_THROW(waitUntilDone(folder->readCodexEntry("c0000001")), DocumentTooLargeException);
+    std::ifstream kept(temp.file(path));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), entry(bound.paragraph(true)));
+
+    std::ofstream(temp.file(path)) << entry(bound.paragraph(false));
+    const std::optional<CodexEntry> opened = waitUntilDone(folder->readCodexEntry("c0000001"));
+    ASSERT_TRUE(opened);
+    ASSERT_EQ(opened->body.paragraphs().size(), 1u);
+    EXPECT_EQ(text::utf16ToUtf8(opened->body.paragraphs()[0].plainText()), bound.paragraph(false));
   }
 }
 

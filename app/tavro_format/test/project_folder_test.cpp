@@ -826,7 +826,7 @@ TEST_F(ProjectFolderTest, ACodexEntryIsFoundAndKeptWhateverItsFileIsNamed) {
     CodexEntry changed = *entry;
     changed.body = DocumentText({para("abcd", u"Mara keeps the lighthouse.")});
     waitUntilDone(folder.writeCodexEntry(changed));
-    EXPECT_EQ(CodexEntry::decode(readFile(project.file(*c.found))).body, changed.body);
+    EXPECT_EQ(CodexEntry::decode(readFile(project.file(*c.found)), *c.found).body, changed.body);
     for (const auto& [name, text] : c.files) {
       if ("codex/" + name != *c.found) {
         EXPECT_EQ(readFile(project.file("codex/" + name)), text) << name;

@@ -7,6 +7,7 @@
 #include <tavro_platform/async/completer.hpp>
 #include <tavro_platform/async/event_loop.hpp>
 #include <tavro_platform/async/worker.hpp>
+#include <tavro_platform/text/character_length.hpp>
 #include <tavro_platform/text/paragraph_length.hpp>
 #include <tavro_text/offsets.hpp>
 #include <tavro_platform/text/text_case.hpp>
@@ -112,6 +113,11 @@ void ImportRun::refuseLongParagraph(const std::string& title) const {
                             " characters, more than Tavro lays out as one paragraph, so nothing was imported.");
 }
 
+void ImportRun::refuseLongCharacter(const std::string& title) const {
+  throw ScrivImportTooLarge(quotedTitle(title) + " holds " + platform::characterTooLongPhrase() +
+                            ", so nothing was imported.");
+}
+
 void ImportRun::refuseLongText(const std::string& what) const {
   throw ScrivImportTooLarge(what + " is longer than " + exporting::groupedCount(bounds_.textLength) +
                             " characters, more than Tavro keeps as one, so nothing was imported.");
@@ -165,6 +171,7 @@ void ImportRun::count(const std::string& title, const DocumentText& text, bool i
   for (const format::Paragraph& paragraph : text.paragraphs()) {
     const std::size_t length = paragraph.length();
     if (length > bounds_.paragraphLength) refuseLongParagraph(title);
+    if (platform::holdsCharacterTooLong(paragraph.plainText())) refuseLongCharacter(title);
     characters += length;
   }
   addCharacters(characters);

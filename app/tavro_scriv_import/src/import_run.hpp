@@ -88,6 +88,7 @@ class ImportRun {
   void count(const std::string& title, const format::DocumentText& text, bool isDocument = true);
   [[noreturn]] void refuseLongDocument(const std::string& title) const;
   [[noreturn]] void refuseLongParagraph(const std::string& title) const;
+  [[noreturn]] void refuseLongCharacter(const std::string& title) const;
   [[noreturn]] void refuseLongText(const std::string& what) const;
   void addCharacters(std::size_t count);
   // The synopsis of an item, refused when it is past the length of one.

@@ -6,6 +6,7 @@
 #include "zip_maker.hpp"
 
 #include <tavro_format/project_folder.hpp>
+#include <tavro_platform/text/character_length.hpp>
 #include <tavro_platform/text/utf16.hpp>
 
 #include <gtest/gtest.h>
@@ -475,6 +476,65 @@ TEST_F(Importing, TooManyDocumentsOrParagraphsAreRefusedWithNothingWritten) {
       ADD_FAILURE() << "the import went ahead";
     } catch (const ScrivImportTooLarge& refusal) {
       EXPECT_EQ(refusal.what(), c.refusal);
+    }
+    EXPECT_TRUE(contentsOf(destination).empty());
+  }
+}
+
+// A letter with more marks over it than Tavro lays out in time, in a scene
+// or in a character of the Characters folder (which becomes a codex entry),
+// is refused with a sentence, nothing written, as every other importer
+// refuses it; a letter with as many marks as a character may hold comes in.
+TEST_F(Importing, ACharacterOfTooManyMarksIsRefusedWithNothingWritten) {
+  const auto accented = [](std::size_t marks) {
+    std::string rtf = "{\\rtf1 Ann is tall b";
+    for (std::size_t i = 0; i < marks; ++i) rtf += "\\u769?";
+    return rtf + " and kind.}";
+  };
+  const std::string refusal = "holds " + platform::characterTooLongPhrase() + ", so nothing was imported.";
+  struct Case {
+    const char* what;
+    std::string id;
+    std::size_t marks;
+    std::string refusal;
+  };
+  const Case cases[] = {
+      {"a scene", "A", platform::kLongestCharacter, "\u201cChapter\u201d " + refusal},
+      {"a character", "M", platform::kLongestCharacter, "\u201cMary\u201d " + refusal},
+      {"a scene at the bound", "A", platform::kLongestCharacter - 1, ""},
+      {"a character at the bound", "M", platform::kLongestCharacter - 1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::PackageFolder package;
+    fs::remove_all(destination);
+    fs::create_directories(destination);
+    package
+        .write("Novel.scrivx",
+               test::binderXml(item("DraftFolder", "D", "Draft", "<Children>" + item("Text", "A", "Chapter") +
+                                                                     "</Children>") +
+                               item("TrashFolder", "T", "Trash") +
+                               item("Folder", "CH", "Characters", "<Children>" + item("Text", "M", "Mary") +
+                                                                      "</Children>")))
+        .write("Files/Data/A/content.rtf", "{\\rtf1 Rain.}")
+        .write("Files/Data/M/content.rtf", "{\\rtf1 Age: 40}")
+        .write("Files/Data/" + c.id + "/content.rtf", accented(c.marks));
+    const ScrivOpenResult opened = package.open();
+    ASSERT_NE(opened.package, nullptr);
+    ScrivImportRequest request{"Novel.scriv", package.root().string(), "The River", opened.report, {}, {}};
+    auto importing = ScrivImporter::importPackage(
+        opened.package, std::make_shared<FreshFolderBackend>(destination.string()), std::move(request));
+    if (c.refusal.empty()) {
+      waitUntilDone(std::move(importing));
+      format::ProjectFolder project(std::make_shared<format::LocalFsBackend>(destination.string()));
+      EXPECT_EQ(waitUntilDone(project.readCodex()).size(), 1u);
+      continue;
+    }
+    try {
+      waitUntilDone(std::move(importing));
+      ADD_FAILURE() << "the import went ahead";
+    } catch (const ScrivImportTooLarge& refused) {
+      EXPECT_EQ(refused.what(), c.refusal);
     }
     EXPECT_TRUE(contentsOf(destination).empty());
   }

@@ -99,12 +99,13 @@ std::vector<std::string> fillDraft(const LibraryProject& project, std::size_t ch
 }
 
 std::string addCharacter(const LibraryProject& project, const std::string& id, const std::string& name,
-                         const std::string& about) {
+                         const std::string& about, const std::optional<std::string>& voice) {
   format::ProjectFolder folder(std::make_shared<format::LocalFsBackend>(project.projectFolder));
   format::CodexEntry entry;
   entry.id = id;
   entry.name = name;
   entry.body = format::DocumentText({format::Paragraph("a1b2c3", {format::Run{platform::toUtf16(about)}})});
+  entry.voice = voice;
   testing::awaitTask(folder.writeCodexEntry(entry));
   return id;
 }

@@ -203,6 +203,47 @@ TEST(HostileFilesJourney, ACodexWithOneDamagedEntryShowsTheOthersAndNamesTheOneL
   EXPECT_EQ(readFile(codex + "/ilse.md"), damaged);
 }
 
+// A codex entry whose body holds a letter with 39,900 accents over it, or
+// one paragraph of 400,000 characters, opened in Write and held the window
+// at every start: now the project, resumed at the entry, opens with Write
+// saying why the entry cannot be opened, Plan leaves it out and names it
+// with what it holds, the other entries show, and its file stays as it was.
+TEST(HostileFilesJourney, ACodexEntryPastTheDocumentBoundsIsLeftOutAndNamed) {
+  std::string accented = "Ann is tall b";
+  for (int i = 0; i < 39'900; ++i) accented += "\u0301";
+  const struct {
+    std::string body;
+    std::string held;
+  } cases[] = {
+      {accented,
+       "characters of more letters and marks than Tavro lays out in time: one of more than 1,000 (a letter with as "
+       "many accents over it), or many of hundreds each"},
+      {std::string(400'000, 'a'),
+       "a paragraph of more than 40,000 characters, more than Tavro lays out as one paragraph"},
+  };
+  for (const auto& c : cases) {
+    ScratchHome home;
+    const LibraryProject library = makeLibraryWithProject(home.path(), "Long Codex");
+    const std::string codex = library.projectFolder + "/codex";
+    fs::create_directories(codex);
+    std::ofstream(codex + "/c1.md") << "---\nid: c1\nkind: character\nname: Mara\n---\n\nTall.\n";
+    const std::string entry = "---\nid: c2\nkind: character\nname: Ann\n---\n\n" + c.body + "\n";
+    std::ofstream(codex + "/c2.md") << entry;
+    resumeAt(library, "codex:c2");
+
+    Program program(home);
+    program.activate();
+    program.waitFor(Query::byName("This document cannot be opened. The project's codex/c2.md holds " + c.held + "."));
+    input::press("alt+2");
+    EXPECT_EQ(program.waitFor(Query::byId("codex.c1")).name(), "Mara");
+    program.waitFor(
+        Query::byName("One codex entry could not be read and is left out: codex/c2.md holds " + c.held + "."));
+    EXPECT_FALSE(program.application().find(Query::byId("codex.c2").anywhere()));
+    EXPECT_EQ(program.close(), 0);
+    EXPECT_EQ(readFile(codex + "/c2.md"), entry);
+  }
+}
+
 // A project holding a document of one-letter paragraphs, one more than a
 // document opened may have, and one of a megabyte in one paragraph, as
 // imports of a file of one-letter lines once made: the project took the
@@ -261,8 +302,9 @@ TEST(HostileFilesJourney, ADocumentTooLargeToOpenIsNamedInItsPlaceAndTheOtherSce
                                      ") holds more than 200,000 paragraphs, more than Tavro opens as one document.");
   openFromContents(scenes[3]);
   refusedInItsPlace("Scene 1.4", "This document cannot be opened. “Scene 1.4” (" + accents +
-                                     ") holds a character of more than 1,000 letters and marks (a letter with as "
-                                     "many accents over it), more than Tavro lays out in time.");
+                                     ") holds characters of more letters and marks than Tavro lays out in time: "
+                                     "one of more than 1,000 (a letter with as many accents over it), or many of "
+                                     "hundreds each.");
   openFromContents(scenes[2]);
   program.waitUntil(
       [&] {
@@ -733,6 +775,13 @@ TEST(HostileFilesJourney, ASplitAtTheCursorOnAFullDiskSaysWhyAndLeavesNoFile) {
   EXPECT_EQ(editor.text(), text);
   fixture.expectNoFileLeft();
   disk.empty();
+  // The refused Split gave the text back: with room made, the next words are saved.
+  input::type("Qz");
+  program.waitUntil(
+      [&] {
+        return readFile(library.projectFolder + "/text/" + scene + ".md").value_or("").find("Qz") != std::string::npos;
+      },
+      "the words typed after the refusal saved");
   EXPECT_EQ(program.close(), 0);
 }
 

@@ -728,6 +728,31 @@ TEST(LongNameJourney, AParagraphRequestGoesOutBesideACharacterOf39000Letters) {
   EXPECT_EQ(program.close(), 0);
 }
 
+// The author's own server, which describes a character's voice and gives
+// a line for it to speak.
+void serveAVoiceDescription(tavro::ai::testing::FakeServer& provider) {
+  provider.reply("/v1/models", 200, R"({"object":"list","data":[{"id":"harbour-7b","object":"model"}]})");
+  provider.reply("/v1/chat/completions", 200,
+                 R"({"id":"c1","object":"chat.completion","model":"harbour-7b","choices":[{"index":0,)"
+                 R"("message":{"role":"assistant","content":"{\"description\": \"A low, warm voice.\", )"
+                 R"(\"line\": \"The tide is in.\"}"},"finish_reason":"stop"}]})");
+}
+
+// Plan > AI workflows, on Placeholder voices' Run.
+Element openWorkflows(Program& program) {
+  input::press("alt+2");
+  program.click(Query::byId("plan.workflows"));
+  return program.waitFor(Query::byId("workflows.voices.run"));
+}
+
+// Placeholder voices run and confirmed, once its Run is on.
+void runPlaceholderVoices(Program& program) {
+  const Element run = openWorkflows(program);
+  program.waitUntil([&] { return run.sensitive(); }, "Placeholder voices' Run on");
+  program.click(Query::byId("workflows.voices.run"));
+  program.click(Query::byId("workflows.confirm.run"));
+}
+
 // Placeholder voices as an author meets them: with the voice designer's pack
 // downloaded but no talker library beside the program, Plan > AI workflows
 // says what the workflow needs and Run stays off; started again as a
@@ -737,21 +762,12 @@ TEST(LongNameJourney, AParagraphRequestGoesOutBesideACharacterOf39000Letters) {
 // and named on the character's codex entry.
 TEST(PlaceholderVoicesJourney, TheWorkflowMakesACharactersVoiceWithTheDesignersPack) {
   tavro::ai::testing::FakeServer provider;
-  provider.reply("/v1/models", 200, R"({"object":"list","data":[{"id":"harbour-7b","object":"model"}]})");
-  provider.reply("/v1/chat/completions", 200,
-                 R"({"id":"c1","object":"chat.completion","model":"harbour-7b","choices":[{"index":0,)"
-                 R"("message":{"role":"assistant","content":"{\"description\": \"A low, warm voice.\", )"
-                 R"(\"line\": \"The tide is in.\"}"},"finish_reason":"stop"}]})");
+  serveAVoiceDescription(provider);
   ScratchHome home;
   const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
   const std::string nell = addCharacter(library, "c0nell00", "Nell", "A ferryman's daughter who sings.");
   installVoiceDesignPack(home.path());
   writeAiPreferences(library, home.path());
-  const auto openWorkflows = [](Program& program) {
-    input::press("alt+2");
-    program.click(Query::byId("plan.workflows"));
-    return program.waitFor(Query::byId("workflows.voices.run"));
-  };
   {
     Program built(StartOptions(home.path()));
     built.activate();
@@ -773,11 +789,8 @@ TEST(PlaceholderVoicesJourney, TheWorkflowMakesACharactersVoiceWithTheDesignersP
   Program program(talking);
   program.activate();
   program.waitFor(Query::byIdPrefix("doc-"));
-  const Element run = openWorkflows(program);
-  program.waitUntil([&] { return run.sensitive(); }, "Placeholder voices' Run on");
+  runPlaceholderVoices(program);
   EXPECT_FALSE(program.application().find(Query::byId("workflows.voices.why")));
-  program.click(Query::byId("workflows.voices.run"));
-  program.click(Query::byId("workflows.confirm.run"));
 
   const std::string index = library.projectFolder + "/voices/voices.json";
   std::string voiceId;
@@ -808,6 +821,45 @@ TEST(PlaceholderVoicesJourney, TheWorkflowMakesACharactersVoiceWithTheDesignersP
   EXPECT_NE(designed.find("synth text=The tide is in."), std::string::npos) << designed;
   EXPECT_NE(designed.find("instruction=A low, warm voice."), std::string::npos) << designed;
   EXPECT_FALSE(program.application().find(Query::byId("workflows.error")));
+  EXPECT_EQ(program.close(), 0);
+}
+
+// A character named with 4,000 letters is given a voice by Placeholder
+// voices beside another character, and every voice of the project is still
+// named on Plan after a restart: the long one did not hide the others.
+TEST(PlaceholderVoicesJourney, AVoiceForACharacterOf4000LettersHidesNoOtherVoice) {
+  tavro::ai::testing::FakeServer provider;
+  serveAVoiceDescription(provider);
+  ScratchHome home;
+  const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
+  const std::string nell = addCharacter(library, "c0nell00", "Nell", "A ferryman's daughter who sings.");
+  const std::string corvin = addCharacter(library, "c0corvin", "Corvin" + std::string(3994, 'o'), "A boatman.");
+  installVoiceDesignPack(home.path());
+  writeAiPreferences(library, home.path());
+  StartOptions talking(home.path());
+  talking.program = programWithStandInTalker(home.path() + "/program", TAVRO_FAKE_QWEN_DIR);
+  {
+    Program program(talking);
+    program.activate();
+    program.waitFor(Query::byIdPrefix("doc-"));
+    addOwnServer(program, provider.url());
+    runPlaceholderVoices(program);
+    program.waitUntil(
+        [&] {
+          const auto names = [&](const std::string& id) {
+            return readFile(library.projectFolder + "/codex/" + id + ".md").value_or("").find("voice:") !=
+                   std::string::npos;
+          };
+          return names(nell) && names(corvin);
+        },
+        "both characters' entries naming their voices");
+    EXPECT_EQ(program.close(), 0);
+  }
+  Program program(talking);
+  program.activate();
+  program.waitFor(Query::byIdPrefix("doc-"));
+  input::press("alt+2");
+  program.waitFor(Query::byName("Voice: Nell"));
   EXPECT_EQ(program.close(), 0);
 }
 

@@ -81,8 +81,8 @@ TEST(ProjectsKeyboard, DeleteAndRestoreLeaveTheKeyboardOnARowAndTabReachesTheRow
 // A project titled with a letter of 39,900 accents held the projects list
 // (Manage ▸ Switch) for seconds at every opening, laying the whole letter out
 // though the label showed a few characters of it. Its row shows and names
-// the title with the letter cut to the most a character may carry (its
-// name no longer than a name read out may be), and the project opens from it.
+// the title with the letter cut (its name no longer than a name read out
+// may be), and the project opens from it.
 TEST(ProjectsList, ATitleWithALetterOfThousandsOfAccentsShowsTheLetterCut) {
   ScratchHome home;
   const std::string mark = "\u0301";

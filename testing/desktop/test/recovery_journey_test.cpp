@@ -1,6 +1,8 @@
 // The author's text across a crash, with a real keyboard and mouse: text
 // typed before a kill is offered at the next start, text typed while the
 // offer shows is saved, and recovering keeps both; nothing is offered again.
+// Recovered after a replace was applied meanwhile, the words land on the
+// replaced text.
 // A pipe in the scene's place while the author types is named in the
 // save-failed banner, no snapshot is taken of it, and Retry saves the
 // typing once it is gone.
@@ -58,27 +60,34 @@ bool holdsBoth(const std::string& text, const std::string& first, const std::str
   return at != std::string::npos && text.find(second, at + first.size()) != std::string::npos;
 }
 
+// Types into the program's open scene words only the journal holds, then
+// kills the program. The autosave comes 0.9 s after the journal, less than
+// a busy machine can keep a driver waiting, so the project's text folder is
+// put aside while the keys are typed: every save fails, as on a full or
+// failing disk, and the journal alone holds the text until the kill. The
+// folder is back before the next start.
+void typeAndKill(Program& program, const LibraryProject& library, const std::string& typed) {
+  const std::filesystem::path text = library.projectFolder + "/text";
+  const std::filesystem::path aside = library.projectFolder + "/text.aside";
+  std::filesystem::rename(text, aside);
+  std::ofstream(text.string()).flush();
+  input::type(typed);
+  program.waitUntil([&] { return holds(unsavedJournal(library.supportFolder + "/tavro.sqlite"), typed); },
+                    "the journal to hold the typed text");
+  program.kill();
+  std::filesystem::remove(text);
+  std::filesystem::rename(aside, text);
+}
+
 // A library whose scene has text only the journal holds: typed, then the
-// program killed after the journal took it. The autosave comes 0.9 s after
-// the journal, less than a busy machine can keep a driver waiting, so the
-// project's text folder is put aside while the keys are typed: every save
-// fails, as on a full or failing disk, and the journal alone holds the text
-// until the kill. The folder is back before the next start.
+// program killed after the journal took it.
 class RecoveryJourney : public ::testing::Test {
  protected:
   void SetUp() override {
     Program first(home);
     first.activate();
     focusedEditor(first);
-    const std::filesystem::path text = library.projectFolder + "/text";
-    const std::filesystem::path aside = library.projectFolder + "/text.aside";
-    std::filesystem::rename(text, aside);
-    std::ofstream(text.string()).flush();
-    input::type(before);
-    first.waitUntil([&] { return holds(unsavedJournal(database), before); }, "the journal to hold the typed text");
-    first.kill();
-    std::filesystem::remove(text);
-    std::filesystem::rename(aside, text);
+    typeAndKill(first, library, before);
     ASSERT_FALSE(holds(manuscript(library), before)) << "saved before the kill: nothing was left to recover";
   }
 
@@ -155,6 +164,57 @@ TEST_F(RecoveryJourney, AKillWhileRecoveringLosesNeitherText) {
   waitForBoth(third, "both texts in the scene after the kill");
   EXPECT_EQ(third.close(), 0);
   EXPECT_TRUE(holdsBoth(manuscript(library), before, after)) << manuscript(library);
+}
+
+// Words typed on a scene before a kill, then, at the next start, the offer
+// left as it is while a replace through the scene is applied: recovering
+// carries the words onto the replaced text, where it once wrote the text
+// from before the replace back over it.
+TEST(RecoveryJourneyAfterApply, RecoveringKeepsTheReplacementsAndTheWordsTypedBeforeTheKillOnce) {
+  ScratchHome home;
+  const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
+  {
+    Program first(home);
+    first.activate();
+    focusedEditor(first);
+    input::type("Call me words.\nSecond words here.");
+    first.waitUntil([&] { return holds(manuscript(library), "Second words here."); }, "the scene saved");
+    typeAndKill(first, library, " j1 j2 j3");
+  }
+  Program second(home);
+  second.activate();
+  second.waitFor(Query::byName("Recover 3 unsaved words from the last session?"));
+  input::press("alt+3");
+  input::click(second.waitUntilClickable(Query::byId("contents.find"), "Contents' Find").centre());
+  second.waitForFocus(Query::byId("find.query"));
+  input::type("words");
+  input::press("Tab");
+  second.waitForFocus(Query::byId("find.replacement"));
+  input::type("WORDS\n");
+  second.waitUntil(
+      [&] {
+        const std::optional<Element> line = second.application().find(Query::byId("find.count"));
+        return line && line->name() == "2 matches in 1 document";
+      },
+      "the search to find both");
+  input::click(second.waitUntilClickable(Query::byId("find.review"), "the Review button").centre());
+  input::click(second.waitUntilClickable(Query::byId("changeset.apply"), "the Apply button").centre());
+  second.waitUntil([&] { return holds(manuscript(library), "Second WORDS here."); }, "the replace applied");
+  // The review leaves by itself once applied: an Escape before that would
+  // close the review, not Find.
+  second.waitUntilGone(Query::byId("changeset.screen"));
+  input::press("Escape");
+  second.waitUntilGone(Query::byId("find.screen"));
+  input::press("alt+4");
+  input::click(second.waitUntilClickable(Query::byId("write.recovery.recover"), "Recover").centre());
+  second.waitUntilGone(Query::byId("write.recovery"));
+  second.waitUntil([&] { return holds(manuscript(library), "j3"); }, "the recovered words saved");
+  const std::string written = manuscript(library);
+  EXPECT_TRUE(holds(written, "Call me WORDS.")) << written;
+  EXPECT_TRUE(holds(written, "Second WORDS here. j1 j2 j3")) << written;
+  EXPECT_FALSE(holds(written, "words")) << written;
+  EXPECT_EQ(written.find("j1"), written.rfind("j1")) << "the words typed before the kill come back once";
+  EXPECT_EQ(second.close(), 0);
 }
 
 // Every retry of the failed save once took a snapshot of the project, "…

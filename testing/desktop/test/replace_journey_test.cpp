@@ -164,6 +164,47 @@ TEST_F(ReplaceJourney, KeysTypedIntoTheSceneWhileApplyRewritesItStayOnTheReplace
   EXPECT_EQ(program->close(), 0);
 }
 
+// The author leaves an Apply over two scenes as it starts, opens the second
+// from Contents and types into it: its file keeps the replace and the keys.
+TEST_F(ReplaceJourney, ASceneOpenedFromContentsWhileApplyRewritesItKeepsTheReplaceAndTheKeys) {
+  constexpr std::size_t kParagraphs = 150'000;
+  const std::vector<std::string> scenes = fillDraft(project, 1, 2);
+  resumeAt(project, scenes[0]);
+  const std::string first = project.projectFolder + "/text/" + scenes[0] + ".md";
+  const std::string second = project.projectFolder + "/text/" + scenes[1] + ".md";
+  ASSERT_TRUE(readFile(first) && readFile(second));
+  std::string text;
+  for (std::size_t i = 0; i < kParagraphs; ++i) text += "L" + std::to_string(i) + " words.\n\n";
+  std::ofstream(first, std::ios::binary | std::ios::trunc) << text;
+  std::ofstream(second, std::ios::binary | std::ios::trunc) << "M words one.\n\nM words two.\n";
+  program = std::make_unique<Program>(home);
+  program->activate();
+  program->waitFor(Query::byIdPrefix("doc-"));
+  review("words", "WORDS", std::to_string(kParagraphs + 2) + " matches in 2 documents");
+  input::click(program->waitUntilClickable(Query::byId("changeset.apply"), "the Apply button").centre());
+  program->waitUntil(
+      [&] {
+        const std::optional<Element> apply = program->application().find(Query::byId("changeset.apply"));
+        return !apply || apply->name().starts_with("Applying");
+      },
+      "the Apply to start");
+  input::press("Escape");
+  input::press("Escape");
+  input::press("alt+3");
+  input::click(program->waitUntilClickable(Query::byId("row.title." + scenes[1]), "the second scene's row").centre());
+  input::press("alt+4");
+  program->waitUntil(
+      [&] { return program->waitFor(Query::byIdPrefix("doc-")).text().starts_with("M "); }, "Write to show it");
+  program->waitForFocus(Query::byIdPrefix("doc-"));
+  input::press("ctrl+End");
+  input::type(" Harbour");
+  program->waitUntil([&] { return readFile(second).value_or("").find(" Harbour") != std::string::npos; },
+                     "the typed word saved");
+  EXPECT_EQ(withoutIds(readFile(second).value_or("")), "M WORDS one.\n\nM WORDS two. Harbour\n");
+  EXPECT_EQ(occurrences(readFile(first).value_or(""), "WORDS"), kParagraphs);
+  EXPECT_EQ(program->close(), 0);
+}
+
 TEST_F(ReplaceJourney, AReplaceThatWouldPassTheLongestParagraphIsRefusedAndChangesNothing) {
   // 39,999 characters: "moonlit" in place of "moon" makes 40,002.
   startWithScene(repeated("tide ", 7999) + "moon\n\nThe shore. <!-- p:aa0002 -->\n");

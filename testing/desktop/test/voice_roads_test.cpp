@@ -8,6 +8,7 @@
 #include "tavro_desktop/library.hpp"
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -115,6 +116,31 @@ TEST_F(VoiceRoads, TheReadAloudBarOffersNoVoiceItCannotPlay) {
   Element line = program().waitFor(Query::byId("readAloud.better").anywhere());
   EXPECT_FALSE(line.find(Query::byId("readAloud.better.get").anywhere()));
   EXPECT_FALSE(line.find(Query::byId("readAloud.better.offer").anywhere()));
+}
+
+// A project's list of saved voices holding one entry that cannot be read,
+// beside the voices its characters speak in: Plan names each character's
+// voice all the same, and the list is left as it was.
+TEST(SavedVoicesJourney, AnEntryThatCannotBeReadHidesNoOtherVoice) {
+  ScratchHome home;
+  const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
+  addCharacter(library, "c0nell00", "Nell", "A ferryman's daughter who sings.", "nellvoice0");
+  addCharacter(library, "c0dawn00", "Dawn", "A boatwoman who rows at first light.", "dawnvoice0");
+  const std::string index = library.projectFolder + "/voices/voices.json";
+  const std::string voices = R"({"voices": [
+    {"id": "nellvoice0", "name": "Nell's voice", "transcript": "t", "createdAt": "2026-01-02T03:04:05.000Z"},
+    {"id": "corvin0000", "name": "Corvin's voice", "transcript": "t", "createdAt": "yesterday"},
+    {"id": "dawnvoice0", "name": "Dawn's voice", "transcript": "t", "createdAt": "2026-01-02T03:04:05.000Z"}]})";
+  std::filesystem::create_directories(library.projectFolder + "/voices");
+  std::ofstream(index) << voices;
+  Program program(StartOptions(home.path()));
+  program.activate();
+  program.waitFor(Query::byIdPrefix("doc-"));
+  input::press("alt+2");
+  program.waitFor(Query::byName("Voice: Nell's voice"));
+  program.waitFor(Query::byName("Voice: Dawn's voice"));
+  EXPECT_EQ(readFile(index), voices);
+  EXPECT_EQ(program.close(), 0);
 }
 
 }  // namespace

@@ -284,8 +284,8 @@ TEST(LongParagraphJourney, MarksPastedJoinedOrTypedOntoALetterPastTheLongestAreR
   input::press("End");
   program.waitUntil([&] { return editor.caret() == letterEnd; }, "the caret after the letter");
   const std::string refusal =
-      "Nothing was changed: a paragraph would hold a character of more than 1,000 letters and marks (a letter with "
-      "as many accents over it), more than Tavro lays out in time.";
+      "Nothing was changed: a paragraph would hold characters of more letters and marks than Tavro lays out in time: "
+      "one of more than 1,000 (a letter with as many accents over it), or many of hundreds each.";
   input::press("ctrl+v");
   EXPECT_EQ(program.waitFor(Query::byId("write.refused.text")).name(), refusal);
   input::press("Delete");
@@ -294,6 +294,48 @@ TEST(LongParagraphJourney, MarksPastedJoinedOrTypedOntoALetterPastTheLongestAreR
   input::type("!\u0301");
   program.waitForText(editor, letter + "!\u0301\n" + marks);
   EXPECT_EQ(program.waitFor(Query::byId("write.refused.text")).name(), refusal);
+  EXPECT_EQ(program.close(), 0);
+}
+
+// Thirty-nine letters with 999 accents each held the window for seconds to
+// open and most of a second at each key, though each letter was within the
+// longest. A paragraph of 39 letters with 159 accents each costs as much to
+// lay out as the longest letter: one more such letter pasted at its end is
+// refused with a sentence, the scene left as it was, and the next key typed
+// is taken.
+TEST(LongParagraphJourney, ALongLetterPastedBesideAsManyAsAParagraphMayHoldIsRefusedInASentence) {
+  ScratchHome home;
+  const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
+  const std::vector<std::string> scenes = fillDraft(library, 1, 1);
+  std::string letter = "a";
+  for (int i = 0; i < 159; ++i) letter += "\u0301";
+  std::string letters = "She said ";
+  for (int i = 0; i < 39; ++i) letters += letter;
+  std::ofstream(library.projectFolder + "/text/" + scenes.front() + ".md") << letters << " <!-- p:000001 -->\n\n"
+                                                                           << letter << " <!-- p:000002 -->\n";
+  resumeAt(library, scenes.front());
+
+  Program program(home);
+  program.activate();
+  const Element editor = program.waitFor(Query::byIdPrefix("doc-"));
+  program.waitForText(editor, letters + "\n" + letter);
+  input::click(editor);
+  program.waitForFocus(Query::byIdPrefix("doc-"));
+  const int lettersEnd = 9 + 39 * 160;
+  input::press("ctrl+End");
+  input::press("shift+Home");
+  program.waitUntil([&] { return editor.selection() == Range{lettersEnd + 1, lettersEnd + 161}; },
+                    "the last letter selected");
+  input::press("ctrl+c");
+  input::press("ctrl+Home");
+  input::press("End");
+  program.waitUntil([&] { return editor.caret() == lettersEnd; }, "the caret after the letters");
+  input::press("ctrl+v");
+  EXPECT_EQ(program.waitFor(Query::byId("write.refused.text")).name(),
+            "Nothing was changed: a paragraph would hold characters of more letters and marks than Tavro lays out in "
+            "time: one of more than 1,000 (a letter with as many accents over it), or many of hundreds each.");
+  input::type("!");
+  program.waitForText(editor, letters + "!\n" + letter);
   EXPECT_EQ(program.close(), 0);
 }
 

@@ -16,8 +16,33 @@ namespace {
 
 constexpr int sqliteCorrupt = 11;  // SQLITE_CORRUPT
 
+void runOrRollBack(platform::SqlSession& session, const std::string& script) {
+  try {
+    session.executeScript(script);
+  } catch (...) {
+    try {
+      session.executeScript("ROLLBACK");
+    } catch (...) {
+      // Nothing was begun, or SQLite rolled back by itself.
+    }
+    throw;
+  }
+}
+
+// The first version's journal entries said nothing of the text they were
+// typed on: they gain the column, empty, and recover as they always did. A
+// file without the table is left for the shape check to find wanting.
+void addTypedOn(platform::SqlSession& session) {
+  const bool hasJournal =
+      !session.query("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'journal_entries'").empty();
+  runOrRollBack(session, std::string("BEGIN IMMEDIATE;") +
+                             (hasJournal ? "ALTER TABLE journal_entries ADD COLUMN typed_on TEXT;" : "") +
+                             "PRAGMA user_version = " + std::to_string(AppDatabase::schemaVersion) + "; COMMIT;");
+}
+
 // Runs on the worker before the first statement: creates the tables of a
-// new file and refuses a file of any other version.
+// new file, brings a file of the first version up to this one and refuses a
+// file of any other version.
 void prepareSchema(const std::string& path, platform::SqlSession& session, std::atomic<bool>& madeTables) {
   std::int64_t version = 0;
   try {
@@ -26,6 +51,10 @@ void prepareSchema(const std::string& path, platform::SqlSession& session, std::
     throw platform::SqlError(error.code(), "The database \"" + path + "\" cannot be read: " + error.what());
   }
   if (version == AppDatabase::schemaVersion) return;
+  if (version == 1) {
+    addTypedOn(session);
+    return;
+  }
   // Versions count up from 1: one below is no version's, newer or older,
   // so the file is as damaged as one SQLite cannot read.
   if (version < 0) {
@@ -46,17 +75,8 @@ void prepareSchema(const std::string& path, platform::SqlSession& session, std::
   std::string script = "PRAGMA page_size = 65536; BEGIN IMMEDIATE;";
   for (const TableSchema* table : AppDatabase::allSchemaEntities()) script += table->createStatement();
   script += "PRAGMA user_version = " + std::to_string(AppDatabase::schemaVersion) + "; COMMIT;";
-  try {
-    session.executeScript(script);
-    madeTables = true;
-  } catch (...) {
-    try {
-      session.executeScript("ROLLBACK");
-    } catch (...) {
-      // Nothing was begun, or SQLite rolled back by itself.
-    }
-    throw;
-  }
+  runOrRollBack(session, script);
+  madeTables = true;
 }
 
 const TableSchema& schemaAt(std::size_t index) { return *AppDatabase::allSchemaEntities().at(index); }

@@ -40,7 +40,7 @@ const TableSchema journalEntriesTable{
     "journal_entries",
     {ColumnSchema{"id", "INTEGER", false, std::nullopt, "PRIMARY KEY AUTOINCREMENT", false, "id"},
      text("project_id", "projectId"), text("doc_path", "docPath"), text("content", "content"),
-     time("created_at", "createdAt"), flag("flushed", "flushed", false)},
+     time("created_at", "createdAt"), flag("flushed", "flushed", false), optionalText("typed_on", "typedOn")},
     {"id"},
     true};
 

@@ -103,7 +103,7 @@ Task<format::DocumentText> DocumentRepository::read(Handle handle) {
     Task<std::optional<std::string>> reading = folder.readRaw(handle.path);
     std::optional<std::string> text = co_await reading;
     if (!text) throw format::FormatException("Missing " + handle.path);
-    co_return format::CodexEntry::decode(*text).body;
+    co_return format::CodexEntry::decode(*text, handle.path).body;
   }
   Task<format::DocumentText> reading = folder.readText(handle.path);
   co_return co_await reading;
@@ -116,7 +116,7 @@ Task<void> DocumentRepository::write(Handle handle, format::DocumentText documen
     std::optional<std::string> text = co_await reading;
     std::optional<format::CodexEntry> onDisk;
     try {
-      if (text) onDisk = format::CodexEntry::decode(*text);
+      if (text) onDisk = format::CodexEntry::decode(*text, handle.path);
     } catch (const format::FormatException&) {
       if (!handle.entry) throw;
     }
@@ -172,6 +172,15 @@ Task<LoadedDocument> DocumentRepository::loadResolved(std::string id, Handle han
       format::computed(backend, [document] { return static_cast<std::int64_t>(document->wordCount()); });
   wordCounts_[{handle.project, id}] = co_await counting;
 
+  Task<std::optional<std::string>> hashing = fileHash(handle);
+  const std::optional<std::string> hash = co_await hashing;
+  const std::pair<std::string, std::string> place{handle.project, handle.path};
+  if (hash) {
+    typedOn_[place] = *hash;
+  } else {
+    typedOn_.erase(place);
+  }
+
   Task<std::vector<Unsaved>> finding = unsavedTexts(handle.project, handle.path);
   std::vector<Unsaved> unsaved = co_await finding;
   struct Journalled {
@@ -196,11 +205,15 @@ Task<LoadedDocument> DocumentRepository::loadResolved(std::string id, Handle han
   // The newest text that opens is offered when it differs from the file;
   // every text that does not open is set aside, or kept where it is.
   std::optional<format::DocumentText> recovery;
+  std::optional<std::string> typedOn;
   bool offered = false;
   std::optional<std::string> notice;
   for (std::size_t i = 0; i < unsaved.size(); ++i) {
     if (!journalled[i].unopenable) {
-      if (!offered) recovery = std::move(journalled[i].text);
+      if (!offered) {
+        recovery = std::move(journalled[i].text);
+        typedOn = unsaved[i].typedOn;
+      }
       offered = true;
       continue;
     }
@@ -208,7 +221,54 @@ Task<LoadedDocument> DocumentRepository::loadResolved(std::string id, Handle han
     const std::string told = co_await keeping;
     notice = notice ? *notice + " " + told : told;
   }
-  co_return LoadedDocument{handle.title, std::move(*document), std::move(recovery), std::move(notice)};
+  LoadedDocument loaded{handle.title, std::move(*document), std::move(recovery), std::nullopt,
+                        false,        std::move(notice)};
+  // An entry that says nothing of its text's file was typed on this one.
+  if (!loaded.recovery || !typedOn || typedOn == hash) co_return loaded;
+  Task<std::optional<format::DocumentText>> looking = textTypedOn(handle, *typedOn, loaded.recoveryOnLostText);
+  loaded.recoveryBase = co_await looking;
+  // Nothing typed on that text: the entry holds only what a writer wrote over.
+  if (loaded.recoveryBase == loaded.recovery) {
+    loaded.recovery.reset();
+    loaded.recoveryBase.reset();
+  }
+  co_return loaded;
+}
+
+Task<std::optional<std::string>> DocumentRepository::fileHash(Handle handle) {
+  Task<std::optional<format::FileDigest>> digesting = handle.folder->backend().digest(handle.path);
+  const std::optional<format::FileDigest> digest = co_await digesting;
+  if (!digest || digest->sha256.empty()) co_return std::nullopt;
+  co_return digest->sha256;
+}
+
+Task<void> DocumentRepository::noteTypedOn(Handle handle) {
+  const std::pair<std::string, std::string> place{handle.project, handle.path};
+  typedOn_.erase(place);  // until the file's hash is known, the text is typed on none
+  Task<std::optional<std::string>> hashing = fileHash(handle);
+  const std::optional<std::string> hash = co_await hashing;
+  if (hash) typedOn_[place] = *hash;
+}
+
+Task<std::optional<format::DocumentText>> DocumentRepository::textTypedOn(Handle handle, std::string hash, bool& lost) {
+  // Every writer keeps the project as it was in History before it writes.
+  Task<std::optional<format::Bytes>> getting = handle.folder->snapshots().objects().get(std::move(hash));
+  std::optional<format::Bytes> bytes = co_await getting;
+  lost = !bytes;
+  if (!bytes) co_return std::nullopt;
+  Task<std::optional<format::DocumentText>> decoding =
+      format::computed(handle.folder->backend(), [kind = handle.kind, path = handle.path, bytes = std::move(*bytes)]() {
+        const std::string text = format::stringOf(bytes);
+        try {
+          return std::optional(kind == DocKind::codex ? format::CodexEntry::decode(text, path).body
+                                                      : format::ProjectFolder::decodeText(path, text));
+        } catch (const format::FormatException&) {
+          return std::optional<format::DocumentText>();
+        }
+      });
+  std::optional<format::DocumentText> text = co_await decoding;
+  lost = !text;
+  co_return text;
 }
 
 Task<void> DocumentRepository::save(std::string id, format::DocumentText document, JournalAfterSave journal,
@@ -255,6 +315,8 @@ Task<void> DocumentRepository::save(std::string id, format::DocumentText documen
     failure = std::current_exception();
   }
   if (failure) rethrowNamingWhatIsInTheWay(handle.title, handle.path, failure);
+  Task<void> noting = noteTypedOn(handle);
+  co_await noting;
 
   // The text is in its file. A library whose disk is full cannot record
   // that (the entries flushed, the project changed, the words of the day):
@@ -267,6 +329,14 @@ Task<void> DocumentRepository::save(std::string id, format::DocumentText documen
       co_await marking;
       Task<void> dropping = dropRescued(project, handle.path);
       co_await dropping;
+    } else {
+      // The entry kept holds the text saved, with the edits still to
+      // recover on top: it is typed on the file as now written.
+      JournalEntriesCompanion retyped;
+      const auto typedOn = typedOn_.find({project, handle.path});
+      retyped.typedOn = typedOn == typedOn_.end() ? std::optional<std::string>() : typedOn->second;
+      Task<std::int64_t> marking = database_.journalEntries().update(retyped, unheldEntriesOf(project, handle.path));
+      co_await marking;
     }
     Task<void> changing = session_.repository().markChanged(project);
     co_await changing;
@@ -375,15 +445,17 @@ Task<JournalSafety> DocumentRepository::journalEncoded(std::string id, Encoding 
   // made, by the backend's compute: copies of a 50 MB text cost the main
   // loop a frame each.
   auto encode = std::make_shared<Encoding>(std::move(bytesOf));
+  const auto typedOn = typedOn_.find({project, handle.path});
   Task<std::vector<SqlStatement>> encoding = format::computed(
       backend, [&statements, project, path = handle.path, encode, replaced = unheldEntriesOf(project, handle.path),
-                createdAt = toDbTime(session_.repository().clock().wallNow())] {
+                createdAt = toDbTime(session_.repository().clock().wallNow()),
+                typedOn = typedOn == typedOn_.end() ? std::nullopt : std::optional(typedOn->second)] {
         // Built in place: a braced list would copy the text once more.
         std::vector<SqlStatement> replace;
         replace.reserve(2);
         replace.push_back(statements.remove(replaced));
         replace.push_back(statements.insert(
-            presentSlots(JournalEntriesCompanion::insert(project, path, (*encode)(path), createdAt))));
+            presentSlots(JournalEntriesCompanion::insert(project, path, (*encode)(path), createdAt, typedOn))));
         return replace;
       });
   std::vector<SqlStatement> replace = co_await encoding;

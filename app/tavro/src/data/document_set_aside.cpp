@@ -56,19 +56,19 @@ Task<std::vector<DocumentRepository::Unsaved>> DocumentRepository::unsavedTexts(
   // What the rescue holds was refused by the database, so it is newer.
   Task<std::optional<std::string>> rescuing = rescued(project, path);
   std::optional<std::string> rescuedText = co_await rescuing;
-  if (rescuedText) found.push_back({Unsaved::Place::rescue, shared(std::move(*rescuedText))});
+  if (rescuedText) found.push_back({Unsaved::Place::rescue, shared(std::move(*rescuedText)), 0, std::nullopt});
   Query unsaved{{equals("project_id", project), equals("doc_path", path), equals("flushed", false)},
                 OrderBy{"id", true},
                 std::nullopt};
   Task<std::vector<JournalEntry>> selecting = database_.journalEntries().select(unsaved);
   std::vector<JournalEntry> entries = co_await selecting;
   for (JournalEntry& entry : entries) {
-    found.push_back({Unsaved::Place::journal, shared(std::move(entry.content)), entry.id});
+    found.push_back({Unsaved::Place::journal, shared(std::move(entry.content)), entry.id, std::move(entry.typedOn)});
   }
   if (rescue_) {
     Task<std::optional<JournalRescue::Entry>> finding = rescue_->find(project, heldRescueKey(path));
     std::optional<JournalRescue::Entry> held = co_await finding;
-    if (held) found.push_back({Unsaved::Place::rescueHeld, shared(std::move(held->content))});
+    if (held) found.push_back({Unsaved::Place::rescueHeld, shared(std::move(held->content)), 0, std::nullopt});
   }
   co_return found;
 }

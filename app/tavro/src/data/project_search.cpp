@@ -328,7 +328,7 @@ Task<ProjectSearch::BatchHits> ProjectSearch::searchBatch(format::StorageBackend
         if (document.kind == DocKind::codex) {
           if (!bytes) throw format::FormatException("Missing " + document.path);
           const std::string text = format::ProjectFolder::rawText(document.path, *bytes);
-          addHitsIn(i, format::CodexEntry::decode(text).body, matcher.regex, hits.matched, hits.decoded);
+          addHitsIn(i, format::CodexEntry::decode(text, document.path).body, matcher.regex, hits.matched, hits.decoded);
         } else if (bytes && matcher.prefilter->mayMatch(*bytes) &&
                    !addPlainHitsIn(i, document.path, *bytes, matcher.counter, hits.matched)) {
           addHitsIn(i, format::ProjectFolder::decodeText(document.path, *bytes), matcher.regex, hits.matched,

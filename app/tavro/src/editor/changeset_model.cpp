@@ -74,6 +74,17 @@ std::vector<std::size_t> locationOrder(const std::vector<ChangesetItem>& items) 
   return order;
 }
 
+std::set<std::string> Changeset::documentIds() const {
+  std::set<std::string> ids;
+  for (const ChangesetItem& item : items) {
+    if (const auto* edit = item.as<TextEditItem>()) ids.insert(edit->docId);
+    if (const auto* insert = item.as<InsertParagraphsItem>()) ids.insert(insert->docId);
+    if (const auto* codex = item.as<CodexUpdateItem>()) ids.insert("codex:" + codex->entryId);
+    if (const auto* entry = item.as<CodexEntryItem>()) ids.insert("codex:" + entry->entryId);
+  }
+  return ids;
+}
+
 ItemGroups groupByLocation(const std::vector<ChangesetItem>& items) {
   ItemGroups groups;
   for (std::size_t index : locationOrder(items)) {

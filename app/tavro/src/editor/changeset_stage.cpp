@@ -405,7 +405,7 @@ Task<std::optional<format::CodexEntry>> ChangesetStage::entry(std::string path) 
   std::optional<std::string> raw = co_await reading;
   std::optional<format::CodexEntry> decoded;
   if (raw) {
-    decoded = format::CodexEntry::decode(*raw);
+    decoded = format::CodexEntry::decode(*raw, path);
     decoded->file = path;
   }
   entries_.emplace(path, decoded);

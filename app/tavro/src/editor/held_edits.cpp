@@ -124,14 +124,6 @@ void removeNode(kit::Editor& onto, const std::string& id) {
                 {previous.id, previous.text.length()}, {id, document.nodeAt(*index).text.length()}}));
 }
 
-void insertAfter(kit::Editor& onto, const std::string& previousId, const kit::Node& node) {
-  const kit::Node* previous = onto.document().textNode(previousId);
-  if (previous == nullptr) return;
-  run(onto, std::make_shared<kit::SplitParagraphRequest>(kit::DocumentPosition{previousId, previous->text.length()},
-                                                         node.id, node.metadata));
-  run(onto, std::make_shared<kit::ReplaceNodeRequest>(node));
-}
-
 }  // namespace
 
 void carryEdits(const std::vector<kit::NodePtr>& before, const kit::Document& after,
@@ -156,21 +148,30 @@ void carryEdits(const std::vector<kit::NodePtr>& before, const kit::Document& af
   for (const auto& [id, node] : was) {
     if (!kept.contains(id)) removeNode(onto, id);
   }
-  std::string previous = head > 0 ? now[head - 1]->id : std::string();
+  // A paragraph the writer's text lacks goes after the nearest earlier one
+  // it holds, or first.
+  std::string previous;
+  for (std::size_t i = head; i > 0 && previous.empty(); --i) {
+    if (onto.document().nodeById(now[i - 1]->id) != nullptr) previous = now[i - 1]->id;
+  }
   for (std::size_t i = head; i < now.size() - tail; ++i) {
     const kit::Node& mine = *now[i];
     const auto old = was.find(mine.id);
     const kit::Node* theirs = onto.document().nodeById(mine.id);
-    if (old != was.end() && old->second != &mine && theirs != nullptr) {
+    if (theirs == nullptr) {
+      // The writer removed it: kept only when the author made it or typed
+      // into it, as the author left it.
+      if (old == was.end() || !(mine == *old->second)) {
+        run(onto, std::make_shared<kit::InsertNodeRequest>(previous, mine));
+      }
+    } else if (old == was.end()) {
+      run(onto, std::make_shared<kit::ReplaceNodeRequest>(mine));
+    } else if (old->second != &mine) {
       Carried carried = carriedNode(*old->second, mine, *theirs);
       if (!(carried.node == *theirs)) run(onto, std::make_shared<kit::ReplaceNodeRequest>(carried.node));
       places.emplace(mine.id, std::move(carried.place));
-    } else if (old == was.end() && theirs == nullptr) {
-      insertAfter(onto, previous, mine);
-    } else if (old == was.end()) {
-      run(onto, std::make_shared<kit::ReplaceNodeRequest>(mine));
     }
-    previous = mine.id;
+    if (onto.document().nodeById(mine.id) != nullptr) previous = mine.id;
   }
   if (selection) {
     // The caret where it was: in the author's paragraphs as carried, in the

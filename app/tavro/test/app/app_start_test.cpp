@@ -62,7 +62,7 @@ TEST_F(AppStart, FirstStartLeadsThroughOnboardingToTheWriteTab) {
   auto preferences = nlohmann::json::parse(services::testing::readFile(support() + "/preferences.json"));
   EXPECT_EQ(preferences["projectsRoot"], root);
   EXPECT_EQ(preferences["onboardingDone"], true);
-  EXPECT_EQ(userVersion(support() + "/tavro.sqlite"), 1);
+  EXPECT_EQ(userVersion(support() + "/tavro.sqlite"), 2);
   ASSERT_TRUE(fs::is_directory(root));
   EXPECT_EQ(projectFolders(root).size(), 1u);
 }
@@ -533,8 +533,9 @@ INSTANTIATE_TEST_SUITE_P(
                                        project / docFile, "She said a" + platform::testing::repeated("\u0301", 39'900) +
                                                               " and left. <!-- p:000001 -->\n");
                                  },
-                                 "holds a character of more than 1,000 letters and marks (a letter with as many "
-                                 "accents over it), more than Tavro lays out in time."}),
+                                 "holds characters of more letters and marks than Tavro lays out in time: one of "
+                                 "more than 1,000 (a letter with as many accents over it), or many of hundreds "
+                                 "each."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

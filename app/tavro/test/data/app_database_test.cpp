@@ -39,14 +39,14 @@ class AppDatabaseTest : public ::testing::Test {
   std::string path = folder / "tavro.sqlite";
 };
 
-TEST_F(AppDatabaseTest, ANewFileGetsTheFiveTablesAndVersionOneBeforeItsFirstStatement) {
+TEST_F(AppDatabaseTest, ANewFileGetsTheFiveTablesAndVersionTwoBeforeItsFirstStatement) {
   {
     AppDatabase database(path);
     EXPECT_FALSE(std::filesystem::exists(path)) << "constructing creates nothing";
     EXPECT_TRUE(await(database.projects().select()).empty());
     await(database.close());
   }
-  EXPECT_EQ(inspect(path, "PRAGMA user_version").at(0).integer("user_version"), 1);
+  EXPECT_EQ(inspect(path, "PRAGMA user_version").at(0).integer("user_version"), 2);
   EXPECT_EQ(inspect(path, "PRAGMA page_size").at(0).integer("page_size"), 65536)
       << "a long journal entry takes few pages";
   std::vector<std::string> tables;
@@ -80,6 +80,7 @@ TEST_F(AppDatabaseTest, ColumnsCarryTheirTypesNullabilityAndDefaults) {
       {"projects", "deleted_at", "INTEGER", false, std::nullopt, 0},
       {"journal_entries", "id", "INTEGER", true, std::nullopt, 1},
       {"journal_entries", "flushed", "INTEGER", true, "0", 0},
+      {"journal_entries", "typed_on", "TEXT", false, std::nullopt, 0},
       {"writing_days", "project_id", "TEXT", true, std::nullopt, 1},
       {"writing_days", "day", "TEXT", true, std::nullopt, 2},
       {"writing_days", "words_added", "INTEGER", true, "0", 0},
@@ -119,10 +120,32 @@ TEST_F(AppDatabaseTest, ReopeningAVersionOneFileKeepsItsRows) {
   EXPECT_EQ(rows[0].lastScroll, 0.0);
 }
 
+// The first version's journal entries said nothing of the text they were
+// typed on: such a file opens in place, its entries kept, saying none.
+TEST_F(AppDatabaseTest, AVersionOneFileGainsTheJournalsTypedOnColumnAndKeepsItsEntries) {
+  {
+    AppDatabase database(path);
+    await(database.journalEntries().insert(JournalEntriesCompanion::insert("p1", "text/a.md", "Typed.", at(1000))));
+    await(database.close());
+    SqlDatabase first(path, nullptr);
+    await(first.execute("ALTER TABLE journal_entries DROP COLUMN typed_on"));
+    await(first.execute("PRAGMA user_version = 1"));
+    await(first.close());
+  }
+  OpenedAppDatabase opened = await(openAppDatabase(path, std::chrono::system_clock::now()));
+  EXPECT_FALSE(opened.setAsideAs) << "a file of the first version is no damage";
+  const std::vector<JournalEntry> entries = await(opened.database->journalEntries().select());
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].content, "Typed.");
+  EXPECT_EQ(entries[0].typedOn, std::nullopt);
+  await(opened.database->close());
+  EXPECT_EQ(inspect(path, "PRAGMA user_version").at(0).integer("user_version"), 2);
+}
+
 TEST_F(AppDatabaseTest, AFileOfAnotherVersionOrNoDatabaseFailsEveryStatementNamingTheFile) {
   {
     SqlDatabase other(path, nullptr);
-    await(other.execute("PRAGMA user_version = 2"));
+    await(other.execute("PRAGMA user_version = 3"));
   }
   std::string garbage = folder / "garbage.sqlite";
   std::ofstream(garbage) << std::string(4096, 'x');
@@ -445,7 +468,7 @@ TEST_F(AppDatabaseTest, OpeningAtStartLeavesAHealthyAnEmptiedOrANewerFileInPlace
   // A later version's file is no damage: nothing is moved.
   {
     SqlDatabase other(path, nullptr);
-    await(other.execute("PRAGMA user_version = 2"));
+    await(other.execute("PRAGMA user_version = 3"));
     await(other.close());
   }
   EXPECT_THROW(await(openAppDatabase(path, lateOnNewYearsEve())), SqlError);

@@ -83,6 +83,56 @@ TEST_F(DocumentRepositoryTest, LoadOffersOnlyANewerUnsavedJournalText) {
   EXPECT_EQ(await(documents.load(scene)).recovery, std::nullopt) << "a saved entry is ignored";
 }
 
+// A journal entry says which file its text was typed on. Over a file a
+// writer wrote since, it offers its edits from the text it was typed on,
+// which History keeps, or says that text is kept nowhere; an entry that
+// says nothing, as the first version wrote them, is offered as it is.
+TEST_F(DocumentRepositoryTest, UnsavedTextComesWithTheTextItWasTypedOn) {
+  struct Case {
+    const char* name;
+    DocumentText journalled;
+    bool saysNothing;  // written as the first version wrote entries
+    std::function<void()> meanwhile;
+    std::optional<DocumentText> recovery;
+    std::optional<DocumentText> base;
+    bool lost;
+  };
+  auto writerWrites = [this](bool keptInHistory) {
+    return [this, keptInHistory] {
+      if (keptInHistory) await(session.folder().snapshots().create(SnapshotReason::changeset, "Before"));
+      await(session.folder().writeText(scenePath(), words(2, "other")));
+    };
+  };
+  const Case cases[] = {
+      {"OnTheFileAsItIs", words(5), false, [] {}, words(5), std::nullopt, false},
+      {"OnATextKeptNowhere", words(5), false, writerWrites(false), words(5), std::nullopt, true},
+      {"OnATextAWriterWroteOver", words(5), false, writerWrites(true), words(5), words(3), false},
+      {"OnlyTheTextAWriterWroteOver", words(3), false, writerWrites(true), std::nullopt, std::nullopt, false},
+      {"SayingNothing", words(5), true, writerWrites(true), words(5), std::nullopt, false},
+      // The editor saves what is typed while the entry waits to be recovered.
+      {"KeptThroughASave", words(5), false,
+       [this] { await(documents.save(scene, words(2), JournalAfterSave::keepUnsaved)); }, words(5), std::nullopt,
+       false},
+  };
+  // In this order: History keeps the text of three words from the third on.
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    await(documents.save(scene, words(3)));
+    if (c.saysNothing) {
+      await(database.journalEntries().insert(JournalEntriesCompanion::insert(
+          summary.id, scenePath(), format::ProjectFolder::encodeText(scenePath(), c.journalled), testing::at(1000))));
+    } else {
+      await(documents.journal(scene, c.journalled));
+    }
+    c.meanwhile();
+    const LoadedDocument loaded = await(documents.load(scene));
+    EXPECT_EQ(loaded.recovery, c.recovery);
+    EXPECT_EQ(loaded.recoveryBase, c.base);
+    EXPECT_EQ(loaded.recoveryOnLostText, c.lost);
+    await(documents.discardJournal(scene));
+  }
+}
+
 TEST_F(DocumentRepositoryTest, ASaveThatKeepsTheJournalLeavesItsTextOffered) {
   await(documents.journal(scene, words(5)));
   await(documents.save(scene, words(2), JournalAfterSave::keepUnsaved));
@@ -258,7 +308,7 @@ TEST_F(DocumentRepositoryTest, NotesAndCodexBodiesSaveWithoutCountingWordsAndKee
   await(documents.save("codex:c0000001", words(7)));
   EXPECT_EQ(await(documents.load("codex:c0000001")).title, "Ann");
   EXPECT_EQ(await(documents.load("codex:c0000001")).text, words(7));
-  EXPECT_EQ(format::CodexEntry::decode(*await(session.folder().readRaw("codex/c0000001.md"))).name, "Ann");
+  EXPECT_EQ(format::CodexEntry::decode(*await(session.folder().readRaw("codex/c0000001.md")), "codex/c0000001.md").name, "Ann");
 
   // Neither has a binder sibling to hold a text written elsewhere, so the
   // snapshot taken before the save must hold it.
@@ -308,12 +358,12 @@ TEST_F(DocumentRepositoryTest, ACodexEntryInAFileNamedOtherwiseOpensAndIsKeptInT
   EXPECT_EQ(loaded.text.paragraphs()[0].plainText(), u"Keeps the light.");
 
   await(documents.save("codex:c1", words(4)));
-  EXPECT_EQ(format::CodexEntry::decode(readFile(mara)).body, words(4));
+  EXPECT_EQ(format::CodexEntry::decode(readFile(mara), "codex/mara.md").body, words(4));
   await(plans.updateCodexEntry("c1", [](format::CodexEntry entry) {
     entry.name = "Mara Hale";
     return entry;
   }));
-  const format::CodexEntry renamed = format::CodexEntry::decode(readFile(mara));
+  const format::CodexEntry renamed = format::CodexEntry::decode(readFile(mara), "codex/mara.md");
   EXPECT_EQ(renamed.name, "Mara Hale");
   EXPECT_EQ(renamed.body, words(4));
   EXPECT_EQ(await(documents.load("codex:c1")).title, "Mara Hale");
@@ -332,7 +382,7 @@ TEST_F(DocumentRepositoryTest, ACodexEntryRemovedOutsideWhileOpenIsJournalledAnd
   const fs::path mara = fs::path(summary.path) / "codex" / "mara.md";
   fs::create_directories(mara.parent_path());
   std::ofstream(mara) << "---\nid: c1\nkind: character\nname: Mara Vale\naliases: [Mara]\n---\nTall.\n";
-  const format::CodexEntry before = format::CodexEntry::decode(readFile(mara));
+  const format::CodexEntry before = format::CodexEntry::decode(readFile(mara), "codex/mara.md");
   ASSERT_EQ(await(documents.load("codex:c1")).title, "Mara Vale");
   fs::remove(mara);
 
@@ -346,7 +396,7 @@ TEST_F(DocumentRepositoryTest, ACodexEntryRemovedOutsideWhileOpenIsJournalledAnd
   ASSERT_TRUE(fs::exists(mara));
   format::CodexEntry expected = before;
   expected.body = words(3, "kind");
-  EXPECT_EQ(format::CodexEntry::decode(readFile(mara)), expected);
+  EXPECT_EQ(format::CodexEntry::decode(readFile(mara), "codex/mara.md"), expected);
   EXPECT_TRUE(journalRows()[0].flushed);
 
   fs::remove(mara);
@@ -408,7 +458,7 @@ TEST_F(DocumentRepositoryTest, ACodexEntryWhoseFileIsReplacedOutsideIsJournalled
     if (fs::is_symlink(codex)) fs::remove(codex);
     fs::remove_all(entry);
     await(documents.save("codex:c1", words(3, "kind")));
-    EXPECT_EQ(format::CodexEntry::decode(readFile(entry)).body, words(3, "kind"));
+    EXPECT_EQ(format::CodexEntry::decode(readFile(entry), "codex/c1.md").body, words(3, "kind"));
     EXPECT_TRUE(journalRows()[0].flushed);
   }
 }
@@ -473,6 +523,7 @@ TEST_F(DocumentRepositoryTest, UnsavedTextTooLargeToOpenIsSetAsideAndTheFileOpen
       {"TooManyParagraphs", DocumentText(std::move(many)),
        "it holds more than 200,000 paragraphs, more than Tavro opens as one document"},
   };
+  // In this order: History keeps the text of three words from the third on.
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     await(documents.save(scene, words(3)));

@@ -233,8 +233,8 @@ TEST(ImportParsingTest, AParagraphLongerThanOneLaidOutIsRefusedOrKeptAsItsLinesW
   // A letter with so many acute accents over it.
   const auto accented = [](std::size_t marks) { return "She said a" + repeated("\u0301", marks) + " and left."; };
   const std::string characterTooLong =
-      "This file holds a character of more than 1,000 letters and marks (a letter with as many accents over it), "
-      "more than Tavro lays out in time.";
+      "This file holds characters of more letters and marks than Tavro lays out in time: one of more than 1,000 (a "
+      "letter with as many accents over it), or many of hundreds each.";
   const auto text = [](const std::string& t) { return platform::toUtf16(t); };
   const Case cases[] = {
       {"line.md", bytesOf(line(longest) + "\n"), {text(line(longest))}, ""},
@@ -258,6 +258,11 @@ TEST(ImportParsingTest, AParagraphLongerThanOneLaidOutIsRefusedOrKeptAsItsLinesW
       {"accents.txt", bytesOf(accented(platform::kLongestCharacter) + "\n"), {}, characterTooLong},
       {"accents.docx", docxOf(accented(platform::kLongestCharacter)), {}, characterTooLong},
       {"accents.fountain", bytesOf(accented(platform::kLongestCharacter) + "\n"), {}, characterTooLong},
+      {"many accented.md", bytesOf(repeated("a" + repeated("\u0301", 159), 40) + "\n"), {}, characterTooLong},
+      {"fewer accented.md",
+       bytesOf(repeated("a" + repeated("\u0301", 159), 39) + "\n"),
+       {text(repeated("a" + repeated("\u0301", 159), 39))},
+       ""},
       {"fewer accents.md",
        bytesOf(accented(platform::kLongestCharacter - 1) + "\n"),
        {text(accented(platform::kLongestCharacter - 1))},

@@ -216,7 +216,7 @@ TEST_F(ProjectSearchTest, FindsExactlyWhatReadingEveryDocumentInFullFinds) {
     std::vector<SearchHit> hits;
     for (const SearchDocument& document : await(search.documents(SearchScope::everything, std::nullopt))) {
       const DocumentText text = document.kind == DocKind::codex
-                                    ? format::CodexEntry::decode(*await(session.folder().readRaw(document.path))).body
+                                    ? format::CodexEntry::decode(*await(session.folder().readRaw(document.path)), document.path).body
                                     : await(session.folder().readText(document.path));
       for (const Paragraph& paragraph : text.paragraphs()) {
         const std::size_t count = regex.countMatches(paragraph.plainText());

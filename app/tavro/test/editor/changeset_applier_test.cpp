@@ -99,7 +99,7 @@ TEST_F(ChangesetApplierTest, AppliesRecordsAndUndoesByteForByte) {
   EXPECT_TRUE(applied.aiMarks.empty());
   EXPECT_EQ(project.text("text/" + b + ".md").plainText(), u"Dog and dog.");
   EXPECT_FALSE(project.exists("codex/e2aaaaaa.md"));
-  const format::CodexEntry cleo = format::CodexEntry::decode(project.file("codex/e3aaaaaa.md"));
+  const format::CodexEntry cleo = format::CodexEntry::decode(project.file("codex/e3aaaaaa.md"), "codex/e3aaaaaa.md");
   EXPECT_EQ(cleo.name, "Cleo");
   EXPECT_EQ(cleo.body.plainText(), u"Sharp.\nKind.");
   EXPECT_TRUE(cleo.color.has_value());
@@ -184,7 +184,7 @@ TEST_F(ChangesetApplierTest, ACodexEntryInAFileNamedOtherwiseIsChangedInThatFile
     EXPECT_THAT(applied.paths, ElementsAre(mara));
     ASSERT_EQ(project.exists(mara), c.named.has_value());
     if (c.named) {
-      const format::CodexEntry after = format::CodexEntry::decode(project.file(mara));
+      const format::CodexEntry after = format::CodexEntry::decode(project.file(mara), mara);
       EXPECT_EQ(after.name, *c.named);
       EXPECT_EQ(after.body.plainText(), c.body);
     }
@@ -406,8 +406,8 @@ TEST_F(ChangesetApplierTest, ItemsThatNoLongerFitFailBeforeAnythingIsWritten) {
       "a paragraph would hold more than 40,000 characters, more than Tavro lays out as one paragraph. Break the text "
       "into shorter paragraphs first";
   const std::string characterTooLong =
-      "a paragraph would hold a character of more than 1,000 letters and marks (a letter with as many accents over "
-      "it), more than Tavro lays out in time";
+      "a paragraph would hold characters of more letters and marks than Tavro lays out in time: one of more than "
+      "1,000 (a letter with as many accents over it), or many of hundreds each";
   std::string accented = "a";
   for (int i = 0; i < 1'000; ++i) accented += "\u0301";
 
@@ -601,7 +601,7 @@ TEST_F(ChangesetApplierTest, InsertsParagraphsAndMarksOnlyAiWrittenOnes) {
   ASSERT_EQ(applied.aiMarks.size(), 2u);
   EXPECT_EQ(applied.aiMarks.at(a), (std::set<std::string>{alpha.paragraphs()[0].id(), alpha.paragraphs()[1].id()}));
   EXPECT_EQ(applied.aiMarks.at("fresh000").size(), 1u);
-  EXPECT_EQ(format::CodexEntry::decode(project.file("codex/e4aaaaaa.md")).name, "BOB");
+  EXPECT_EQ(format::CodexEntry::decode(project.file("codex/e4aaaaaa.md"), "codex/e4aaaaaa.md").name, "BOB");
   const nlohmann::json record = nlohmann::json::parse(project.rows()[0].itemsJson);
   EXPECT_EQ(record["aiText"][a].size(), 2u);
 }
@@ -623,7 +623,9 @@ TEST_F(ChangesetApplierTest, AChangesetIsAppliedOnceByItsId) {
     if (!whileRunning) waitUntilDone(std::move(first));
     Task<AppliedChangeset> second = applier.apply(once, idsOf(once));
     EXPECT_THROW(waitUntilDone(std::move(second)), ChangesetAlreadyApplied);
-    if (whileRunning) EXPECT_EQ(waitUntilDone(std::move(first)).count, 1);
+    if (whileRunning) {
+      EXPECT_EQ(waitUntilDone(std::move(first)).count, 1);
+    }
     EXPECT_EQ(project.rows().size(), rows + 1);
     EXPECT_EQ(project.snapshots().size(), snapshots + 1);
   }

@@ -60,7 +60,7 @@ TEST_F(FirstStart, PinsTheProjectsRootInTheDocumentsFolderAndMakesIt) {
   EXPECT_EQ(services->preferences->getString("projectsRoot"), root);
   EXPECT_EQ(services->supportFolder, support());
   close(services);
-  EXPECT_EQ(userVersion(support() + "/tavro.sqlite"), 1);
+  EXPECT_EQ(userVersion(support() + "/tavro.sqlite"), 2);
 
   // The documents folder moves; the library stays where it was pinned,
   // and is made again when it went missing.
@@ -106,7 +106,7 @@ TEST_F(FirstStart, KeepsTheSupportFolderAndTheDatabaseToTheAuthor) {
   for (const char* suffix : {"", "-journal", "-wal"}) {
     EXPECT_EQ(modeOf(support() + "/tavro.sqlite" + suffix), 0600u) << suffix;
   }
-  EXPECT_EQ(userVersion(support() + "/tavro.sqlite"), 1);
+  EXPECT_EQ(userVersion(support() + "/tavro.sqlite"), 2);
   close(again);
 }
 

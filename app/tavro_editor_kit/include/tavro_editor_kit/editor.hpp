@@ -110,8 +110,8 @@ class Editor {
 
   // Runs the requests as one edit, or as part of the open transaction. Each
   // request goes to the first handler that answers it; a request nobody
-  // answers throws std::invalid_argument. Requests that would split the
-  // document into more paragraphs than the options allow throw
+  // answers throws std::invalid_argument. Requests that would split or add
+  // more paragraphs to the document than the options allow throw
   // ParagraphLimitReached, and none of them runs; requests that would
   // leave a paragraph longer than the options allow throw ParagraphTooLong,
   // and ones that would leave it holding a character longer than they allow

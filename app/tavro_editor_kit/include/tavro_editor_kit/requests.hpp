@@ -39,6 +39,13 @@ struct SplitParagraphRequest : EditRequest {
   Metadata newMetadata;
 };
 
+// Puts the node right after the node `afterId`, or first when that is empty.
+struct InsertNodeRequest : EditRequest {
+  InsertNodeRequest(std::string afterId, Node node) : afterId(std::move(afterId)), node(std::move(node)) {}
+  std::string afterId;
+  Node node;
+};
+
 // Sets the paragraph's kind; null removes it (a plain paragraph).
 struct ChangeBlockTypeRequest : EditRequest {
   ChangeBlockTypeRequest(std::string nodeId, AttributionPtr blockType)

@@ -1,9 +1,10 @@
 // A paragraph holding one character of many marks ("a" and N combining
-// acute accents, one grapheme cluster): opening it in a shown view, and a
-// key typed after it. Pango shapes the cluster whole each time it lays the
-// paragraph out, in time that grows with the square of its length; these
-// give the longest cluster that lays out within a frame's budget. Needs a
-// display: run under xvfb-run.
+// acute accents, one grapheme cluster), or many such characters: opening it
+// in a shown view, and a key typed after it. Pango shapes each cluster whole
+// each time it lays the paragraph out, in time that grows with the square of
+// its length; these give the longest cluster, and the most long clusters of
+// a paragraph, that lay out within a frame's budget. Needs a display: run
+// under xvfb-run.
 #include "tavro_editor_kit_view/document_view.hpp"
 
 #include "../src/keyboard_edits.hpp"
@@ -17,9 +18,13 @@
 namespace tavro::editor_kit::view {
 namespace {
 
-Document paragraphOfOneCluster(std::size_t marks) {
-  std::u16string text = u"She said a";
-  text.append(marks, u'\u0301');
+// "She said" and clusters of "a" and that many marks, then " and left."
+Document paragraphOfClusters(std::size_t clusters, std::size_t marks) {
+  std::u16string text = u"She said ";
+  for (std::size_t i = 0; i < clusters; ++i) {
+    text += u'a';
+    text.append(marks, u'\u0301');
+  }
   text += u" and left.";
   return Document::ofNodes({Node::paragraph(newNodeId(), AttributedText(u"Chapter")),
                             Node::paragraph(newNodeId(), AttributedText(std::move(text)))});
@@ -35,9 +40,20 @@ void clusterLengths(benchmark::internal::Benchmark* run) {
   run->Unit(benchmark::kMillisecond)->UseManualTime();
 }
 
+// Clusters and the marks of each: paragraphs of long clusters as costly as
+// the bound lets them be (one of 999 marks, 3 of 576, 39 of 159, 100 of 99,
+// 500 of 43), the longest paragraph of clusters too short to count (1,250
+// of 30 marks), and the 39 of 999 marks that the bound refuses.
+void clustersAtTheBound(benchmark::internal::Benchmark* run) {
+  for (const auto& [clusters, marks] :
+       std::vector<std::pair<int, int>>{{1, 999}, {3, 576}, {39, 159}, {100, 99}, {500, 43}, {1250, 30}, {39, 999}}) {
+    run->Args({clusters, marks});
+  }
+  run->Unit(benchmark::kMillisecond)->UseManualTime();
+}
+
 // From the view made to the paragraph laid out and drawn in its window.
-void BM_OpenParagraphOfOneCluster(benchmark::State& state) {
-  const Document document = paragraphOfOneCluster(static_cast<std::size_t>(state.range(0)));
+void openParagraph(benchmark::State& state, const Document& document) {
   for (auto _ : state) {
     Editor editor(document);
     Gtk::Window window;
@@ -51,14 +67,22 @@ void BM_OpenParagraphOfOneCluster(benchmark::State& state) {
     state.SetIterationTime(millisecondsSince(started) / 1000);
   }
 }
-BENCHMARK(BM_OpenParagraphOfOneCluster)
-    ->Apply(clusterLengths)
-    ->Iterations(3);
+
+void BM_OpenParagraphOfOneCluster(benchmark::State& state) {
+  openParagraph(state, paragraphOfClusters(1, static_cast<std::size_t>(state.range(0))));
+}
+BENCHMARK(BM_OpenParagraphOfOneCluster)->Apply(clusterLengths)->Iterations(3);
+
+void BM_OpenParagraphOfClusters(benchmark::State& state) {
+  openParagraph(
+      state, paragraphOfClusters(static_cast<std::size_t>(state.range(0)), static_cast<std::size_t>(state.range(1))));
+}
+BENCHMARK(BM_OpenParagraphOfClusters)->Apply(clustersAtTheBound)->Iterations(3);
 
 // A letter typed at the paragraph's end, then taken back, each with its
 // frame: the paragraph is laid out again for each.
-void BM_KeyAfterOneCluster(benchmark::State& state) {
-  Editor editor(paragraphOfOneCluster(static_cast<std::size_t>(state.range(0))));
+void typeAfterParagraph(benchmark::State& state, const Document& document) {
+  Editor editor(document);
   Gtk::Window window;
   window.set_default_size(800, 600);
   DocumentView view(editor, standardStyle);
@@ -84,9 +108,17 @@ void BM_KeyAfterOneCluster(benchmark::State& state) {
     state.SetIterationTime(millisecondsSince(started) / 1000);
   }
 }
-BENCHMARK(BM_KeyAfterOneCluster)
-    ->Apply(clusterLengths)
-    ->Iterations(6);
+
+void BM_KeyAfterOneCluster(benchmark::State& state) {
+  typeAfterParagraph(state, paragraphOfClusters(1, static_cast<std::size_t>(state.range(0))));
+}
+BENCHMARK(BM_KeyAfterOneCluster)->Apply(clusterLengths)->Iterations(6);
+
+void BM_KeyAfterClusters(benchmark::State& state) {
+  typeAfterParagraph(
+      state, paragraphOfClusters(static_cast<std::size_t>(state.range(0)), static_cast<std::size_t>(state.range(1))));
+}
+BENCHMARK(BM_KeyAfterClusters)->Apply(clustersAtTheBound)->Iterations(6);
 
 }  // namespace
 }  // namespace tavro::editor_kit::view

@@ -29,8 +29,10 @@ struct CodexEntry {
 
   std::string encode() const;
   // Throws FormatException for a text without front matter, without an id,
-  // or with a colour that is not hexadecimal.
-  static CodexEntry decode(const std::string& text);
+  // or with a colour that is not hexadecimal, and DocumentTooLargeException,
+  // naming the path, for a body that no document may hold: the body is
+  // read by the one decoder of the documents Write opens.
+  static CodexEntry decode(const std::string& text, const std::string& path);
 
   // Equal encoded texts.
   bool operator==(const CodexEntry& other) const { return encode() == other.encode(); }

@@ -110,7 +110,9 @@ class ProjectFolder {
     std::vector<std::string> skipped;
   };
   Task<CodexRead> readCodexSkipping();
-  // The entry readCodex lists with this id, whatever its file is named.
+  // The entry readCodex lists with this id, whatever its file is named;
+  // throws DocumentTooLargeException when the file named by the id holds a
+  // body no document may hold.
   Task<std::optional<CodexEntry>> readCodexEntry(std::string id);
   // Written to the entry's file, codex/<id>.md for a new one.
   Task<void> writeCodexEntry(CodexEntry entry);

@@ -3,6 +3,7 @@
 #include <glib.h>
 #include <pango/pango.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "tavro_text/utf.hpp"
@@ -45,16 +46,32 @@ bool mayContinueCharacter(gunichar c) {
   }
 }
 
-// The longest run of code points that may continue a character.
+// What a paragraph's long characters may cost: one of kLongestCharacter
+// code points.
+constexpr std::size_t kMostCost = kLongestCharacter * kLongestCharacter;
+
+// What a character of this many code points costs to lay out, when it is
+// long.
+std::size_t costOf(std::size_t length) { return length > kLongCharacter ? length * length : 0; }
+
+// At least what the text's long characters cost, read without Pango: a
+// character's code points after its first all may continue one, so a long
+// character lies within a run of such code points and the one before it,
+// and the characters within one run cost at most what the run does. Stops
+// counting past the most.
 template <typename Next>
-std::size_t longestContinuingRun(Next next) {
-  std::size_t longest = 0;
+std::size_t mostTheLongCharactersCost(Next next) {
+  std::size_t cost = 0;
   std::size_t run = 0;
-  for (gunichar c; next(c);) {
-    run = mayContinueCharacter(c) ? run + 1 : 0;
-    if (run > longest) longest = run;
+  for (gunichar c; next(c) && cost <= kMostCost;) {
+    if (mayContinueCharacter(c)) {
+      ++run;
+      continue;
+    }
+    cost += costOf(run + 1);
+    run = 0;
   }
-  return longest;
+  return cost + costOf(run + 1);
 }
 
 // The characters' bounds, as Pango finds them, in code points: a bound
@@ -71,16 +88,11 @@ std::vector<std::size_t> characterBounds(std::string_view utf8) {
   return bounds;
 }
 
-bool boundsFarApart(const std::vector<std::size_t>& bounds) {
-  for (std::size_t i = 1; i < bounds.size(); ++i) {
-    if (bounds[i] - bounds[i - 1] > kLongestCharacter) return true;
-  }
-  return false;
+bool costMoreThanTheMost(const std::vector<std::size_t>& bounds) {
+  std::size_t cost = 0;
+  for (std::size_t i = 1; i < bounds.size() && cost <= kMostCost; ++i) cost += costOf(bounds[i] - bounds[i - 1]);
+  return cost > kMostCost;
 }
-
-// A character longer than the longest holds a continuing run at least one
-// shorter: only its first code point may start a character.
-bool mayHoldCharacterTooLong(std::size_t longestRun) { return longestRun + 1 > kLongestCharacter; }
 
 bool validForPango(std::string_view utf8) {
   return utf8.size() < static_cast<std::size_t>(G_MAXINT) &&
@@ -93,19 +105,19 @@ bool holdsCharacterTooLong(std::string_view utf8) {
   if (utf8.size() <= kLongestCharacter || !validForPango(utf8)) return false;
   const char* at = utf8.data();
   const char* end = utf8.data() + utf8.size();
-  const std::size_t longest = longestContinuingRun([&](gunichar& c) {
+  const std::size_t cost = mostTheLongCharactersCost([&](gunichar& c) {
     if (at == end) return false;
     c = g_utf8_get_char(at);
     at = g_utf8_next_char(at);
     return true;
   });
-  return mayHoldCharacterTooLong(longest) && boundsFarApart(characterBounds(utf8));
+  return cost > kMostCost && costMoreThanTheMost(characterBounds(utf8));
 }
 
 bool holdsCharacterTooLong(std::u16string_view text) {
   if (text.size() <= kLongestCharacter) return false;
   std::size_t at = 0;
-  const std::size_t longest = longestContinuingRun([&](gunichar& c) {
+  const std::size_t cost = mostTheLongCharactersCost([&](gunichar& c) {
     if (at == text.size()) return false;
     const char32_t unit = text[at++];
     if (unit >= 0xD800 && unit < 0xDC00 && at < text.size() && text[at] >= 0xDC00 && text[at] < 0xE000) {
@@ -115,7 +127,7 @@ bool holdsCharacterTooLong(std::u16string_view text) {
     }
     return true;
   });
-  return mayHoldCharacterTooLong(longest) && holdsCharacterTooLong(text::utf16ToUtf8(text));
+  return cost > kMostCost && holdsCharacterTooLong(text::utf16ToUtf8(text));
 }
 
 std::string withLongCharactersCut(std::string_view utf8) {
@@ -125,7 +137,7 @@ std::string withLongCharactersCut(std::string_view utf8) {
   const char* at = utf8.data();
   for (std::size_t i = 1; i < bounds.size(); ++i) {
     const std::size_t length = bounds[i] - bounds[i - 1];
-    const char* kept = g_utf8_offset_to_pointer(at, static_cast<glong>(std::min(length, kLongestCharacter)));
+    const char* kept = g_utf8_offset_to_pointer(at, static_cast<glong>(std::min(length, kLongCharacter)));
     shown.append(at, kept);
     at = g_utf8_offset_to_pointer(at, static_cast<glong>(length));
   }
@@ -133,8 +145,9 @@ std::string withLongCharactersCut(std::string_view utf8) {
 }
 
 std::string characterTooLongPhrase() {
-  return "a character of more than " + std::to_string(kLongestCharacter / 1000) +
-         ",000 letters and marks (a letter with as many accents over it), more than Tavro lays out in time";
+  return "characters of more letters and marks than Tavro lays out in time: one of more than " +
+         std::to_string(kLongestCharacter / 1000) +
+         ",000 (a letter with as many accents over it), or many of hundreds each";
 }
 
 }  // namespace tavro::platform

@@ -48,6 +48,11 @@ TEST(WholeWords, FindWhatTheWholeWordPatternFinds) {
       {u"\xD801 Anna\xDC00", u"Anna", false, {{2, 6}}},
       {u"Anna Berg and anna  berg", u"Anna Berg", true, {{0, 9}}},
       {u"a-b a-b-c", u"a-b", false, {{0, 3}, {4, 7}}},
+      // Words that begin again inside themselves.
+      {u"aaab aab", u"aab", false, {{5, 8}}},
+      {u"ababab abab ababa", u"abab", false, {{7, 11}}},
+      {u"ab-ab-abc ab-abcd", u"ab-abc", false, {{3, 9}}},
+      {u"Nan nanNan NAN", u"nan", true, {{0, 3}, {11, 14}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.words.begin(), c.words.end()));
@@ -65,6 +70,45 @@ TEST(WholeWords, AStraightApostropheMatchesACurlyOneOnlyWhenAsked) {
   EXPECT_EQ(allWholeWords(text, u"it\u2019s", {.caseInsensitive = true, .anyApostrophe = true}),
             (std::vector<TextSpan>{{0, 4}}))
       << "a curly apostrophe in the words stays curly";
+  EXPECT_EQ(allWholeWords(u"\u2019tis Ann\u2019s. \u2019tis Ann's.", u"\u2019tis Ann's",
+                          {.caseInsensitive = true, .anyApostrophe = true}),
+            (std::vector<TextSpan>{{12, 22}}))
+      << "where the words write both, each stands for itself";
+}
+
+TEST(WholeWords, EveryOccurrenceIsFoundThoseThatOverlapToo) {
+  const WholeWordsFinder finder(u"- -");
+  EXPECT_EQ(finder.every(u"a - - - b -- -"), (std::vector<TextSpan>{{2, 5}, {4, 7}, {11, 14}}));
+  EXPECT_EQ(finder.find(u"a - - - b -- -", 3), (TextSpan{4, 7}));
+}
+
+// Each character of the text is compared at most twice, however the words
+// begin again inside themselves and however long they are.
+TEST(WholeWords, ATextIsReadInTimeLinearInItsLengthAndTheWords) {
+  struct Case {
+    const char* name;
+    std::u16string text;
+    std::u16string words;
+    WholeWordOptions options;
+  };
+  const auto repeated = [](std::u16string_view piece, std::size_t times) {
+    std::u16string text;
+    for (std::size_t i = 0; i < times; ++i) text += piece;
+    return text;
+  };
+  const std::vector<Case> cases{
+      {"a long name over a paragraph of its letter", repeated(u"a", 20'000), repeated(u"a", 2'000), {}},
+      {"the name ignoring case", repeated(u"A", 20'000), repeated(u"a", 2'000), {.caseInsensitive = true}},
+      {"astral letters", repeated(u"\U0001D41A", 10'000), repeated(u"\U0001D41A", 2'000), {}},
+      {"a name that ends otherwise", repeated(u"ab", 10'000), repeated(u"ab", 1'000) + u"c", {}},
+      {"apostrophes either way", repeated(u"\u2019", 20'000), repeated(u"'", 2'000) + u"x", {.anyApostrophe = true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const WholeWordsFinder finder(c.words, c.options);
+    EXPECT_EQ(finder.every(c.text), std::vector<TextSpan>{});
+    EXPECT_LE(finder.comparisonsToReadWhole(c.text), 2 * c.text.size());
+  }
 }
 
 TEST(WholeWords, WordsOfAnyLengthAreFoundWhereNoPatternOfThemCompiles) {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,10 +49,11 @@ void snapshotProject(const LibraryProject& project, const std::string& note);
 // project's structure file keeps them; none when no folder has that title.
 std::vector<std::string> childTitlesOnDisk(const LibraryProject& project, const std::string& folderTitle);
 
-// Adds a character of that name, with a line about them, to the project's
-// codex; gives the entry's id.
+// Adds a character of that name, with a line about them and the id of the
+// voice they speak in when given, to the project's codex; gives the entry's
+// id.
 std::string addCharacter(const LibraryProject& project, const std::string& id, const std::string& name,
-                         const std::string& about);
+                         const std::string& about, const std::optional<std::string>& voice = std::nullopt);
 
 // The voice designer's pack as a download leaves it in the application's
 // folder under the data home: its model and codec, each of its published

@@ -20,7 +20,7 @@ namespace tavro::data {
 
 class AppDatabase {
  public:
-  static constexpr int schemaVersion = 1;
+  static constexpr int schemaVersion = 2;
   static constexpr const char* fileName = "tavro.sqlite";
 
   // Nothing touches the file until the first statement; the schema step

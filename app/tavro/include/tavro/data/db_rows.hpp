@@ -99,11 +99,15 @@ struct JournalEntry {
   std::string content;
   DbTime createdAt{};
   bool flushed = false;
+  // The content hash of the file the text was typed on; none in entries
+  // written before entries said it.
+  std::optional<std::string> typedOn;
 
   static constexpr auto fields = std::make_tuple(
       field("id", "id", &JournalEntry::id), field("projectId", "project_id", &JournalEntry::projectId),
       field("docPath", "doc_path", &JournalEntry::docPath), field("content", "content", &JournalEntry::content),
-      field("createdAt", "created_at", &JournalEntry::createdAt), field("flushed", "flushed", &JournalEntry::flushed));
+      field("createdAt", "created_at", &JournalEntry::createdAt), field("flushed", "flushed", &JournalEntry::flushed),
+      field("typedOn", "typed_on", &JournalEntry::typedOn));
   bool operator==(const JournalEntry&) const = default;
 };
 
@@ -114,6 +118,7 @@ struct JournalEntriesCompanion {
   Slot<std::string> content;
   Slot<DbTime> createdAt;
   Slot<bool> flushed;
+  Slot<std::optional<std::string>> typedOn;
 
   using Row = JournalEntry;
   static constexpr auto fields = std::make_tuple(field("id", "id", &JournalEntriesCompanion::id),
@@ -121,15 +126,17 @@ struct JournalEntriesCompanion {
                                                  field("docPath", "doc_path", &JournalEntriesCompanion::docPath),
                                                  field("content", "content", &JournalEntriesCompanion::content),
                                                  field("createdAt", "created_at", &JournalEntriesCompanion::createdAt),
-                                                 field("flushed", "flushed", &JournalEntriesCompanion::flushed));
+                                                 field("flushed", "flushed", &JournalEntriesCompanion::flushed),
+                                                 field("typedOn", "typed_on", &JournalEntriesCompanion::typedOn));
 
   static JournalEntriesCompanion insert(std::string projectId, std::string docPath, std::string content,
-                                        DbTime createdAt) {
+                                        DbTime createdAt, std::optional<std::string> typedOn = std::nullopt) {
     JournalEntriesCompanion record;
     record.projectId = std::move(projectId);
     record.docPath = std::move(docPath);
     record.content = std::move(content);
     record.createdAt = createdAt;
+    record.typedOn = std::move(typedOn);
     return record;
   }
   bool operator==(const JournalEntriesCompanion&) const = default;

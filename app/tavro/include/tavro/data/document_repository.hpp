@@ -32,6 +32,13 @@ struct LoadedDocument {
   format::DocumentText text;
   // The newest unsaved journal text when it differs from the file.
   std::optional<format::DocumentText> recovery;
+  // The text the recovery was typed on, when the file no longer holds it (a
+  // writer wrote the file since) and History does: what the recovery adds
+  // is its edits from this text, carried onto the file.
+  std::optional<format::DocumentText> recoveryBase;
+  // The recovery was typed on a text that neither the file nor History
+  // holds, so its edits cannot be told apart from that text.
+  bool recoveryOnLostText = false;
   // Said once to the author: the unsaved text could not be opened, and
   // where it was kept instead.
   std::optional<std::string> notice;
@@ -82,7 +89,9 @@ class DocumentRepository {
   // file does, so a crash on the way still offers it.
   Task<void> recover(std::string id, format::DocumentText document);
   // Replaces the document's journal entry with this text; when the database
-  // refuses it (a full disk), the rescue keeps it. Says how safe it is.
+  // refuses it (a full disk), the rescue keeps it. Says how safe it is. The
+  // entry says which file the text was typed on: the document's as last
+  // loaded or saved here.
   Task<JournalSafety> journal(std::string id, format::DocumentText document);
   // The same for the editor's shared paragraphs, encoded block by block.
   Task<JournalSafety> journal(std::string id, format::SharedParagraphs paragraphs);
@@ -142,8 +151,16 @@ class DocumentRepository {
     enum class Place { rescue, rescueHeld, journal };
     Place place;
     std::shared_ptr<const std::string> content;
-    std::int64_t row = 0;  // the journal's entry
+    std::int64_t row = 0;                // the journal's entry
+    std::optional<std::string> typedOn;  // the journal's entry's, when it says
   };
+  // The content hash of the document's file as it is now, none past what is hashed.
+  Task<std::optional<std::string>> fileHash(Handle handle);
+  // Remembers the file the editor's text is now typed on.
+  Task<void> noteTypedOn(Handle handle);
+  // The text unsaved text was typed on, when the file no longer holds it:
+  // History's copy, or none with lost set when History has none.
+  Task<std::optional<format::DocumentText>> textTypedOn(Handle handle, std::string hash, bool& lost);
   // Every unsaved text of the document: the rescue's first, the newest.
   Task<std::vector<Unsaved>> unsavedTexts(std::string project, std::string path);
   // Sets aside unsaved text that cannot be opened, or holds it where it is
@@ -170,6 +187,9 @@ class DocumentRepository {
   using DocumentKey = std::pair<std::string, std::string>;
   std::set<DocumentKey> snapshotted_;
   std::map<DocumentKey, std::int64_t> wordCounts_;
+  // Per project and document path, the content hash of the file as last
+  // loaded or saved: the text the editor's edits are typed on.
+  std::map<std::pair<std::string, std::string>, std::string> typedOn_;
   // Per project and codex id, the entry as last read from its file.
   std::map<DocumentKey, format::CodexEntry> codexRead_;
   // The blocks last journalled or saved, shared with the encodings running.

@@ -5,6 +5,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -139,6 +140,9 @@ struct Changeset {
   std::optional<long long> creditsUsed{};
 
   nlohmann::ordered_json toJson() const;
+  // The documents whose text the items write, by the ids the editor opens
+  // them by.
+  std::set<std::string> documentIds() const;
   bool operator==(const Changeset&) const = default;
 };
 

@@ -19,15 +19,17 @@ std::u16string trimmedWord(const std::string& word) {
 
 std::u16string lowered(std::u16string_view text) { return platform::toLowerCase(text); }
 
-// The end of the first of the words (longest first) that stands whole at
-// that place of the text, ignoring case; none where none does.
-std::optional<std::size_t> longestWholeWordAt(std::u16string_view text, std::size_t at,
-                                              const std::vector<std::u16string>& words) {
+// For each place of the text, the end of the first of the words (longest
+// first) that stands whole there, ignoring case, or npos where none does.
+// Each word's occurrences are found in one reading of the text.
+std::vector<std::size_t> wholeWordEnds(std::u16string_view text, const std::vector<std::u16string>& words) {
+  std::vector<std::size_t> ends(text.size(), std::u16string_view::npos);
   for (const std::u16string& word : words) {
-    const std::optional<std::size_t> end = platform::wordsEndAt(text, at, word, {.caseInsensitive = true});
-    if (end && platform::standsAlone(text, at, *end)) return end;
+    for (const platform::TextSpan& found : platform::WholeWordsFinder(word, {.caseInsensitive = true}).every(text)) {
+      if (ends[found.start] == std::u16string_view::npos) ends[found.start] = found.end;
+    }
   }
-  return std::nullopt;
+  return ends;
 }
 
 }  // namespace
@@ -49,19 +51,20 @@ std::string Pronunciations::apply(const std::string& text) const {
     spoken[lowered(words.back())] = platform::toUtf16(entry->say);
   }
   const std::u16string text16 = platform::toUtf16(text);
+  const std::vector<std::size_t> ends = wholeWordEnds(text16, words);
   std::u16string out;
   std::size_t copied = 0;
   for (std::size_t at = 0; at < text16.size();) {
-    const std::optional<std::size_t> end = longestWholeWordAt(text16, at, words);
-    if (!end) {
+    const std::size_t end = ends[at];
+    if (end == std::u16string_view::npos) {
       at += tavro::text::decodeUtf16(text16, at).length;
       continue;
     }
-    const std::u16string found = text16.substr(at, *end - at);
+    const std::u16string found = text16.substr(at, end - at);
     const auto said = spoken.find(lowered(found));
     out.append(text16, copied, at - copied);
     out += said == spoken.end() ? found : said->second;
-    at = copied = *end;
+    at = copied = end;
   }
   out.append(text16, copied);
   return platform::toUtf8(out);

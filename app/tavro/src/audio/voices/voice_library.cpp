@@ -108,38 +108,49 @@ VoiceLibrary::Index VoiceLibrary::readIndex() const {
     index.unreadable = true;
     return index;
   }
-  for (const auto& entry : *list) {
+  for (std::size_t at = 0; at < list->size(); ++at) {
+    const auto leaveOut = [&](const std::exception& error) {
+      std::string why = error.what();
+      if (why.ends_with('.')) why.pop_back();
+      index.leftOut.push_back("entry " + std::to_string(at + 1) + " (" + why + ")");
+    };
     try {
-      SavedVoice voice = SavedVoice::fromJson(entry);
+      SavedVoice voice = SavedVoice::fromJson((*list)[at]);
       // An id that could not be a file name never becomes a path.
       if (isSavedVoiceId(voice.id)) index.voices.push_back(std::move(voice));
-    } catch (const format::FormatException&) {
-      index.voices.clear();
-      index.unreadable = true;
-      return index;
+    } catch (const format::FormatException& error) {
+      leaveOut(error);
+    } catch (const std::invalid_argument& error) {
+      leaveOut(error);
     }
   }
   return index;
 }
 
+void VoiceLibrary::setAside(const Index& index) const {
+  const std::string kept = std::string(kIndexName) + ".bad-" + compactUtcTime(clock_.wallNow());
+  std::filesystem::rename(folder_ / kIndexName, folder_ / kept);
+  if (!onSetAside_) return;
+  if (index.unreadable) {
+    onSetAside_("Tavro could not read the list of saved voices in " + folder_.string() + ", so it kept it as " +
+                kept + " and started a new list.");
+    return;
+  }
+  const std::string& first = index.leftOut.front();
+  const std::string list = "the list of saved voices in " + folder_.string();
+  const bool one = index.leftOut.size() == 1;
+  onSetAside_("Tavro could not read " +
+              (one ? first + " of " + list
+                   : std::to_string(index.leftOut.size()) + " entries of " + list + ", the first " + first) +
+              ", so it kept the list as " + kept + " and left " + (one ? "that entry" : "them") +
+              " out of the new one.");
+}
+
 void VoiceLibrary::write(const std::vector<SavedVoice>& voices) {
   std::filesystem::create_directories(folder_);
   const std::filesystem::path indexFile = folder_ / kIndexName;
-  bool unreadable = false;
-  try {
-    unreadable = readIndex().unreadable;
-  } catch (const std::invalid_argument&) {
-    unreadable = true;
-  }
-  if (unreadable) {
-    // Never overwrite what could not be read: the author may want it back.
-    const std::string kept = std::string(kIndexName) + ".bad-" + compactUtcTime(clock_.wallNow());
-    std::filesystem::rename(indexFile, folder_ / kept);
-    if (onSetAside_) {
-      onSetAside_("Tavro could not read the list of saved voices in " + folder_.string() + ", so it kept it as " +
-                  kept + " and started a new list.");
-    }
-  }
+  // Never overwrite what could not be read: the author may want it back.
+  if (const Index read = readIndex(); read.unreadable || !read.leftOut.empty()) setAside(read);
   nlohmann::json list = nlohmann::json::array();
   for (const auto& voice : voices) list.push_back(voice.toJson());
   const std::string text = format::encodeDeterministicJson(nlohmann::json{{"voices", std::move(list)}});

@@ -96,7 +96,7 @@ Task<void> ChangesetReviewCubit::apply() {
   if (onApplying_) onApplying_(true);
   std::exception_ptr failure;
   std::optional<editor::AppliedChangeset> applied;
-  WriterTurn turn(editor_);
+  WriterTurn turn(editor_, DocumentSet(state().changeset->documentIds()));
   try {
     Task<void> taking = turn.take();
     co_await taking;
@@ -177,7 +177,7 @@ Task<void> ChangesetReviewCubit::afterApplying(editor::AppliedChangeset applied,
 Task<bool> ChangesetReviewCubit::undo() {
   if (!state().applied) co_return false;
   const editor::AppliedChangeset applied = *state().applied;
-  WriterTurn turn(editor_);
+  WriterTurn turn(editor_, DocumentSet(state().changeset->documentIds()));
   Task<void> taking = turn.take();
   co_await taking;
   Task<bool> undoing = applier_.undo(applied.id);
@@ -206,7 +206,7 @@ Task<void> ChangesetReviewCubit::runCallback(const AppliedCallback& callback, ed
 }
 
 void ChangesetReviewCubit::reload(WriterTurn& turn) {
-  turn.giveBack(editor_.openDocId());
+  turn.giveBack(turn.documents());
   if (onReload_) onReload_();
 }
 

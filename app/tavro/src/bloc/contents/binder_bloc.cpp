@@ -8,6 +8,7 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <set>
 
 // Every Task is bound to a named local before co_await (g++ 12).
 namespace tavro::bloc {
@@ -338,12 +339,12 @@ platform::Task<> BinderBloc::onEmptyTrash() {
 }
 
 platform::Task<> BinderBloc::onMerge() {
-  WriterTurn turn(editor_);
+  WriterTurn turn(editor_, DocumentSet(std::set<std::string>(state().selected.begin(), state().selected.end())));
   platform::Task<void> taking = turn.take();
   co_await taking;
   platform::Task<std::string> merging = repository_.merge(state().selected);
   const std::string kept = co_await merging;
-  turn.giveBack(kept);
+  turn.giveBack(DocumentSet({kept}));
   BinderState next = freshState();
   next.moveMode = false;
   next.selected.clear();

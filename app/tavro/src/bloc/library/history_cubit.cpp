@@ -22,7 +22,7 @@ bool HistoryState::operator==(const HistoryState& other) const {
 }
 
 std::string historyPlainText(const std::string& path, const std::string& text) {
-  const format::DocumentText document = path.starts_with("codex/") ? format::CodexEntry::decode(text).body
+  const format::DocumentText document = path.starts_with("codex/") ? format::CodexEntry::decode(text, path).body
                                                                    : format::ProjectFolder::decodeText(path, text);
   std::string plain;
   for (std::size_t i = 0; i < document.paragraphs().size(); ++i) {
@@ -81,11 +81,17 @@ Task<std::optional<std::string>> HistoryCubit::docPath() const {
   if (!doc_) co_return std::nullopt;
   if (doc_->starts_with("note:")) co_return "plan/notes/" + doc_->substr(5) + ".md";
   if (doc_->starts_with("codex:")) {
-    // An entry deleted since has its history under the name it was given.
+    // An entry deleted since has its history under the name it was given,
+    // and so has one too large to open, whose history may hold a version
+    // that opens.
     const std::string id = doc_->substr(6);
     const std::shared_ptr<format::ProjectFolder> folder = session_.heldFolder();
     Task<std::optional<format::CodexEntry>> reading = folder->readCodexEntry(id);
-    const std::optional<format::CodexEntry> entry = co_await reading;
+    std::optional<format::CodexEntry> entry;
+    try {
+      entry = co_await reading;
+    } catch (const format::DocumentTooLargeException&) {
+    }
     co_return entry ? entry->file : format::ProjectFolder::codexPath(id);
   }
   const auto& open = session_.current();
@@ -184,7 +190,7 @@ void HistoryCubit::closeCompare() {
 }
 
 Task<std::string> HistoryCubit::restoreFiles(std::string snapshotId) {
-  WriterTurn turn(editor_);
+  WriterTurn turn(editor_, state().doc ? DocumentSet({*state().doc}) : DocumentSet::everyDocument());
   Task<void> taking = turn.take();
   co_await taking;
   const std::optional<std::string> open = editor_.openDocId();
@@ -219,7 +225,7 @@ Task<std::string> HistoryCubit::restoreFiles(std::string snapshotId) {
   if (!session_.stillOpen(held)) co_return safety.id;
   Task<void> reloading = session_.reload();
   co_await reloading;
-  turn.giveBack(editor_.openDocId());
+  turn.giveBack(turn.documents());
   co_return safety.id;
 }
 

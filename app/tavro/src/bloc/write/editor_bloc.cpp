@@ -9,6 +9,7 @@
 #include <tavro_platform/text/utf16.hpp>
 
 #include <algorithm>
+#include <utility>
 
 namespace tavro::bloc {
 namespace {
@@ -130,7 +131,9 @@ void EditorBloc::add(EditorOpenRequested event) {
 }
 
 platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool carrying) {
-  const std::uint64_t generation = ++generation_;
+  // A writer's reopen of the document shown leaves an open asked before it
+  // to go on once it is done; it ends where another document took its place.
+  const std::uint64_t generation = carrying ? generation_ : ++generation_;
   // However this open ends, it is no longer asked for: the state stops
   // saying that a document is opening once the last one asked for ended.
   struct OpenEnds {
@@ -148,20 +151,28 @@ platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool carrying) {
     EditorBloc* bloc;
     std::shared_ptr<bool> alive;
     bool carrying;
-    ~HoldEnds() {
-      if (carrying && *alive && bloc->reloadDue_) bloc->endReload();
+    void end() {
+      if (!std::exchange(carrying, false) || !*alive) return;
+      bloc->endReload();
     }
+    ~HoldEnds() { end(); }
   } holdEnds{this, alive_, carrying};
   // The project the document is opened in; another one opened meanwhile
   // opens a document of its own, and this one is not shown in it.
   std::optional<std::string> openedIn;
-  auto superseded = [this, generation, &openedIn] {
-    return generation != generation_ || closed_ || (openedIn && !isOpen(*openedIn));
+  auto superseded = [this, generation, &openedIn, &event, carrying] {
+    return generation != generation_ || closed_ || (openedIn && !isOpen(*openedIn)) ||
+           (carrying && (!live_ || live_->docId != event.docId));
   };
   const auto& open = session_.current();
   const bool sameProject = openProjectId_ && open && open->id() == *openProjectId_;
   const std::optional<std::string> previous = sameProject ? state().docId : std::nullopt;
 
+  if (previous && !carrying) {
+    platform::Task<void> carried = untilHeldEditsCarried();
+    co_await carried;
+    if (superseded()) co_return;
+  }
   if (previous && *previous != event.docId) {
     co_await save();
     // Words the save and the journal could not take stay unless the author
@@ -198,6 +209,9 @@ platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool carrying) {
     });
   }
 
+  // A writer that gives the document back written while it loads leaves
+  // the text loaded behind its file.
+  const std::uint64_t writtenBefore = timesWritten(event.docId);
   data::LoadedDocument loaded;
   try {
     loaded = co_await documents_.load(event.docId);
@@ -259,7 +273,8 @@ platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool carrying) {
       converter_.run([mapping, text = std::move(loaded.text), speakers = std::move(speakers),
                       spoken = std::move(spoken), colors, leftTracker = std::move(leftTracker),
                       leftText = carrying ? std::shared_ptr<const format::DocumentText>() : std::move(openedText_),
-                      recovery = std::move(loaded.recovery), readOnly](const platform::CancellationToken&) mutable {
+                      recovery = std::move(loaded.recovery), base = std::move(loaded.recoveryBase), readOnly,
+                      carrying](const platform::CancellationToken&) mutable {
         leftTracker.reset();
         leftText.reset();
         auto result = std::make_shared<Converted>();
@@ -269,7 +284,9 @@ platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool carrying) {
             *mapping, result->document, editor::SavedDocument{text, std::move(speakers), std::move(spoken)});
         // The tracker counted the words as the editor counts them after edits.
         result->words = result->tracker->wordCount();
-        result->opened = std::make_shared<const format::DocumentText>(std::move(text));
+        // A writer's reopen keeps the text the journal's text to recover was typed on.
+        if (carrying) return result;
+        result->opened = std::make_shared<const format::DocumentText>(base ? std::move(*base) : std::move(text));
         // The journal of a read-only project belongs to the window that writes it.
         if (recovery && !readOnly) {
           result->recoveryWords = editor::unsavedWords(*result->opened, *recovery);
@@ -289,14 +306,14 @@ platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool carrying) {
     ops->restoreCaret(std::nullopt, 0);
   }
   auto tracker = std::move(converted->tracker);
-  openedText_ = std::move(converted->opened);
+  if (!carrying) openedText_ = std::move(converted->opened);
   unsettled_.clear();
   cuesAtCaret_.clear();
   scriptSettled_ = false;
   colors_ = std::move(colors);
   sessionMarks_.clear();
   // The held editor, whose edits are carried onto this one.
-  const std::optional<Live> held =
+  std::optional<Live> held =
       carrying && live_ && held_ && held_->tracker == live_->tracker && live_->docId == event.docId ? live_
                                                                                                     : std::nullopt;
   if (!carrying) {
@@ -327,6 +344,7 @@ platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool carrying) {
     if (!carrying) {
       s.recovery = converted->recovery;
       s.recoveryWords = converted->recoveryWords;
+      s.recoveryOnLostText = converted->recovery && loaded.recoveryOnLostText;
     }
     s.initialScroll = scroll_;
     s.isScript = isScript;
@@ -336,7 +354,24 @@ platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool carrying) {
     s.aiMarks = std::move(marks);
   });
   if (held) carryHeldEdits(*held, ops);
-  if (carrying) endReload();
+  if (carrying) {
+    holdEnds.end();
+    // The held editor and its tracker are let go by the worker, last: a
+    // novel's, freed, would hold the main loop for a while.
+    if (held) {
+      platform::detach(converter_.run(
+          [left = std::exchange(held, std::nullopt)](const platform::CancellationToken&) mutable { left.reset(); }));
+    }
+  } else {
+    // Opened while a writer holds it, it is held as well; written after it
+    // was read, it opens again as its file now is.
+    holdShownIfTaken();
+    if (timesWritten(event.docId) != writtenBefore) {
+      if (!held_) held_ = Held{tracker, ops->document().nodes()};
+      ++reloadsDue_;
+      add(detail::WriterGaveBack(event.docId));
+    }
+  }
   if (loaded.notice) {
     update([&](EditorState& s) { s.notice = loaded.notice; });
     update([](EditorState& s) { s.notice.reset(); });
@@ -466,8 +501,9 @@ platform::Task<> EditorBloc::onSplit() {
   if (!halves) co_return;
   // Saved, then held: no save writes the whole text over the first part
   // while the parts are written, nor after.
-  co_await holdForWriter();
-  const OwnHold hold(*this);
+  const DocumentSet parts({live.docId});
+  co_await holdForWriter(parts);
+  const OwnHold hold(*this, parts);
   if (!isOpen(live.project)) co_return;  // its binder is no longer the open one
   std::string newId;
   std::exception_ptr failure;

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 namespace tavro::bloc {
 
@@ -36,6 +37,17 @@ platform::Task<format::DocumentText> trackedTextOnWorker(platform::Worker& worke
   return worker.run([snapshot = tracker.snapshot()](const platform::CancellationToken&) {
     return editor::DocumentTracker::textOf(snapshot);
   });
+}
+// Waits in line until woken.
+platform::Task<void> waitIn(std::vector<platform::Completer<void>>& line) {
+  platform::Completer<void> woken;
+  line.push_back(woken);
+  platform::Task<void> waiting = woken.task();
+  co_await waiting;
+}
+
+void wake(std::vector<platform::Completer<void>>& line) {
+  for (platform::Completer<void>& waiting : std::exchange(line, {})) waiting.complete();
 }
 }  // namespace
 
@@ -62,7 +74,7 @@ void EditorBloc::detach() {
 
 platform::Task<std::optional<format::DocumentText>> EditorBloc::current(std::string docId) {
   // A writer's rewrite waiting to show: the file holds the newer text.
-  if (!live_ || live_->docId != docId || !isOpen(live_->project) || reloadDue_) co_return std::nullopt;
+  if (!live_ || live_->docId != docId || !isOpen(live_->project) || reloadsDue_ > 0) co_return std::nullopt;
   platform::Task<format::DocumentText> building = trackedTextOnWorker(converter_, *live_->tracker);
   co_return co_await building;
 }
@@ -162,9 +174,21 @@ platform::Task<data::JournalSafety> EditorBloc::writeJournal(Live live,
 }
 
 platform::Task<> EditorBloc::onJournal() {
-  if (!live_ || !isOpen(live_->project)) co_return;
+  // None while a writer holds the text: the held text is of the file from
+  // before the writer wrote it. Its edits are journalled once carried onto
+  // the writer's text, or once the writer gives it back unchanged.
+  if (savesHeld() || !live_ || !isOpen(live_->project)) co_return;
   const Live live = *live_;
   if (!live.tracker->textDiffers()) co_return;
+  // Entries and a pass's writes of the text take turns, so each entry says
+  // which file it was typed on: one due while a pass writes follows it, and
+  // a pass, or a writer taking the text, waits for an entry under way.
+  if (passWriting_) {
+    journalAfterPass_ = true;
+    co_return;
+  }
+  ++journalsUnderWay_;
+  const WhenDone landing(*this, &EditorBloc::journalLanded);
   data::JournalSafety safety = data::JournalSafety::none;
   try {
     platform::Task<data::JournalSafety> writing = writeJournal(live, live.tracker->snapshot());
@@ -223,20 +247,25 @@ platform::Task<void> EditorBloc::saveNow() {
           [snapshot](const platform::CancellationToken&) { return editor::DocumentTracker::textOf(snapshot); });
       format::DocumentText built = co_await building;
       auto text = std::make_shared<const format::DocumentText>(std::move(built));
+      // An entry of an older text, under way, lands before this pass's.
+      co_await journalsLanded();
       {
+        // Entries falling due meanwhile are written after it, on the file it wrote.
+        passWriting_ = true;
+        const WhenDone writing(*this, &EditorBloc::passWritten);
         safety = data::JournalSafety::none;  // unless the journal says otherwise
         platform::Task<data::JournalSafety> journalling = writeJournal(live, snapshot);
         safety = co_await journalling;
+        platform::Task<format::DocumentText> copying =
+            converter_.run([text](const platform::CancellationToken&) { return format::DocumentText(*text); });
+        format::DocumentText saved = co_await copying;
+        // With the paragraphs as well: the file takes the bytes the journal
+        // encoded for them, in the document's own project or nowhere.
+        requireOpen(live.project);
+        co_await documents_.save(live.docId, std::move(saved),
+                                 keepRecovery ? data::JournalAfterSave::keepUnsaved : data::JournalAfterSave::markSaved,
+                                 editor::DocumentTracker::sharedTextOf(std::move(snapshot)));
       }
-      platform::Task<format::DocumentText> copying =
-          converter_.run([text](const platform::CancellationToken&) { return format::DocumentText(*text); });
-      format::DocumentText saved = co_await copying;
-      // With the paragraphs as well: the file takes the bytes the journal
-      // encoded for them, in the document's own project or nowhere.
-      requireOpen(live.project);
-      co_await documents_.save(live.docId, std::move(saved),
-                               keepRecovery ? data::JournalAfterSave::keepUnsaved : data::JournalAfterSave::markSaved,
-                               editor::DocumentTracker::sharedTextOf(std::move(snapshot)));
       // Indexing a long text takes a while as well, and so do its ids,
       // gathered when marks need them.
       struct Indexed {
@@ -374,38 +403,84 @@ platform::Task<> EditorBloc::storeAside(platform::Task<void> storing, const char
   }
 }
 
-platform::Task<void> EditorBloc::holdForWriter() {
+platform::Task<void> EditorBloc::holdForWriter(DocumentSet documents) {
   auto turn = co_await saveChain_.acquire();
   co_await saveNow();
-  takeText();  // before the turn passes on, so no queued pass writes the text
+  co_await journalsLanded();  // no entry of the text from before the writer lands after it wrote
+  takeText(documents);        // before the turn passes on, so no queued pass writes the text
 }
 
-void EditorBloc::takeText() {
-  ++writers_;
-  if (!held_ && live_) held_ = Held{live_->tracker, live_->ops->document().nodes()};
+platform::Task<void> EditorBloc::journalsLanded() {
+  if (journalsUnderWay_ == 0) co_return;
+  platform::Task<void> waiting = waitIn(awaitingJournals_);
+  co_await waiting;
 }
 
-void EditorBloc::giveBack(const std::optional<std::string>& rewritten) {
-  if (writers_ > 0) --writers_;
-  if (rewritten && held_ && live_ && live_->docId == *rewritten && live_->tracker == held_->tracker &&
-      isOpen(live_->project) && !closed_) {
-    reloadDue_ = true;
-    add(detail::WriterGaveBack(*rewritten));
+void EditorBloc::passWritten() {
+  passWriting_ = false;
+  if (std::exchange(journalAfterPass_, false)) add(detail::JournalDue{});  // due already
+}
+
+void EditorBloc::journalLanded() {
+  if (--journalsUnderWay_ > 0) return;
+  wake(awaitingJournals_);
+}
+
+void EditorBloc::takeText(const DocumentSet& documents) {
+  taken_.take(documents);
+  holdShownIfTaken();
+}
+
+void EditorBloc::holdShownIfTaken() {
+  if (held_ && live_ && held_->tracker == live_->tracker) return;
+  held_.reset();
+  if (live_ && taken_.isTaken(live_->docId)) held_ = Held{live_->tracker, live_->ops->document().nodes()};
+}
+
+std::uint64_t EditorBloc::timesWritten(const std::string& docId) const {
+  const auto found = timesWritten_.find(docId);
+  return everyDocumentWritten_ + (found == timesWritten_.end() ? 0 : found->second);
+}
+
+void EditorBloc::giveBack(const DocumentSet& documents, const DocumentSet& written) {
+  taken_.giveBack(documents);
+  if (written.isEveryDocument()) ++everyDocumentWritten_;
+  for (const std::string& id : written.ids()) ++timesWritten_[id];
+  if (held_ && live_ && written.contains(live_->docId) && live_->tracker == held_->tracker &&
+      isOpen(live_->project)) {
+    ++reloadsDue_;
+    add(detail::WriterGaveBack(live_->docId));
   }
   if (!savesHeld()) endHold();
 }
 
 void EditorBloc::endReload() {
-  reloadDue_ = false;
-  held_.reset();
+  if (reloadsDue_ > 0) --reloadsDue_;
+  if (reloadsDue_ == 0) wake(awaitingReload_);
   // A writer that took the text meanwhile holds the text now shown.
-  if (writers_ > 0 && live_) held_ = Held{live_->tracker, live_->ops->document().nodes()};
+  holdShownIfTaken();
   if (!savesHeld()) endHold();
 }
 
+platform::Task<void> EditorBloc::reloaded() {
+  if (reloadsDue_ == 0 || closed_) co_return;
+  platform::Task<void> waiting = waitIn(awaitingReload_);
+  co_await waiting;
+}
+
+platform::Task<void> EditorBloc::untilHeldEditsCarried() {
+  while (live_ && !closed_ && savesHeld() && live_->tracker->textDiffers()) {
+    platform::Task<void> waiting = waitIn(awaitingHoldEnd_);
+    co_await waiting;
+  }
+}
+
 void EditorBloc::endHold() {
+  wake(awaitingHoldEnd_);
   held_.reset();
-  if (live_ && !closed_ && live_->tracker->textDiffers()) restartAutosaveTimer();
+  if (!live_ || closed_ || !live_->tracker->textDiffers()) return;
+  scheduleJournal();
+  restartAutosaveTimer();
 }
 
 void EditorBloc::carryHeldEdits(const Live& held, const std::shared_ptr<editor::EditorOps>& onto) {
@@ -435,8 +510,19 @@ platform::Task<> EditorBloc::onFlush(bool endSessions) {
 }
 
 platform::Task<> EditorBloc::onRecovery(bool recover) {
-  // No save pass may write the typed text over the recovered one.
-  auto turn = co_await saveChain_.acquire();
+  // A writer that gave the text back written has it shown as it wrote it
+  // first: the journal's edits are carried onto that text, never onto the
+  // text from before it. No save pass may write the typed text over the
+  // recovered one.
+  std::optional<data::TurnQueue::Turn> turn;
+  while (!turn) {
+    platform::Task<void> reloading = reloaded();
+    co_await reloading;
+    if (closed_) co_return;
+    platform::Task<data::TurnQueue::Turn> acquiring = saveChain_.acquire();
+    turn.emplace(co_await acquiring);
+    if (reloadsDue_ > 0) turn.reset();
+  }
   if (!state().recovery || !state().docId || !live_ || !isOpen(live_->project)) co_return;
   const std::string project = live_->project;
   const std::string docId = *state().docId;
@@ -446,6 +532,7 @@ platform::Task<> EditorBloc::onRecovery(bool recover) {
     update([](EditorState& s) {
       s.recovery.reset();
       s.recoveryWords = 0;
+      s.recoveryOnLostText = false;
     });
     // Saving resumes for what was typed while the choice was open.
     if (live_ && live_->tracker->textDiffers()) {
@@ -459,8 +546,9 @@ platform::Task<> EditorBloc::onRecovery(bool recover) {
   // into a snapshot first. A novel's texts are built and merged by the worker.
   // The file is written as any writer writes it: what is typed meanwhile is
   // carried onto the merged text.
-  takeText();
-  OwnHold hold(*this);
+  const DocumentSet recovered({docId});
+  takeText(recovered);
+  OwnHold hold(*this, recovered);
   platform::Task<format::DocumentText> merging = converter_.run(
       [snapshot = live_->tracker->snapshot(), opened = openedText_, recovery](const platform::CancellationToken&) {
         const format::DocumentText typed = editor::DocumentTracker::textOf(snapshot);
@@ -472,12 +560,15 @@ platform::Task<> EditorBloc::onRecovery(bool recover) {
   update([](EditorState& s) {
     s.recovery.reset();
     s.recoveryWords = 0;
+    s.recoveryOnLostText = false;
   });
-  hold.giveBack(docId);
+  hold.giveBack(recovered);
 }
 
 platform::Task<> EditorBloc::close() {
   closed_ = true;
+  wake(awaitingReload_);
+  wake(awaitingHoldEnd_);
   std::shared_ptr<editor::DocumentTracker> tracker = live_ ? live_->tracker : nullptr;
   detach();
   resumeTimer_.reset();

@@ -12,8 +12,12 @@ std::string countText(const bloc::EditorState& state) {
   return groupedNumber(state.wordsToday) + " of " + groupedNumber(*state.sessionTarget) + " words today";
 }
 
-std::string recoveryQuestion(std::size_t words) {
-  return "Recover " + std::to_string(words) + " unsaved " + (words == 1 ? "word" : "words") + " from the last session?";
+std::string recoveryQuestion(std::size_t words, bool onLostText) {
+  const std::string question =
+      "Recover " + std::to_string(words) + " unsaved " + (words == 1 ? "word" : "words") + " from the last session?";
+  if (!onLostText) return question;
+  return question + " The text changed since they were typed: recovering puts back the text they were typed in, " +
+         "and History keeps this one.";
 }
 
 std::string saveFailedText(data::JournalSafety safety, const std::optional<std::string>& reason) {

@@ -424,7 +424,7 @@ void WriteScreen::onState(const bloc::EditorState& state) {
   if (characterVoice_) characterVoice_->showFor(state.docId);
   showText(count_, countText(state));
   count_.set_visible(ready);
-  if (state.recovery) showText(recoveryQuestion_, recoveryQuestion(state.recoveryWords));
+  if (state.recovery) showText(recoveryQuestion_, recoveryQuestion(state.recoveryWords, state.recoveryOnLostText));
   recovery_.set_visible(state.recovery != nullptr);
   if (state.saveStatus == bloc::SaveStatus::failed)
     showText(*saveFailedText_, saveFailedText(state.journalSafety, state.saveFailureReason));

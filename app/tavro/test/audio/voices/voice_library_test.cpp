@@ -105,9 +105,7 @@ TEST_F(VoiceLibraryTest, AnEntryThatClimbsOutTouchesNothingOutsideTheFolder) {
 }
 
 TEST_F(VoiceLibraryTest, ADamagedIndexReadsAsEmptyAndSurvivesAsACopy) {
-  for (const std::string& damaged :
-       {std::string("{ not json"), std::string(R"({"voices": [{"id": "abcdefghij", "name": "n", "transcript": "t",
-                                                   "createdAt": "yesterday"}]})")}) {
+  for (const std::string& damaged : {std::string("{ not json"), std::string(R"({"voices": {"id": "abcdefghij"}})")}) {
     fs::remove_all(library.folder());
     notices.clear();
     writeText(library.folder() / "voices.json", damaged);
@@ -122,6 +120,70 @@ TEST_F(VoiceLibraryTest, ADamagedIndexReadsAsEmptyAndSurvivesAsACopy) {
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_NE(notices[0].find(kept[0].filename().string()), std::string::npos);
     EXPECT_EQ(awaitTask(library.all()).size(), 1u);
+  }
+}
+
+// An entry that cannot be read is left out alone: the voices beside it
+// stay, and the first change after it keeps the list as it was read under a
+// name of its own, saying which entry was left out.
+TEST_F(VoiceLibraryTest, AnEntryThatCannotBeReadIsLeftOutAloneAndKeptAside) {
+  const std::string longName = "Corvin" + std::string(38994, 'o');
+  struct Case {
+    const char* what;
+    std::string entry;
+    std::vector<std::string> read;  // the names read, in order
+    const char* named;              // in the notice; none where nothing is left out
+  };
+  const Case cases[] = {
+      {"a time that is no time",
+       R"({"id": "cccccccccc", "name": "Cal", "transcript": "t", "createdAt": "yesterday"})",
+       {"Ann", "Bea"},
+       "Not a valid time"},
+      {"no name", R"({"id": "cccccccccc", "transcript": "t", "createdAt": "2026-01-02T03:04:05.000Z"})",
+       {"Ann", "Bea"},
+       "no text under \"name\""},
+      {"no object", "7", {"Ann", "Bea"}, "not an object"},
+      {"two such entries", R"(7, {"id": "cccccccccc", "name": "Cal", "createdAt": "2026-01-02T03:04:05.000Z"})",
+       {"Ann", "Bea"},
+       "2 entries of the list of saved voices in"},
+      {"a name of 39,000 letters",
+       R"({"id": "cccccccccc", "name": ")" + longName + R"(", "transcript": "t", "createdAt": "2026-01-02T03:04:05.000Z"})",
+       {"Ann", "Bea", longName},
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(library.folder());
+    notices.clear();
+    const std::string index = R"({"voices": [
+      {"id": "aaaaaaaaaa", "name": "Ann", "transcript": "t", "createdAt": "2026-01-02T03:04:05.000Z"},
+      )" + c.entry + R"(,
+      {"id": "bbbbbbbbbb", "name": "Bea", "transcript": "t", "createdAt": "2026-01-02T03:04:05.000Z"}]})";
+    writeText(library.folder() / "voices.json", index);
+    std::vector<std::string> names;
+    for (const SavedVoice& voice : awaitTask(library.all())) names.push_back(voice.name);
+    EXPECT_EQ(names, c.read);
+
+    awaitTask(library.save("Dan", "", "t", 0, speech(), std::nullopt));
+    std::vector<fs::path> kept;
+    for (const auto& entry : fs::directory_iterator(library.folder())) {
+      if (entry.path().filename().string().starts_with("voices.json.bad-")) kept.push_back(entry.path());
+    }
+    std::vector<std::string> after;
+    for (const SavedVoice& voice : awaitTask(library.all())) after.push_back(voice.name);
+    std::vector<std::string> expected = c.read;
+    expected.push_back("Dan");
+    EXPECT_EQ(after, expected);
+    if (!c.named) {
+      EXPECT_TRUE(kept.empty());
+      EXPECT_TRUE(notices.empty());
+      continue;
+    }
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(readText(kept[0]), index);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find(kept[0].filename().string()), std::string::npos) << notices[0];
+    EXPECT_NE(notices[0].find(c.named), std::string::npos) << notices[0];
   }
 }
 

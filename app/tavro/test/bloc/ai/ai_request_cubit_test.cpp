@@ -592,11 +592,8 @@ TEST(AiRequestCubitTest, ARequestOverTheProjectEndsAsItsProjectCloses) {
 // The mind map's "Flesh out this branch", started as the plan screen starts
 // it: one request whose reply lines become ideas proposed under the branch,
 // shown in place, and accepting them puts them on the map.
-TEST(AiRequestCubitTest, IdeasForAMindMapBranchArriveAsIdeasUnderItAndApply) {
-  AiRequestFixture f;
-  f.ai.relay.server().reply(
-      ai::testing::AiTestProject::kChatPath, 200,
-      chatReply("1. The levee breaks\n- floods\n* Boats on the square\n\n\"Mara's lost boat\"\n"));
+// A request for ideas under the mind map's branch "Floods", sent at once.
+AiStart floodsIdeasRequest() {
   const ai::AiCommand& command = ai::aiCommand("fleshOutBranch");
   AiStart request;
   request.text = command.fill({{"branch", "\u201cFloods\u201d [m0000002]"}});
@@ -604,7 +601,15 @@ TEST(AiRequestCubitTest, IdeasForAMindMapBranchArriveAsIdeasUnderItAndApply) {
   request.inlineTag = "mindmap:m0000002";
   request.send = true;
   request.command = command;
-  waitUntilDone(f.cubit.begin(request));
+  return request;
+}
+
+TEST(AiRequestCubitTest, IdeasForAMindMapBranchArriveAsIdeasUnderItAndApply) {
+  AiRequestFixture f;
+  f.ai.relay.server().reply(
+      ai::testing::AiTestProject::kChatPath, 200,
+      chatReply("1. The levee breaks\n- floods\n* Boats on the square\n\n\"Mara's lost boat\"\n"));
+  waitUntilDone(f.cubit.begin(floodsIdeasRequest()));
 
   const AiRequestState& s = f.cubit.state();
   ASSERT_EQ(s.phase, AiPhase::changeset) << s.error.value_or("");
@@ -641,14 +646,7 @@ TEST(AiRequestCubitTest, IdeasForAMindMapBranchArriveAsIdeasUnderItAndApply) {
 TEST(AiRequestCubitTest, AChangeSetBeingAppliedOrAppliedIsOfferedNoMore) {
   AiRequestFixture f;
   f.ai.relay.server().reply(ai::testing::AiTestProject::kChatPath, 200, chatReply("1. The levee breaks"));
-  const ai::AiCommand& command = ai::aiCommand("fleshOutBranch");
-  AiStart request;
-  request.text = command.fill({{"branch", "\u201cFloods\u201d [m0000002]"}});
-  request.scope = ai::ScopeKind::book;
-  request.inlineTag = "mindmap:m0000002";
-  request.send = true;
-  request.command = command;
-  waitUntilDone(f.cubit.begin(request));
+  waitUntilDone(f.cubit.begin(floodsIdeasRequest()));
   ASSERT_EQ(f.cubit.state().phase, AiPhase::changeset) << f.cubit.state().error.value_or("");
   const std::string id = f.cubit.state().changeset()->id;
 

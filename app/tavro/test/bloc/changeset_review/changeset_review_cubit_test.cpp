@@ -58,7 +58,9 @@ class ChangesetReviewTest : public ::testing::Test, public EditorDocumentPort {
     co_return;
   }
   std::optional<std::string> openDocId() const override { return a; }
-  void reload(const std::string& docId) override { reopened.push_back(docId); }
+  void reload(const std::string& docId) override {
+    if (docId == openDocId()) reopened.push_back(docId);
+  }
 
   TestProject project;
   editor::ChangesetApplier applier{project.database(), project};

@@ -190,6 +190,25 @@ TEST_F(HistoryCubitTest, ACodexEntryIsComparedByItsBodyOnlyWhateverItsFileIsName
   }
 }
 
+// A codex entry whose body grew past what a document may hold cannot be
+// opened, but its history lists the versions kept of it, and one that opens
+// comes back.
+TEST_F(HistoryCubitTest, ACodexEntryTooLargeToOpenHasItsHistoryAndAVersionThatOpensComesBack) {
+  const fs::path file = fs::path(library.projectPath()) / "codex" / "mara.md";
+  fs::create_directories(file.parent_path());
+  const std::string kept = "---\nid: mara\nname: Mara\n---\n\nTall and quiet.\n";
+  std::ofstream(file) << kept;
+  const std::string id = snapshot("codex");
+  std::ofstream(file, std::ios::trunc) << "---\nid: mara\nname: Mara\n---\n\n" << std::string(40'001, 'a') << "\n";
+
+  auto cubit = history("codex:mara");
+  EXPECT_EQ(cubit->state().docPath, "codex/mara.md");
+  EXPECT_THAT(ids(*cubit), ::testing::Contains(id));
+  EXPECT_TRUE(awaitTask(cubit->restore(id)));
+  std::ifstream restored(file);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(restored), {}), kept);
+}
+
 TEST_F(HistoryCubitTest, ADocumentRestoreKeepsEveryOtherFileAndCanBeUndoneOnce) {
   write(scenePath, "Old words.");
   write("text/other.md", "Other, before.");

@@ -132,12 +132,12 @@ TEST_F(EditorBlocTest, whileAWritersRewriteWaitsToShowTheEditorGivesNoTextOfItsO
   openScene(scene);
   ASSERT_TRUE(await(bloc.current(scene)));
   EditorBlocDocumentPort port{bloc};
-  WriterTurn turn(port);
+  WriterTurn turn(port, DocumentSet({scene}));
   await(turn.take());
   await(session.folder().writeText(path(scene), bodyText({{"p00001", u"Drafted."}})));
   const int revision = bloc.state().docRevision;
   plan.holdNext = true;  // the reopen asks for the codex's colours
-  turn.giveBack(scene);
+  turn.giveBack(DocumentSet({scene}));
   ASSERT_TRUE(eventually([&] { return !plan.held.empty(); }));
   EXPECT_FALSE(await(bloc.current(scene)));
 

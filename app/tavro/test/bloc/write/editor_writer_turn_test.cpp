@@ -1,8 +1,10 @@
-// Whatever writes the open scene's file (an Apply, its undo, a restore from
-// History, the recovery of journal text, Contents' merge) takes the editor's
-// text first and gives it back reloaded: the keys typed from that moment
-// until the reload, and a save falling due meanwhile, are put on top of the
-// file's new text and never written over it.
+// Whatever writes scenes' files (an Apply, its undo, an AI change set, a
+// restore from History and its undo, the recovery of journal text, Contents'
+// merge, a Split) takes every scene it writes first and gives each back
+// reloaded: the keys typed from that moment until the reload, into the scene
+// open when it began or into another of its scenes opened meanwhile, and a
+// save falling due meanwhile, are put on top of the file's new text and
+// never written over it.
 #include "tavro/bloc/changeset_review/changeset_review_cubit.hpp"
 #include "tavro/bloc/contents/binder_bloc.hpp"
 #include "tavro/bloc/find_replace/find_replace_cubit.hpp"
@@ -18,7 +20,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace tavro::bloc {
 namespace {
@@ -28,16 +32,41 @@ using editor::testing::waitUntilDone;
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+// The editor's port, which can stop a writer once it has taken its
+// documents, before it writes them.
+class PausingPort final : public EditorBlocDocumentPort {
+ public:
+  using EditorBlocDocumentPort::EditorBlocDocumentPort;
+  void goOn() { gate_.complete(); }
+
+  bool pauseNext = false;
+  bool paused = false;
+
+ private:
+  Task<void> hold(const DocumentSet& documents) override {
+    Task<void> holding = EditorBlocDocumentPort::hold(documents);
+    co_await holding;
+    if (!std::exchange(pauseNext, false)) co_return;
+    paused = true;
+    Task<void> waiting = gate_.task();
+    co_await waiting;
+  }
+
+  platform::Completer<void> gate_;
+};
+
 class WriterTurnTest : public ::testing::Test, protected tavro::testing::SessionSceneProject {
  protected:
   WriterTurnTest() {
     addScene("one00001", "One", {u"L1 words 1.", u"L2 words 1.", u"L3 words 1."});
     addScene("two00002", "Two", {u"M1 words 2."});
+    addScene("thr00003", "Three", {u"N1 quiet 3."});
     waitUntilDone(session->reload());
     editor.add(EditorOpenRequested("one00001"));
     EXPECT_TRUE(testing::eventually([&] { return editor.state().status == EditorStatus::ready; }));
   }
   ~WriterTurnTest() override {
+    if (historyCubit) waitUntilDone(historyCubit->close());
     if (review) waitUntilDone(review->close());
     waitUntilDone(editor.close());
   }
@@ -72,14 +101,16 @@ class WriterTurnTest : public ::testing::Test, protected tavro::testing::Session
     return platform::toUtf8(words);
   }
   std::string file() const { return readFile(fs::path(projectFolder) / "text" / "one00001.md"); }
-  // The file's words without the paragraph ids the program writes.
-  std::string fileWords() const {
+  static std::string wordsOf(const format::DocumentText& text) {
     std::string words;
-    const format::DocumentText text = waitUntilDone(session->folder().readText("text/one00001.md"));
     for (const format::Paragraph& paragraph : text.paragraphs()) {
       words += (words.empty() ? "" : "\n") + platform::toUtf8(paragraph.plainText());
     }
     return words;
+  }
+  // The file's words without the paragraph ids the program writes.
+  std::string fileWords(const std::string& scene = "one00001") const {
+    return wordsOf(waitUntilDone(session->folder().readText("text/" + scene + ".md")));
   }
   void typeAtTheEnd(const std::u16string& text) { testing::typeAtTheEnd(editor, text); }
   // After the writer wrote, before it gave the text back: keys, and the
@@ -107,6 +138,102 @@ class WriterTurnTest : public ::testing::Test, protected tavro::testing::Session
         [&] { return editor.state().status == EditorStatus::ready && editor.state().docRevision > revision; }));
     platform::testing::runUntilIdle();
   }
+  // Starts the writer, stops it once it took its scenes, opens the second
+  // scene meanwhile and types into it as a save falls due, which writes
+  // nothing, and lets the writer go on.
+  void typeIntoAnotherSceneWhileWriting(const std::function<std::function<bool()>()>& write) {
+    port.pauseNext = true;
+    const std::function<bool()> wrote = write();
+    ASSERT_TRUE(testing::eventually([&] { return port.paused; }));
+    const std::string before = fileWords("two00002");
+    editor.add(EditorOpenRequested("two00002"));
+    ASSERT_TRUE(testing::eventually([&] {
+      return editor.state().status == EditorStatus::ready && editor.state().docId == "two00002";
+    }));
+    const int revision = editor.state().docRevision;
+    typeAtTheEnd(u" Rain.");
+    clock.advance(EditorBloc::kSaveCeiling);
+    platform::testing::runUntilIdle();
+    EXPECT_EQ(editor.state().saveStatus, SaveStatus::dirty) << "no save of a scene the writer holds starts";
+    EXPECT_EQ(fileWords("two00002"), before);
+    port.goOn();
+    EXPECT_TRUE(testing::eventually(wrote));
+    ASSERT_TRUE(testing::eventually(
+        [&] { return editor.state().status == EditorStatus::ready && editor.state().docRevision > revision; }));
+    platform::testing::runUntilIdle();
+  }
+  // The scene opened again with journal text to recover, as after a crash:
+  // " Kept." typed at the end of one of its paragraphs.
+  void offerJournalText(std::size_t keptIn = 2) {
+    editor.add(EditorOpenRequested("two00002"));
+    ASSERT_TRUE(testing::eventually([&] { return editor.state().docId == "two00002"; }));
+    journalKeptIn(keptIn);
+    reopenWithRecovery();
+  }
+  // The journal holds the scene's file as it is now with " Kept." typed at
+  // the end of that paragraph, as the editor journals it.
+  void journalKeptIn(std::size_t paragraph) {
+    std::vector<format::Paragraph> journalled =
+        waitUntilDone(session->folder().readText("text/one00001.md")).paragraphs();
+    format::Paragraph& typed = journalled.at(paragraph);
+    typed = format::Paragraph(typed.id(), {format::Run{typed.plainText() + u" Kept."}});
+    waitUntilDone(documents.journal("one00001", format::DocumentText(std::move(journalled))));
+  }
+  void reopenWithRecovery() {
+    editor.add(EditorOpenRequested("one00001"));
+    ASSERT_TRUE(
+        testing::eventually([&] { return editor.state().docId == "one00001" && editor.state().recovery != nullptr; }));
+  }
+  // The replace of "words" applied, typing nothing.
+  void applyWithoutTyping() {
+    typeInWriter = false;
+    waitUntilDone(reviewReplace().apply());
+    ASSERT_EQ(review->state().status, ReviewStatus::applied);
+    typeInWriter = true;
+  }
+  // The open scene's History, or the whole project's.
+  HistoryCubit& history(std::optional<std::string> doc = "one00001") {
+    if (!historyCubit) historyCubit = std::make_unique<HistoryCubit>(*session, std::move(doc), port);
+    return *historyCubit;
+  }
+  std::string newestSnapshot() { return waitUntilDone(session->folder().snapshots().list()).front().id; }
+  // The scene's unsaved journal entries, as words, once every entry under
+  // way has landed: an entry of another scene lands behind them and goes.
+  std::vector<std::string> journalledWords() {
+    const format::DocumentText beside({format::Paragraph("s00001", {format::Run{u"Beside."}})});
+    waitUntilDone(documents.journal("thr00003", beside));
+    waitUntilDone(documents.discardJournal("thr00003"));
+    std::vector<std::string> entries;
+    for (const data::JournalEntry& entry : waitUntilDone(database->journalEntries().select())) {
+      if (entry.flushed || entry.docPath != "text/one00001.md") continue;
+      entries.push_back(wordsOf(format::ProjectFolder::decodeText(entry.docPath, entry.content)));
+    }
+    return entries;
+  }
+  // Recovering it writes the scene's file.
+  std::function<bool()> recover() {
+    editor.add(EditorRecoveryResolved(true));
+    return [this] { return file().find("Kept.") != std::string::npos; };
+  }
+  // Starts the writer, stops it once it took its scenes, types into the
+  // open scene and asks for the second meanwhile as a save falls due, lets
+  // the writer go on, and types into the second scene once it shows.
+  void typeThenOpenAnotherSceneWhileWriting(const std::function<std::function<bool()>()>& write) {
+    port.pauseNext = true;
+    const std::function<bool()> wrote = write();
+    ASSERT_TRUE(testing::eventually([&] { return port.paused; }));
+    typeAtTheEnd(u" Sea.");
+    editor.add(EditorOpenRequested("two00002"));
+    clock.advance(EditorBloc::kSaveCeiling);
+    platform::testing::runUntilIdle();
+    EXPECT_EQ(editor.state().docId, "one00001") << "the typed scene stays until its keys are carried";
+    port.goOn();
+    EXPECT_TRUE(testing::eventually(wrote));
+    ASSERT_TRUE(testing::eventually([&] {
+      return editor.state().status == EditorStatus::ready && editor.state().docId == "two00002";
+    }));
+    typeAtTheEnd(u" Rain.");
+  }
   // The scene saved by its next save.
   void saveAndSettle() {
     clock.advance(EditorBloc::kSaveCeiling);
@@ -122,8 +249,9 @@ class WriterTurnTest : public ::testing::Test, protected tavro::testing::Session
   testing::RepositoryBinder binder{*session};
   platform::testing::FakeClock clock;
   EditorBloc editor{aiMarks, binder, documents, plan, *session, clock};
-  EditorBlocDocumentPort port{editor};
+  PausingPort port{editor};
   std::unique_ptr<ChangesetReviewCubit> review;
+  std::unique_ptr<HistoryCubit> historyCubit;
   bool typeInWriter = true;
 };
 
@@ -134,17 +262,45 @@ struct Road {
   // Starts the writer: true once it wrote.
   std::function<std::function<bool()>(WriterTurnTest&)> write;
   std::string expected;  // the scene's words: the writer's and the keys
+  // The second scene's words, the writer's and the keys, when it was opened
+  // while the writer ran and typed into; none where the writer writes the
+  // open scene alone.
+  std::optional<std::string> another{};
+  // The scene's words when " Sun." was typed just before the writer began,
+  // unsaved: the writer wrote over the file with them or refused; none where
+  // its text takes the scene's place.
+  std::optional<std::string> typedBefore{};
+  // The open scene's and the second scene's words when " Sea." was typed
+  // into the open one while the writer ran and the second was asked for,
+  // and " Rain." into the second once shown.
+  std::optional<std::pair<std::string, std::string>> typedThenLeft{};
 };
 
-// A writer whose end is its task's.
-std::function<bool()> whenDone(Task<bool> task) {
-  auto running = std::make_shared<Task<bool>>(std::move(task));
-  return [running] { return running->isDone() && running->result(); };
-}
+// What the author does while the writer runs; a save falls due in each.
+enum class Meanwhile {
+  typesJustBefore,
+  typesIntoTheSceneWritten,
+  opensAnotherSceneWrittenAndTypes,
+  typesThenOpensAnotherSceneWritten
+};
 
-class EveryWriterOfTheOpenScene : public WriterTurnTest, public ::testing::WithParamInterface<Road> {
+struct Cell {
+  const Road* road;
+  Meanwhile meanwhile;
+};
+
+
+class EveryWriterOfTheOpenScene : public WriterTurnTest, public ::testing::WithParamInterface<Cell> {
  public:
+  // A writer whose end is its task's, which the test keeps until it ends.
+  std::function<bool()> whenDone(Task<bool> task) {
+    writing = std::make_shared<Task<bool>>(std::move(task));
+    return [running = writing] { return running->isDone() && running->result(); };
+  }
+  std::shared_ptr<Task<bool>> writing;
   // The accessors the roads reach.
+  using WriterTurnTest::offerJournalText;
+  using WriterTurnTest::recover;
   ChangesetReviewCubit& replaceReview() { return reviewReplace(); }
   ChangesetReviewCubit& current() { return *review; }
   void applyQuietly() {
@@ -154,27 +310,62 @@ class EveryWriterOfTheOpenScene : public WriterTurnTest, public ::testing::WithP
     ASSERT_TRUE(testing::eventually([&] { return shown() == u"L1 WORDS 1.\nL2 WORDS 1.\nL3 WORDS 1."; }));
     typeInWriter = true;
   }
-  HistoryCubit& history() {
-    if (!historyCubit) historyCubit = std::make_unique<HistoryCubit>(*session, "one00001", port);
-    return *historyCubit;
+  using WriterTurnTest::history;
+  using WriterTurnTest::newestSnapshot;
+  // The whole project as before the quiet Apply.
+  void restoreQuietly() {
+    applyQuietly();
+    waitUntilDone(history(std::nullopt).load());
+    ASSERT_TRUE(waitUntilDone(history().restore(newestSnapshot())));
+    ASSERT_TRUE(testing::eventually([&] { return shown() == u"L1 words 1.\nL2 words 1.\nL3 words 1."; }));
   }
-  std::string newestSnapshot() { return waitUntilDone(session->folder().snapshots().list()).front().id; }
-  // The scene opened again with journal text to recover, as after a crash.
-  void offerJournalText() {
+  // An AI change set: a paragraph after the open scene's last, and the
+  // second scene's one rewritten.
+  ChangesetReviewCubit& aiReview() {
+    editor::Changeset changeset{.id = "ai00000001", .source = editor::ChangesetSource::ai, .request = "More sea"};
+    editor::ChangesetItem insert{.id = "i0",
+                                 .title = "One",
+                                 .ai = true,
+                                 .detail = editor::InsertParagraphsItem{.docId = "one00001",
+                                                                        .path = "text/one00001.md",
+                                                                        .after = "b00002",
+                                                                        .paragraphs = {"Sea rose."}}};
+    changeset.items = {insert, editor::testing::textEdit("i1", "two00002", "Two", "b00000", "M1 words 2.", u"M1 sea 2.")};
+    changeset.items.back().ai = true;
+    return reviewOf(std::move(changeset));
+  }
+  // The review of an AI change set, typing once it wrote.
+  ChangesetReviewCubit& reviewOf(editor::Changeset changeset) {
+    review = std::make_unique<ChangesetReviewCubit>(
+        applier, std::move(changeset), [] {}, port,
+        [this](editor::AppliedChangeset) -> Task<void> {
+          typeBetween();
+          co_return;
+        });
+    return *review;
+  }
+  // The open scene emptied, as a new one: Write shows it as one blank
+  // paragraph its file does not hold.
+  void blankTheScene() {
+    waitUntilDone(
+        session->folder().writeText("text/one00001.md", format::DocumentText(std::vector<format::Paragraph>{})));
     editor.add(EditorOpenRequested("two00002"));
     ASSERT_TRUE(testing::eventually([&] { return editor.state().docId == "two00002"; }));
-    std::vector<format::Paragraph> journalled;
-    for (const char16_t* words : {u"L1 words 1.", u"L2 words 1.", u"L3 words 1. Kept."}) {
-      journalled.emplace_back("b0000" + std::to_string(journalled.size()), std::vector<format::Run>{{words}});
-    }
-    waitUntilDone(documents.journal("one00001", format::DocumentText(std::move(journalled))));
     editor.add(EditorOpenRequested("one00001"));
-    ASSERT_TRUE(testing::eventually([&] { return editor.state().recovery != nullptr; }));
+    ASSERT_TRUE(testing::eventually(
+        [&] { return editor.state().status == EditorStatus::ready && editor.state().docId == "one00001"; }));
+    ASSERT_EQ(shown(), u"");
   }
-  // Recovering it writes the scene's file.
-  std::function<bool()> recover() {
-    editor.add(EditorRecoveryResolved(true));
-    return [this] { return file().find("Kept.") != std::string::npos; };
+  // An AI change set that writes the blank scene: two paragraphs at its start.
+  ChangesetReviewCubit& aiDraftReview() {
+    editor::Changeset changeset{.id = "ai00000002", .source = editor::ChangesetSource::ai, .request = "Draft"};
+    changeset.items = {editor::ChangesetItem{
+        .id = "i0",
+        .title = "One",
+        .ai = true,
+        .detail = editor::InsertParagraphsItem{
+            .docId = "one00001", .path = "text/one00001.md", .paragraphs = {"Sea rose.", "Gulls."}}}};
+    return reviewOf(std::move(changeset));
   }
   // Contents' merge of the open scene and the one after it.
   std::function<bool()> merge() {
@@ -186,10 +377,8 @@ class EveryWriterOfTheOpenScene : public WriterTurnTest, public ::testing::WithP
     return [this] { return binderBloc->state().message && binderBloc->state().message->text == "Merged"; };
   }
   ~EveryWriterOfTheOpenScene() override {
-    if (historyCubit) waitUntilDone(historyCubit->close());
     if (binderBloc) waitUntilDone(binderBloc->close());
   }
-  std::unique_ptr<HistoryCubit> historyCubit;
   data::BinderRepository binderRepository{*session};
   std::unique_ptr<BinderBloc> binderBloc;
 };
@@ -200,47 +389,260 @@ Task<bool> applied(ChangesetReviewCubit& review) {
   co_return review.state().status == ReviewStatus::applied;
 }
 
+// Two writers at once: recovering journal text, which takes the scene and
+// gives it back while an Apply holds it, leaves the Apply's hold as it was,
+// so the keys typed after the recovery are saved only once the Apply ended.
+TEST_F(WriterTurnTest, AWriterEndingInsideAnothersTurnLeavesThatOneHolding) {
+  offerJournalText();
+  typeInWriter = false;
+  ChangesetReviewCubit& review = reviewReplace();
+  port.pauseNext = true;
+  Task<void> applying = review.apply();
+  ASSERT_TRUE(testing::eventually([&] { return port.paused; }));
+  const int revision = editor.state().docRevision;
+  recover();
+  ASSERT_TRUE(testing::eventually([&] {
+    return fileWords() == "L1 words 1.\nL2 words 1.\nL3 words 1. Kept." &&
+           editor.state().status == EditorStatus::ready && editor.state().docRevision > revision;
+  }));
+  typeAtTheEnd(u" Rain.");
+  clock.advance(EditorBloc::kSaveCeiling);
+  platform::testing::runUntilIdle();
+  EXPECT_EQ(editor.state().saveStatus, SaveStatus::dirty) << "no save starts while the Apply holds the scene";
+  EXPECT_EQ(fileWords(), "L1 words 1.\nL2 words 1.\nL3 words 1. Kept.");
+  port.goOn();
+  waitUntilDone(applying);
+  EXPECT_EQ(review.state().status, ReviewStatus::failed) << "its scene changed since the search";
+  saveAndSettle();
+  EXPECT_EQ(fileWords(), "L1 words 1.\nL2 words 1.\nL3 words 1. Kept. Rain.");
+}
+
+EveryWriterOfTheOpenScene& road(WriterTurnTest& test) { return static_cast<EveryWriterOfTheOpenScene&>(test); }
+
 const Road kRoads[] = {
-    {"Apply", [](WriterTurnTest&) {},
-     [](WriterTurnTest& test) {
-       return whenDone(applied(static_cast<EveryWriterOfTheOpenScene&>(test).replaceReview()));
-     },
-     "L1 WORDS 1.\nL2 WORDS 1.\nL3 WORDS 1. Tide. Rain."},
-    {"UndoOfTheApply", [](WriterTurnTest& test) { static_cast<EveryWriterOfTheOpenScene&>(test).applyQuietly(); },
-     [](WriterTurnTest& test) { return whenDone(static_cast<EveryWriterOfTheOpenScene&>(test).current().undo()); },
-     "L1 words 1.\nL2 words 1.\nL3 words 1. Tide. Rain."},
+    {"Apply", [](WriterTurnTest& test) { road(test).replaceReview(); },
+     [](WriterTurnTest& test) { return road(test).whenDone(applied(road(test).current())); },
+     "L1 WORDS 1.\nL2 WORDS 1.\nL3 WORDS 1. Tide. Rain.", "M1 WORDS 2. Rain. Tide.",
+     "L1 words 1.\nL2 words 1.\nL3 words 1. Sun.",  // refused: the text changed since the search
+     std::pair{"L1 WORDS 1.\nL2 WORDS 1.\nL3 WORDS 1. Sea.", "M1 WORDS 2. Rain."}},
+    {"UndoOfTheApply", [](WriterTurnTest& test) { road(test).applyQuietly(); },
+     [](WriterTurnTest& test) { return road(test).whenDone(road(test).current().undo()); },
+     "L1 words 1.\nL2 words 1.\nL3 words 1. Tide. Rain.", "M1 words 2. Rain. Tide.",
+     "L1 WORDS 1.\nL2 WORDS 1.\nL3 WORDS 1. Sun.",  // refused: the file changed since the Apply
+     std::pair{"L1 words 1.\nL2 words 1.\nL3 words 1. Sea.", "M1 words 2. Rain."}},
+    {"AiChangeSet", [](WriterTurnTest&) {}, [](WriterTurnTest& test) { return road(test).whenDone(applied(road(test).aiReview())); },
+     "L1 words 1.\nL2 words 1.\nL3 words 1. Tide. Rain.\nSea rose.", "M1 sea 2. Rain. Tide.",
+     "L1 words 1.\nL2 words 1.\nL3 words 1. Sun.\nSea rose.",
+     std::pair{"L1 words 1.\nL2 words 1.\nL3 words 1. Sea.\nSea rose.", "M1 sea 2. Rain."}},
+    {"AiChangeSetOverABlankScene", [](WriterTurnTest& test) { road(test).blankTheScene(); },
+     [](WriterTurnTest& test) { return road(test).whenDone(applied(road(test).aiDraftReview())); },
+     " Tide. Rain.\nSea rose.\nGulls.", std::nullopt},
     {"HistoryRestore",
      [](WriterTurnTest& test) {
-       auto& road = static_cast<EveryWriterOfTheOpenScene&>(test);
-       road.applyQuietly();  // the snapshot before it holds the words as they were
-       waitUntilDone(road.history().load());
+       road(test).applyQuietly();  // the snapshot before it holds the words as they were
+       waitUntilDone(road(test).history().load());
      },
+     [](WriterTurnTest& test) { return road(test).whenDone(road(test).history().restore(road(test).newestSnapshot())); },
+     "L1 words 1.\nL2 words 1.\nL3 words 1. Rain.", std::nullopt},
+    {"HistoryRestoreOfTheProject",
      [](WriterTurnTest& test) {
-       auto& road = static_cast<EveryWriterOfTheOpenScene&>(test);
-       return whenDone(road.history().restore(road.newestSnapshot()));
+       road(test).applyQuietly();
+       waitUntilDone(road(test).history(std::nullopt).load());
      },
-     "L1 words 1.\nL2 words 1.\nL3 words 1. Rain."},
-    {"RecoveryOfJournalText",
-     [](WriterTurnTest& test) { static_cast<EveryWriterOfTheOpenScene&>(test).offerJournalText(); },
-     [](WriterTurnTest& test) { return static_cast<EveryWriterOfTheOpenScene&>(test).recover(); },
-     "L1 words 1.\nL2 words 1.\nL3 words 1. Rain. Kept."},
-    {"MergeInContents", [](WriterTurnTest&) {},
-     [](WriterTurnTest& test) { return static_cast<EveryWriterOfTheOpenScene&>(test).merge(); },
-     "L1 words 1.\nL2 words 1.\nL3 words 1. Rain.\n\nM1 words 2."},
+     [](WriterTurnTest& test) { return road(test).whenDone(road(test).history().restore(road(test).newestSnapshot())); },
+     "L1 words 1.\nL2 words 1.\nL3 words 1. Rain.", "M1 words 2. Rain.", std::nullopt,
+     std::pair{"L1 words 1.\nL2 words 1.\nL3 words 1. Sea.", "M1 words 2. Rain."}},
+    {"UndoOfTheRestore", [](WriterTurnTest& test) { road(test).restoreQuietly(); },
+     [](WriterTurnTest& test) { return road(test).whenDone(road(test).history().undoRestore()); },
+     "L1 WORDS 1.\nL2 WORDS 1.\nL3 WORDS 1. Rain.", "M1 WORDS 2. Rain.", std::nullopt,
+     std::pair{"L1 WORDS 1.\nL2 WORDS 1.\nL3 WORDS 1. Sea.", "M1 WORDS 2. Rain."}},
+    {"RecoveryOfJournalText", [](WriterTurnTest& test) { road(test).offerJournalText(); },
+     [](WriterTurnTest& test) { return road(test).recover(); }, "L1 words 1.\nL2 words 1.\nL3 words 1. Rain. Kept.",
+     std::nullopt},
+    {"MergeInContents", [](WriterTurnTest&) {}, [](WriterTurnTest& test) { return road(test).merge(); },
+     "L1 words 1.\nL2 words 1.\nL3 words 1. Rain.\n\nM1 words 2.", std::nullopt,
+     "L1 words 1.\nL2 words 1.\nL3 words 1. Sun.\n\nM1 words 2."},
 };
 
-TEST_P(EveryWriterOfTheOpenScene, KeepsTheKeysTypedUntilTheReloadOnTopOfWhatItWrote) {
-  const Road& road = GetParam();
+std::vector<Cell> everyCell() {
+  std::vector<Cell> cells;
+  for (const Road& road : kRoads) {
+    cells.push_back({&road, Meanwhile::typesIntoTheSceneWritten});
+    if (road.another) cells.push_back({&road, Meanwhile::opensAnotherSceneWrittenAndTypes});
+    if (road.typedThenLeft) cells.push_back({&road, Meanwhile::typesThenOpensAnotherSceneWritten});
+    if (road.typedBefore) cells.push_back({&road, Meanwhile::typesJustBefore});
+  }
+  return cells;
+}
+
+TEST_P(EveryWriterOfTheOpenScene, KeepsTheKeysTypedMeanwhileOnTopOfWhatItWrote) {
+  const Road& road = *GetParam().road;
   road.prepare(*this);
-  typeWhileReopening([&] { return road.write(*this); });
-  EXPECT_EQ(shownWords(), road.expected) << "the editor shows the writer's text and the keys";
+  std::string scene = "one00001";
+  std::string expected = road.expected;
+  if (GetParam().meanwhile == Meanwhile::typesJustBefore) {
+    typeInWriter = false;
+    expected = *road.typedBefore;
+    typeAtTheEnd(u" Sun.");
+    const std::function<bool()> wrote = road.write(*this);
+    EXPECT_TRUE(testing::eventually([&] { return writing ? writing->isDone() : wrote(); }));
+    // Shown again as written, where the writer wrote.
+    testing::eventually([&] { return shownWords() == expected; });
+  } else if (GetParam().meanwhile == Meanwhile::typesIntoTheSceneWritten) {
+    typeWhileReopening([&] { return road.write(*this); });
+  } else if (GetParam().meanwhile == Meanwhile::opensAnotherSceneWrittenAndTypes) {
+    typeIntoAnotherSceneWhileWriting([&] { return road.write(*this); });
+    scene = "two00002";
+    expected = *road.another;
+  } else {
+    typeInWriter = false;
+    typeThenOpenAnotherSceneWhileWriting([&] { return road.write(*this); });
+    EXPECT_EQ(fileWords(), road.typedThenLeft->first) << "the scene left kept its keys on the writer's text";
+    scene = "two00002";
+    expected = road.typedThenLeft->second;
+  }
+  EXPECT_EQ(editor.state().docId, scene);
+  EXPECT_EQ(shownWords(), expected) << "the editor shows the writer's text and the keys";
   saveAndSettle();
-  EXPECT_EQ(fileWords(), road.expected) << "the next save keeps both";
+  EXPECT_EQ(fileWords(scene), expected) << "the next save keeps both";
   EXPECT_EQ(editor.state().recovery, nullptr) << "the held text is no text to recover";
 }
 
-INSTANTIATE_TEST_SUITE_P(Roads, EveryWriterOfTheOpenScene, ::testing::ValuesIn(kRoads),
-                         [](const ::testing::TestParamInfo<Road>& info) { return std::string(info.param.name); });
+std::string cellName(const ::testing::TestParamInfo<Cell>& info) {
+  constexpr const char* kMeanwhile[] = {"_TypedJustBefore", "_TypedIntoTheSceneWritten",
+                                        "_TypedIntoAnotherSceneOpenedMeanwhile", "_TypedThenLeftForAnotherScene"};
+  return std::string(info.param.road->name) + kMeanwhile[static_cast<int>(info.param.meanwhile)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, EveryWriterOfTheOpenScene, ::testing::ValuesIn(everyCell()), cellName);
+
+// Keys typed after the writer wrote and before the reload are of the text
+// from before it: the journal takes them once they are carried onto what
+// the writer wrote, so a crash meanwhile never brings that text back.
+class EveryWritersReload : public EveryWriterOfTheOpenScene {};
+
+TEST_P(EveryWritersReload, JournalsNoTextFromBeforeTheWriterOnceItWrote) {
+  const Road& road = *GetParam().road;
+  road.prepare(*this);
+  const int revision = editor.state().docRevision;
+  plan.holdNext = true;  // the reopen asks for the codex's colours
+  const std::function<bool()> wrote = road.write(*this);
+  ASSERT_TRUE(testing::eventually([&] { return !plan.held.empty(); }));
+  typeAtTheEnd(u" Rain.");
+  clock.advance(EditorBloc::kJournalDelay);
+  platform::testing::runUntilIdle();
+  // The writer's text, the keys taken out.
+  auto writers = [](std::string words) {
+    for (const std::string keys : {" Tide.", " Rain."}) {
+      for (auto at = words.find(keys); at != std::string::npos; at = words.find(keys)) words.erase(at, keys.size());
+    }
+    return words;
+  };
+  for (const std::string& entry : journalledWords()) {
+    EXPECT_EQ(writers(entry), writers(road.expected)) << "an entry of the text from before the writer";
+  }
+  plan.releaseHeld();
+  EXPECT_TRUE(testing::eventually(wrote));
+  ASSERT_TRUE(testing::eventually(
+      [&] { return editor.state().status == EditorStatus::ready && editor.state().docRevision > revision; }));
+  clock.advance(EditorBloc::kJournalDelay);
+  platform::testing::runUntilIdle();
+  EXPECT_EQ(journalledWords(), std::vector<std::string>{road.expected}) << "the keys journalled on the writer's text";
+}
+
+// Each writer once, with keys typed into the scene it writes.
+std::vector<Cell> everyWriter() {
+  std::vector<Cell> cells;
+  for (const Road& road : kRoads) cells.push_back({&road, Meanwhile::typesIntoTheSceneWritten});
+  return cells;
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, EveryWritersReload, ::testing::ValuesIn(everyWriter()), cellName);
+
+// Journal text left from a crash while a writer writes the scene: " Kept."
+// typed at the end of its first paragraph.
+class RecoveryAfterAWriter;
+struct RecoveryRoad {
+  const char* name;
+  // Offers the journal text, runs the writer and offers it again if the
+  // writer opened another document.
+  std::function<void(RecoveryAfterAWriter&)> write;
+  std::string expected;  // the scene's words once recovered
+};
+
+class RecoveryAfterAWriter : public WriterTurnTest, public ::testing::WithParamInterface<RecoveryRoad> {
+ public:
+  // What the roads reach.
+  using WriterTurnTest::applyWithoutTyping;
+  using WriterTurnTest::editor;
+  using WriterTurnTest::history;
+  using WriterTurnTest::journalKeptIn;
+  using WriterTurnTest::newestSnapshot;
+  using WriterTurnTest::offerJournalText;
+  using WriterTurnTest::reopenWithRecovery;
+};
+
+const RecoveryRoad kRecoveryRoads[] = {
+    {"AfterAnApply",
+     [](RecoveryAfterAWriter& test) {
+       test.offerJournalText(0);
+       test.applyWithoutTyping();
+     },
+     "L1 WORDS 1. Kept.\nL2 WORDS 1.\nL3 WORDS 1."},
+    {"AfterAnApplyWhileTheSceneWasClosed",
+     [](RecoveryAfterAWriter& test) {
+       test.editor.add(EditorOpenRequested("two00002"));
+       ASSERT_TRUE(testing::eventually([&] { return test.editor.state().docId == "two00002"; }));
+       test.journalKeptIn(0);
+       test.applyWithoutTyping();
+       test.reopenWithRecovery();
+     },
+     "L1 WORDS 1. Kept.\nL2 WORDS 1.\nL3 WORDS 1."},
+    {"AfterAHistoryRestore",
+     [](RecoveryAfterAWriter& test) {
+       test.applyWithoutTyping();  // the snapshot before it holds the words as they were
+       waitUntilDone(test.history().load());
+       const std::string before = test.newestSnapshot();
+       test.offerJournalText(0);
+       ASSERT_TRUE(waitUntilDone(test.history().restore(before)));
+     },
+     "L1 words 1. Kept.\nL2 words 1.\nL3 words 1."},
+    {"AfterASplit",
+     [](RecoveryAfterAWriter& test) {
+       test.offerJournalText(0);
+       const editor::FlatParagraph first = test.editor.state().ops->flatten().paragraphs.front();
+       test.editor.state().ops->restoreCaret(first.nodeId, static_cast<int>(first.length));
+       test.editor.add(EditorSplitRequested());
+       ASSERT_TRUE(testing::eventually([&] {
+         return test.editor.state().status == EditorStatus::ready && test.editor.state().docId != "one00001";
+       }));
+       test.reopenWithRecovery();
+     },
+     "L1 words 1. Kept."},
+};
+
+// Recovering carries the journal's edits onto the scene as the writer left
+// it: the writer's text stays, and the words typed before the crash land once.
+TEST_P(RecoveryAfterAWriter, CarriesTheJournalsEditsOntoWhatTheWriterWrote) {
+  GetParam().write(*this);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(editor.state().recovery);
+  EXPECT_EQ(editor.state().recoveryWords, 1u) << "the one word typed before the crash";
+  EXPECT_FALSE(editor.state().recoveryOnLostText);
+  const int revision = editor.state().docRevision;
+  editor.add(EditorRecoveryResolved(true));  // at once, as the writer's reopen may still run
+  ASSERT_TRUE(testing::eventually([&] {
+    return editor.state().recovery == nullptr && editor.state().status == EditorStatus::ready &&
+           editor.state().docRevision > revision && shownWords().find("Kept.") != std::string::npos;
+  }));
+  EXPECT_EQ(fileWords(), GetParam().expected);
+  EXPECT_EQ(shownWords(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, RecoveryAfterAWriter, ::testing::ValuesIn(kRecoveryRoads),
+                         [](const ::testing::TestParamInfo<RecoveryRoad>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace tavro::bloc

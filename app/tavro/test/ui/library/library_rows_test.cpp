@@ -1,6 +1,6 @@
-// A project's title as the projects list and Manage's card show it: a
-// character of more marks than a character may carry is cut to the most it
-// may, the rest of the title kept.
+// A project's title as the projects list and Manage's card show it: where a
+// character holds more marks than a character may carry, each long one is
+// cut to the marks a long one starts past, the rest of the title kept.
 #include "tavro/ui/library/library_rows.hpp"
 
 #include "../view_test_support.hpp"
@@ -23,9 +23,10 @@ std::string accented(std::size_t marks) {
   return letter;
 }
 
-TEST(LibraryRows, ATitlesLabelShowsEachCharacterCutToTheMostACharacterMayCarry) {
+TEST(LibraryRows, ATitlesLabelShowsALongCharacterCutWhereItHoldsMoreThanACharacterMayCarry) {
   testing::ensureGtk();
   constexpr std::size_t kMost = platform::kLongestCharacter;
+  constexpr std::size_t kCut = platform::kLongCharacter;
   const struct {
     const char* what;
     std::string title;
@@ -34,8 +35,8 @@ TEST(LibraryRows, ATitlesLabelShowsEachCharacterCutToTheMostACharacterMayCarry) 
       {"a plain title", "Harbour Lights", "Harbour Lights"},
       {"a character of the most code points", "Harbour " + accented(kMost - 1), "Harbour " + accented(kMost - 1)},
       {"a character of one more", "Harbour " + accented(kMost) + " Lights",
-       "Harbour " + accented(kMost - 1) + " Lights"},
-      {"a letter of 39,900 accents", accented(39'900) + " Lights", accented(kMost - 1) + " Lights"},
+       "Harbour " + accented(kCut - 1) + " Lights"},
+      {"a letter of 39,900 accents", accented(39'900) + " Lights", accented(kCut - 1) + " Lights"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -52,6 +52,29 @@ TEST_F(WriteTab, TextTypedIntoTheViewIsShownInLiterataCountedAndSavedWhenTheWind
   EXPECT_TRUE(savedOnDisk("Rain on the glass."));
 }
 
+// A writer gives the open text back rewritten: the screen holds the keys
+// typed while the text's new view waits to go in, and the new view gets
+// them in their order.
+TEST_F(WriteTab, KeysTypedWhileTheReopenedTextsViewWaitsGoIntoIt) {
+  TavroApp& app = start();
+  TavroAppState& state = app.state();
+  auto& view = openNewProject(state);
+  waitForTextFocus();
+  type(view, "Rain");
+  const bloc::DocumentSet scene({*state.editor().state().docId});
+  services::testing::await(state.editor().holdForWriter(scene));
+  state.editor().giveBack(scene, scene);
+  // Asked a turn of the loop at a time: the view shown has gone and the new
+  // one waits.
+  ASSERT_TRUE(platform::testing::waitUntil([] { return findInAnyWindow("write.editor") == nullptr; }, kLimit));
+  for (guint key : {GDK_KEY_space, GDK_KEY_u, GDK_KEY_p}) ui::testing::deliverKeyIn(*window_, key);
+  waitFor("write.editor");
+  auto* shown = dynamic_cast<editor_kit::view::DocumentView*>(findInAnyWindow("write.editor"));
+  ASSERT_NE(shown, nullptr);
+  platform::testing::runUntilIdle();
+  EXPECT_EQ(shown->textView().get_buffer()->get_text(), "Rain up");
+}
+
 // Undo and redo, by key or by the keyboard row, act before the keys typed
 // straight after them, as the author pressed them: nothing the loop queued
 // runs in between.

@@ -51,6 +51,14 @@ TEST(WriteStatusText, RecoveryQuestionSaysWordOnlyForOne) {
   EXPECT_EQ(recoveryQuestion(1234), "Recover 1234 unsaved words from the last session?");
 }
 
+// Typed on a text neither the file nor History holds, the words cannot be
+// told apart from it: the question says recovering brings that text back.
+TEST(WriteStatusText, RecoveryQuestionSaysWhenTheTextChangedSince) {
+  EXPECT_EQ(recoveryQuestion(3, true),
+            "Recover 3 unsaved words from the last session? The text changed since they were typed: recovering puts "
+            "back the text they were typed in, and History keeps this one.");
+}
+
 // The banner never says the text is safe when the journal did not take it.
 TEST(WriteStatusText, SaveFailedTextSaysWhatIsSafe) {
   EXPECT_EQ(saveFailedText(data::JournalSafety::journal), "Couldn't save. Your text is safe in the recovery journal.");

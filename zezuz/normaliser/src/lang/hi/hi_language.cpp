@@ -8,6 +8,7 @@
 #include "tables/derived_char_sets.h"
 #include "tag/fields.h"
 #include "lang/common/mark_run.h"
+#include "lang/common/word_start.h"
 #include "text_scratch.h"
 
 #include <algorithm>
@@ -506,6 +507,16 @@ LanguageDescription describe_hi()
     return hi;
 }
 
+struct PercentAhead : KeptRun {};
+
+// The first "%" at or after pos, or the text's end: kept, so that the
+// starts and ends inside one long run find it at once, where each walked
+// the run again.
+std::size_t percent_ahead(std::span<const char32_t> chars, std::size_t pos)
+{
+    return kept_run_end<PercentAhead>(chars, pos, [&](std::size_t at) { return chars[at] != U'%'; });
+}
+
 } // namespace
 
 void HindiTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
@@ -603,6 +614,9 @@ void HindiTagger::render(std::span<const char32_t> chars, std::size_t start, Spa
 
 void HindiSpanMatcher::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
+    // Asked at every position, so that the text's first empties what an
+    // earlier text kept.
+    const std::size_t percent = percent_ahead(chars, pos);
     const std::size_t first = out.size();
     if (pos < chars.size() && chars[pos] != U'<') {
         // Spans past a "%" are left out below: the scan stops there.
@@ -620,9 +634,8 @@ void HindiSpanMatcher::propose(std::span<const char32_t> chars, std::size_t pos,
     std::stable_sort(added, out.end(), [](const SpanCandidate& a, const SpanCandidate& b) { return a.end < b.end; });
     out.erase(std::remove_if(added, out.end(),
                              [&](const SpanCandidate& candidate) {
-                                 const std::u32string_view span(chars.data() + pos, candidate.end - pos);
-                                 const bool markup = span.front() == U'<' && span.back() == U'>';
-                                 return span.size() >= 2 && !markup && span.find(U'%') != std::u32string_view::npos;
+                                 const bool markup = chars[candidate.end - 1] == U'>';
+                                 return candidate.end - pos >= 2 && !markup && percent < candidate.end;
                              }),
               out.end());
 }
@@ -634,12 +647,12 @@ void HindiSpanMatcher::render(std::span<const char32_t> chars, std::size_t start
 
 bool HindiSpanMatcher::repeats_offers(std::span<const char32_t> chars, std::size_t start, std::size_t pos) const
 {
-    // A "%" from start on removes spans at start that pos still offers.
-    if (pos >= chars.size())
+    // A "%" from start on removes spans at start that pos still offers. The
+    // first one after start is kept for every end (asked past start, which
+    // may be the text's first position, where the record is emptied):
+    // walking from start to pos, a long run of marks cost its square.
+    if (pos >= chars.size() || start >= pos || chars[start] == U'%' || percent_ahead(chars, start + 1) <= pos)
         return false;
-    for (std::size_t i = start; i <= pos; ++i)
-        if (chars[i] == U'%')
-            return false;
     return matcher_.repeats_offers(chars, start, pos);
 }
 

@@ -2,9 +2,10 @@
 // How many address readings the electronic reader gives a span, followed
 // as the tagger grows the span a character at a time, where the reader
 // splits and spells the whole span again at every end: a web address after
-// "https://", "http://" or "www.", an e-mail address, a bare domain. The
-// dotted digits and versions are not counted: they read no span without a
-// digit, nor one holding "@" or "'", the only spans the tagger asks this of.
+// "https://", "http://" or "www.", an e-mail address, a bare domain, a
+// version ("v1.2.3"). The dotted digits and IPv4 addresses are not counted:
+// they read no span without a digit, nor one holding "@" or "'", nor one of
+// more than four groups of digits, the only spans the tagger asks this of.
 
 #include "lang/common/holds_at.h"
 #include "text/ascii_chars.h"
@@ -33,11 +34,18 @@ public:
         for (std::u32string_view prefix : {U"https://", U"http://", U"www."})
             if (web_prefix_ == 0 && holds_at(chars, pos, prefix))
                 web_prefix_ = prefix.size();
+        version_ = chars[pos] == 'v' || chars[pos] == 'V';
     }
 
     void add(char32_t c)
     {
         ++length_;
+        // After its letter, a version's pieces of digits apart by "."
+        // are none empty.
+        if (length_ > 1) {
+            version_ = version_ && (is_ascii_digit(c) || (c == '.' && is_ascii_digit(last_)));
+            version_points_ += c == '.' ? 1 : 0;
+        }
         last_ = c;
         if (length_ > web_prefix_)
             web_spelled_ = web_spelled_ && sk_spells_address_char(c, sk_url_marks);
@@ -52,13 +60,15 @@ public:
         }
     }
 
-    // The readings of the span so far: web address, e-mail, bare domain.
+    // The readings of the span so far: web address, e-mail, bare domain,
+    // version.
     std::size_t readings() const
     {
         // A full stop that ends the span ends the sentence, not the address.
         const bool web = web_prefix_ != 0 && length_ > web_prefix_ && web_spelled_ && last_ != '.';
         const bool email = at_ && user_length_ > 0 && user_spelled_ && after_at_.domain();
-        return (web ? 1 : 0) + (email ? 1 : 0) + (whole_.domain() ? 1 : 0);
+        const bool version = version_ && version_points_ > 0 && is_ascii_digit(last_);
+        return (web ? 1 : 0) + (email ? 1 : 0) + (whole_.domain() ? 1 : 0) + (version ? 1 : 0);
     }
 
 private:
@@ -97,6 +107,8 @@ private:
     bool at_ = false;
     bool user_spelled_ = true;
     std::size_t user_length_ = 0;
+    bool version_ = false; // led by "v" or "V", digits and "." after it so far
+    std::size_t version_points_ = 0;
     std::size_t length_ = 0;
     char32_t last_ = 0;
 };

@@ -31,6 +31,12 @@ inline constexpr std::size_t sk_longest_marked_reading = 64;
 // the longest readings are a clock time with seconds ("23:59:59") and a
 // pair of twelve-digit numbers apart by ":". A longer one is a plain word.
 inline constexpr std::size_t sk_longest_colon_reading = 25;
+// No reader but an address's reads more groups of ASCII digits in a span
+// without whitespace or a comma than an international telephone number's
+// fifteen digits: the others read a number, a range or pair of two, a
+// date, a time or a range of times, a measure or an amount of money or a
+// range of them. A list of numbers apart by commas holds any number.
+inline constexpr std::size_t sk_most_digit_groups_read = 15;
 
 // The candidates proposed for the text being tagged, for the writer to find
 // each one's class and place again; emptied at position 0.

@@ -68,18 +68,8 @@ void push_empty(std::vector<SpanCandidate>& out, std::size_t end, std::int64_t c
     out.push_back({std::string(), static_cast<std::uint32_t>(end), cost, klass});
 }
 
-// The first position from pos on where the run of characters the test
-// accepts ends.
-template <typename Test>
-std::size_t run_end(std::span<const char32_t> chars, std::size_t pos, Test accepts)
-{
-    std::size_t end = pos;
-    while (end < chars.size() && accepts(chars[end]))
-        ++end;
-    return end;
-}
-
 struct ThMarkRunEnd : KeptRun {};
+struct ThPlainRunEnd : KeptRun {};
 
 // A plain or punctuation run from pos to every end up to its last. Runs of
 // one class cost the same, so one run over [a, b) is cheaper than any path
@@ -412,17 +402,18 @@ struct Scan {
 
 void ThTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
-    // A run of marks ends where it ends for every start inside it: it is
-    // kept, and asked at every position so that the text's first empties
-    // what an earlier text kept.
+    // A run of marks, and one of plain characters, ends where it ends for
+    // every start inside it: each is kept, and asked at every position so
+    // that the text's first empties what an earlier text kept.
     const std::size_t mark_run_end =
         kept_run_end<ThMarkRunEnd>(chars, pos, [&](std::size_t at) { return is_th_punct(chars[at]); });
+    const std::size_t plain_run_end =
+        kept_run_end<ThPlainRunEnd>(chars, pos, [&](std::size_t at) { return !is_th_break(chars[at]); });
     const char32_t c0 = chars[pos];
     if (is_span_white(c0))
         return;
     if (!is_th_break(c0))
-        offer_run(chars, pos, run_end(chars, pos, [](char32_t c) { return !is_th_break(c); }), plain_cost, plain_class,
-                  every_plain_end_, out);
+        offer_run(chars, pos, plain_run_end, plain_cost, plain_class, every_plain_end_, out);
     if (!starts_span_scan(chars, pos))
         return;
     if (is_th_punct(c0))

@@ -9,6 +9,7 @@
 #include "lang/common/letters.h"
 #include "lang/common/number_signs.h"
 #include "lang/common/span_white.h"
+#include "lang/common/word_start.h"
 #include "lang/tl/contacts.h"
 #include "lang/tl/dates.h"
 #include "lang/tl/graph_utils.h"
@@ -274,18 +275,19 @@ void evaluate(const SpanState& span, std::uint32_t end, std::vector<SpanCandidat
 
 // Past longest_word_span: the word as written, up to its end, when it
 // reads as nothing else.
-void propose_whole_word(std::span<const char32_t> chars, std::size_t from, std::vector<SpanCandidate>& out)
+void propose_whole_word(std::size_t word_end, std::vector<SpanCandidate>& out)
 {
-    std::size_t end = from;
-    while (end < chars.size() && !is_span_white(chars[end]))
-        ++end;
-    out.push_back({std::string(), static_cast<std::uint32_t>(end), fallback_cost, plain_word_weight});
+    out.push_back({std::string(), static_cast<std::uint32_t>(word_end), fallback_cost, plain_word_weight});
 }
 
 } // namespace
 
 void TagalogTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
+    // The end of the word at pos is found once for every start inside it,
+    // where each start past the longest span walked to it; asked at every
+    // position, so that the text's first empties what an earlier text kept.
+    const std::size_t word_end = word_run_end(chars, pos);
     if (pos > 0 && is_alnum_any_script(chars[pos - 1]))
         return;
     const char32_t first = chars[pos];
@@ -308,7 +310,7 @@ void TagalogTagger::propose(std::span<const char32_t> chars, std::size_t pos, st
             return;
         span.add(c, end == pos + 1);
         if (!span.space_seen && length > longest_word_span && !span.long_number_shape) {
-            propose_whole_word(chars, end, out);
+            propose_whole_word(word_end, out);
             return;
         }
         if (end < chars.size() && is_alnum_any_script(chars[end]))

@@ -43,9 +43,14 @@ constexpr std::u32string_view word_apostrophes = U"'ʼ’";
 struct MarksAhead : MarkRunAhead {};
 struct MarksAheadInDigitWord : MarkRunAhead {};
 
-bool has_ascii_digit(std::span<const char32_t> word)
+struct NoDigitRun : KeptRun {};
+
+// The first ASCII digit at or after pos, or the text's end: kept, so that
+// the starts before it find it at once, where each walked its word to the
+// end to tell whether the word holds a digit.
+std::size_t ascii_digit_ahead(std::span<const char32_t> chars, std::size_t pos)
 {
-    return std::any_of(word.begin(), word.end(), [](char32_t c) { return c >= '0' && c <= '9'; });
+    return kept_run_end<NoDigitRun>(chars, pos, [&](std::size_t at) { return chars[at] < '0' || chars[at] > '9'; });
 }
 
 // Words that may follow a number in one span, and every leading part of
@@ -453,6 +458,9 @@ LanguageDescription describe_uk()
 void UkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::vector<SpanCandidate>& out) const
 {
     const std::size_t n = chars.size();
+    // Asked at every position, so that the text's first empties what an
+    // earlier text kept.
+    const std::size_t digit_ahead = ascii_digit_ahead(chars, pos);
     const auto word = word_end_from(chars, pos);
     if (!word)
         return;
@@ -492,7 +500,7 @@ void UkTagger::propose(std::span<const char32_t> chars, std::size_t pos, std::ve
     // The run of marks ahead of an end is found once for every start inside
     // it; the starts whose word holds a digit keep a record of their own, as
     // their apostrophes are no marks.
-    const bool digit_word = has_ascii_digit(chars.subspan(pos, word_end - pos));
+    const bool digit_word = digit_ahead < word_end;
     auto ahead = text_scratch<MarksAhead>(pos);
     auto ahead_in_digit_word = text_scratch<MarksAheadInDigitWord>(pos);
     MarkRun marks(default_span_matcher().members(), digit_word ? word_apostrophes : std::u32string_view(),

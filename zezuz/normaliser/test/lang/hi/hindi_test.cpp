@@ -13,6 +13,7 @@
 
 #include "support/language_row.h"
 #include "support/reader_cases.h"
+#include "support/repeated_offers.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,17 @@ TEST(HindiSpanMatcher, LeavesOutRunsOfMarksHoldingPercent)
     EXPECT_TRUE(matcher.repeats_offers(chars, 0, 1));
     EXPECT_FALSE(matcher.repeats_offers(chars, 0, 2));
     EXPECT_FALSE(matcher.repeats_offers(chars, 1, 3));
+}
+
+// Where a span the matcher offered from start ends at pos, it repeats its
+// offers as a walk between them tells: not with a "%" from start to pos,
+// otherwise as the shared matcher says (the text with "%" made a full stop
+// shows it). Texts of one length are walked in turn, so that what one keeps
+// of its "%" ahead never answers for another.
+TEST(HindiSpanMatcher, TellsRepeatedOffersAsAWalkFromStartToPosWould)
+{
+    EXPECT_GT(testing::expect_repeats_offers_as_a_walk(*hi_language().span_matcher(), U"%", U"<<<>.-a %&%", 600, 24),
+              1000u);
 }
 
 using testing::WeightedCase;

@@ -567,6 +567,80 @@ TEST(SlovakReaders, ReadTheirLongestUnnumberedFormsWithinTheirBound)
     }
 }
 
+// A span without whitespace or a comma that holds more groups of digits
+// than the bound is proposed from the addresses read of it: the readings
+// with the most groups of each reader fit the bound, and the addresses and
+// versions read at any length stay read.
+TEST(SlovakReaders, ReadTheirMostDigitGroupsWithinTheirBound)
+{
+    const auto digit_groups = [](const std::string& text) {
+        std::size_t groups = 0;
+        for (std::size_t i = 0; i < text.size(); ++i)
+            groups += is_ascii_digit(text[i]) && (i == 0 || !is_ascii_digit(text[i - 1])) ? 1 : 0;
+        return groups;
+    };
+    // The tagger's own proposal: only it finds the currency forms a span
+    // holds.
+    const auto expect_read = [](const std::string& text, std::int32_t reading_class) {
+        const Proposed tagged = tagged_whole(text);
+        ASSERT_FALSE(tagged.empty()) << text;
+        EXPECT_EQ(tagged.front().first / 1000, reading_class) << text;
+    };
+    const std::pair<std::string, SkClass> longest[] = {
+        {"+1-2-3-4-5-6-7-8-9-0-1-2-3-4-5", class_telephone},
+        {"+1.2.3.4.5.6.7.8.9.0.1.2.3.4.5", class_telephone},
+        {"$999.999.999.999.99-$999.999.999.999.99", class_money},
+        {"-999.999.999.999--999.999.999.999", class_numeric},
+        {"23:59:59-23:59:59", class_time},
+    };
+    for (const auto& [text, reading_class] : longest) {
+        EXPECT_LE(digit_groups(text), sk_most_digit_groups_read) << text;
+        expect_read(text, reading_class);
+    }
+    for (const std::string& address : {"v" + repeated("1.", 30) + "1", "V" + repeated("12.", 30) + "0",
+                                       repeated("a1-1.", 20) + "sk", "www." + repeated("1-", 20) + "a",
+                                       "https://" + repeated("1/", 20) + "1", repeated("1.", 20) + "@a1.sk"}) {
+        EXPECT_GT(digit_groups(address), sk_most_digit_groups_read) << address;
+        expect_read(address, class_electronic);
+    }
+}
+
+// Random spans of many groups of digits among letters and marks: the
+// address readings followed as a span grows are the electronic reader's
+// wherever no other reader is asked, and what the tagger offers for the
+// whole span is what the readers read.
+TEST(SlovakTagger, OffersSpansOfManyDigitGroupsAsTheReadersRead)
+{
+    static constexpr std::array<std::string_view, 26> pieces{
+        "1", "12", "0", "a", "sk", "v", "б", "Ω", ".", ".", "-", "\u2013", ":", "/", "€", "$", "km", "%", "mil.",
+        "+", "(", ")", "_", "~", "²", "½"};
+    std::mt19937 random(1865);
+    for (int text = 0; text < 600; ++text) {
+        const std::size_t length = std::uniform_int_distribution<std::size_t>(20, 120)(random);
+        std::string span = text % 5 == 0 ? "www." : text % 5 == 1 ? "v1." : text % 5 == 2 ? "+1" : "";
+        const bool dotted_only = text % 7 == 0;
+        while (span.size() < length)
+            span += dotted_only ? (random() % 2 == 0 ? "." : "1")
+                                : pieces[std::uniform_int_distribution<std::size_t>(0, pieces.size() - 1)(random)];
+        if (text % 3 == 0)
+            span += text % 2 == 0 ? ".sk" : "1";
+        const CodePoints chars = to_code_points(span);
+        SkAddressRun address(chars, 0);
+        SkUnnumberedSpan unnumbered;
+        std::string grown;
+        const ReadingModeScope only_proposing(true, std::nullopt, 0);
+        for (const char32_t c : chars) {
+            address.add(c);
+            append_utf8(grown, c);
+            unnumbered.add(c, grown.size());
+            if (unnumbered.read_by_addresses_only()) {
+                ASSERT_EQ(address.readings(), sk_electronic_readings(grown).size()) << grown;
+            }
+        }
+        EXPECT_EQ(tagged_whole(span), read_whole(span)) << span;
+    }
+}
+
 // Groups of digits apart by dashes and ending in one, more than the bound
 // or fewer: what the tagger offers is what the readers read.
 TEST(SlovakTagger, OffersRunsOfDigitGroupsEndingInADashAsTheReadersRead)
@@ -671,23 +745,40 @@ TEST(SlovakTagger, OffersLongUnnumberedSpansAsTheReadersRead)
     }
 }
 
+// How many ends of the span from the first character of a paragraph of
+// the piece repeated are asked about by the readers, not only the address
+// reader.
+std::size_t ends_asked_in_paragraph(std::string_view piece)
+{
+    const CodePoints chars = to_code_points(repeated(piece, 1000));
+    SkUnnumberedSpan span;
+    std::string text;
+    std::size_t asked = 0;
+    for (const char32_t c : chars) {
+        append_utf8(text, c);
+        span.add(c, text.size());
+        asked += span.read_by_addresses_only() ? 0 : 1;
+    }
+    return asked;
+}
+
 // In a paragraph of one short piece without a digit, or with "@" or "'", every span longer than
 // the bound is one only an address reads: the readers are asked about a
 // few ends of each start, not about every end.
 TEST(SlovakTagger, AsksTheReadersAboutFewEndsOfLongUnnumberedRuns)
 {
-    for (const std::string_view piece : {"www.", "'a", "a-", "a.", "a.ru/", "½.", "x@a.", "x@1.", "1'", "1'a"}) {
-        const CodePoints chars = to_code_points(repeated(piece, 1000));
-        SkUnnumberedSpan span;
-        std::string text;
-        std::size_t asked = 0;
-        for (const char32_t c : chars) {
-            append_utf8(text, c);
-            span.add(c, text.size());
-            asked += span.read_by_addresses_only() ? 0 : 1;
-        }
-        EXPECT_LE(asked, sk_longest_marked_reading) << piece;
-    }
+    for (const std::string_view piece : {"www.", "'a", "a-", "a.", "a.ru/", "½.", "x@a.", "x@1.", "1'", "1'a"})
+        EXPECT_LE(ends_asked_in_paragraph(piece), sk_longest_marked_reading) << piece;
+}
+
+// In a paragraph of one short piece with a digit among letters and marks,
+// the readers are asked only while a span holds no more groups of digits
+// than the bound, not about every end.
+TEST(SlovakTagger, AsksTheReadersAboutFewEndsOfLongRunsOfDigitGroups)
+{
+    for (const std::string_view piece : {"--1.", "1.\u2013", "a-1.", "a\u0431\u03A91.", "1-a", "(1)-"})
+        EXPECT_LE(ends_asked_in_paragraph(piece), (sk_most_digit_groups_read + 1) * to_code_points(piece).size())
+            << piece;
 }
 
 } // namespace

@@ -255,14 +255,15 @@ TEST(ThaiSpanScan, OffersFewerPlainEndsInALongRun)
     EXPECT_EQ(fewer.front().end, chars.size() - 1);
 }
 
-// Long runs of marks, where the tagger finds a run's end once for every
-// start inside it and looks only at the ends a path can use: the lattice
-// reads them as with every end offered. Texts of one length are read in
-// turn, so that what one keeps of its run never answers for another.
-TEST(ThaiSpanScan, ReadsLongRunsOfMarksAsWithEveryEndOffered)
+// Long runs of marks or of plain characters, where the tagger finds a
+// run's end once for every start inside it and looks only at the ends a
+// path can use: the lattice reads them as with every end offered. Texts of
+// one length are read in turn, so that what one keeps of its run never
+// answers for another.
+TEST(ThaiSpanScan, ReadsLongRunsAsWithEveryEndOffered)
 {
     const auto every_end = every_end_language();
-    for (const std::string_view piece : {"&", "!", ".", "&ก", "-5", "&:"})
+    for (const std::string_view piece : {"&", "!", ".", "&ก", "-5", "&:", "½⅓", "½", "ก½.", "⅓-"})
         for (const std::size_t length : {70u, 140u, 300u}) {
             std::string text;
             while (text.size() < length)
@@ -276,9 +277,10 @@ TEST(ThaiSpanScan, ReadsLongRunsOfMarksAsWithEveryEndOffered)
         }
 }
 
-// What the tagger keeps of a run of marks is emptied at the next text's
-// first position, a space too: a text of the same length in the same
-// place, whose run is shorter, offers the ends of its own.
+// What the tagger keeps of a run of marks or of plain characters is
+// emptied at the next text's first position, a space or a mark too: a text
+// of the same length in the same place, whose run is shorter, offers the
+// ends of its own.
 TEST(ThaiSpanScan, KeepsNothingOfTheLastRunInTheSamePlace)
 {
     const auto ends = [](std::span<const char32_t> chars) {
@@ -291,13 +293,20 @@ TEST(ThaiSpanScan, KeepsNothingOfTheLastRunInTheSamePlace)
         }
         return offers;
     };
-    const CodePoints next = to_code_points(" &&5ก&&&&&&&");
-    CodePoints chars = to_code_points("&&&&&&&&&&&&");
-    ASSERT_EQ(chars.size(), next.size());
-    ends(chars);
-    std::copy(next.begin(), next.end(), chars.begin());
-    const auto walked = ends(chars);
-    EXPECT_EQ(walked, ends(next));
+    const std::pair<std::string_view, std::string_view> texts[] = {
+        {"&&&&&&&&&&&&", " &&5ก&&&&&&&"},
+        {"½⅓½⅓½⅓½⅓½⅓½⅓", "&½⅓ ½⅓5½⅓½⅓½"},
+        {"½⅓½⅓½⅓½⅓½⅓½⅓", " ½⅓5½⅓½⅓½⅓½⅓"},
+    };
+    for (const auto& [last, written] : texts) {
+        const CodePoints next = to_code_points(written);
+        CodePoints chars = to_code_points(last);
+        ASSERT_EQ(chars.size(), next.size());
+        ends(chars);
+        std::copy(next.begin(), next.end(), chars.begin());
+        const auto walked = ends(chars);
+        EXPECT_EQ(walked, ends(next)) << written;
+    }
 }
 
 } // namespace

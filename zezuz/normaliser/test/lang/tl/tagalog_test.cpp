@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace tavro::normaliser::tl {
 namespace {
 
@@ -205,6 +207,56 @@ TEST(TagalogTagger, LongTextsAreCoveredAsWritten)
     ASSERT_EQ(out.size(), 1u);
     tl_tagger().render(chars, 0, out.front());
     EXPECT_TRUE(out.front().text.starts_with("cardinal { integer: \"pito pito pito")) << out.front().text;
+}
+
+// (end, weight, rank) of what the tagger offers at each start of a text,
+// asked from the first start on.
+std::vector<std::vector<std::tuple<std::uint32_t, std::int64_t, std::int32_t>>> offers_in_walk(
+    std::span<const char32_t> chars)
+{
+    std::vector<std::vector<std::tuple<std::uint32_t, std::int64_t, std::int32_t>>> all;
+    for (std::size_t pos = 0; pos < chars.size(); ++pos) {
+        std::vector<SpanCandidate> out;
+        tl_tagger().propose(chars, pos, out);
+        auto& here = all.emplace_back();
+        for (const SpanCandidate& c : out)
+            here.emplace_back(c.end, c.weight, c.rank);
+    }
+    return all;
+}
+
+// The end of a word past the span bound is found once for the starts
+// inside it: from every start of a long run of marks the word as written
+// reaches the white space after it, and a text of the same length in the
+// same place, whose words end elsewhere, is offered the ends of its own.
+TEST(TagalogTagger, OffersAWordPastTheSpanBoundToItsEndFromEveryStart)
+{
+    const std::string marks = std::string(300, '!') + " ab";
+    const std::string mixed = std::string(100, '.') + " " + std::string(150, '-') + "ab." + std::string(49, '?');
+    ASSERT_EQ(marks.size(), mixed.size());
+    for (const std::string& text : {marks, mixed}) {
+        const CodePoints chars = to_code_points(text);
+        const auto offers = offers_in_walk(chars);
+        std::size_t whole_words = 0;
+        for (std::size_t pos = 0; pos < chars.size(); ++pos) {
+            const std::size_t word_end = text.find(' ', pos) == std::string::npos ? text.size() : text.find(' ', pos);
+            for (const auto& [end, weight, rank] : offers[pos])
+                if (end > pos + 65) {
+                    EXPECT_EQ(end, word_end) << text << " at " << pos;
+                    ++whole_words;
+                }
+        }
+        EXPECT_GT(whole_words, 100u) << text;
+    }
+    // The last text's one word ends at the text's end; the next one's
+    // words end at its spaces.
+    CodePoints chars = to_code_points(std::string(100, '!') + std::string(203, 'a'));
+    offers_in_walk(chars);
+    const CodePoints next = to_code_points(std::string(50, '.') + " " + std::string(100, '.') + " " + std::string(151, '.'));
+    ASSERT_EQ(chars.size(), next.size());
+    std::copy(next.begin(), next.end(), chars.begin());
+    const auto walked = offers_in_walk(chars);
+    EXPECT_EQ(walked, offers_in_walk(next));
 }
 
 } // namespace

@@ -867,6 +867,70 @@ TEST(UkrainianTagger, FindsTheRunOfMarksAheadOfAStartAsAloneAfterAWordWithADigit
     EXPECT_EQ(in_order, alone);
 }
 
+using Offers = std::vector<std::tuple<std::uint32_t, std::int32_t, std::int64_t>>;
+
+// What the tagger offers at every start of a text, asked from the first
+// start on.
+std::vector<Offers> offered_in_walk(const CodePoints& chars)
+{
+    std::vector<Offers> offers;
+    for (std::size_t pos = 0; pos < chars.size(); ++pos)
+        offers.push_back(offered_at(chars, pos));
+    return offers;
+}
+
+// What it offers at every start asked alone, after another text's first.
+std::vector<Offers> offered_alone(const CodePoints& chars)
+{
+    const CodePoints other = to_code_points("a");
+    std::vector<Offers> offers;
+    for (std::size_t pos = 0; pos < chars.size(); ++pos) {
+        offered_at(other, 0);
+        offers.push_back(offered_at(chars, pos));
+    }
+    return offers;
+}
+
+// Whether a start's word holds a digit ahead is found once for the starts
+// before it, and its apostrophes are letters then: every start of a text
+// walked in order is offered what it is offered alone, a digit ahead in
+// its word or past its white space.
+TEST(UkrainianTagger, FindsADigitAheadInAStartsWordAsAloneAtEveryStart)
+{
+    const std::string apostrophes(40, '\'');
+    const std::string stops(40, '.');
+    for (const std::string& written : {apostrophes + "1" + apostrophes, stops + apostrophes + " 1" + apostrophes,
+                                       "1" + apostrophes + stops, apostrophes + "-" + apostrophes + "a1",
+                                       "a.'.'.1'.'" + apostrophes}) {
+        const CodePoints text = to_code_points(written);
+        const std::vector<Offers> in_order = offered_in_walk(text);
+        EXPECT_EQ(in_order, offered_alone(text)) << written;
+        EXPECT_GT(std::count_if(in_order.begin(), in_order.end(), [](const Offers& o) { return !o.empty(); }),
+                  static_cast<std::ptrdiff_t>(text.size() / 2))
+            << written;
+    }
+    // A digit past white space is none of the word's: the spans inside the
+    // word are offered as without it.
+    const std::string word = std::string(100, '\'') + std::string(100, '.');
+    const CodePoints alone = to_code_points(word);
+    const CodePoints spaced = to_code_points(word + " 1");
+    for (std::size_t pos = 0; pos < alone.size(); ++pos) {
+        auto inside = offered_at(spaced, pos);
+        std::erase_if(inside, [&](const auto& offer) { return std::get<0>(offer) > alone.size(); });
+        EXPECT_EQ(inside, offered_at(alone, pos)) << pos;
+    }
+    // What is kept of a text is emptied at the next one's first position,
+    // a plain word too: a text of the same length in the same place, with
+    // no digit where the last one held one, is offered what it is alone.
+    CodePoints chars = to_code_points(std::string(100, '\'') + std::string(99, '.') + "a1");
+    offered_in_walk(chars);
+    const CodePoints next = to_code_points("\u0431 " + std::string(100, '\'') + std::string(99, '.'));
+    ASSERT_EQ(chars.size(), next.size());
+    std::copy(next.begin(), next.end(), chars.begin());
+    const std::vector<Offers> walked = offered_in_walk(chars);
+    EXPECT_EQ(walked, offered_alone(next));
+}
+
 // A span without a letter or a digit is read only as "&", "%", "°" or "‰",
 // led by "~" or "±" too: the tagger offers a longer one as written without
 // asking the readers, and what it offers for any such span is what they

@@ -57,10 +57,16 @@ class VoiceLibrary {
   struct Index {
     std::vector<SavedVoice> voices;
     bool unreadable = false;
+    // The entries that could not be read, each by its place and why; the
+    // voices beside them are read all the same.
+    std::vector<std::string> leftOut;
   };
   Index readIndex() const;
-  // Under the folder's turn: an unreadable index is kept aside first.
+  // Under the folder's turn: an index that could not be read whole is kept
+  // aside first.
   void write(const std::vector<SavedVoice>& voices);
+  // Renames the index aside, saying what of it could not be read.
+  void setAside(const Index& index) const;
   template <typename F>
   auto locked(F operation) -> decltype(operation());
 

@@ -18,10 +18,13 @@ class EditorBlocDocumentPort : public EditorDocumentPort {
   }
   bool holdsTextOnlyHere() const override { return editor_.textOnlyHere(); }
 
- private:
-  platform::Task<void> hold() override { return editor_.holdForWriter(); }
-  void giveBack(const std::optional<std::string>& rewritten) override { editor_.giveBack(rewritten); }
+ protected:
+  platform::Task<void> hold(const DocumentSet& documents) override { return editor_.holdForWriter(documents); }
+  void giveBack(const DocumentSet& documents, const DocumentSet& written) override {
+    editor_.giveBack(documents, written);
+  }
 
+ private:
   EditorBloc& editor_;
 };
 

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "tavro/bloc/shared/taken_documents.hpp"
+
 #include <tavro_platform/async/task.hpp>
 
 #include <optional>
 #include <string>
+#include <utility>
 
 // What features that change documents on disk need of the editor: which
 // document it shows, to show one again as stored, and to save now.
@@ -24,42 +27,49 @@ class EditorDocumentPort {
 
  private:
   friend class WriterTurn;
-  // The open document saved and then held from its file until given back
-  // (WriterTurn); given back rewritten, shown again as stored, with the
-  // edits made meanwhile on top where the editor can carry them.
-  virtual platform::Task<void> hold() { return flush(); }
-  virtual void giveBack(const std::optional<std::string>& rewritten) {
-    if (rewritten) reload(*rewritten);
+  // The open document saved, and each of `documents` held from its file,
+  // open now or opened later, until given back (WriterTurn); those given
+  // back `written` are shown again as stored, with the edits made meanwhile
+  // on top where the editor can carry them.
+  virtual platform::Task<void> hold(const DocumentSet& /*documents*/) { return flush(); }
+  virtual void giveBack(const DocumentSet& /*documents*/, const DocumentSet& written) {
+    if (written.isEveryDocument()) {
+      if (const std::optional<std::string> open = openDocId()) reload(*open);
+    }
+    for (const std::string& id : written.ids()) reload(id);
   }
 };
 
 // The one road for whatever writes files the editor may have open: taken
-// before the writing, it saves the open document and keeps the editor from
-// writing it again; given back after, with the document written when it
-// was, it shows that document as its file now is, and no key typed
-// meanwhile is lost or written over the new text. An unused turn is given
-// back unchanged when it ends.
+// before the writing with every document it will write, it saves the open
+// document and keeps the editor from writing any of them, whether open now
+// or opened while it runs; given back after, with the documents written,
+// the one shown shows its file as it now is, and no key typed meanwhile is
+// lost or written over the new text. An unused turn is given back
+// unchanged when it ends.
 class WriterTurn {
  public:
-  explicit WriterTurn(EditorDocumentPort& editor) : editor_(editor) {}
+  WriterTurn(EditorDocumentPort& editor, DocumentSet documents) : editor_(editor), documents_(std::move(documents)) {}
   WriterTurn(const WriterTurn&) = delete;
   WriterTurn& operator=(const WriterTurn&) = delete;
-  ~WriterTurn() { giveBack(std::nullopt); }
+  ~WriterTurn() { giveBack(DocumentSet()); }
 
   platform::Task<void> take() {
-    platform::Task<void> holding = editor_.hold();
+    platform::Task<void> holding = editor_.hold(documents_);
     co_await holding;
     held_ = true;
   }
-  // `rewritten`: the document the writer wrote, when the editor may show it.
-  void giveBack(const std::optional<std::string>& rewritten) {
+  const DocumentSet& documents() const { return documents_; }
+  // `written`: those of its documents the writer wrote.
+  void giveBack(const DocumentSet& written) {
     if (!held_) return;
     held_ = false;
-    editor_.giveBack(rewritten);
+    editor_.giveBack(documents_, written);
   }
 
  private:
   EditorDocumentPort& editor_;
+  const DocumentSet documents_;
   bool held_ = false;
 };
 

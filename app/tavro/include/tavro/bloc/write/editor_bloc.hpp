@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tavro/bloc/shared/taken_documents.hpp"
 #include "tavro/bloc/write/editor_events.hpp"
 #include "tavro/bloc/write/editor_ports.hpp"
 #include "tavro/bloc/write/editor_state.hpp"
@@ -15,6 +16,7 @@
 #include <tavro/editor/spoken_marks.hpp>
 #include <tavro/editor/spoken_repository.hpp>
 #include <tavro_platform/async/clock.hpp>
+#include <tavro_platform/async/completer.hpp>
 #include <tavro_platform/async/worker.hpp>
 #include <tavro_platform/state/bloc.hpp>
 
@@ -62,14 +64,16 @@ class EditorBloc : public platform::Bloc<EditorEvent, EditorState> {
 
   // Saves now unless everything is saved, and returns when that pass ended.
   platform::Task<void> flushNow();
-  // The open document has one writer at a time. Another writer of the
-  // project's files (an Apply, its undo, a restore, a merge) takes the
-  // open document's text first: it is saved, and no save writes it again
-  // until the writer gives it back. Given back as rewritten, it opens again
-  // as its file now is, with every edit made since it was taken put on top
-  // before the next key lands; given back unchanged, saving goes on.
-  platform::Task<void> holdForWriter();
-  void giveBack(const std::optional<std::string>& rewritten);
+  // A document has one writer at a time. Another writer of the project's
+  // files (an Apply, its undo, a restore, a merge) first takes every
+  // document it will write: the open one is saved, and no save or journal
+  // entry of a taken document lands until the writer gives it back, whether
+  // it was open when taken or opened meanwhile. Given back written, the one
+  // shown opens again as its file now is, with every edit made since it was
+  // taken or opened put on top before the next key lands; given back
+  // unchanged, saving goes on.
+  platform::Task<void> holdForWriter(DocumentSet documents);
+  void giveBack(const DocumentSet& documents, const DocumentSet& written);
   // Whether the newest text is held only here: a save failed, the journal
   // could take it nowhere, and the text differs from the file's. A crash copy
   // outlives the program, so it does not count; closing now would lose it.
@@ -167,6 +171,27 @@ class EditorBloc : public platform::Bloc<EditorEvent, EditorState> {
   platform::Task<data::JournalSafety> writeJournal(Live live, editor::DocumentTracker::TextSnapshot snapshot);
   // Whether the editor still shows the document a pass or a write began on.
   bool stillLive(const Live& live) const { return live_ && live_->tracker == live.tracker; }
+  // Calls the bloc back when the work it marks ends, however it ends; not
+  // once the bloc is gone.
+  class WhenDone {
+   public:
+    WhenDone(EditorBloc& bloc, void (EditorBloc::*done)()) : bloc_(bloc), done_(done), alive_(bloc.alive_) {}
+    WhenDone(const WhenDone&) = delete;
+    WhenDone& operator=(const WhenDone&) = delete;
+    ~WhenDone() {
+      if (*alive_) (bloc_.*done_)();
+    }
+
+   private:
+    EditorBloc& bloc_;
+    void (EditorBloc::*done_)();
+    std::shared_ptr<bool> alive_;
+  };
+  // Returns once no journal entry is under way.
+  platform::Task<void> journalsLanded();
+  void journalLanded();
+  // A save pass is done writing the text to the journal and the file.
+  void passWritten();
   platform::Task<> onFlush(bool endSessions);
   platform::Task<> onRecovery(bool recover);
   platform::Task<void> save();
@@ -181,33 +206,45 @@ class EditorBloc : public platform::Bloc<EditorEvent, EditorState> {
   // The held editor's edits, made until now and later while its view still
   // shows, put onto the editor that took its place.
   void carryHeldEdits(const Live& held, const std::shared_ptr<editor::EditorOps>& onto);
-  bool savesHeld() const { return writers_ > 0 || reloadDue_; }
-  // A writer's hold taken on the text as it is now.
-  void takeText();
+  bool savesHeld() const { return reloadsDue_ > 0 || (live_ && taken_.isTaken(live_->docId)); }
+  // A writer's hold of these documents, taken on the text shown as it is now.
+  void takeText(const DocumentSet& documents);
+  // The text shown held as it is now, unless it is held already, when a
+  // writer holds its document.
+  void holdShownIfTaken();
+  // Until no writer holds the text shown with the author's edits on it:
+  // they reach its file only once carried onto what the writer wrote.
+  platform::Task<void> untilHeldEditsCarried();
+  // How often writers gave this document back written.
+  std::uint64_t timesWritten(const std::string& docId) const;
   // The hold of a writer inside the bloc (Split, recovering journal text),
   // taken already: given back once, unchanged unless said otherwise,
   // however the writing ends.
   class OwnHold {
    public:
-    explicit OwnHold(EditorBloc& bloc) : bloc_(bloc), alive_(bloc.alive_) {}
+    OwnHold(EditorBloc& bloc, DocumentSet documents)
+        : bloc_(bloc), alive_(bloc.alive_), documents_(std::move(documents)) {}
     OwnHold(const OwnHold&) = delete;
     OwnHold& operator=(const OwnHold&) = delete;
-    ~OwnHold() { giveBack(std::nullopt); }
-    void giveBack(const std::optional<std::string>& rewritten) {
+    ~OwnHold() { giveBack(DocumentSet()); }
+    void giveBack(const DocumentSet& written) {
       if (given_ || !*alive_) return;
       given_ = true;
-      bloc_.giveBack(rewritten);
+      bloc_.giveBack(documents_, written);
     }
 
    private:
     EditorBloc& bloc_;
     std::shared_ptr<bool> alive_;
+    const DocumentSet documents_;
     bool given_ = false;
   };
   // The writer's reopen is done, or will not be: the text shown is the one saved.
   void endReload();
   // The writers are done with the text: saving resumes for edits made meanwhile.
   void endHold();
+  // Returns once no reopen for a writer is due, or the bloc closed.
+  platform::Task<void> reloaded();
   bool marksDiffer() const;
   bool recoveryPending() const { return state().recovery != nullptr; }
   // Journals kJournalDelay after the first edit not yet journalled.
@@ -240,7 +277,10 @@ class EditorBloc : public platform::Bloc<EditorEvent, EditorState> {
   std::uint64_t generation_ = 0;  // each open's; a superseded open drops its results
   int opensAsked_ = 0;            // the opens asked for that have not ended
   std::optional<Live> live_;
-  // The file's text at open, which recovering journal text replaces.
+  // The text the journal's text to recover was typed on: the file's at the
+  // open that offered it, or History's copy of the one a writer wrote over
+  // since. A writer's reopen keeps it, so recovering carries the journal's
+  // edits onto what the writer wrote.
   std::shared_ptr<const format::DocumentText> openedText_;
   // Nodes edited since the script rules last looked, and the cue they left
   // as it was because it held the caret; the first look goes over them all.
@@ -256,12 +296,23 @@ class EditorBloc : public platform::Bloc<EditorEvent, EditorState> {
   std::optional<platform::TimePoint> unsavedSince_;  // the first edit no save pass has taken
   std::unique_ptr<platform::Timer> resumeTimer_;
   data::TurnQueue saveChain_;
+  // Journal entries being written, and what waits for them to land.
+  int journalsUnderWay_ = 0;
+  std::vector<platform::Completer<void>> awaitingJournals_;
+  std::vector<platform::Completer<void>> awaitingReload_;
+  std::vector<platform::Completer<void>> awaitingHoldEnd_;
+  // A pass is writing the text, and an entry fell due meanwhile.
+  bool passWriting_ = false;
+  bool journalAfterPass_ = false;
   platform::Worker converter_{"editor-open"};
   bool closed_ = false;
-  // How many writers hold the open document, and whether it waits to be
-  // opened again for one; its nodes and tracker as it was taken.
-  int writers_ = 0;
-  bool reloadDue_ = false;
+  // The documents writers hold, how often each was given back written, and
+  // how many reopens for a writer are under way; the text shown, when its
+  // document is held, as its nodes and tracker were when taken or opened.
+  TakenDocuments taken_;
+  std::map<std::string, std::uint64_t> timesWritten_;
+  std::uint64_t everyDocumentWritten_ = 0;
+  int reloadsDue_ = 0;
   struct Held {
     std::shared_ptr<editor::DocumentTracker> tracker;
     std::vector<kit::NodePtr> nodes;

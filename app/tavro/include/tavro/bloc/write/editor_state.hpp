@@ -51,6 +51,9 @@ struct EditorState {
   // comparisons on every edit never go over a novel; with its word count.
   std::shared_ptr<const format::DocumentText> recovery;
   std::size_t recoveryWords = 0;
+  // The recovery was typed on a text that neither the file nor History
+  // holds now: recovering brings that text back whole.
+  bool recoveryOnLostText = false;
   std::optional<std::string> previousDocId;
   // Another document has been asked for and has not come yet (the one
   // shown still being saved, say): what the author types meanwhile is its.

@@ -15,8 +15,10 @@ namespace tavro::ui::write {
 // progress towards the word target when one is set.
 std::string countText(const bloc::EditorState& state);
 
-// The question of the recovery banner for a recovery of that many words.
-std::string recoveryQuestion(std::size_t words);
+// The question of the recovery banner for a recovery of that many words;
+// it says so when they were typed on a text the file no longer holds and
+// History does not keep, whose edits cannot be carried onto the file.
+std::string recoveryQuestion(std::size_t words, bool onLostText = false);
 
 // The save-failed banner's text: it claims only what the last journal
 // write found to be safe, and says why when the reason is known.
