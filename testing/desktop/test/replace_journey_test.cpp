@@ -72,6 +72,20 @@ class ReplaceJourney : public ::testing::Test {
     program->waitFor(Query::byId("changeset.screen"));
   }
 
+  // Applies the change set reviewed, and leaves the review and Find the
+  // moment the Apply starts.
+  void applyAndLeaveAsItStarts() {
+    input::click(program->waitUntilClickable(Query::byId("changeset.apply"), "the Apply button").centre());
+    program->waitUntil(
+        [&] {
+          const std::optional<Element> apply = program->application().find(Query::byId("changeset.apply"));
+          return !apply || apply->name().starts_with("Applying");
+        },
+        "the Apply to start");
+    input::press("Escape");
+    input::press("Escape");
+  }
+
   // The same, applied.
   void replace(const std::string& query, const std::string& replacement, const std::string& count) {
     review(query, replacement, count);
@@ -143,15 +157,7 @@ TEST_F(ReplaceJourney, KeysTypedIntoTheSceneWhileApplyRewritesItStayOnTheReplace
   for (std::size_t i = 0; i < kParagraphs; ++i) text += "L" + std::to_string(i) + " words.\n\n";
   startWithScene(text);
   review("words", "WORDS", std::to_string(kParagraphs) + " matches in 1 document");
-  input::click(program->waitUntilClickable(Query::byId("changeset.apply"), "the Apply button").centre());
-  program->waitUntil(
-      [&] {
-        const std::optional<Element> apply = program->application().find(Query::byId("changeset.apply"));
-        return !apply || apply->name().starts_with("Applying");
-      },
-      "the Apply to start");
-  input::press("Escape");
-  input::press("Escape");
+  applyAndLeaveAsItStarts();
   input::press("alt+4");
   program->waitForFocus(Query::byIdPrefix("doc-"));
   input::press("ctrl+End");
@@ -181,15 +187,7 @@ TEST_F(ReplaceJourney, ASceneOpenedFromContentsWhileApplyRewritesItKeepsTheRepla
   program->activate();
   program->waitFor(Query::byIdPrefix("doc-"));
   review("words", "WORDS", std::to_string(kParagraphs + 2) + " matches in 2 documents");
-  input::click(program->waitUntilClickable(Query::byId("changeset.apply"), "the Apply button").centre());
-  program->waitUntil(
-      [&] {
-        const std::optional<Element> apply = program->application().find(Query::byId("changeset.apply"));
-        return !apply || apply->name().starts_with("Applying");
-      },
-      "the Apply to start");
-  input::press("Escape");
-  input::press("Escape");
+  applyAndLeaveAsItStarts();
   input::press("alt+3");
   input::click(program->waitUntilClickable(Query::byId("row.title." + scenes[1]), "the second scene's row").centre());
   input::press("alt+4");
