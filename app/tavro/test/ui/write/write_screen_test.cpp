@@ -370,11 +370,8 @@ TEST_F(WriteTab, AnOpenedDocumentIsInTheScreenAtItsMeasureBeforeTheNextFrame) {
   TavroApp& app = start(1400, 760);
   TavroAppState& state = app.state();
   openNewProject(state);
-  auto& session = *state.services().session;
   const std::string a = *state.editor().state().docId;
-  data::BinderRepository binder(session);
-  const std::string b =
-      services::testing::await(binder.createDocument(session.current()->structure.parentOf(a), a, std::string("B")));
+  const std::string b = addDocumentBesideTheOpenOne(state);
   auto* screen = dynamic_cast<ui::write::WriteScreen*>(findInAnyWindow("write.screen"));
   ASSERT_NE(screen, nullptr);
   platform::testing::runUntilIdle();
@@ -417,11 +414,8 @@ TEST_F(WriteTab, KeysTypedWhileADocumentLoadsLandInItsTextOnceItShows) {
   TavroAppState& state = app.state();
   // The author writing in the first document.
   openNewProject(state).textView().grab_focus();
-  auto& session = *state.services().session;
   const std::string a = *state.editor().state().docId;
-  data::BinderRepository binder(session);
-  const std::string b =
-      services::testing::await(binder.createDocument(session.current()->structure.parentOf(a), a, std::string("B")));
+  const std::string b = addDocumentBesideTheOpenOne(state);
   const std::string gone = "n9999999";
   auto* screen = dynamic_cast<ui::write::WriteScreen*>(findInAnyWindow("write.screen"));
   ASSERT_NE(screen, nullptr);
@@ -455,11 +449,8 @@ TEST_F(WriteTab, KeysTypedAsAnotherDocumentIsAskedForLandInItOnceItShows) {
   TavroAppState& state = app.state();
   auto& first = openNewProject(state);
   first.textView().grab_focus();
-  auto& session = *state.services().session;
   const std::string a = *state.editor().state().docId;
-  data::BinderRepository binder(session);
-  const std::string b =
-      services::testing::await(binder.createDocument(session.current()->structure.parentOf(a), a, std::string("B")));
+  const std::string b = addDocumentBesideTheOpenOne(state);
   auto* screen = dynamic_cast<ui::write::WriteScreen*>(findInAnyWindow("write.screen"));
   ASSERT_NE(screen, nullptr);
   type(first, "Fog");

@@ -151,6 +151,15 @@ class WriteTab : public AppStart {
     return editor.docId == id && editor.status == bloc::EditorStatus::ready;
   }
 
+  // A new document "B" beside the one open, in the open project; its id.
+  static std::string addDocumentBesideTheOpenOne(TavroAppState& state) {
+    auto& session = *state.services().session;
+    const std::string open = *state.editor().state().docId;
+    data::BinderRepository binder(session);
+    return services::testing::await(
+        binder.createDocument(session.current()->structure.parentOf(open), open, std::string("B")));
+  }
+
   // The text of that document once the screen shows it.
   static std::string textOnceShown(TavroAppState& state, ui::write::WriteScreen& screen, const std::string& docId) {
     EXPECT_TRUE(platform::testing::waitUntil([&] { return opened(state, docId) && screen.documentView(); }, kLimit));
