@@ -364,16 +364,26 @@ Task<SaveResult> DocumentRepository::writeOverBase(Handle handle, format::Docume
   const std::optional<std::string> now = co_await looking;
   // A file gone is written anew from the text; one moved on since the base
   // gets the text's edits carried onto it as it now is.
+  std::optional<format::HashedText> file;
   if (now && now != base->hash) {
-    Task<format::HashedText> reading = read(handle);
-    format::HashedText file = co_await reading;
+    try {
+      Task<format::HashedText> reading = read(handle);
+      file = co_await reading;
+    } catch (const format::FormatException&) {
+      // What stands there now is no text to carry the edits onto (no entry,
+      // not text, too long): it is written over, as the snapshot of the
+      // change outside keeps it.
+    }
+    if (!file) base->hash = now;
+  }
+  if (file) {
     auto saving = std::make_shared<const format::DocumentText>(std::move(document));
     Task<format::DocumentText> carrying = format::computed(
         handle.folder->backend(),
-        [carry = base->carry, file = std::make_shared<const format::DocumentText>(std::move(file.text)),
-         saving = std::move(saving)] { return carry(*file, *saving); });
+        [carry = base->carry, fileNow = std::make_shared<const format::DocumentText>(std::move(file->text)),
+         saving = std::move(saving)] { return carry(*fileNow, *saving); });
     document = co_await carrying;
-    base->hash = std::move(file.sha256);
+    base->hash = std::move(file->sha256);
     shared = {};  // the paragraphs shared are those of the text before the carry
     result.carried = true;
   }
