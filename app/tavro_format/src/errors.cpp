@@ -24,6 +24,9 @@ WriteVerificationException::WriteVerificationException(std::string path, std::st
       path_(std::move(path)),
       reason_(std::move(reason)) {}
 
+FileChangedSinceBaseException::FileChangedSinceBaseException(std::string path)
+    : std::runtime_error(path + " changed since it was read"), path_(std::move(path)) {}
+
 StructureException::StructureException(const std::string& message)
     : std::runtime_error("StructureException: " + message), message_(message) {}
 

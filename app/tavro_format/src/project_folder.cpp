@@ -208,14 +208,25 @@ Task<void> ProjectFolder::exclusive(std::function<Task<void>()> operation) {
 // Calls that take a lambda are made before their co_await, for the same
 // reason as the named paths above.
 
-Task<void> ProjectFolder::writeVerified(std::string path, std::string text, Check check,
-                                        platform::CancellationToken cancel) {
+Task<std::string> ProjectFolder::writeVerified(std::string path, std::string text, Check check,
+                                               platform::CancellationToken cancel, std::optional<WriteBase> base) {
+  auto hashWritten = std::make_shared<std::string>();
   // The operation runs once: its text is moved on, not copied.
   Task<void> pending = exclusive([this, path = std::move(path), text = std::move(text), check = std::move(check),
-                                  cancel = std::move(cancel)]() mutable {
-    return writeVerifiedNow(std::move(path), std::move(text), std::move(check), std::move(cancel));
+                                  cancel = std::move(cancel), base = std::move(base), hashWritten]() mutable {
+    return writeVerifiedNow(std::move(path), std::move(text), std::move(check), std::move(cancel), std::move(base),
+                            hashWritten);
   });
   co_await pending;
+  co_return std::move(*hashWritten);
+}
+
+Task<void> ProjectFolder::requireBase(std::string path, WriteBase base) {
+  Task<std::optional<FileDigest>> looking = backend_->digest(path);
+  const std::optional<FileDigest> now = co_await looking;
+  // A file gone is written anew from the text as its writer has it.
+  if (!now) co_return;
+  if (!base.sha256 || now->sha256.empty() || now->sha256 != *base.sha256) throw FileChangedSinceBaseException(path);
 }
 
 // The new bytes are staged, fsynced, read back and parsed back before they
@@ -225,7 +236,12 @@ Task<void> ProjectFolder::writeVerified(std::string path, std::string text, Chec
 // Once in place, the file is checked by its digest, which the backend reads
 // a chunk at a time rather than as a second copy of a long file.
 Task<void> ProjectFolder::writeVerifiedNow(std::string path, std::string text, Check check,
-                                           platform::CancellationToken cancel) {
+                                           platform::CancellationToken cancel, std::optional<WriteBase> base,
+                                           std::shared_ptr<std::string> hashWritten) {
+  if (base) {
+    Task<void> looking = requireBase(path, std::move(*base));
+    co_await looking;
+  }
   // A stop is seen before each step that stages, reads or checks a long file.
   cancel.throwIfCancelled();
   // The text is kept as it came for the comparisons and the check, and
@@ -279,7 +295,10 @@ Task<void> ProjectFolder::writeVerifiedNow(std::string path, std::string text, C
   } catch (...) {
     failure = std::current_exception();
   }
-  if (!failure) co_return;
+  if (!failure) {
+    *hashWritten = std::move(prepared.hash);
+    co_return;
+  }
   // Best effort: the failure that matters is the one that stopped the write.
   try {
     if (!replaced) co_await backend_->remove(staged);
@@ -357,7 +376,7 @@ Task<void> ProjectFolder::writeJson(std::string path, json object, std::function
   auto shared = std::make_shared<const json>(std::move(object));
   Task<std::string> encoding = computed(*backend_, [shared] { return encodeDeterministicJson(*shared); });
   std::string text = co_await encoding;
-  Task<void> pending =
+  Task<std::string> pending =
       writeVerified(path, std::move(text), [path, matches = std::move(matches), reason](const std::string& back) {
         if (!matches(parseJsonObject(back, path))) throw WriteVerificationException(path, reason);
       });
@@ -410,12 +429,17 @@ Task<void> ProjectFolder::writeStructure(Structure structure) {
 }
 
 Task<DocumentText> ProjectFolder::readText(std::string path) {
+  Task<HashedText> reading = readTextHashed(std::move(path));
+  co_return (co_await reading).text;
+}
+
+Task<HashedText> ProjectFolder::readTextHashed(std::string path) {
   std::optional<Bytes> bytes = co_await backend_->read(path);
-  if (!bytes) co_return DocumentText();
-  Task<DocumentText> decoding = computed(*backend_, [path, bytes = std::move(*bytes)] {
+  if (!bytes) co_return HashedText();
+  Task<HashedText> decoding = computed(*backend_, [path, bytes = std::move(*bytes)] {
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (!text::isValidUtf8(text)) throw FormatException(path + " is not valid UTF-8.");
-    return decodeText(path, text);
+    return HashedText{decodeText(path, text), sha256Hex(bytes)};
   });
   co_return co_await decoding;
 }
@@ -430,6 +454,13 @@ Task<void> ProjectFolder::writeText(std::string path, DocumentText document) {
 }
 
 Task<void> ProjectFolder::writeEncodedText(std::string path, DocumentText document, std::string encoded) {
+  Task<std::string> writing =
+      writeEncodedTextOver(std::move(path), std::move(document), std::move(encoded), std::nullopt);
+  co_await writing;
+}
+
+Task<std::string> ProjectFolder::writeEncodedTextOver(std::string path, DocumentText document, std::string encoded,
+                                                      std::optional<WriteBase> base) {
   requireDocumentPath(path);
   auto shared = std::make_shared<DocumentText>(std::move(document));
   // The document goes once the text to compare is made, off the loop too, as
@@ -440,8 +471,9 @@ Task<void> ProjectFolder::writeEncodedText(std::string path, DocumentText docume
     return text;
   });
   std::u16string expected = co_await expecting;
-  Task<void> writing = writeEncodedText(std::move(path), EncodedText{std::move(encoded), std::move(expected)});
-  co_await writing;
+  Task<std::string> writing =
+      writeEncodedNow(std::move(path), EncodedText{std::move(encoded), std::move(expected)}, {}, std::move(base));
+  co_return co_await writing;
 }
 
 // The check reads back a paragraph at a time and compares its characters
@@ -450,6 +482,12 @@ Task<void> ProjectFolder::writeEncodedText(std::string path, DocumentText docume
 // (two paragraphs with one id, or one with none, get fresh ids) is refused:
 // it does read the same each time when all its ids come from the file.
 Task<void> ProjectFolder::writeEncodedText(std::string path, EncodedText encoded, platform::CancellationToken cancel) {
+  Task<std::string> writing = writeEncodedNow(std::move(path), std::move(encoded), std::move(cancel), std::nullopt);
+  co_await writing;
+}
+
+Task<std::string> ProjectFolder::writeEncodedNow(std::string path, EncodedText encoded, platform::CancellationToken cancel,
+                                                 std::optional<WriteBase> base) {
   requireDocumentPath(path);
   auto expected = std::make_shared<const std::u16string>(std::move(encoded.readBack));
   Check check = [path, expected, cancel](const std::string& back) {
@@ -478,8 +516,8 @@ Task<void> ProjectFolder::writeEncodedText(std::string path, EncodedText encoded
     if (fresh > 0) throw WriteVerificationException(path, "parse mismatch");
     if (!same || at != want.size()) throw WriteVerificationException(path, "text mismatch");
   };
-  Task<void> pending = writeVerified(path, std::move(encoded.bytes), std::move(check), cancel);
-  co_await pending;
+  Task<std::string> pending = writeVerified(path, std::move(encoded.bytes), std::move(check), cancel, std::move(base));
+  co_return co_await pending;
 }
 
 TextEncoder::TextEncoder(const std::string& path) : fountain_(ProjectFolder::isFountain(path)) {}
@@ -538,10 +576,16 @@ EncodedText TextEncoder::finish() && {
 }
 
 Task<std::optional<std::string>> ProjectFolder::readRaw(std::string path) {
+  Task<HashedRaw> reading = readRawHashed(std::move(path));
+  co_return (co_await reading).text;
+}
+
+Task<ProjectFolder::HashedRaw> ProjectFolder::readRawHashed(std::string path) {
   std::optional<Bytes> bytes = co_await backend_->read(path);
-  if (!bytes) co_return std::nullopt;
-  Task<std::string> checking = computed(*backend_, [path, bytes = std::move(*bytes)] {
-    return rawText(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  if (!bytes) co_return HashedRaw();
+  Task<HashedRaw> checking = computed(*backend_, [path, bytes = std::move(*bytes)] {
+    return HashedRaw{rawText(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())),
+                     sha256Hex(bytes)};
   });
   co_return co_await checking;
 }
@@ -612,13 +656,21 @@ Task<std::optional<CodexEntry>> ProjectFolder::readCodexEntry(std::string id) {
 }
 
 Task<void> ProjectFolder::writeCodexEntry(CodexEntry entry) {
+  Task<std::string> writing = writeCodexEntryOver(std::move(entry), std::nullopt);
+  co_await writing;
+}
+
+Task<std::string> ProjectFolder::writeCodexEntryOver(CodexEntry entry, std::optional<WriteBase> base) {
   const std::string path = entry.file.empty() ? codexPath(entry.id) : entry.file;
   if (!isCodexFile(path)) throw std::invalid_argument("Not a codex entry file: " + path);
   std::string text = entry.encode();
-  Task<void> pending = writeVerified(path, std::move(text), [path, entry](const std::string& back) {
-    if (CodexEntry::decode(back, path) != entry) throw WriteVerificationException(path, "codex mismatch");
-  });
-  co_await pending;
+  Task<std::string> pending = writeVerified(
+      path, std::move(text),
+      [path, entry](const std::string& back) {
+        if (CodexEntry::decode(back, path) != entry) throw WriteVerificationException(path, "codex mismatch");
+      },
+      {}, std::move(base));
+  co_return co_await pending;
 }
 
 Task<std::vector<PlanNoteRef>> ProjectFolder::readNotesIndex() {
@@ -691,7 +743,7 @@ Task<void> ProjectFolder::writeMetaJson(std::string name, json object) {
   auto shared = std::make_shared<const json>(std::move(object));
   Task<std::string> encoding = computed(*backend_, [shared] { return encodeDeterministicJson(*shared); });
   std::string expected = co_await encoding;
-  Task<void> pending = writeVerified(path, expected, [path, expected](const std::string& back) {
+  Task<std::string> pending = writeVerified(path, expected, [path, expected](const std::string& back) {
     if (encodeDeterministicJson(parseJsonObject(back, path)) != expected) {
       throw WriteVerificationException(path, "sidecar mismatch");
     }

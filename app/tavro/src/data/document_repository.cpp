@@ -97,19 +97,20 @@ Task<DocumentRepository::Handle> DocumentRepository::resolve(std::string id, Gon
   co_return Handle{node->title, *node->file, DocKind::binder, *node, std::move(folder), std::move(project), {}};
 }
 
-Task<format::DocumentText> DocumentRepository::read(Handle handle) {
+Task<format::HashedText> DocumentRepository::read(Handle handle) {
   format::ProjectFolder& folder = *handle.folder;
   if (handle.kind == DocKind::codex) {
-    Task<std::optional<std::string>> reading = folder.readRaw(handle.path);
-    std::optional<std::string> text = co_await reading;
-    if (!text) throw format::FormatException("Missing " + handle.path);
-    co_return format::CodexEntry::decode(*text, handle.path).body;
+    Task<format::ProjectFolder::HashedRaw> reading = folder.readRawHashed(handle.path);
+    format::ProjectFolder::HashedRaw raw = co_await reading;
+    if (!raw.text) throw format::FormatException("Missing " + handle.path);
+    co_return format::HashedText{format::CodexEntry::decode(*raw.text, handle.path).body, std::move(raw.sha256)};
   }
-  Task<format::DocumentText> reading = folder.readText(handle.path);
+  Task<format::HashedText> reading = folder.readTextHashed(handle.path);
   co_return co_await reading;
 }
 
-Task<void> DocumentRepository::write(Handle handle, format::DocumentText document, format::SharedParagraphs shared) {
+Task<std::string> DocumentRepository::write(Handle handle, format::DocumentText document,
+                                            format::SharedParagraphs shared, std::optional<format::WriteBase> base) {
   format::ProjectFolder& folder = *handle.folder;
   if (handle.kind == DocKind::codex) {
     Task<std::optional<std::string>> reading = folder.readRaw(handle.path);
@@ -127,24 +128,28 @@ Task<void> DocumentRepository::write(Handle handle, format::DocumentText documen
     format::CodexEntry entry = onDisk ? std::move(*onDisk) : *handle.entry;
     entry.file = handle.path;
     entry.body = std::move(document);
-    Task<void> writing = folder.writeCodexEntry(std::move(entry));
-    co_await writing;
-    co_return;
+    Task<std::string> writing = folder.writeCodexEntryOver(std::move(entry), std::move(base));
+    co_return co_await writing;
   }
+  std::string encoded;
   if (shared.empty()) {
-    Task<void> writing = folder.writeText(handle.path, std::move(document));
-    co_await writing;
-    co_return;
+    auto text = std::make_shared<format::DocumentText>(std::move(document));
+    Task<std::string> encoding = format::computed(
+        folder.backend(), [path = handle.path, text] { return format::ProjectFolder::encodeText(path, *text); });
+    encoded = co_await encoding;
+    document = std::move(*text);
+  } else {
+    Task<std::string> encoding = format::computed(
+        folder.backend(), [encoder = encoder_, path = handle.path, shared = std::move(shared)]() mutable {
+          std::string bytes = encoder->encode(path, shared);
+          shared.clear();  // the paragraphs no longer needed are freed off the loop
+          return bytes;
+        });
+    encoded = co_await encoding;
   }
-  Task<std::string> encoding = format::computed(
-      folder.backend(), [encoder = encoder_, path = handle.path, shared = std::move(shared)]() mutable {
-        std::string encoded = encoder->encode(path, shared);
-        shared.clear();  // the paragraphs no longer needed are freed off the loop
-        return encoded;
-      });
-  std::string encoded = co_await encoding;
-  Task<void> writing = folder.writeEncodedText(handle.path, std::move(document), std::move(encoded));
-  co_await writing;
+  Task<std::string> writing =
+      folder.writeEncodedTextOver(handle.path, std::move(document), std::move(encoded), std::move(base));
+  co_return co_await writing;
 }
 
 // ---- Loading and saving -------------------------------------------------------------
@@ -162,18 +167,18 @@ Task<LoadedDocument> DocumentRepository::load(std::string id) {
 }
 
 Task<LoadedDocument> DocumentRepository::loadResolved(std::string id, Handle handle) {
-  Task<format::DocumentText> reading = read(handle);
+  Task<format::HashedText> reading = read(handle);
   // Counting and comparing a long document take a while: the backend's
   // compute does both, and the text is handed back whole.
-  format::DocumentText read = co_await reading;
-  auto document = std::make_shared<format::DocumentText>(std::move(read));
+  format::HashedText read = co_await reading;
+  auto document = std::make_shared<format::DocumentText>(std::move(read.text));
   format::StorageBackend& backend = handle.folder->backend();
   Task<std::int64_t> counting =
       format::computed(backend, [document] { return static_cast<std::int64_t>(document->wordCount()); });
   wordCounts_[{handle.project, id}] = co_await counting;
 
-  Task<std::optional<std::string>> hashing = fileHash(handle);
-  const std::optional<std::string> hash = co_await hashing;
+  // The hash of the very bytes read: a writer may write the file meanwhile.
+  const std::optional<std::string> hash = std::move(read.sha256);
   const std::pair<std::string, std::string> place{handle.project, handle.path};
   if (hash) {
     typedOn_[place] = *hash;
@@ -221,7 +226,7 @@ Task<LoadedDocument> DocumentRepository::loadResolved(std::string id, Handle han
     const std::string told = co_await keeping;
     notice = notice ? *notice + " " + told : told;
   }
-  LoadedDocument loaded{handle.title, std::move(*document), std::move(recovery), std::nullopt,
+  LoadedDocument loaded{handle.title, std::move(*document), hash, std::move(recovery), std::nullopt,
                         false,        std::move(notice)};
   // An entry that says nothing of its text's file was typed on this one.
   if (!loaded.recovery || !typedOn || typedOn == hash) co_return loaded;
@@ -240,14 +245,6 @@ Task<std::optional<std::string>> DocumentRepository::fileHash(Handle handle) {
   const std::optional<format::FileDigest> digest = co_await digesting;
   if (!digest || digest->sha256.empty()) co_return std::nullopt;
   co_return digest->sha256;
-}
-
-Task<void> DocumentRepository::noteTypedOn(Handle handle) {
-  const std::pair<std::string, std::string> place{handle.project, handle.path};
-  typedOn_.erase(place);  // until the file's hash is known, the text is typed on none
-  Task<std::optional<std::string>> hashing = fileHash(handle);
-  const std::optional<std::string> hash = co_await hashing;
-  if (hash) typedOn_[place] = *hash;
 }
 
 Task<std::optional<format::DocumentText>> DocumentRepository::textTypedOn(Handle handle, std::string hash, bool& lost) {
@@ -271,8 +268,8 @@ Task<std::optional<format::DocumentText>> DocumentRepository::textTypedOn(Handle
   co_return text;
 }
 
-Task<void> DocumentRepository::save(std::string id, format::DocumentText document, JournalAfterSave journal,
-                                    format::SharedParagraphs shared) {
+Task<SaveResult> DocumentRepository::save(std::string id, format::DocumentText document, JournalAfterSave journal,
+                                          format::SharedParagraphs shared, std::optional<SaveBase> base) {
   Task<Handle> resolving = resolve(id);
   Handle handle = co_await resolving;
   // The text is the project's it was written in: it goes to that project's
@@ -307,16 +304,21 @@ Task<void> DocumentRepository::save(std::string id, format::DocumentText documen
   Task<std::int64_t> counting =
       format::computed(folder.backend(), [counted] { return static_cast<std::int64_t>(counted->wordCount()); });
   const std::int64_t words = co_await counting;
+  const std::pair<std::string, std::string> place{project, handle.path};
+  SaveResult result;
   std::exception_ptr failure;
   try {
-    Task<void> writing = write(handle, std::move(*counted), std::move(shared));
-    co_await writing;
+    Task<SaveResult> writing = writeOverBase(handle, std::move(*counted), std::move(shared), std::move(base));
+    result = co_await writing;
   } catch (...) {
     failure = std::current_exception();
   }
   if (failure) rethrowNamingWhatIsInTheWay(handle.title, handle.path, failure);
-  Task<void> noting = noteTypedOn(handle);
-  co_await noting;
+  if (result.base) {
+    typedOn_[place] = *result.base;
+  } else {
+    typedOn_.erase(place);
+  }
 
   // The text is in its file. A library whose disk is full cannot record
   // that (the entries flushed, the project changed, the words of the day):
@@ -333,8 +335,7 @@ Task<void> DocumentRepository::save(std::string id, format::DocumentText documen
       // The entry kept holds the text saved, with the edits still to
       // recover on top: it is typed on the file as now written.
       JournalEntriesCompanion retyped;
-      const auto typedOn = typedOn_.find({project, handle.path});
-      retyped.typedOn = typedOn == typedOn_.end() ? std::optional<std::string>() : typedOn->second;
+      retyped.typedOn = result.base;
       Task<std::int64_t> marking = database_.journalEntries().update(retyped, unheldEntriesOf(project, handle.path));
       co_await marking;
     }
@@ -348,9 +349,54 @@ Task<void> DocumentRepository::save(std::string id, format::DocumentText documen
     if (error.code() != kSqliteFull) throw;
     g_message("%s was saved, but the library could not record it: %s", handle.path.c_str(), error.what());
   }
+  co_return result;
 }
 
-Task<void> DocumentRepository::recover(std::string id, format::DocumentText document) {
+Task<SaveResult> DocumentRepository::writeOverBase(Handle handle, format::DocumentText document,
+                                                   format::SharedParagraphs shared, std::optional<SaveBase> base) {
+  SaveResult result;
+  if (!base) {
+    Task<std::string> writing = write(handle, std::move(document), std::move(shared), std::nullopt);
+    result.base = co_await writing;
+    co_return result;
+  }
+  Task<std::optional<std::string>> looking = fileHash(handle);
+  const std::optional<std::string> now = co_await looking;
+  // A file gone is written anew from the text; one moved on since the base
+  // gets the text's edits carried onto it as it now is.
+  std::optional<format::HashedText> file;
+  if (now && now != base->hash) {
+    try {
+      Task<format::HashedText> reading = read(handle);
+      file = co_await reading;
+    } catch (const format::FormatException&) {
+      // What stands there now is no text to carry the edits onto (no entry,
+      // not text, too long): it is written over, as the snapshot of the
+      // change outside keeps it.
+    }
+    if (!file) base->hash = now;
+  }
+  if (file) {
+    auto saving = std::make_shared<const format::DocumentText>(std::move(document));
+    Task<format::DocumentText> carrying = format::computed(
+        handle.folder->backend(),
+        [carry = base->carry, fileNow = std::make_shared<const format::DocumentText>(std::move(file->text)),
+         saving = std::move(saving)] { return carry(*fileNow, *saving); });
+    document = co_await carrying;
+    base->hash = std::move(file->sha256);
+    shared = {};  // the paragraphs shared are those of the text before the carry
+    result.carried = true;
+  }
+  // The write looks again, with no other write of the folder between: a
+  // file written since the look above fails this save, whose next pass
+  // carries its edits onto it.
+  Task<std::string> writing = write(handle, std::move(document), std::move(shared), format::WriteBase{base->hash});
+  result.base = co_await writing;
+  co_return result;
+}
+
+Task<SaveResult> DocumentRepository::recover(std::string id, format::DocumentText document,
+                                             std::optional<SaveBase> base) {
   Task<Handle> resolving = resolve(id);
   Handle handle = co_await resolving;
   Task<format::SnapshotManifest> snapshot = handle.folder->snapshots().create(
@@ -358,10 +404,11 @@ Task<void> DocumentRepository::recover(std::string id, format::DocumentText docu
   co_await snapshot;
   // A journal that cannot be written leaves the old entry, and the file
   // the text saved since, so recovering still loses nothing.
-  Task<JournalSafety> journalling = journal(id, document);
+  Task<JournalSafety> journalling = journal(id, document, base ? base->hash : std::nullopt);
   co_await journalling;
-  Task<void> saving = save(std::move(id), std::move(document));
-  co_await saving;
+  Task<SaveResult> saving =
+      save(std::move(id), std::move(document), JournalAfterSave::markSaved, {}, std::move(base));
+  co_return co_await saving;
 }
 
 Task<void> DocumentRepository::keepOtherVersion(Handle handle) {
@@ -420,21 +467,26 @@ Task<void> DocumentRepository::requireNothingInTheWay(Handle handle) {
 
 // ---- Journal ----------------------------------------------------------------------
 
-Task<JournalSafety> DocumentRepository::journal(std::string id, format::DocumentText document) {
+Task<JournalSafety> DocumentRepository::journal(std::string id, format::DocumentText document,
+                                                std::optional<std::string> typedOn) {
   auto shared = std::make_shared<const format::DocumentText>(std::move(document));
-  return journalEncoded(std::move(id), [shared = std::move(shared)](const std::string& path) {
-    return format::ProjectFolder::encodeText(path, *shared);
-  });
+  return journalEncoded(
+      std::move(id),
+      [shared = std::move(shared)](const std::string& path) { return format::ProjectFolder::encodeText(path, *shared); },
+      std::move(typedOn));
 }
 
-Task<JournalSafety> DocumentRepository::journal(std::string id, format::SharedParagraphs paragraphs) {
+Task<JournalSafety> DocumentRepository::journal(std::string id, format::SharedParagraphs paragraphs,
+                                                std::optional<std::string> typedOn) {
   auto shared = std::make_shared<const format::SharedParagraphs>(std::move(paragraphs));
-  return journalEncoded(std::move(id), [encoder = encoder_, shared = std::move(shared)](const std::string& path) {
-    return encoder->encode(path, *shared);
-  });
+  return journalEncoded(
+      std::move(id),
+      [encoder = encoder_, shared = std::move(shared)](const std::string& path) { return encoder->encode(path, *shared); },
+      std::move(typedOn));
 }
 
-Task<JournalSafety> DocumentRepository::journalEncoded(std::string id, Encoding bytesOf) {
+Task<JournalSafety> DocumentRepository::journalEncoded(std::string id, Encoding bytesOf,
+                                                       std::optional<std::string> typedOn) {
   Task<Handle> resolving = resolve(id);
   Handle handle = co_await resolving;
   const std::string& project = handle.project;
@@ -445,11 +497,13 @@ Task<JournalSafety> DocumentRepository::journalEncoded(std::string id, Encoding 
   // made, by the backend's compute: copies of a 50 MB text cost the main
   // loop a frame each.
   auto encode = std::make_shared<Encoding>(std::move(bytesOf));
-  const auto typedOn = typedOn_.find({project, handle.path});
+  if (!typedOn) {
+    const auto known = typedOn_.find({project, handle.path});
+    if (known != typedOn_.end()) typedOn = known->second;
+  }
   Task<std::vector<SqlStatement>> encoding = format::computed(
       backend, [&statements, project, path = handle.path, encode, replaced = unheldEntriesOf(project, handle.path),
-                createdAt = toDbTime(session_.repository().clock().wallNow()),
-                typedOn = typedOn == typedOn_.end() ? std::nullopt : std::optional(typedOn->second)] {
+                createdAt = toDbTime(session_.repository().clock().wallNow()), typedOn = std::move(typedOn)] {
         // Built in place: a braced list would copy the text once more.
         std::vector<SqlStatement> replace;
         replace.reserve(2);

@@ -126,7 +126,8 @@ void PrintTo(const Underway& write, std::ostream* out) { *out << write.name; }
 class WriteUnderWayTest : public AnotherProjectOpenedTest, public ::testing::WithParamInterface<Underway> {
  public:
   static platform::Task<void> saved(AnotherProjectOpenedTest& test, const Target& target, const std::string& text) {
-    return test.start.documents.save(target.id, saidAs(text));
+    platform::Task<SaveResult> saving = test.start.documents.save(target.id, saidAs(text));
+    co_await saving;
   }
 };
 
@@ -240,7 +241,7 @@ TEST_F(AnotherProjectOpenedTest, ChangesWaitingForTheTurnStopOnceAnotherProjectO
   std::optional<ProjectSession::ChangeTurn> held = await(start.session.takeTurn());
   ImportService imports(start.session, start.projects);
   platform::Task<ImportResult> importing = imports.importIntoCurrent("Rain.md", {'R', 'a', 'i', 'n', '.', '\n'});
-  platform::Task<void> saving = start.documents.save(scene, saidAs("Typed in Novel"));
+  platform::Task<SaveResult> saving = start.documents.save(scene, saidAs("Typed in Novel"));
   // The import is past its own look at the project once its document is in Novel.
   ASSERT_TRUE(platform::testing::waitUntil(
       [&] {

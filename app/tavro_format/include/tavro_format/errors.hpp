@@ -31,6 +31,17 @@ class WriteVerificationException : public std::runtime_error {
   std::string reason_;
 };
 
+// A write over a file that is no longer the one its writer read or last
+// wrote (another writer, device or restore changed it): nothing was written.
+class FileChangedSinceBaseException : public std::runtime_error {
+ public:
+  explicit FileChangedSinceBaseException(std::string path);
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
 // A refused change of the manuscript tree; the message is for the author.
 class StructureException : public std::runtime_error {
  public:

@@ -38,6 +38,19 @@ struct PlanNoteRef {
 
 struct CreatedProject;
 
+// A file's text and the content hash of the very bytes it was read from,
+// none when there was no file: the base a later write names.
+struct HashedText {
+  DocumentText text;
+  std::optional<std::string> sha256;
+};
+
+// The file a write may replace, as its writer read or last wrote it: its
+// content hash, none when there was no file.
+struct WriteBase {
+  std::optional<std::string> sha256;
+};
+
 // A document's file bytes, with the text that reading them back must give.
 struct EncodedText {
   std::string bytes;
@@ -91,15 +104,29 @@ class ProjectFolder {
   Task<void> writeStructure(Structure structure);
   // An empty document when the file is missing.
   Task<DocumentText> readText(std::string path);
+  Task<HashedText> readTextHashed(std::string path);
   Task<void> writeText(std::string path, DocumentText document);
   // writeText with the document's bytes encoded already (encodeText's, or a
   // BlockEncoder's); what is read back is checked against the document.
   Task<void> writeEncodedText(std::string path, DocumentText document, std::string encoded);
+  // The same over a base: the file is replaced only while it is still that
+  // base (or gone, when it is written anew), else FileChangedSinceBaseException
+  // is thrown with nothing written. No other write of this folder comes
+  // between the look and the write. Without a base, whatever the file is.
+  // Gives the content hash written.
+  Task<std::string> writeEncodedTextOver(std::string path, DocumentText document, std::string encoded,
+                                         std::optional<WriteBase> base);
   // The same for a TextEncoder's document. Cancelled while it is staged or
   // checked, the write throws platform::CancelledError before the file is
   // replaced, and leaves nothing staged.
   Task<void> writeEncodedText(std::string path, EncodedText encoded, platform::CancellationToken cancel = {});
   Task<std::optional<std::string>> readRaw(std::string path);
+  // The raw text with the content hash of its bytes.
+  struct HashedRaw {
+    std::optional<std::string> text;
+    std::optional<std::string> sha256;
+  };
+  Task<HashedRaw> readRawHashed(std::string path);
   // Sorted by lower-case name; an entry that cannot be read is left out, and
   // so is a second file holding an id already read (the file named by the id
   // is the entry).
@@ -116,6 +143,8 @@ class ProjectFolder {
   Task<std::optional<CodexEntry>> readCodexEntry(std::string id);
   // Written to the entry's file, codex/<id>.md for a new one.
   Task<void> writeCodexEntry(CodexEntry entry);
+  // The same over a base, as writeEncodedTextOver writes.
+  Task<std::string> writeCodexEntryOver(CodexEntry entry, std::optional<WriteBase> base);
   Task<std::vector<PlanNoteRef>> readNotesIndex();
   Task<void> writeNotesIndex(std::vector<PlanNoteRef> notes);
   Task<std::optional<MindMapNode>> readMindMap();
@@ -155,8 +184,16 @@ class ProjectFolder {
 
   // Cancelled before the staged file replaces the old one, the write throws
   // platform::CancelledError and leaves nothing staged.
-  Task<void> writeVerified(std::string path, std::string text, Check check, platform::CancellationToken cancel = {});
-  Task<void> writeVerifiedNow(std::string path, std::string text, Check check, platform::CancellationToken cancel);
+  // Gives the content hash of what it wrote.
+  Task<std::string> writeVerified(std::string path, std::string text, Check check,
+                                  platform::CancellationToken cancel = {}, std::optional<WriteBase> base = std::nullopt);
+  // With a base, writes only over it (requireBase); leaves the hash written in hashWritten.
+  Task<void> writeVerifiedNow(std::string path, std::string text, Check check, platform::CancellationToken cancel,
+                              std::optional<WriteBase> base, std::shared_ptr<std::string> hashWritten);
+  Task<std::string> writeEncodedNow(std::string path, EncodedText encoded, platform::CancellationToken cancel,
+                                    std::optional<WriteBase> base);
+  // Throws FileChangedSinceBaseException unless the file is the base or gone.
+  Task<void> requireBase(std::string path, WriteBase base);
   Task<void> writeJson(std::string path, nlohmann::json object, std::function<bool(const nlohmann::json&)> matches,
                        std::string reason);
   Task<nlohmann::json> readJson(std::string path);

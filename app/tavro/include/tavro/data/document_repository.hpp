@@ -7,6 +7,7 @@
 #include <tavro_format/block_encoder.hpp>
 #include <tavro_format/codex_entry.hpp>
 #include <tavro_format/document_text.hpp>
+#include <tavro_format/project_folder.hpp>
 
 #include <functional>
 #include <map>
@@ -30,6 +31,9 @@ std::string toString(DocKind kind);
 struct LoadedDocument {
   std::string title;
   format::DocumentText text;
+  // The content hash of the file's bytes the text was read from, none when
+  // there was no file: the base its first save names.
+  std::optional<std::string> base;
   // The newest unsaved journal text when it differs from the file.
   std::optional<format::DocumentText> recovery;
   // The text the recovery was typed on, when the file no longer holds it (a
@@ -62,6 +66,24 @@ class DocumentInTheWay : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The file as the text a save writes was loaded or last saved: the one text
+// the save may write over.
+struct SaveBase {
+  std::optional<std::string> hash;  // none: there was no file
+  // Where the file moved on since (another writer, device or restore wrote
+  // it), the text to save with its edits since the base carried onto the
+  // file as it now is, so that the text its writer never saw stays. Runs on
+  // a worker.
+  std::function<format::DocumentText(const format::DocumentText& fileNow, const format::DocumentText& saving)> carry;
+};
+
+// What a save wrote.
+struct SaveResult {
+  std::optional<std::string> base;  // the content hash written: the next save's base
+  // The file moved on since the base, so it holds more than the text given.
+  bool carried = false;
+};
+
 // What a save does to the document's journal entry. An entry that waits for
 // the author's choice to recover it is kept unsaved, so it is still offered.
 enum class JournalAfterSave { markSaved, keepUnsaved };
@@ -81,20 +103,26 @@ class DocumentRepository {
   Task<LoadedDocument> load(std::string id);
   // The editor gives the document's paragraphs as it shares them as well:
   // the file's bytes are then encoded block by block, with the bytes of the
-  // paragraphs journalled or saved before taken as they were.
-  Task<void> save(std::string id, format::DocumentText document, JournalAfterSave journal = JournalAfterSave::markSaved,
-                  format::SharedParagraphs shared = {});
+  // paragraphs journalled or saved before taken as they were. With a base,
+  // the save writes only over it: a file changed since has the text's edits
+  // since the base carried onto it. Without one, it writes over whatever
+  // the file is (a caller that has just read it).
+  Task<SaveResult> save(std::string id, format::DocumentText document,
+                        JournalAfterSave journal = JournalAfterSave::markSaved, format::SharedParagraphs shared = {},
+                        std::optional<SaveBase> base = std::nullopt);
   // Puts recovered journal text in place of the document: a snapshot first
   // keeps the project as it was, the journal then holds the text until the
-  // file does, so a crash on the way still offers it.
-  Task<void> recover(std::string id, format::DocumentText document);
+  // file does, so a crash on the way still offers it. Over a base as a save.
+  Task<SaveResult> recover(std::string id, format::DocumentText document, std::optional<SaveBase> base = std::nullopt);
   // Replaces the document's journal entry with this text; when the database
   // refuses it (a full disk), the rescue keeps it. Says how safe it is. The
-  // entry says which file the text was typed on: the document's as last
-  // loaded or saved here.
-  Task<JournalSafety> journal(std::string id, format::DocumentText document);
+  // entry says which file the text was typed on: the one given (its content
+  // hash), else the document's as last loaded or saved here.
+  Task<JournalSafety> journal(std::string id, format::DocumentText document,
+                              std::optional<std::string> typedOn = std::nullopt);
   // The same for the editor's shared paragraphs, encoded block by block.
-  Task<JournalSafety> journal(std::string id, format::SharedParagraphs paragraphs);
+  Task<JournalSafety> journal(std::string id, format::SharedParagraphs paragraphs,
+                              std::optional<std::string> typedOn = std::nullopt);
   Task<void> discardJournal(std::string id);
   // The next save of the open project's document takes a session snapshot again.
   void endSession(const std::string& id);
@@ -127,11 +155,19 @@ class DocumentRepository {
   Task<Handle> resolve(std::string id, GoneEntry gone = GoneEntry::asLastRead);
   // load's document once resolved.
   Task<LoadedDocument> loadResolved(std::string id, Handle handle);
-  Task<format::DocumentText> read(Handle handle);
-  Task<void> write(Handle handle, format::DocumentText document, format::SharedParagraphs shared);
+  // The text with the content hash of the bytes it came from.
+  Task<format::HashedText> read(Handle handle);
+  // Over the base when given; gives the content hash written.
+  Task<std::string> write(Handle handle, format::DocumentText document, format::SharedParagraphs shared,
+                          std::optional<format::WriteBase> base);
+  // The text to save written over its base, carried onto the file as it is
+  // whenever it moved on; gives the hash written and whether it carried.
+  // Without a base, over whatever the file is.
+  Task<SaveResult> writeOverBase(Handle handle, format::DocumentText document, format::SharedParagraphs shared,
+                                 std::optional<SaveBase> base);
   // The document's bytes for its path, made on any thread.
   using Encoding = std::function<std::string(const std::string& path)>;
-  Task<JournalSafety> journalEncoded(std::string id, Encoding bytesOf);
+  Task<JournalSafety> journalEncoded(std::string id, Encoding bytesOf, std::optional<std::string> typedOn);
   // Before a binder document changed outside is overwritten: its outside
   // version becomes a sibling node.
   Task<void> keepOtherVersion(Handle handle);
@@ -156,8 +192,6 @@ class DocumentRepository {
   };
   // The content hash of the document's file as it is now, none past what is hashed.
   Task<std::optional<std::string>> fileHash(Handle handle);
-  // Remembers the file the editor's text is now typed on.
-  Task<void> noteTypedOn(Handle handle);
   // The text unsaved text was typed on, when the file no longer holds it:
   // History's copy, or none with lost set when History has none.
   Task<std::optional<format::DocumentText>> textTypedOn(Handle handle, std::string hash, bool& lost);

@@ -320,7 +320,7 @@ platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool carrying) {
     journalWritten_ = false;
     scroll_ = event.restore ? event.scroll : 0.0;
   }
-  attach(Live{*openedIn, event.docId, ops, mapping, tracker});
+  attach(Live{*openedIn, event.docId, ops, mapping, tracker, std::move(loaded.base)});
   openEnds.end();
 
   const std::int64_t words = converted->words;

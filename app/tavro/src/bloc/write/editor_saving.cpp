@@ -151,6 +151,15 @@ void EditorBloc::onChanged() {
   }
 }
 
+data::SaveBase EditorBloc::saveBaseOf(const Live& live) {
+  // The tracker's saved text changes only when a pass marks its text saved,
+  // after the save it wrote: the worker reads it while no pass can.
+  return data::SaveBase{live.base, [tracker = live.tracker](const format::DocumentText& fileNow,
+                                                            const format::DocumentText& saving) {
+                          return editor::mergeRecovery(tracker->saved().text, saving, fileNow);
+                        }};
+}
+
 platform::Task<data::JournalSafety> EditorBloc::writeJournal(Live live,
                                                              editor::DocumentTracker::TextSnapshot snapshot) {
   if (!recoveryPending()) {
@@ -158,7 +167,7 @@ platform::Task<data::JournalSafety> EditorBloc::writeJournal(Live live,
     // journal or save are encoded again.
     requireOpen(live.project);
     platform::Task<data::JournalSafety> writing =
-        documents_.journal(live.docId, editor::DocumentTracker::sharedTextOf(std::move(snapshot)));
+        documents_.journal(live.docId, editor::DocumentTracker::sharedTextOf(std::move(snapshot)), live.base);
     co_return co_await writing;
   }
   platform::Task<format::DocumentText> merging =
@@ -169,15 +178,14 @@ platform::Task<data::JournalSafety> EditorBloc::writeJournal(Live live,
       });
   format::DocumentText merged = co_await merging;
   requireOpen(live.project);
-  platform::Task<data::JournalSafety> writing = documents_.journal(live.docId, std::move(merged));
+  platform::Task<data::JournalSafety> writing = documents_.journal(live.docId, std::move(merged), live.base);
   co_return co_await writing;
 }
 
 platform::Task<> EditorBloc::onJournal() {
-  // None while a writer holds the text: the held text is of the file from
-  // before the writer wrote it. Its edits are journalled once carried onto
-  // the writer's text, or once the writer gives it back unchanged.
-  if (savesHeld() || !live_ || !isOpen(live_->project)) co_return;
+  // While a writer holds the text too: the entry says which file its text
+  // was typed on, so a recovery carries its edits onto what the writer wrote.
+  if (!live_ || !isOpen(live_->project)) co_return;
   const Live live = *live_;
   if (!live.tracker->textDiffers()) co_return;
   // Entries and a pass's writes of the text take turns, so each entry says
@@ -243,6 +251,9 @@ platform::Task<void> EditorBloc::saveNow() {
       // the journal's, the file's and the tracker's are made by a worker.
       const std::uint64_t takenAt = tracker.revision();
       editor::DocumentTracker::TextSnapshot snapshot = tracker.snapshot();
+      // The text as taken, for the edits made after it to be carried onto a
+      // file the save finds changed by another writer.
+      std::vector<kit::NodePtr> nodesTaken = live.ops->document().nodes();
       platform::Task<format::DocumentText> building = converter_.run(
           [snapshot](const platform::CancellationToken&) { return editor::DocumentTracker::textOf(snapshot); });
       format::DocumentText built = co_await building;
@@ -262,9 +273,23 @@ platform::Task<void> EditorBloc::saveNow() {
         // With the paragraphs as well: the file takes the bytes the journal
         // encoded for them, in the document's own project or nowhere.
         requireOpen(live.project);
-        co_await documents_.save(live.docId, std::move(saved),
-                                 keepRecovery ? data::JournalAfterSave::keepUnsaved : data::JournalAfterSave::markSaved,
-                                 editor::DocumentTracker::sharedTextOf(std::move(snapshot)));
+        platform::Task<data::SaveResult> saving = documents_.save(
+            live.docId, std::move(saved),
+            keepRecovery ? data::JournalAfterSave::keepUnsaved : data::JournalAfterSave::markSaved,
+            editor::DocumentTracker::sharedTextOf(std::move(snapshot)), saveBaseOf(live));
+        const data::SaveResult result = co_await saving;
+        if (result.carried) {
+          // The file holds another writer's text too: it shows as it now is,
+          // with the edits made since the text was taken on top, before any
+          // further save.
+          if (stillLive(live)) {
+            held_ = Held{live.tracker, std::move(nodesTaken)};
+            ++reloadsDue_;
+            add(detail::WriterGaveBack(live.docId));
+          }
+          co_return;
+        }
+        if (stillLive(live)) live_->base = result.base;
       }
       // Indexing a long text takes a while as well, and so do its ids,
       // gathered when marks need them.
@@ -547,6 +572,7 @@ platform::Task<> EditorBloc::onRecovery(bool recover) {
   // The file is written as any writer writes it: what is typed meanwhile is
   // carried onto the merged text.
   const DocumentSet recovered({docId});
+  const data::SaveBase base = saveBaseOf(*live_);
   takeText(recovered);
   OwnHold hold(*this, recovered);
   platform::Task<format::DocumentText> merging = converter_.run(
@@ -556,7 +582,9 @@ platform::Task<> EditorBloc::onRecovery(bool recover) {
       });
   format::DocumentText merged = co_await merging;
   requireOpen(project);
-  co_await documents_.recover(docId, std::move(merged));
+  // Over the file the text shown was loaded from; the reopen shows what it wrote.
+  platform::Task<data::SaveResult> recovering = documents_.recover(docId, std::move(merged), base);
+  co_await recovering;
   update([](EditorState& s) {
     s.recovery.reset();
     s.recoveryWords = 0;

@@ -178,6 +178,42 @@ TEST_F(EditorBlocHeldWorkTest, undoingBackToTheSavedTextWhileTheJournalIsWritten
   await(next.database.close());
 }
 
+// Keys typed while a save pass writes fall due for the journal during it:
+// their entry follows the pass, so the pass marks no entry saved that holds
+// keys its file lacks, and a crash right after it still offers them.
+TEST_F(EditorBlocHeldWorkTest, keysJournalledDuringASavePassAreOfferedAfterACrashThatFollowsIt) {
+  openScene(scene);
+  type(u"Rain");
+  advance(300ms);
+  ASSERT_TRUE(eventually([&] { return journalRows().size() == 1; }));
+  hold->on = true;
+  advance(900ms);
+  ASSERT_EQ(bloc.state().saveStatus, SaveStatus::saving);
+  ASSERT_TRUE(eventually([&] { return !hold->waiting.empty(); })) << "the pass is not writing";
+  type(u" Late");
+  advance(300ms);
+  hold->release();
+  // The pass ends by counting the words it saved.
+  ASSERT_TRUE(eventually([&] { return bloc.state().wordsToday == 1; }));
+  const auto lateUnsaved = [&] {
+    const auto rows = journalRows();
+    return std::any_of(rows.begin(), rows.end(), [](const data::JournalEntry& row) {
+      return !row.flushed && row.content.find("Late") != std::string::npos;
+    });
+  };
+  // Once the pass is done, the keys it did not take are in an unsaved entry.
+  ASSERT_TRUE(eventually(lateUnsaved))
+      << "the keys typed during the pass are in no unsaved entry";
+
+  // The program ends here, before the next pass.
+  EditorOverLibrary next(temp.path());
+  await(next.session.open(summary));
+  const data::LoadedDocument loaded = await(next.documents.load(scene));
+  ASSERT_TRUE(loaded.recovery);
+  EXPECT_NE(loaded.recovery->plainText().find(u"Rain Late"), std::u16string::npos);
+  await(next.database.close());
+}
+
 // The undo lands while a save of the text before it is under way, taking
 // the scene back to the text the file held until then: once the pass has
 // written the undone text, the scene differs from its file again and is

@@ -12,6 +12,7 @@
 #include "tavro/bloc/shared/editor_bloc_document_port.hpp"
 #include "tavro/editor/changeset_applier.hpp"
 #include "tavro/editor/changeset_session_port.hpp"
+#include "tavro/editor/recovery_merge.hpp"
 
 #include "../../editor/changeset_test_project.hpp"
 #include "../../session_scene_project.hpp"
@@ -517,11 +518,12 @@ std::string cellName(const ::testing::TestParamInfo<Cell>& info) {
 INSTANTIATE_TEST_SUITE_P(Roads, EveryWriterOfTheOpenScene, ::testing::ValuesIn(everyCell()), cellName);
 
 // Keys typed after the writer wrote and before the reload are of the text
-// from before it: the journal takes them once they are carried onto what
-// the writer wrote, so a crash meanwhile never brings that text back.
+// from before it: they are journalled at once all the same, typed on that
+// text, so a crash meanwhile recovers them onto what the writer wrote, and
+// once carried they are journalled on the writer's text.
 class EveryWritersReload : public EveryWriterOfTheOpenScene {};
 
-TEST_P(EveryWritersReload, JournalsNoTextFromBeforeTheWriterOnceItWrote) {
+TEST_P(EveryWritersReload, JournalsTheKeysTypedMeanwhileOnTheTextTheyWereTypedOn) {
   const Road& road = *GetParam().road;
   road.prepare(*this);
   const int revision = editor.state().docRevision;
@@ -531,16 +533,14 @@ TEST_P(EveryWritersReload, JournalsNoTextFromBeforeTheWriterOnceItWrote) {
   typeAtTheEnd(u" Rain.");
   clock.advance(EditorBloc::kJournalDelay);
   platform::testing::runUntilIdle();
-  // The writer's text, the keys taken out.
-  auto writers = [](std::string words) {
-    for (const std::string keys : {" Tide.", " Rain."}) {
-      for (auto at = words.find(keys); at != std::string::npos; at = words.find(keys)) words.erase(at, keys.size());
-    }
-    return words;
-  };
-  for (const std::string& entry : journalledWords()) {
-    EXPECT_EQ(writers(entry), writers(road.expected)) << "an entry of the text from before the writer";
-  }
+  // A crash now: the next start offers the entry, and recovering it carries
+  // its edits onto the file as the writer left it.
+  const data::LoadedDocument atNextStart = waitUntilDone(documents.load("one00001"));
+  ASSERT_TRUE(atNextStart.recovery) << "the keys typed meanwhile in no journal entry";
+  EXPECT_FALSE(atNextStart.recoveryOnLostText);
+  const format::DocumentText recovered = editor::mergeRecovery(atNextStart.recoveryBase.value_or(atNextStart.text),
+                                                               *atNextStart.recovery, atNextStart.text);
+  EXPECT_EQ(wordsOf(recovered), road.expected) << "the writer's text and the keys, once";
   plan.releaseHeld();
   EXPECT_TRUE(testing::eventually(wrote));
   ASSERT_TRUE(testing::eventually(

@@ -123,6 +123,9 @@ class EditorBloc : public platform::Bloc<EditorEvent, EditorState> {
     std::shared_ptr<editor::EditorOps> ops;
     std::shared_ptr<editor::DocumentMapping> mapping;
     std::shared_ptr<editor::DocumentTracker> tracker;
+    // The file as the tracker's saved text was loaded or last saved: the one
+    // text a save of this editor writes over, and the journal's typed on.
+    std::optional<std::string> base;
     kit::ListenerId changeListener = 0;
     kit::ListenerId selectionListener = 0;
   };
@@ -166,6 +169,9 @@ class EditorBloc : public platform::Bloc<EditorEvent, EditorState> {
   // Saving, the journal and the timers.
   void onChanged();
   platform::Task<> onJournal();
+  // What a save of the live text writes over, and how its edits since are
+  // carried onto a file another writer changed since.
+  static data::SaveBase saveBaseOf(const Live& live);
   // Journals the text of the snapshot: while journal text waits for the
   // author's choice, that text merged with this one, as recovering would.
   platform::Task<data::JournalSafety> writeJournal(Live live, editor::DocumentTracker::TextSnapshot snapshot);
