@@ -1,6 +1,7 @@
 #include "blanks.hpp"
 #include "regex_cache.hpp"
 #include "tavro_ai/context.hpp"
+#include "tavro_platform/text/any_whole_word.hpp"
 #include "tavro_platform/text/text_case.hpp"
 #include "tavro_platform/text/utf16.hpp"
 #include "tavro_platform/text/whole_words.hpp"
@@ -56,10 +57,16 @@ std::vector<NamedEntry> detectNames(std::u16string_view text, const std::vector<
       if (at && (!first || *at < *first)) first = at;
     };
     if (entry.isCharacter) {
-      for (const auto& word : wordsOf(platform::toUtf16(entry.name))) {
-        if (word.size() >= 3 && wordCounts[word] == 1 && startsUpper.hasMatch(word)) {
-          consider(firstWhole(text, word, false));
-        }
+      // The words of the name are looked for together, in one reading of
+      // the text however many words the name has.
+      std::vector<std::u16string> ownWords;
+      for (auto& word : wordsOf(platform::toUtf16(entry.name))) {
+        if (word.size() >= 3 && wordCounts[word] == 1 && startsUpper.hasMatch(word))
+          ownWords.push_back(std::move(word));
+      }
+      if (!ownWords.empty()) {
+        const std::optional<platform::TextSpan> found = platform::AnyWholeWordFinder(ownWords).first(text);
+        if (found) consider(found->start);
       }
     }
     for (const auto& name : entry.allNames()) {

@@ -269,10 +269,20 @@ class ParagraphReader {
       const std::string_view local = xml::localName(node.name());
       if (local == "r") {
         readRun(node, out, depth);
+      } else if (local == "br") {
+        // A break outside a run, as some converters write it, is a break
+        // all the same.
+        if (breaksLine(node)) out.push_back({u"\n", false, false});
       } else if (std::find(std::begin(kWalkedInto), std::end(kWalkedInto), local) != std::end(kWalkedInto)) {
         walk(node, out, depth + 1);
       }
     }
+  }
+
+  // Whether a w:br breaks the line: a page or column break does not.
+  static bool breaksLine(pugi::xml_node br) {
+    pugi::xml_attribute type = xml::attribute(br, W, "type");
+    return !type || std::string_view(type.value()) == "textWrapping";
   }
 
   // Whether the element holds text of a run.
@@ -317,8 +327,7 @@ class ParagraphReader {
       } else if (local == "tab") {
         text += u'\t';
       } else if (local == "br") {
-        pugi::xml_attribute type = xml::attribute(node, W, "type");
-        if (!type || std::string_view(type.value()) == "textWrapping") text += u'\n';
+        if (breaksLine(node)) text += u'\n';
       } else if (local == "cr") {
         text += u'\n';
       } else if (local == "noBreakHyphen") {

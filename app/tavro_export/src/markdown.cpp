@@ -315,7 +315,7 @@ class MarkdownReader {
       // Code outside a quote keeps its own ">".
       if (fenceMarker && !fenceQuoted) line = written;
       if (fenceMarker && (quoted || !fenceQuoted)) {
-        if (trim(line).starts_with(*fenceMarker)) {
+        if (closesFence(line, *fenceMarker)) {
           fenceMarker.reset();
         } else if (std::u16string kept = trimRight(line); !kept.empty()) {
           builder_.add(ParagraphBlock{{ExportRun{kept}}});
@@ -379,6 +379,16 @@ class MarkdownReader {
   }
 
  private:
+  // A fence closes at a line of its marker's character alone, at least as
+  // many as opened it, with up to three spaces before and only spaces or
+  // tabs after: a line with words after the marker is code ("``` aaa").
+  static bool closesFence(std::u16string_view line, std::u16string_view marker) {
+    const std::size_t start = std::min(line.find_first_not_of(u' '), line.size());
+    if (start > 3 || !line.substr(start).starts_with(marker)) return false;
+    const std::size_t end = std::min(line.find_first_not_of(marker.front(), start), line.size());
+    return line.find_first_not_of(u" \t", end) == std::u16string_view::npos;
+  }
+
   // A backslash at a line's end that escapes nothing is a hard line break.
   static bool endsInHardBreak(std::u16string_view line) {
     const std::size_t kept = line.find_last_not_of(u'\\');

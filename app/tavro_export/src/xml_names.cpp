@@ -1,5 +1,7 @@
 #include "xml_names.hpp"
 
+#include "xml_character_references.hpp"
+
 namespace tavro::exporting::xml {
 
 namespace {
@@ -52,7 +54,9 @@ pugi::xml_attribute attribute(pugi::xml_node element, std::string_view ns, std::
 
 pugi::xml_parse_result parse(pugi::xml_document& document, std::string_view bytes) {
   const unsigned options = (pugi::parse_default | pugi::parse_ws_pcdata) & ~pugi::parse_doctype;
-  return document.load_buffer(bytes.data(), bytes.size(), options, pugi::encoding_utf8);
+  const std::optional<std::string> allowed = withoutForbiddenCharacterReferences(bytes);
+  const std::string_view parsed = allowed ? std::string_view(*allowed) : bytes;
+  return document.load_buffer(parsed.data(), parsed.size(), options, pugi::encoding_utf8);
 }
 
 }  // namespace tavro::exporting::xml

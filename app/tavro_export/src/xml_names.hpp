@@ -45,7 +45,8 @@ void forEachElement(pugi::xml_node root, Visit visit) {
 }
 
 // Parses without a document type declaration or entity declarations: only
-// the five predefined entities and character references are expanded.
+// the five predefined entities and character references are expanded, and a
+// reference to a character XML forbids is left out.
 pugi::xml_parse_result parse(pugi::xml_document& document, std::string_view bytes);
 
 }  // namespace tavro::exporting::xml

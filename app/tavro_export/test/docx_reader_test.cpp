@@ -258,6 +258,44 @@ TEST(ImportDocx, DocumentTypeDeclarationsAndEntitiesAreNotExpanded) {
   EXPECT_NE(plainText(docs[0].blocks[0]).find(u"& A"), std::u16string::npos);
 }
 
+// A reference to a character that XML forbids leaves out that character
+// alone: a NUL once ended its run there, and the words after it were lost.
+// Other references read as their characters, and a CDATA section keeps its
+// text as written.
+TEST(ImportDocx, AReferenceToACharacterXmlForbidsLeavesOutThatCharacterAlone) {
+  const struct {
+    const char* written;
+    const char16_t* read;
+  } cases[] = {
+      {"She said j1&#0; j2 here.", u"She said j1 j2 here."},
+      {"j1&#x0; j2&#x00000;", u"j1 j2"},
+      {"a&#1;b&#x1F;c&#11;", u"abc"},
+      {"a&#xD800;b&#xdfff;", u"ab"},
+      {"a&#xFFFE;b&#65535;c", u"abc"},
+      {"a&#x110000;b&#99999999999;c", u"abc"},
+      {"a&#9;b&#65;&#x1F600;&#xfffd;", u"a\tbA\U0001F600\uFFFD"},
+      {"<![CDATA[j1&#0; j2]]>", u"j1&#0; j2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.written);
+    const std::vector<ImportedDocument> docs = importDocx(docxOf(p(c.written)), u"f");
+    ASSERT_EQ(docs.size(), 1u);
+    EXPECT_EQ(docs[0].blocks, (std::vector<ExportBlock>{para(c.read)}));
+  }
+}
+
+// A line break written in a paragraph outside a run, as older converters
+// write it, breaks the line: the words either side were once glued.
+TEST(ImportDocx, ABreakOutsideARunBreaksTheLine) {
+  const std::string body =
+      "<w:p><w:r><w:t>Application</w:t></w:r><w:br/><w:r><w:t>I want to</w:t></w:r></w:p>"
+      "<w:p><w:r><w:t>a</w:t></w:r><w:hyperlink><w:br w:type=\"textWrapping\"/></w:hyperlink>"
+      "<w:r><w:t>b</w:t></w:r><w:br w:type=\"column\"/></w:p>";
+  const std::vector<ImportedDocument> docs = importDocx(docxOf(body), u"f");
+  ASSERT_EQ(docs.size(), 1u);
+  EXPECT_EQ(docs[0].blocks, (std::vector<ExportBlock>{para(u"Application\nI want to"), para(u"a\nb")}));
+}
+
 std::string errorOf(const std::string& bytes) {
   try {
     importDocx(bytes, u"f");

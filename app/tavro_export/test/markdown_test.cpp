@@ -231,6 +231,41 @@ TEST(ImportMarkdown, BackticksThatCloseOnTheirLineOpenNoFence) {
   }
 }
 
+// A fence closes only at a line of its marker's character, at least as many
+// as opened it, with at most three spaces before and only spaces or tabs
+// after. A line that starts with the marker and goes on is code: it once
+// closed the fence, its words were lost and later fences paired wrongly.
+TEST(ImportMarkdown, AFenceClosesOnlyAtALineOfItsMarkerAlone) {
+  struct Case {
+    const char* name;
+    std::u16string source;
+    std::vector<ExportBlock> blocks;
+  };
+  const Case cases[] = {
+      {"WordsAfterTheMarker", u"```\n``` aaa\n```\n", {testing::para(u"``` aaa")}},
+      {"WordsAfterTildes", u"~~~\n~~~ aaa\n~~~\nafter\n", {testing::para(u"~~~ aaa"), testing::para(u"after")}},
+      {"ALaterFencePairsRightly",
+       u"```\n```js\n## code\n```\n## Heading\n",
+       {testing::para(u"```js"), testing::para(u"## code")}},
+      {"ALongerMarkerAndSpacesAfter",
+       u"```\ncode\n  `````  \t\nafter\n",
+       {testing::para(u"code"), testing::para(u"after")}},
+      {"AShorterMarker", u"````\n```\n````\n", {testing::para(u"```")}},
+      {"TheOtherCharacter", u"```\n~~~\n```\n", {testing::para(u"~~~")}},
+      {"IndentedFourSpaces", u"```\n    ```\n```\n", {testing::para(u"    ```")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NoticedSink sink;
+    importMarkdownTo(c.source, u"file", sink);
+    std::vector<ExportBlock> blocks;
+    for (const ExportBlock& block : sink.blocks) {
+      if (!std::holds_alternative<HeadingBlock>(block)) blocks.push_back(block);
+    }
+    EXPECT_EQ(blocks, c.blocks);
+  }
+}
+
 TEST(ImportMarkdown, SetextFencesFrontMatterAndHardBreaks) {
   const std::u16string source =
       u"---\ntitle: X\n...\nIntro line\\\ncontinues\n\nTitle one\n===\n\nSection\n---\ntext\n- - -\nmore\n\n"

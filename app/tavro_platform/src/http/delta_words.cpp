@@ -20,11 +20,24 @@ DeltaWords::Key DeltaWords::keyNamed(const std::string& name) {
 }
 
 bool DeltaWords::seen(char32_t c) {
-  // Half of a pair escaped apart stands for a character above U+FFFF,
-  // nearly all of which are seen.
-  const bool visible = text::isSurrogate(c) || isVisibleCharacter(c);
+  highHalf_ = 0;
+  const bool visible = isVisibleCharacter(c);
   if (visible) wordsNext_ = false;
   return visible;
+}
+
+// A character above U+FFFF is escaped as a pair of halves ("\ud83d\ude00"):
+// the first waits for the second, and a half alone shows nothing, as the
+// tag characters that a pair may make show nothing.
+bool DeltaWords::seenEscaped(char32_t unit) {
+  if (text::isLowSurrogate(unit) && highHalf_ != 0) {
+    return seen(0x10000 + ((highHalf_ - 0xD800) << 10) + (unit - 0xDC00));
+  }
+  if (text::isHighSurrogate(unit)) {
+    highHalf_ = unit;
+    return false;
+  }
+  return seen(unit);
 }
 
 bool DeltaWords::completesVisible(char c) {
@@ -33,7 +46,7 @@ bool DeltaWords::completesVisible(char c) {
     const int digit = text::hexDigitValue(static_cast<unsigned char>(c));
     if (digit < 0) return seen(U'?');  // no escape JSON allows: the server's words as it wrote them
     codePoint_ = codePoint_ * 16 + static_cast<char32_t>(digit);
-    return --hexLeft_ == 0 && seen(codePoint_);
+    return --hexLeft_ == 0 && seenEscaped(codePoint_);
   }
   // The byte after a backslash, as read() keeps.
   if (escaped_) {
@@ -43,18 +56,25 @@ bool DeltaWords::completesVisible(char c) {
       return false;
     }
     // \n, \r, \t, \b and \f are blank or control; \", \\ and \/ are seen.
+    highHalf_ = 0;
     return !(c == 'n' || c == 'r' || c == 't' || c == 'b' || c == 'f') && seen(U'?');
   }
   if (!sequence_.empty()) {
     sequence_ += c;
     const text::Decoded character = text::decodeUtf8(sequence_, 0);
-    if (character.length < sequence_.size()) return seen(U'?');  // no character: the server's bytes as they came
-    if (!character.wellFormed) return false;                     // more of its bytes to come
+    if (character.length < sequence_.size()) {
+      // The bytes before this one make no character, and show nothing
+      // (as the replacement for them would): this byte begins anew.
+      sequence_.clear();
+      return completesVisible(c);
+    }
+    if (!character.wellFormed) return false;  // more of its bytes to come
     sequence_.clear();
     return seen(character.codePoint);
   }
   if (c == '\\') return false;  // an escape, read with the byte after it
-  if (c == '"') return false;   // the string's end
+  highHalf_ = 0;
+  if (c == '"') return false;  // the string's end
   if (byte < 0x80) return seen(byte);
   sequence_ = c;
   return false;
@@ -85,6 +105,7 @@ bool DeltaWords::read(char c) {
       inString_ = true;
       wordsNext_ = valueNext && key_ == Key::words && deltaDepth_ != 0 && depth_ == deltaDepth_;
       hexLeft_ = 0;
+      highHalf_ = 0;
       sequence_.clear();
       break;
     case ':':

@@ -9,7 +9,8 @@ namespace tavro::platform {
 // pieces it comes in, for whether it brings a reply's words: a string under
 // a word key ("content", "text") of the line's delta object that holds a
 // visible character, the string's escapes read ("\u0020", "\n" and
-// "\u200b" are none). The line's delta is the top object's
+// "\u200b" are none, nor are bytes that make no character or half of an
+// escaped pair alone). The line's delta is the top object's
 // ("delta":{"type":"text_delta","text":"Hi"}) or one of its choices'
 // ("choices":[{"delta":{"content":"Hi"}}]); the same keys elsewhere in the
 // line (a log's, a usage note's, a delta within another object) bring none.
@@ -26,6 +27,7 @@ class DeltaWords {
   // visible character.
   bool completesVisible(char c);
   bool seen(char32_t c);
+  bool seenEscaped(char32_t unit);
 
   std::size_t depth_ = 0;         // objects and arrays open
   std::size_t deltaDepth_ = 0;    // the depth inside the delta object, 0 outside it
@@ -42,6 +44,7 @@ class DeltaWords {
   bool wordsNext_ = false;
   int hexLeft_ = 0;
   char32_t codePoint_ = 0;
+  char32_t highHalf_ = 0;  // the first half of an escaped pair, waiting for its second
   std::string sequence_;
 };
 

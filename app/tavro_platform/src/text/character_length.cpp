@@ -17,8 +17,9 @@ namespace {
 // and joined sequences), Hangul jamo and syllables, the few letters that are
 // spacing marks or stand before a letter, and what Unicode has not assigned
 // yet. Letters, digits, punctuation and spaces of other scripts start a
-// character of their own, so prose never has a long run of these and is
-// told apart without Pango's analysis.
+// character of their own, unless a joiner stands before them, so prose
+// never has a long run of these and is told apart without Pango's
+// analysis.
 bool mayContinueCharacter(gunichar c) {
   if (c < 0x80) return false;
   switch (g_unichar_type(c)) {
@@ -46,6 +47,12 @@ bool mayContinueCharacter(gunichar c) {
   }
 }
 
+// Whether a code point joins its neighbours: a letter or digit after a
+// zero width joiner or non-joiner may stand in the same character, as
+// Pango joins consonants of Devanagari, Tamil and Sinhala across one
+// (with a virama before it or none) into a character of any length.
+bool isJoiner(gunichar c) { return c == 0x200C || c == 0x200D; }
+
 // What a paragraph's long characters may cost: one of kLongestCharacter
 // code points.
 constexpr std::size_t kMostCost = kLongestCharacter * kLongestCharacter;
@@ -63,8 +70,8 @@ template <typename Next>
 std::size_t mostTheLongCharactersCost(Next next) {
   std::size_t cost = 0;
   std::size_t run = 0;
-  for (gunichar c; next(c) && cost <= kMostCost;) {
-    if (mayContinueCharacter(c)) {
+  for (gunichar c, before = 0; next(c) && cost <= kMostCost; before = c) {
+    if (mayContinueCharacter(c) || (isJoiner(before) && g_unichar_isalnum(c))) {
       ++run;
       continue;
     }

@@ -731,6 +731,16 @@ TEST(HttpClientSilence, PaddingNeitherBeginsTheLimitOnSilenceNorHoldsItOff) {
       delta(" \\t\\r\\n\\u00a0\u3000\u200b\ufeff"),
       delta("\\u2028\u2029"),
       delta("\\u3164\u115f\uffa0"),
+      // A braille pattern of no dots, tag characters written out and
+      // escaped as pairs, halves of a pair alone, and bytes that make no
+      // character show nothing either.
+      delta("\u2800\\u2800"),
+      delta("\U000E0020\\udb40\\udc7f"),
+      delta("\\ud800"),
+      delta("\\udc00\\ud83d\\ud83d \\ud800\\n\\ude00"),
+      delta("\xe2\x80"),
+      delta("\xff"),
+      delta("\xc0\x80\xed\xa0\x80\xe2\x80\\u0020"),
       "data: {\"choices\":[{\"delta\":{},\"usage\":{\"delta\":{\"content\":\"fake\"}}}]}\n\n",
       "data: {\"delta\":{},\"usage\":{\"delta\":{\"text\":\"fake\"}}}\n\n",
   };
@@ -796,11 +806,12 @@ TEST(HttpClientSilence, PaddingNeitherBeginsTheLimitOnSilenceNorHoldsItOff) {
                    {20s, 20s, 20s, 0ms},
                    std::nullopt});
   }
-  // Words that begin with blank space or an escape, bytes that make no
-  // character, or a choice's delta after another field, are the reply coming.
+  // Words that begin with blank space, an escape, half of a pair alone or
+  // bytes that make no character, or a choice's delta after another field,
+  // are the reply coming.
   for (const std::string& words :
        {delta("\\u00e9t\\u00e9"), delta(" \\n\\u0020Hi"), delta("\\\""), delta("\\ud83d\\ude00"), delta("\u00e9"),
-        delta("\xe2\x80"), delta("\xff"),
+        delta("\xe2\x80Hi"), delta("\xff\u00e9"), delta("\\ud800Hi"), delta("\\ud800\\u00e9"),
         std::string("data: {\"id\":\"x\",\"choices\":[{\"index\":0,\"delta\":{\"content\":\"Hi\"}}]}\n\n")}) {
     all.push_back({"the reply begun, then deltas with words",
                    {"{\"a\":\n", words, words, words, "1}"},

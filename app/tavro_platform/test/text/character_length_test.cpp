@@ -55,6 +55,15 @@ INSTANTIATE_TEST_SUITE_P(
         // A woman, then a woman joined to her by a zero width joiner, and so on.
         CharacterCase{"AnEmojiJoinedOfManyEmoji", "\U0001F469" + repeated("\u200d\U0001F469", kMost / 2 + 1), true},
         CharacterCase{"HangulJamoOfOneSyllable", repeated("\u1100", kMost + 1), true},
+        // Consonants joined by a virama and a zero width joiner, or by a
+        // joiner alone, make one character of them all.
+        CharacterCase{"DevanagariJoinedAsLongAsMayBe", repeated("\u0915\u094d\u200d", kMost / 3) + "\u0915", false},
+        CharacterCase{"DevanagariJoinedLonger", repeated("\u0915\u094d\u200d", kMost / 3 + 1), true},
+        CharacterCase{"DevanagariOfAWholeParagraph", repeated("\u0915\u094d\u200d", 13'000), true},
+        CharacterCase{"DevanagariJoinedWithoutAVirama", repeated("\u0915\u200c", kMost / 2 + 1), true},
+        CharacterCase{"SinhalaJoined", repeated("\u0d9a\u0dca\u200d", kMost / 3 + 1), true},
+        CharacterCase{"TamilJoined", repeated("\u0b95\u200d", kMost / 2 + 1), true},
+        CharacterCase{"LatinLettersBetweenJoiners", repeated("a\u200d", 3'000), false},
         CharacterCase{"ManyLettersEachWithMarks", repeated("a" + repeated(kAcute, 20), 2'000), false},
         // Long characters cost as one of the most code points does.
         CharacterCase{"ManyLettersOfHundredsOfMarks", repeated(accented(999), 39), true},
@@ -77,6 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
             "VowelledArabic",
             repeated("\u0628\u0650\u0633\u0652\u0645\u0650 \u0671\u0644\u0644\u064e\u0651\u0670\u0647\u0650 ", 2'500),
             false},
+        CharacterCase{"PersianWordsWithNonJoiners",
+                      repeated("\u0645\u06cc\u200c\u062e\u0648\u0627\u0647\u0645 ", 4'000), false},
         CharacterCase{"Vietnamese", repeated("Tie\u0302\u0301ng Vie\u0323\u0302t ", 3'000), false},
         CharacterCase{"ProseOfManyWords", repeated("The tide came in. ", 2'000), false},
         CharacterCase{"IdeographsWithoutSpaces", repeated("\u6f22\u5b57\u3002", 2'000), false},

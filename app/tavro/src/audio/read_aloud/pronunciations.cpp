@@ -19,17 +19,26 @@ std::u16string trimmedWord(const std::string& word) {
 
 std::u16string lowered(std::u16string_view text) { return platform::toLowerCase(text); }
 
-// For each place of the text, the end of the first of the words (longest
-// first) that stands whole there, ignoring case, or npos where none does.
+// A listed word standing whole at a place of the text: where it ends, and
+// which of the words it is.
+struct WordAt {
+  std::size_t end = std::u16string_view::npos;
+  std::size_t word = 0;
+};
+
+// For each place of the text, the first of the words (longest first) that
+// stands whole there, ignoring case, and a straight apostrophe of a word
+// standing for a curly one too, as authors' text is typed with either.
 // Each word's occurrences are found in one reading of the text.
-std::vector<std::size_t> wholeWordEnds(std::u16string_view text, const std::vector<std::u16string>& words) {
-  std::vector<std::size_t> ends(text.size(), std::u16string_view::npos);
-  for (const std::u16string& word : words) {
-    for (const platform::TextSpan& found : platform::WholeWordsFinder(word, {.caseInsensitive = true}).every(text)) {
-      if (ends[found.start] == std::u16string_view::npos) ends[found.start] = found.end;
+std::vector<WordAt> wholeWordsAt(std::u16string_view text, const std::vector<std::u16string>& words) {
+  std::vector<WordAt> at(text.size());
+  for (std::size_t w = 0; w < words.size(); ++w) {
+    const platform::WholeWordsFinder finder(words[w], {.caseInsensitive = true, .anyApostrophe = true});
+    for (const platform::TextSpan& found : finder.every(text)) {
+      if (at[found.start].end == std::u16string_view::npos) at[found.start] = {found.end, w};
     }
   }
-  return ends;
+  return at;
 }
 
 }  // namespace
@@ -51,19 +60,17 @@ std::string Pronunciations::apply(const std::string& text) const {
     spoken[lowered(words.back())] = platform::toUtf16(entry->say);
   }
   const std::u16string text16 = platform::toUtf16(text);
-  const std::vector<std::size_t> ends = wholeWordEnds(text16, words);
+  const std::vector<WordAt> found = wholeWordsAt(text16, words);
   std::u16string out;
   std::size_t copied = 0;
   for (std::size_t at = 0; at < text16.size();) {
-    const std::size_t end = ends[at];
+    const std::size_t end = found[at].end;
     if (end == std::u16string_view::npos) {
       at += tavro::text::decodeUtf16(text16, at).length;
       continue;
     }
-    const std::u16string found = text16.substr(at, end - at);
-    const auto said = spoken.find(lowered(found));
     out.append(text16, copied, at - copied);
-    out += said == spoken.end() ? found : said->second;
+    out += spoken.at(lowered(words[found[at].word]));
     at = copied = end;
   }
   out.append(text16, copied);

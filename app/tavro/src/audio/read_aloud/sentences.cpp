@@ -48,6 +48,13 @@ constexpr std::array<std::u16string_view, 95> kAbbreviations{
     u"Pfc",  u"Ph",    u"Pvt", u"Rep",  u"Reps", u"Res", u"Rev",    u"Rt",   u"Sens", u"Sfc",  u"Sgt",  u"Supt",
     u"Surg", u"v",     u"i.e", u"rev",  u"e.g",  u"Nos", u"Nr",     u"a.m",  u"p.m",  u"A.M",  u"P.M"};
 
+// The longest of them, in code units.
+constexpr std::size_t kLongestAbbreviation = [] {
+  std::size_t longest = 0;
+  for (const std::u16string_view abbreviation : kAbbreviations) longest = std::max(longest, abbreviation.size());
+  return longest;
+}();
+
 bool isSpeechSpaceAt(std::u16string_view text, std::size_t at) {
   return text::isEcmaScriptWhiteSpace(text::decodeUtf16(text, at).codePoint);
 }
@@ -159,14 +166,23 @@ std::size_t spokenWordCount(std::u16string_view text) {
 
 bool endsInAbbreviation(std::u16string_view sentence) {
   if (sentence.empty() || sentence.back() != u'.') return false;
-  auto match = abbreviationRun().firstMatch(sentence);
-  if (!match || !match->groups[0]) return false;
-  std::u16string_view run = sentence.substr(match->groups[0]->start, match->groups[0]->length());
+  // Only the sentence's end is read, as far as the longest abbreviation, its
+  // full stop and one character more: a run of letters and stops that goes
+  // on past that is none, and a sentence run on through thousands of
+  // initials is not read whole again for each.
+  std::size_t from = sentence.size() - std::min(sentence.size(), kLongestAbbreviation + 2);
+  if (from > 0 && text::isLowSurrogate(sentence[from])) --from;
+  const std::u16string_view end = sentence.substr(from);
+  auto match = abbreviationRun().firstMatch(end);
+  if (!match || !match->groups[0] || (from > 0 && match->groups[0]->start == 0)) return false;
+  std::u16string_view run = end.substr(match->groups[0]->start, match->groups[0]->length());
   if (std::find(kAbbreviations.begin(), kAbbreviations.end(), run) != kAbbreviations.end()) return true;
   return singleCapital().hasMatch(run);
 }
 
 std::vector<SpokenSentence> splitSentences(std::u16string_view text) {
+  // Each sentence's text is taken once its bounds are known, so a sentence
+  // that runs on through many pieces is not copied again for each.
   std::vector<SpokenSentence> sentences;
   for (const platform::RegexMatch& piece : sentencePieces().allMatches(text)) {
     std::u16string_view trimmed = trimmedForSpeech(text.substr(piece.span.start, piece.span.length()));
@@ -176,15 +192,16 @@ std::vector<SpokenSentence> splitSentences(std::u16string_view text) {
     if (!sentences.empty()) {
       SpokenSentence& previous = sentences.back();
       std::u16string_view between = text.substr(previous.end, start - previous.end);
-      bool continues = lowercaseStart().hasMatch(trimmed) || endsInAbbreviation(previous.text);
+      bool continues = lowercaseStart().hasMatch(trimmed) ||
+                       endsInAbbreviation(text.substr(previous.start, previous.end - previous.start));
       if (between.find(u'\n') == std::u16string_view::npos && continues) {
         previous.end = end;
-        previous.text = std::u16string(text.substr(previous.start, end - previous.start));
         continue;
       }
     }
-    sentences.push_back({start, end, std::u16string(trimmed)});
+    sentences.push_back({start, end, {}});
   }
+  for (SpokenSentence& sentence : sentences) sentence.text = text.substr(sentence.start, sentence.end - sentence.start);
   return sentences;
 }
 

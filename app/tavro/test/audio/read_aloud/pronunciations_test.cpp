@@ -38,6 +38,20 @@ TEST(Pronunciations, ReplacesWholeWordsOnly) {
   EXPECT_EQ(Pronunciations().apply("Aelith"), "Aelith");
 }
 
+// A word listed with a straight apostrophe is read where the text has a
+// curly one, as typing quotes makes it; one listed curly reads only curly.
+TEST(Pronunciations, AStraightApostropheStandsForACurlyOne) {
+  const Pronunciations list({{"O'Dwyer", "Oh-dwire"}, {"Ma\u2019at", "Mah-aht"}, {"d'Arcy's", "Darcy's"}});
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {"O\u2019Dwyer came", "Oh-dwire came"},
+      {"O'Dwyer and o\u2019dwyer", "Oh-dwire and Oh-dwire"},
+      {"Ma\u2019at and Ma'at", "Mah-aht and Ma'at"},
+      {"D\u2019Arcy\u2019s horse", "Darcy's horse"},
+      {"O\u2018Dwyer", "O\u2018Dwyer"},
+  };
+  for (const auto& [text, expected] : cases) EXPECT_EQ(list.apply(text), expected) << text;
+}
+
 // A word from the project's list may be of any length: one of 39,000
 // letters is replaced where it stands whole, beside the other words.
 TEST(Pronunciations, AWordOfAnyLengthIsReplaced) {

@@ -172,9 +172,27 @@ TEST(FirstClauseCut, CutsALongSentenceAfterItsFirstClauseAndLosesNothing) {
 
 TEST(EndsInAbbreviation, ListedWordsAndSingleCapitalsOnly) {
   const std::vector<std::pair<std::u16string, bool>> cases{
-      {u"Ask Dr.", true},  {u"a P.M.", true},      {u"ask Ph.D.", true}, {u"by J.", true},
-      {u"ask dr.", false}, {u"He paid 3.", false}, {u"Done.", false},    {u"Dr", false},
-      {u"e.g.", true},     {u"by j.", false},      {u".", false},        {u"it is v.", true},
+      {u"Ask Dr.", true},
+      {u"a P.M.", true},
+      {u"ask Ph.D.", true},
+      {u"by J.", true},
+      {u"ask dr.", false},
+      {u"He paid 3.", false},
+      {u"Done.", false},
+      {u"Dr", false},
+      {u"e.g.", true},
+      {u"by j.", false},
+      {u".", false},
+      {u"it is v.", true},
+      // Only the run of letters and stops at the end counts, however far
+      // back it goes, and a capital beyond U+FFFF is one letter.
+      {u"Ask Messrs.", true},
+      {u"AskMessrs.", false},
+      {u"A.Messrs.", false},
+      {u"Say \U0001D400.", true},
+      {u"A. A. A. A. A. A.", true},
+      {u"A.A.A.A.A.A.", false},
+      {u"Ask the.Messrs.", false},
   };
   for (const auto& [sentence, expected] : cases) {
     EXPECT_EQ(endsInAbbreviation(sentence), expected) << std::string(sentence.begin(), sentence.end());

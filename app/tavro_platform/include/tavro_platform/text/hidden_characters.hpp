@@ -39,7 +39,8 @@ constexpr bool isInvisibleMark(char32_t c) {
 
 // Whether a character shows the reader anything: none of white space (the
 // line and paragraph separators among it), the controls, the format
-// characters, the invisible marks above or a code point given no character.
+// characters, the invisible marks above, the blank braille pattern or a
+// code point given no character.
 bool isVisibleCharacter(char32_t c);
 
 // Whether a name shows the author nothing to know it by: blank, dots

@@ -17,7 +17,8 @@ class Pronunciations {
 
   const std::vector<data::Pronunciation>& entries() const { return entries_; }
   // Listed words (trimmed, any case) that stand between non-letters and
-  // non-digits of any script, longest first, replaced by their spoken form.
+  // non-digits of any script, longest first, replaced by their spoken form;
+  // a straight apostrophe in a listed word stands for a curly one too.
   std::string apply(const std::string& text) const;
 
   bool operator==(const Pronunciations&) const = default;
