@@ -203,6 +203,66 @@ TEST_F(ReplaceJourney, ASceneOpenedFromContentsWhileApplyRewritesItKeepsTheRepla
   EXPECT_EQ(program->close(), 0);
 }
 
+// The author leaves an Apply over two chapters of five as it starts and
+// goes from chapter to chapter, typing a word into some as they open, one
+// of the two rewritten first: every chapter keeps every replacement, and
+// each word lands once, in the chapter it was typed for.
+TEST_F(ReplaceJourney, ChaptersOpenedOneAfterAnotherWhileApplyRewritesTwoKeepEveryReplacementAndEveryKey) {
+  constexpr std::size_t kParagraphs = 40'000;
+  const char* const numbers[] = {"one", "two", "three", "four", "five"};
+  const std::vector<std::string> chapters = fillDraft(project, 1, 5);
+  resumeAt(project, chapters[1]);
+  std::vector<std::string> files;
+  for (std::size_t k = 0; k < chapters.size(); ++k) {
+    files.push_back(project.projectFolder + "/text/" + chapters[k] + ".md");
+    std::string text;
+    for (std::size_t i = 0; i < kParagraphs; ++i) text += "L" + std::to_string(i) + " words " + numbers[k] + ".\n\n";
+    std::ofstream(files.back(), std::ios::binary | std::ios::trunc) << text;
+  }
+  program = std::make_unique<Program>(home);
+  program->activate();
+  program->waitFor(Query::byIdPrefix("doc-"));
+  review("words t", "wards t", std::to_string(2 * kParagraphs) + " matches in 2 documents");
+  applyAndLeaveAsItStarts();
+
+  struct Step {
+    std::size_t chapter;
+    std::string keys;  // none: opened only
+    bool toTheEnd = false;
+  };
+  const Step steps[] = {{2, " w3xA", true}, {0, "w1xB"}, {1, "w2xC"}, {3, ""}, {4, ""}, {2, "w3xD"}};
+  for (const Step& step : steps) {
+    input::press("alt+3");
+    input::click(program->waitUntilClickable(Query::byId("row.title." + chapters[step.chapter]), "the chapter's row")
+                     .centre());
+    input::press("alt+4");
+    program->waitForFocus(Query::byIdPrefix("doc-"));
+    if (step.toTheEnd) input::press("ctrl+End");
+    input::type(step.keys);
+  }
+  const auto keysIn = [&](std::size_t chapter, const std::string& keys) {
+    return occurrences(readFile(files[chapter]).value_or(""), keys);
+  };
+  program->waitUntil(
+      [&] { return keysIn(2, "w3xA") + keysIn(0, "w1xB") + keysIn(1, "w2xC") + keysIn(2, "w3xD") == 4; },
+      "every word typed saved");
+  EXPECT_EQ(program->close(), 0);
+
+  for (std::size_t k = 0; k < chapters.size(); ++k) {
+    SCOPED_TRACE(numbers[k]);
+    const std::string saved = readFile(files[k]).value_or("");
+    const bool rewritten = k == 1 || k == 2;
+    EXPECT_EQ(occurrences(saved, rewritten ? "wards" : "words"), kParagraphs) << "every replacement stays";
+    EXPECT_EQ(occurrences(saved, rewritten ? "words" : "wards"), 0u);
+    for (const std::string keys : {"w3xA", "w1xB", "w2xC", "w3xD"}) {
+      const std::size_t typedInto = keys[1] - '1';
+      EXPECT_EQ(occurrences(saved, keys), typedInto == k ? 1u : 0u) << keys;
+    }
+  }
+  EXPECT_NE(readFile(files[2]).value_or("").find("L39999 wards three. w3xA"), std::string::npos)
+      << "the word typed after Ctrl+End lands at the chapter's end";
+}
+
 TEST_F(ReplaceJourney, AReplaceThatWouldPassTheLongestParagraphIsRefusedAndChangesNothing) {
   // 39,999 characters: "moonlit" in place of "moon" makes 40,002.
   startWithScene(repeated("tide ", 7999) + "moon\n\nThe shore. <!-- p:aa0002 -->\n");
