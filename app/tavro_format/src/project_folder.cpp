@@ -445,12 +445,18 @@ Task<HashedText> ProjectFolder::readTextHashed(std::string path) {
 }
 
 Task<void> ProjectFolder::writeText(std::string path, DocumentText document) {
+  Task<std::string> writing = writeTextOver(std::move(path), std::move(document), std::nullopt);
+  co_await writing;
+}
+
+Task<std::string> ProjectFolder::writeTextOver(std::string path, DocumentText document,
+                                               std::optional<WriteBase> base) {
   requireDocumentPath(path);
   auto shared = std::make_shared<DocumentText>(std::move(document));
   Task<std::string> encoding = computed(*backend_, [path, shared] { return encodeText(path, *shared); });
   std::string text = co_await encoding;
-  Task<void> writing = writeEncodedText(std::move(path), std::move(*shared), std::move(text));
-  co_await writing;
+  Task<std::string> writing = writeEncodedTextOver(std::move(path), std::move(*shared), std::move(text), std::move(base));
+  co_return co_await writing;
 }
 
 Task<void> ProjectFolder::writeEncodedText(std::string path, DocumentText document, std::string encoded) {

@@ -131,22 +131,17 @@ Task<std::string> DocumentRepository::write(Handle handle, format::DocumentText 
     Task<std::string> writing = folder.writeCodexEntryOver(std::move(entry), std::move(base));
     co_return co_await writing;
   }
-  std::string encoded;
   if (shared.empty()) {
-    auto text = std::make_shared<format::DocumentText>(std::move(document));
-    Task<std::string> encoding = format::computed(
-        folder.backend(), [path = handle.path, text] { return format::ProjectFolder::encodeText(path, *text); });
-    encoded = co_await encoding;
-    document = std::move(*text);
-  } else {
-    Task<std::string> encoding = format::computed(
-        folder.backend(), [encoder = encoder_, path = handle.path, shared = std::move(shared)]() mutable {
-          std::string bytes = encoder->encode(path, shared);
-          shared.clear();  // the paragraphs no longer needed are freed off the loop
-          return bytes;
-        });
-    encoded = co_await encoding;
+    Task<std::string> writing = folder.writeTextOver(handle.path, std::move(document), std::move(base));
+    co_return co_await writing;
   }
+  Task<std::string> encoding = format::computed(
+      folder.backend(), [encoder = encoder_, path = handle.path, shared = std::move(shared)]() mutable {
+        std::string bytes = encoder->encode(path, shared);
+        shared.clear();  // the paragraphs no longer needed are freed off the loop
+        return bytes;
+      });
+  std::string encoded = co_await encoding;
   Task<std::string> writing =
       folder.writeEncodedTextOver(handle.path, std::move(document), std::move(encoded), std::move(base));
   co_return co_await writing;

@@ -40,6 +40,16 @@ std::optional<std::string> failedPath(std::exception_ptr error) {
   }
 }
 
+bool changedSinceRead(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const format::FileChangedSinceBaseException&) {
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
 // The record stored with an applied change set: its items, the hash of every
 // dirty path after applying (null for a deleted file), and the AI marks. The
 // items are written one at a time: a tree of 150,000 of them took hundreds
@@ -177,6 +187,8 @@ Task<AppliedChangeset> ChangesetApplier::apply(std::shared_ptr<const Changeset> 
   }
   if (writeError) {
     std::set<std::string> restore(dirty.begin(), dirty.end());
+    // A file changed since it was read was not written: it stays as it is.
+    if (changedSinceRead(writeError) && stage.currentWritePath()) restore.erase(*stage.currentWritePath());
     std::exception_ptr restoreError;
     try {
       auto restoring = folder.restoreSnapshot(snapshot.id, restore);

@@ -165,7 +165,10 @@ Task<void> ChangesetStage::stageMarks() {
 Task<void> ChangesetStage::write() {
   for (const std::string& path : textPaths_.paths()) {
     writePath_ = path;
-    auto writing = folder_.writeText(path, texts_.at(path));
+    // Only over the file as it was read: one changed since fails the write.
+    const auto base = readBases_.find(path);
+    auto writing = folder_.writeTextOver(path, texts_.at(path),
+                                         base == readBases_.end() ? std::nullopt : std::optional(base->second));
     co_await writing;
   }
   for (const auto& [name, json] : markFiles_) {
@@ -362,8 +365,10 @@ Task<void> ChangesetStage::stageMindMap(MindMapEditItem idea) {
 Task<StagedDocument*> ChangesetStage::staged(std::string path) {
   auto cached = stagedTexts_.find(path);
   if (cached != stagedTexts_.end()) co_return &cached->second;
-  auto reading = folder_.readText(path);
-  DocumentText document = co_await reading;
+  auto reading = folder_.readTextHashed(path);
+  format::HashedText file = co_await reading;
+  readBases_.emplace(path, format::WriteBase{std::move(file.sha256)});
+  DocumentText document = std::move(file.text);
   if (document.paragraphs().size() < kIndexedOnTheLoop) {
     cached = stagedTexts_.emplace(path, StagedDocument(document)).first;
     readTexts_.emplace(path, std::move(document));

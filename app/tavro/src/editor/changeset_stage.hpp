@@ -110,6 +110,8 @@ class ChangesetStage {
   std::set<std::pair<std::string, std::string>> checkedDocuments_;
   // The texts as they were read, and the document each text path holds.
   std::map<std::string, format::DocumentText> readTexts_;
+  // The files as the texts were read: what their writes may replace.
+  std::map<std::string, format::WriteBase> readBases_;
   std::map<std::string, std::string> documentOfPath_;
   std::map<std::string, nlohmann::json> markFiles_;  // by meta file name
   std::map<std::string, std::optional<format::CodexEntry>> entries_;

@@ -375,6 +375,28 @@ TEST_F(ChangesetApplierTest, AFailedWriteLeavesEveryFileAsItWasAndBlamesItsItem)
   EXPECT_TRUE(project.appliedRequests.empty());
 }
 
+// Another program rewrites a scene after the Apply read it and before it
+// writes it: the Apply writes nothing over it, puts back what it wrote, and
+// says which file changed.
+TEST_F(ChangesetApplierTest, AFileChangedSinceTheApplyReadItIsNotWrittenOver) {
+  const std::string beta = "text/" + b + ".md";
+  const std::string outside = "Cat and dog, and a third.\n";
+  project.backend().onContentWrite = [&](const std::string& path) {
+    if (path.starts_with("text/" + a)) project.editByHand(beta, outside);
+  };
+  auto expected = project.files();
+  expected[beta] = outside;
+  try {
+    apply(threeEdits());
+    FAIL() << "the change set applied";
+  } catch (const ChangesetApplyException& error) {
+    EXPECT_EQ(error.item().id, "i1");
+    EXPECT_EQ(error.message(), "a file could not be written (" + beta + " changed since it was read)");
+  }
+  EXPECT_EQ(project.files(), expected) << "the other program's text kept, the rest as it was";
+  EXPECT_TRUE(project.rows().empty());
+}
+
 // The disk stays full: the first file holds the new text and cannot be put
 // back, so only the history can undo the change set.
 TEST_F(ChangesetApplierTest, AFailedWriteWhoseRestoreFailsTooIsLeftToTheHistory) {

@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -42,8 +43,11 @@ class FlakyBackend : public format::LocalFsBackend {
   void stopFailing() { failAt_.reset(); }
   // The content writes of each path so far.
   std::map<std::string, int> writesOf;
+  // Called as each content write begins, as another program might act then.
+  std::function<void(const std::string& path)> onContentWrite;
   Task<std::string> writeStaged(std::string path, format::Bytes bytes) override {
     ++writesOf[path];
+    if (onContentWrite && format::SnapshotStore::isTracked(path)) onContentWrite(path);
     if (failAt_ && format::SnapshotStore::isTracked(path)) {
       ++contentWrites_;
       if (contentWrites_ == *failAt_ || (onwards_ && contentWrites_ > *failAt_)) {

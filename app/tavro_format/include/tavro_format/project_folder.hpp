@@ -106,6 +106,8 @@ class ProjectFolder {
   Task<DocumentText> readText(std::string path);
   Task<HashedText> readTextHashed(std::string path);
   Task<void> writeText(std::string path, DocumentText document);
+  // writeText over a base, as writeEncodedTextOver writes.
+  Task<std::string> writeTextOver(std::string path, DocumentText document, std::optional<WriteBase> base);
   // writeText with the document's bytes encoded already (encodeText's, or a
   // BlockEncoder's); what is read back is checked against the document.
   Task<void> writeEncodedText(std::string path, DocumentText document, std::string encoded);

@@ -105,6 +105,7 @@ class HoldableBackend final : public format::LocalFsBackend {
  public:
   struct Hold {
     bool on = false;
+    bool writes = false;  // holds the files' staged writes alone
     std::vector<platform::Completer<void>> waiting;
     // Lets the jobs waiting go on; later ones wait while the hold is on.
     void releaseWaiting() {
@@ -112,6 +113,7 @@ class HoldableBackend final : public format::LocalFsBackend {
     }
     void release() {
       on = false;
+      writes = false;
       releaseWaiting();
     }
   };
@@ -120,16 +122,29 @@ class HoldableBackend final : public format::LocalFsBackend {
 
   platform::Task<void> compute(std::function<void()> job) override {
     if (hold_->on) {
-      platform::Completer<void> gate;
-      hold_->waiting.push_back(gate);
-      platform::Task<void> waiting = gate.task();
+      platform::Task<void> waiting = held();
       co_await waiting;
     }
     platform::Task<void> running = LocalFsBackend::compute(std::move(job));
     co_await running;
   }
+  platform::Task<std::string> writeStaged(std::string path, format::Bytes bytes) override {
+    if (hold_->writes) {
+      platform::Task<void> waiting = held();
+      co_await waiting;
+    }
+    platform::Task<std::string> writing = LocalFsBackend::writeStaged(std::move(path), std::move(bytes));
+    co_return co_await writing;
+  }
 
  private:
+  platform::Task<void> held() {
+    platform::Completer<void> gate;
+    hold_->waiting.push_back(gate);
+    platform::Task<void> waiting = gate.task();
+    co_await waiting;
+  }
+
   std::shared_ptr<Hold> hold_;
 };
 
@@ -186,7 +201,8 @@ TEST_F(EditorBlocHeldWorkTest, keysJournalledDuringASavePassAreOfferedAfterACras
   type(u"Rain");
   advance(300ms);
   ASSERT_TRUE(eventually([&] { return journalRows().size() == 1; }));
-  hold->on = true;
+  // The pass has taken the text and journalled it once it writes a file.
+  hold->writes = true;
   advance(900ms);
   ASSERT_EQ(bloc.state().saveStatus, SaveStatus::saving);
   ASSERT_TRUE(eventually([&] { return !hold->waiting.empty(); })) << "the pass is not writing";
