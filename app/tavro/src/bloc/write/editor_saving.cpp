@@ -530,6 +530,9 @@ platform::Task<void> EditorBloc::flushNow() {
 
 platform::Task<> EditorBloc::onFlush(bool endSessions) {
   co_await save();
+  // Held by a writer, the text reaches no file yet: the journal takes it at
+  // once, as the window may be closing.
+  if (savesHeld()) co_await onJournal();
   co_await persistResumeLogged();
   if (endSessions) documents_.endAllSessions();
 }

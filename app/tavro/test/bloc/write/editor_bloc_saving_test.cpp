@@ -230,6 +230,27 @@ TEST_F(EditorBlocHeldWorkTest, keysJournalledDuringASavePassAreOfferedAfterACras
   await(next.database.close());
 }
 
+// The window closes a moment after keys typed while a writer holds the
+// scene: its flush journals them then, rather than at the journal's delay,
+// and the next start offers them.
+TEST_F(EditorBlocTest, aFlushWhileAWriterHoldsTheTextJournalsTheKeysAtOnce) {
+  openScene(scene);
+  await(bloc.holdForWriter(DocumentSet({scene})));
+  type(u"Held keys");
+  await(bloc.flushNow());
+  const auto rows = journalRows();
+  ASSERT_EQ(rows.size(), 1u) << "the keys in no journal entry";
+  EXPECT_FALSE(rows[0].flushed);
+
+  EditorOverLibrary next(temp.path());
+  await(next.session.open(summary));
+  const data::LoadedDocument loaded = await(next.documents.load(scene));
+  ASSERT_TRUE(loaded.recovery);
+  EXPECT_NE(loaded.recovery->plainText().find(u"Held keys"), std::u16string::npos);
+  await(next.database.close());
+  bloc.giveBack(DocumentSet({scene}), DocumentSet());
+}
+
 // The undo lands while a save of the text before it is under way, taking
 // the scene back to the text the file held until then: once the pass has
 // written the undone text, the scene differs from its file again and is
