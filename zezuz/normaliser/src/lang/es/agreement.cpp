@@ -104,7 +104,8 @@ std::optional<HalfReading> half_form(const CountedNounPlace& place)
             return HalfReading{"a la mitad", true};
         return std::nullopt;
     }
-    if (feminine_noun(agreement, place.noun))
+    // "1/2 tazas" is no half of one thing.
+    if (!place.noun.ends_with('s') && feminine_noun(agreement, place.noun))
         return HalfReading{"media"};
     return std::nullopt;
 }

@@ -88,10 +88,13 @@ constexpr std::array<std::string_view, 20> not_counted_in_o = {
 // ("meia hora", "meio quilo"), not the number "um meio".
 std::optional<HalfReading> half_form(const CountedNounPlace& place)
 {
+    // "1/2 voltas" is no half of one thing.
+    if (place.noun.ends_with('s'))
+        return std::nullopt;
     if (feminine_noun(agreement, place.noun))
         return HalfReading{"meia"};
     const std::string noun = ascii_lower_first(place.noun);
-    if (is_listed(masculine_others, noun) || (ends_with_any(noun, {"o", "os"}) && !is_listed(not_counted_in_o, noun)))
+    if (is_listed(masculine_others, noun) || (noun.ends_with('o') && !is_listed(not_counted_in_o, noun)))
         return HalfReading{"meio"};
     return std::nullopt;
 }

@@ -125,6 +125,20 @@ std::string tr_harmonised_suffix(std::string_view words, std::string_view suffix
         std::size_t spoken_size = 0;
         last = vowel_at(spoken, 0, spoken_size);
     }
+    // A buffer letter goes with a word ending in a vowel: "beş" takes "e"
+    // for "ye", "in" for "nin"; "iki" takes "ye" for "e", "nin" for "in".
+    std::size_t last_size = 0;
+    bool word_ends_in_vowel = false;
+    for (std::size_t at = 0; at < words.size(); at += last_size)
+        word_ends_in_vowel = vowel_at(words, at, last_size) != Vowel::none;
+    std::size_t first_size = 0;
+    const bool starts_with_vowel = !out.empty() && vowel_at(out, 0, first_size) != Vowel::none;
+    std::size_t second_size = 0;
+    const bool buffered = out.size() > 1 && (out[0] == 'y' || out[0] == 'n') && vowel_at(out, 1, second_size) != Vowel::none;
+    if (!word_ends_in_vowel && buffered)
+        out.erase(0, 1);
+    else if (word_ends_in_vowel && starts_with_vowel)
+        out.insert(0, 1, out.size() - first_size == 1 && out.back() == 'n' ? 'n' : 'y');
     // "beşte", "ona": a first d or t follows the voicing of the word's end.
     if (!out.empty() && (out[0] == 'd' || out[0] == 't')) {
         static constexpr std::array<std::string_view, 8> voiceless{"ç", "f", "h", "k", "p", "s", "ş", "t"};

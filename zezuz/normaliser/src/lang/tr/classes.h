@@ -73,9 +73,10 @@ std::string tr_cardinal_with_suffix(std::string_view number, std::string_view su
 // "e" is "yetmiş iki virgül beşe").
 std::string tr_words_with_suffix(std::string words, std::string_view suffix);
 // A suffix written for another reading of a number ("3,5'luk", written for
-// "üç buçukluk") in the vowel harmony and the voicing of the last word of
+// "üç buçukluk") in the vowel harmony and the sounds of the last word of
 // words ("üç virgül beş" takes "lik"): its vowels follow the word's last
-// vowel and each other, and a first "d" or "t" the word's last sound.
+// vowel and each other, a buffer "y" or "n" the word's last letter, and a
+// first "d" or "t" its last sound.
 std::string tr_harmonised_suffix(std::string_view words, std::string_view suffix);
 bool tr_is_scale_word(std::string_view text);
 std::optional<unsigned> tr_small_roman_value(std::string_view text);

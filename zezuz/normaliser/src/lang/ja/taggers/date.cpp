@@ -214,8 +214,7 @@ private:
     // alone is a fraction.
     void slash_month_day_rule(std::size_t q)
     {
-        // Not the end of another number (3,5/15).
-        if (q > 0 && (is_ascii_digit(chars_[q - 1]) || std::u32string_view(U".,:/-").find(chars_[q - 1]) != std::u32string_view::npos))
+        if (follows_another_number(chars_, q))
             return;
         const bool after_word = after_date_word(chars_, q);
         ja_table_number(chars_, q, ja_month_table(), [&](std::string_view month, std::size_t after) {
@@ -359,7 +358,7 @@ private:
 bool ja_month_and_day_after_date_word(Chars chars, std::size_t start, std::size_t end)
 {
     const auto read = two_part_date_at(chars, start, U'/', false);
-    return read && read->end == end &&
+    return read && read->end == end && !follows_another_number(chars, start) &&
            (after_date_word(chars, start) ||
             (ja_text_at(chars, end, U"まで") && !may_be_fraction(read->month, read->day)));
 }

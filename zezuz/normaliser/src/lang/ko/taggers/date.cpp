@@ -1,3 +1,4 @@
+#include "lang/common/date_frame.h"
 #include "lang/ko/tables.h"
 #include "lang/ko/taggers/taggers.h"
 #include "lang/common/letters.h"
@@ -142,14 +143,6 @@ bool is_list_mark(char32_t c)
 {
     return c == U',' || c == 0xFF0C || c == 0x3001 || c == 0x00B7 || c == 0x30FB || c == U'/' || c == U'~' ||
            c == 0x301C || c == 0xFF5E || c == U'-' || c == 0x2013;
-}
-
-// Whether a number at pos goes on another one ("15" in "3.2.1/15" and
-// "12,5/25").
-bool ends_another_number(Chars text, std::size_t pos)
-{
-    return pos > 0 &&
-           (is_ascii_digit(text[pos - 1]) || std::u32string_view(U".,:/-").find(text[pos - 1]) != std::u32string_view::npos);
 }
 
 // The days in calendar order: two written together are a list of days only
@@ -611,7 +604,7 @@ private:
     // brackets, as notices write dates; "3/15" alone is a fraction.
     void month_day_with_weekday(std::size_t a)
     {
-        if (ends_another_number(t_, a))
+        if (follows_another_number(t_, a))
             return;
         const std::size_t slash = ko_digit_run_end(t_, a);
         if (at(slash) != U'/' || !is_ascii_digit(at(slash + 1)))
@@ -670,7 +663,7 @@ bool ko_month_day_with_weekday_at(Chars text, std::size_t pos)
             value = value * 10 + static_cast<unsigned>(text[i] - U'0');
         return value;
     };
-    if (ends_another_number(text, pos))
+    if (follows_another_number(text, pos))
         return false;
     const std::size_t slash = ko_digit_run_end(text, pos);
     if (slash == pos || slash - pos > 2 || slash + 1 >= text.size() || text[slash] != U'/')

@@ -62,7 +62,8 @@ bool zh_month_and_day_after_date_word(ZhText text, std::size_t start, std::size_
 {
     const std::u32string_view before(text.data(), start);
     const auto read = two_part_date_at(text, start, U'/', false);
-    if (!read || read->end != end || (end < text.size() && zh_is_date_separator(text[end])))
+    if (!read || read->end != end || (end < text.size() && zh_is_date_separator(text[end])) ||
+        follows_another_number(text, start))
         return false;
     // 请于6/30前提交: a deadline; 活动时间：3/15（周五）: a day of the week.
     return std::any_of(std::begin(date_words), std::end(date_words),
