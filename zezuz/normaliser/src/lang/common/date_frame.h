@@ -73,6 +73,14 @@ inline std::optional<DayAndMonth> two_part_date_at(std::span<const char32_t> cha
     return read;
 }
 
+// Whether the figures at text[at] go on another number ("15" in "3.2.1/15"
+// and "3,5/15"), so that they begin no day and month of their own.
+inline bool follows_another_number(std::span<const char32_t> chars, std::size_t at)
+{
+    return at > 0 && (is_ascii_digit(chars[at - 1]) ||
+                      std::u32string_view(U".,:/-").find(chars[at - 1]) != std::u32string_view::npos);
+}
+
 inline std::optional<DayAndMonth> day_and_month_at(std::span<const char32_t> chars, std::size_t at, char32_t separator)
 {
     return two_part_date_at(chars, at, separator, true);

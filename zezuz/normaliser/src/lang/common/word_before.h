@@ -22,15 +22,6 @@ inline std::u32string_view word_one_space_before(std::span<const char32_t> chars
     return {chars.data() + start, at - 1 - start};
 }
 
-// Whether the figures at text[at] go on another number ("15" in "3.2.1/15"
-// and "3,5/15", "1" in "12.1 Baker Rd"), so that they begin no date or
-// address of their own.
-inline bool follows_another_number(std::span<const char32_t> chars, std::size_t at)
-{
-    return at > 0 && (is_ascii_digit(chars[at - 1]) ||
-                      std::u32string_view(U".,:/-").find(chars[at - 1]) != std::u32string_view::npos);
-}
-
 // Whether text, lowered, is lower (a word of a list written in lower case).
 inline bool lowered_equals(std::u32string_view text, std::u32string_view lower)
 {

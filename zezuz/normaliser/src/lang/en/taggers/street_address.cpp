@@ -1,7 +1,6 @@
 #include "lang/en/taggers/street_address.h"
 
 #include "built_once.h"
-#include "lang/common/word_before.h"
 #include "lang/en/number_words.h"
 #include "lang/en/taggers/ordinal.h"
 #include "lang/en/whitelist_tables.h"
@@ -83,7 +82,7 @@ public:
     void run()
     {
         const std::size_t h = digit_run_end(chars_, pos_);
-        if (h == pos_ || peek(chars_, h) != ' ' || follows_another_number(chars_, pos_) || !suffix_ahead(h))
+        if (h == pos_ || peek(chars_, h) != ' ' || !suffix_ahead(h))
             return;
         const auto number = house_number_words(ascii_text(chars_, pos_, h));
         if (!number)
