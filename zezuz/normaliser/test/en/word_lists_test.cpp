@@ -134,11 +134,10 @@ TEST(WordLists, PhraseTablesOfAddressesAndNumbers)
     EXPECT_EQ(spoken_forms(en_ssn_phrase_table(), "SSN"), (Forms{"SSN"}));
     EXPECT_EQ(spoken_forms(en_ip_phrase_table(), "IP address is"), (Forms{"IP address is"}));
     const WordTable& suffixes = en_street_suffix_table();
-    EXPECT_EQ(suffixes.entries.size(), 60u);
+    EXPECT_EQ(suffixes.entries.size(), 56u);
     for (const char* key : {"st", "St", "St.", "st.", "Street"})
         EXPECT_EQ(spoken_forms(suffixes, key), (Forms{"Street"})) << key;
     EXPECT_EQ(spoken_forms(suffixes, "Blvd."), (Forms{"Boulevard"}));
-    EXPECT_EQ(spoken_forms(suffixes, "Rd."), (Forms{"Road"}));
     EXPECT_EQ(spoken_forms(en_math_operator_table(), "÷"), (Forms{"divided"}));
     EXPECT_EQ(spoken_forms(en_math_operator_table(), "·"), (Forms{"times"}));
 }

@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::string_view street_suffix_text = "st\tStreet\nstreet\tStreet\nexpy\tExpressway\nfwy\tFreeway\n"
                                                 "hwy\tHighway\ndr\tDrive\nct\tCourt\nave\tAvenue\nav\tAvenue\n"
-                                                "cir\tCircle\nblvd\tBoulevard\nalley\tAlley\nway\tWay\njct\tJunction\nrd\tRoad";
+                                                "cir\tCircle\nblvd\tBoulevard\nalley\tAlley\nway\tWay\njct\tJunction";
 // An address is never longer than this; the bound keeps a long run of
 // numbers and words from costing the square of its length.
 constexpr std::size_t max_address_length = 256;
