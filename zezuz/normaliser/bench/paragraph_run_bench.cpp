@@ -147,6 +147,10 @@ constexpr ParagraphRun paragraph_runs[] = {
     {"it", ". "},
     {"mr", "½."},
     {"pa", "\""},
+    {"en", "1.5-"},
+    {"en", "1.05'"},
+    {"ta", "&"},
+    {"ta", "1."},
 };
 
 // The piece repeated whole to at most length bytes (so that no character

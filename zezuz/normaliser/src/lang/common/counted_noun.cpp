@@ -1,6 +1,7 @@
 #include "lang/common/counted_noun.h"
 
 #include "tag/fields.h"
+#include "text/split.h"
 
 #include <array>
 
@@ -120,7 +121,69 @@ std::optional<TokenItems> agree_in_place(const TokenItems& items, Form&& form)
     return changed;
 }
 
+// Whether a tokens item holds a fraction of these numerator and
+// denominator words and nothing else but their form's feature.
+bool lone_fraction_of(const FieldList& item, std::string_view numerator, std::string_view denominator)
+{
+    if (item.size() != 1 || item[0].kind != TokenField::Kind::nested || item[0].children.size() != 1)
+        return false;
+    const TokenField& fraction = item[0].children[0];
+    if (fraction.key != "fraction" || fraction.kind != TokenField::Kind::nested)
+        return false;
+    bool has_numerator = false;
+    bool has_denominator = false;
+    for (const TokenField& field : fraction.children) {
+        if (field.kind != TokenField::Kind::text)
+            return false;
+        if (field.key == "numerator")
+            has_numerator = field.value == numerator;
+        else if (field.key == "denominator")
+            has_denominator = field.value == denominator;
+        else if (field.key != "morphosyntactic_features")
+            return false;
+    }
+    return has_numerator && has_denominator;
+}
+
 } // namespace
+
+std::optional<TokenItems> agree_halves_with_counted_nouns(const TokenItems& items, const HalfWords& half)
+{
+    TokenItems out;
+    bool changed = false;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        std::optional<HalfReading> reading;
+        if (lone_fraction_of(items[i], half.numerator, half.denominator)) {
+            const std::optional<std::string_view> noun = i + 1 < items.size()
+                                                             ? name_word(items[i + 1], i + 2 == items.size())
+                                                             : std::optional<std::string_view>("");
+            const std::string_view before = i > 0 ? written_name(items[i - 1]) : std::string_view();
+            if (noun)
+                reading = half.form({before, *noun, i + 2 < items.size() ? written_name(items[i + 2]) : std::string_view()});
+            if (reading && reading->words_before && before.empty())
+                reading.reset();
+        }
+        if (!reading) {
+            out.push_back(items[i]);
+            continue;
+        }
+        changed = true;
+        if (reading->words_before) {
+            if (items[i - 1][0].children[0].value[0] >= 'A' && items[i - 1][0].children[0].value[0] <= 'Z')
+                reading->words[0] = static_cast<char>(reading->words[0] - 'a' + 'A');
+            out.pop_back();
+        }
+        // One plain word a tokens item, as the words of the sentence are.
+        for (const std::string_view word : split_all(reading->words, ' ')) {
+            FieldList item = items[i];
+            item[0].children = {TokenField{std::string(field_key::name), TokenField::Kind::text, std::string(word), {}}};
+            out.push_back(std::move(item));
+        }
+    }
+    if (!changed)
+        return std::nullopt;
+    return out;
+}
 
 std::optional<TokenItems> agree_with_counted_nouns(const TokenItems& items, CountedNounForm form)
 {

@@ -55,6 +55,26 @@ std::optional<std::string> verbalize_with_counted_nouns(const TokenItems& items,
     return verbalize(items);
 }
 
+// A lone half ("1/2" read as its numerator and denominator words alone,
+// "un" "medio") as the words around it want it: "media" before "hora";
+// words_before set where it takes in the word before it too ("del 1/2 de
+// los votos" is "de la mitad de los votos").
+struct HalfReading {
+    std::string words;
+    bool words_before = false;
+};
+struct HalfWords {
+    std::string_view numerator;
+    std::string_view denominator;
+    // The half's reading in its place (the counted word as CountedNounForm
+    // has it), or none to keep it.
+    std::optional<HalfReading> (*form)(const CountedNounPlace& place);
+};
+
+// The items with every lone half read as half.form has it, as a plain
+// word (capitalised where the word it takes in was); none when none changes.
+std::optional<TokenItems> agree_halves_with_counted_nouns(const TokenItems& items, const HalfWords& half);
+
 // The words of text split at spaces, each changed by change (which returns
 // none to keep a word), joined again; none when nothing changed. Words
 // from the first index first on.

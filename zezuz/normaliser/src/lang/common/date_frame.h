@@ -2,9 +2,11 @@
 // A day and month written with figures alone ("24/12", "1.1") are a date
 // only where the text can only be one: after a word that stands before a
 // date ("el", "am", "até") with no word of quantities after them ("el 1/3
-// de los encuestados" is a third), as the two ends of a range of dates
-// ("de 10/7 a 31/7"), or with a leading zero no fraction or decimal has
-// ("15/03").
+// de los encuestados" is a third) or with words that go on a date after
+// them ("el 1/5 de cada año", "el 6/8 de madrugada"), after a word only a
+// date follows ("no dia 2/5"), as the two ends of a range of dates ("de
+// 10/7 a 31/7", "del 3/9 al 8/9"), or with a leading zero no fraction or
+// decimal has ("15/03").
 
 #include "lang/common/word_before.h"
 #include "text/ascii_chars.h"
@@ -27,6 +29,14 @@ struct DateFrameWords {
     // Lower-case words that open a range and join its ends ("de", "a").
     std::span<const std::u32string_view> range_openers;
     std::span<const std::u32string_view> range_joiners;
+    // Lower-case words only a date stands after ("día" in "el día 5/10").
+    std::span<const std::u32string_view> only_date_before = {};
+    // Lower-case phrases that go on a date and no amount ("de cada año",
+    // "de madrugada", "de lunes", "para férias"), which a word of quantities
+    // may start.
+    std::span<const std::u32string_view> date_after = {};
+    // Lower-case openers of a range that only dates take ("del", "do").
+    std::span<const std::u32string_view> dated_range_openers = {};
 };
 
 struct DayAndMonth {
@@ -63,6 +73,14 @@ inline std::optional<DayAndMonth> two_part_date_at(std::span<const char32_t> cha
     return read;
 }
 
+// Whether the figures at text[at] go on another number ("15" in "3.2.1/15"
+// and "3,5/15"), so that they begin no day and month of their own.
+inline bool follows_another_number(std::span<const char32_t> chars, std::size_t at)
+{
+    return at > 0 && (is_ascii_digit(chars[at - 1]) ||
+                      std::u32string_view(U".,:/-").find(chars[at - 1]) != std::u32string_view::npos);
+}
+
 inline std::optional<DayAndMonth> day_and_month_at(std::span<const char32_t> chars, std::size_t at, char32_t separator)
 {
     return two_part_date_at(chars, at, separator, true);
@@ -88,6 +106,8 @@ inline std::optional<std::size_t> after_range_joiner(std::span<const char32_t> c
 // range it opens ("del 3.2 al 4.1 por ciento").
 inline bool quantity_follows(std::span<const char32_t> chars, std::size_t end, const DateFrameWords& words)
 {
+    if (phrase_one_space_after_is(chars, end, words.date_after))
+        return false;
     if (phrase_one_space_after_is(chars, end, words.quantity_after))
         return true;
     if (std::optional<std::size_t> next = after_range_joiner(chars, end, words)) {
@@ -109,19 +129,66 @@ inline bool day_and_month_after_date_word(std::span<const char32_t> chars, std::
                                           char32_t separator, const DateFrameWords& words)
 {
     const auto read = day_and_month_at(chars, start, separator);
-    if (!read || read->end != end || !word_one_space_before_is(chars, start, words.before))
+    if (!read || read->end != end)
+        return false;
+    if (word_one_space_before_is(chars, start, words.only_date_before))
+        return true;
+    if (!word_one_space_before_is(chars, start, words.before))
         return false;
     const bool may_be_quantity = separator != U'/' || read->day < read->month;
     return !(may_be_quantity && quantity_follows(chars, end, words));
 }
 
-// Whether the two days and months read as a range: "de 10/7 a 31/7", not
-// "de 1/4 a 1/2", two fractions less than one.
+// Whether day / month, as a fraction, is in lowest terms, as a written
+// fraction is ("3/9" is no fraction anyone writes).
+inline bool in_lowest_terms(const DayAndMonth& read)
+{
+    unsigned a = read.day;
+    unsigned b = read.month;
+    while (b != 0)
+        a = std::exchange(b, a % b);
+    return a == 1;
+}
+
+// Whether a range of two days and months goes on in time, or over the
+// turn of the year ("1/12 a 6/1").
+inline bool goes_forward(const DayAndMonth& from, const DayAndMonth& to)
+{
+    if (from.month != to.month)
+        return from.month < to.month || (from.month >= 10 && to.month <= 3);
+    return from.day < to.day;
+}
+
+// Whether a fraction is one a cook or a share writes: a half, third,
+// quarter or eighth.
+inline bool common_fraction(const DayAndMonth& read)
+{
+    return read.month == 2 || read.month == 3 || read.month == 4 || read.month == 8;
+}
+
+// Whether the two days and months read as a range: "de 10/7 a 31/7"; where
+// both are below one as fractions, a range forward in time that only dates
+// take ("del 3/9 al 8/9", "de 1/7 a 3/8 para férias", "de 1/7 a 3/8."), not
+// "de 1/4 a 1/2" nor "de 1/2 a 3/4 taza", two amounts.
 inline bool range_of_dates(std::span<const char32_t> chars, std::size_t first, const DayAndMonth& from,
                            const DayAndMonth& to, const DateFrameWords& words)
 {
-    return word_one_space_before_is(chars, first, words.range_openers) &&
-           (from.day >= from.month || to.day >= to.month) && !quantity_follows(chars, to.end, words);
+    if (!word_one_space_before_is(chars, first, words.range_openers) || quantity_follows(chars, to.end, words))
+        return false;
+    if (from.day >= from.month || to.day >= to.month)
+        return true;
+    if (!goes_forward(from, to))
+        return false;
+    // The sentence or clause ends after the range (its mark parted by a
+    // space as sentences are prepared, or not).
+    std::size_t mark = to.end;
+    if (mark + 1 < chars.size() && chars[mark] == U' ')
+        ++mark;
+    const bool closes = to.end == chars.size() ||
+                        std::u32string_view(U".,;:!?)").find(chars[mark]) != std::u32string_view::npos;
+    return word_one_space_before_is(chars, first, words.dated_range_openers) || !in_lowest_terms(from) ||
+           !in_lowest_terms(to) || phrase_one_space_after_is(chars, to.end, words.date_after) ||
+           (closes && !(common_fraction(from) && common_fraction(to)));
 }
 
 // Whether text[start, end) is a day and month with a slash that is one end

@@ -70,6 +70,16 @@ bool begins_mark(std::span<const char32_t> chars, std::size_t pos, std::span<con
     return false;
 }
 
+// Whether the text ends at pos or a mark or "'s" follows there (the
+// sentence's last mark parted by a space as sentences are prepared).
+bool before_mark(std::span<const char32_t> chars, std::size_t pos)
+{
+    constexpr std::u32string_view marks = U".,;:!?)'\u2019";
+    if (pos + 2 == chars.size() && chars[pos] == U' ')
+        ++pos;
+    return pos == chars.size() || marks.find(chars[pos]) != std::u32string_view::npos;
+}
+
 } // namespace
 
 std::optional<CodePoints> rewrite_roman_numerals(std::span<const char32_t> chars, const RomanContexts& contexts)
@@ -114,8 +124,9 @@ std::optional<CodePoints> rewrite_roman_numerals(std::span<const char32_t> chars
             i = end;
             continue;
         }
-        // "M. Dupont": one letter and a full stop is an abbreviation.
-        if (suffix.empty() && end == i + 1 && end < chars.size() && chars[end] == U'.')
+        // "M. Dupont": one letter and a full stop before more is an
+        // abbreviation; the text's last stop ends its sentence.
+        if (suffix.empty() && end == i + 1 && end + 1 < chars.size() && chars[end] == U'.')
             continue;
         const std::size_t after = end + suffix.size();
         const Span before = word_before(chars, i);
@@ -123,8 +134,12 @@ std::optional<CodePoints> rewrite_roman_numerals(std::span<const char32_t> chars
         if (is_word(chars, word_after(chars, after), contexts.century_after) ||
             is_word(chars, before, contexts.century_before))
             text = contexts.century(numeral->value, suffix);
+        else if (contexts.counted && is_word(chars, before, contexts.counted_before))
+            text = contexts.counted(numeral->value);
         else if (before.end > before.start && capital(chars[before.start]) &&
-                 !is_word(chars, before, contexts.not_rulers) && contexts.ruler)
+                 !is_word(chars, before, contexts.not_rulers) && contexts.ruler &&
+                 (contexts.rulers.empty() || is_word(chars, before, contexts.rulers)) &&
+                 !(contexts.lone_one_before_mark && after == i + 1 && !before_mark(chars, after)))
             text = contexts.ruler(numeral->value, suffix);
         if (text.empty()) {
             i = end;

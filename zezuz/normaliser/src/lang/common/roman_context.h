@@ -1,8 +1,9 @@
 #pragma once
-// Roman numerals after a ruler's name ("Ludwig XIV", "Louis XIV") and for
-// centuries ("XIXe siècle", "XIX. Jahrhundert", "século XIX") written as the
-// text a language's own readers read aloud ("Ludwig der 14.", "19e siècle"),
-// before tagging.
+// Roman numerals after a ruler's name ("Ludwig XIV", "Louis XIV"), for
+// centuries ("XIXe siècle", "XIX. Jahrhundert", "século XIX") and after the
+// words that count with them ("Chapter IV") written as the text a
+// language's own readers read aloud ("Ludwig der 14.", "19e siècle",
+// "Chapter 4"), before tagging.
 
 #include "text/utf8.h"
 
@@ -25,6 +26,17 @@ struct RomanContexts {
     // mark written after the numeral, if any, is passed along.
     std::string (*century)(unsigned value, std::u32string_view suffix);
     std::string (*ruler)(unsigned value, std::u32string_view suffix);
+    // Where given, the only names a ruler's numeral follows ("Henry VIII"),
+    // for a language whose capitalised words before a numeral are mostly
+    // titles ("Rocky II", "Malcolm X").
+    std::span<const std::u32string_view> rulers = {};
+    // Whether a ruler's "I" stands only before a mark, "'s" or the end
+    // ("Charles I, king", not "Mary I love"), where the word "I" is common.
+    bool lone_one_before_mark = false;
+    // Lower-case words after which a numeral counts ("Chapter IV"), and the
+    // text for its value there ("4").
+    std::span<const std::u32string_view> counted_before = {};
+    std::string (*counted)(unsigned value) = nullptr;
 };
 
 // The text with each numeral in such a context written so; none when none is.

@@ -1,6 +1,7 @@
 #include "lang/en/english.h"
 
 #include "lang/common/rewrites_in_turn.h"
+#include "lang/common/roman_context.h"
 #include "lang/common/scores_ranges.h"
 #include "lang/common/section_numbers.h"
 #include "lang/common/span_matcher.h"
@@ -248,12 +249,54 @@ std::optional<CodePoints> ranges_and_inches(std::span<const char32_t> input)
 
 } // namespace
 
+namespace {
+
+// Names of rulers and popes written with a numeral ("Henry VIII", "John
+// Paul II"), lowered.
+constexpr std::array<std::u32string_view, 40> ruler_names{
+    U"henry",     U"edward",    U"george",  U"william",    U"richard",  U"charles",   U"james",    U"elizabeth",
+    U"mary",      U"louis",     U"philip",  U"frederick",  U"peter",    U"john",      U"paul",     U"benedict",
+    U"pius",      U"leo",       U"gregory", U"innocent",   U"clement",  U"alexander", U"nicholas", U"ivan",
+    U"catherine", U"napoleon",  U"ferdinand", U"alfonso",  U"ludwig",   U"wilhelm",   U"otto",     U"constantine",
+    U"ramesses",  U"gustav",    U"christian", U"frederik", U"umberto",  U"olaf",      U"harald",   U"haakon"};
+// Words a numeral counts after ("Chapter IV", "Type II"), lowered.
+constexpr std::array<std::u32string_view, 17> counted_by_numerals{
+    U"chapter", U"book",  U"part",  U"volume", U"act",   U"scene", U"section", U"appendix", U"episode",
+    U"phase",   U"article", U"psalm", U"canto", U"stage", U"round", U"type",    U"level"};
+
+// "8th", "21st", "12th": an ordinal in figures, as English writes one.
+std::string ordinal_in_figures(unsigned value)
+{
+    const unsigned tens = value % 100;
+    const unsigned last = value % 10;
+    const char* suffix = tens >= 11 && tens <= 13 ? "th" : last == 1 ? "st" : last == 2 ? "nd" : last == 3 ? "rd" : "th";
+    return std::to_string(value) + suffix;
+}
+
+const RomanContexts roman_contexts{
+    {},
+    {},
+    {},
+    {},
+    [](unsigned value, std::u32string_view) { return std::to_string(value); },
+    [](unsigned value, std::u32string_view) { return "the " + ordinal_in_figures(value); },
+    ruler_names,
+    true,
+    counted_by_numerals,
+    [](unsigned value) { return std::to_string(value); },
+};
+
+} // namespace
+
 // A version or section number ("release 10.2.3") is read group by group
-// before anything reads it as a date.
+// before anything reads it as a date; a Roman numeral after a ruler's name
+// or a word that counts with it is written as the number read aloud
+// ("Henry the 8th", "Chapter 4").
 std::optional<CodePoints> EnglishLanguage::preprocess(std::span<const char32_t> input) const
 {
     return rewrite_in_turn(
-        input, [](std::span<const char32_t> chars) { return rewrite_section_numbers(chars, en_section_numbers); },
+        input, [](std::span<const char32_t> chars) { return rewrite_roman_numerals(chars, roman_contexts); },
+        [](std::span<const char32_t> chars) { return rewrite_section_numbers(chars, en_section_numbers); },
         ranges_and_inches);
 }
 

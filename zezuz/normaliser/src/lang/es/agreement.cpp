@@ -88,11 +88,36 @@ std::optional<std::string> counted_form(std::string_view number, std::string_vie
     return feminine_counted_form(agreement, number, noun);
 }
 
+// A half is "media" before a feminine noun ("media hora"), and "la mitad"
+// where an article before it and "de" after it make it a noun ("más del
+// 1/2 de los votos" is "más de la mitad de los votos").
+std::optional<HalfReading> half_form(const CountedNounPlace& place)
+{
+    const std::string noun = ascii_lower_first(place.noun);
+    if (noun == "de" || noun == "del") {
+        const std::string before = ascii_lower_first(place.before);
+        if (before == "el")
+            return HalfReading{"la mitad", true};
+        if (before == "del")
+            return HalfReading{"de la mitad", true};
+        if (before == "al")
+            return HalfReading{"a la mitad", true};
+        return std::nullopt;
+    }
+    // "1/2 tazas" is no half of one thing.
+    if (!place.noun.ends_with('s') && feminine_noun(agreement, place.noun))
+        return HalfReading{"media"};
+    return std::nullopt;
+}
+
+constexpr HalfWords half_words{"un", "medio", half_form};
+
 } // namespace
 
 std::optional<std::string> es_verbalize_sentence(const Language& language, const TokenItems& items)
 {
-    return verbalize_agreeing_sentence(language, items, counted_form);
+    const std::optional<TokenItems> halves = agree_halves_with_counted_nouns(items, half_words);
+    return verbalize_agreeing_sentence(language, halves ? *halves : items, counted_form);
 }
 
 } // namespace tavro::normaliser::es

@@ -25,9 +25,11 @@ constexpr std::array<std::u32string_view, 4> range_words = {U"tra", U"fra", U"ci
 constexpr std::array<std::u32string_view, 13> counted_before = {U"pagin", U"capitol", U"versett", U"vers", U"rig", U"giorn", U"settiman", U"paragraf", U"articol", U"scen", U"episodi", U"mes", U"ann"};
 // Lower-case words before a range that join its ends with their own words ("dalle
 // nove alle undici", "tra dieci e venti"), or are said otherwise before
-// one ("di 10-15 minuti" is "da dieci a quindici minuti"); after an
-// article the range is a guess of "o" ("i tre o quattro giorni").
-constexpr std::array<RangeOpener, 23> range_openers = {{
+// one ("di 10-15 minuti" is "da dieci a quindici minuti", "a 2.000-2.500
+// metri" "tra duemila e duemila cinquecento metri"); after an article or
+// a preposition the range is a guess of "o" ("i tre o quattro giorni",
+// "per due o tre giorni"), where no second preposition may follow.
+constexpr std::array<RangeOpener, 28> range_openers = {{
     {U"il", U" o "},
     {U"i", U" o "},
     {U"gli", U" o "},
@@ -51,6 +53,11 @@ constexpr std::array<RangeOpener, 23> range_openers = {{
     {U"fra", U" e "},
     {U"di", U" a ", U"da"},
     {U"nel", U" al ", U"dal"},
+    {U"a", U" e ", U"tra"},
+    {U"per", U" o "},
+    {U"con", U" o "},
+    {U"in", U" o "},
+    {U"su", U" o "},
 }};
 // Words right before and right after a clock time.
 constexpr std::array<std::u32string_view, 3> time_words_before = {U"alle", U"le", U"dalle"};

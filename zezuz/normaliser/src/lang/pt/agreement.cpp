@@ -14,14 +14,15 @@ constexpr std::array<std::string_view, 28> masculine_others = {
     "sistemas", "programa", "programas", "tema",      "temas",    "clima",     "idioma",
     "idiomas", "planeta",   "planetas",  "poema",     "poemas",   "telefonema", "telefonemas",
     "sofá",    "sofás",     "cinema",    "cinemas",   "esquemas", "coração", "corações"};
-constexpr std::array<std::string_view, 56> feminine_others = {
+constexpr std::array<std::string_view, 58> feminine_others = {
     "mulher", "mulheres", "vez",    "vezes",   "flor",    "flores",   "cor",      "cores",
     "noite",  "noites",   "tarde",  "tardes",  "mãe",     "mães",     "mão",      "mãos",
     "parede", "paredes",  "árvore", "árvores", "chave",   "chaves",   "ponte",    "pontes",
     "fonte",  "fontes",   "rede",   "redes",   "classe",  "classes",  "frase",    "frases",
     "nuvem",  "nuvens",   "ordem",  "ordens",  "lei",     "leis",     "torre",    "torres",
     "série",  "séries",   "espécie", "espécies", "pele",  "peles",    "gente",    "libras",
-    "oitava", "fava",     "lava",   "cava",    "trava",   "escrava",  "clava",    "aldrava"};
+    "oitava", "fava",     "lava",   "cava",    "trava",   "escrava",  "clava",    "aldrava",
+    "colher", "colheres"};
 
 // Words in "-a" that follow a number without being counted by it: small
 // words, adverbs and the verbs that follow a year or a count ("Em 2022 era
@@ -78,11 +79,34 @@ std::optional<std::string> counted_form(std::string_view number, std::string_vie
     return feminine_counted_form(agreement, number, noun);
 }
 
+// Words in "-o" that follow an amount without being counted by it.
+constexpr std::array<std::string_view, 20> not_counted_in_o = {
+    "o",    "do",    "no",    "ao",   "pelo", "como",  "isso",  "isto",  "aquilo", "muito",
+    "pouco", "todo", "tanto", "quanto", "disso", "nisso", "mesmo", "cedo", "logo",   "dentro"};
+
+// A half before a noun is "meia" or "meio" as the noun's gender asks
+// ("meia hora", "meio quilo"), not the number "um meio".
+std::optional<HalfReading> half_form(const CountedNounPlace& place)
+{
+    // "1/2 voltas" is no half of one thing.
+    if (place.noun.ends_with('s'))
+        return std::nullopt;
+    if (feminine_noun(agreement, place.noun))
+        return HalfReading{"meia"};
+    const std::string noun = ascii_lower_first(place.noun);
+    if (is_listed(masculine_others, noun) || (noun.ends_with('o') && !is_listed(not_counted_in_o, noun)))
+        return HalfReading{"meio"};
+    return std::nullopt;
+}
+
+constexpr HalfWords half_words{"um", "meio", half_form};
+
 } // namespace
 
 std::optional<std::string> pt_verbalize_sentence(const Language& language, const TokenItems& items)
 {
-    return verbalize_agreeing_sentence(language, items, counted_form);
+    const std::optional<TokenItems> halves = agree_halves_with_counted_nouns(items, half_words);
+    return verbalize_agreeing_sentence(language, halves ? *halves : items, counted_form);
 }
 
 } // namespace tavro::normaliser::pt

@@ -72,6 +72,12 @@ std::string tr_cardinal_with_suffix(std::string_view number, std::string_view su
 // Spoken words with a case suffix on their last ("yetmiş iki virgül beş",
 // "e" is "yetmiş iki virgül beşe").
 std::string tr_words_with_suffix(std::string words, std::string_view suffix);
+// A suffix written for another reading of a number ("3,5'luk", written for
+// "üç buçukluk") in the vowel harmony and the sounds of the last word of
+// words ("üç virgül beş" takes "lik"): its vowels follow the word's last
+// vowel and each other, a buffer "y" or "n" the word's last letter, and a
+// first "d" or "t" its last sound.
+std::string tr_harmonised_suffix(std::string_view words, std::string_view suffix);
 bool tr_is_scale_word(std::string_view text);
 std::optional<unsigned> tr_small_roman_value(std::string_view text);
 // Whether the text is written as a row of the whitelist.

@@ -91,20 +91,26 @@ void tr_decimal_plain_readings(std::string_view text, Readings& out)
 
 void tr_decimal_readings(std::string_view text, Readings& out)
 {
-    // "72,5'e": the case suffix on the fraction's number.
+    // "72,5'e", "32.50'ye": the case suffix on the fraction's number.
     if (const auto suffixed = tr_split_case_suffix(text)) {
         std::string_view rest = suffixed->number;
         const std::string_view sign = strip_minus(rest) ? "eksi " : "";
-        const std::size_t comma = rest.find(',');
-        const std::string_view whole = rest.substr(0, comma);
-        const std::string_view fraction = comma == std::string_view::npos ? "" : rest.substr(comma + 1);
+        // The mark a comma, or a full stop before no group of three
+        // ("32.50'ye", not "1.000'e").
+        std::size_t mark = rest.find(',');
+        if (mark == std::string_view::npos && (mark = rest.find('.')) != std::string_view::npos && rest.size() - mark == 4)
+            mark = std::string_view::npos;
+        const std::string_view whole = rest.substr(0, mark);
+        const std::string_view fraction = mark == std::string_view::npos ? "" : rest.substr(mark + 1);
         const std::size_t zeros = fraction.find_first_not_of('0');
         if (tr_is_cardinal(whole) && is_ascii_digits(fraction) && fraction.size() <= 3 && zeros != std::string_view::npos)
             out.add([&] {
                 std::string words = std::string(sign) + *tr_cardinal_words(whole) + " virgül ";
                 for (std::size_t i = 0; i < zeros; ++i)
                     words += "sıfır ";
-                return tr_words_with_suffix(words + *tr_cardinal_words(fraction.substr(zeros)), suffixed->suffix);
+                words += *tr_cardinal_words(fraction.substr(zeros));
+                const std::string suffix = tr_harmonised_suffix(words, suffixed->suffix);
+                return tr_words_with_suffix(std::move(words), suffix);
             });
         return;
     }

@@ -1,6 +1,7 @@
 #include "lang/de/taggers/date.h"
 
 #include "built_once.h"
+#include "lang/common/date_frame.h"
 #include "lang/common/word_before.h"
 #include "lang/de/tables.h"
 #include "lang/de/taggers/cardinal.h"
@@ -153,11 +154,34 @@ bool unit_word_after(Text text, std::size_t end)
            });
 }
 
+constexpr auto range_joiner_words = std::to_array<std::u32string_view>({U"bis"});
+
+// Whether the day and month at pos follow "bis" after a day and month in
+// the frame, as the end of a range of dates ("vom 1.3 bis 5.3", "vom
+// 1.3. bis 5.3").
+bool ends_range_of_dates(Text text, std::size_t pos)
+{
+    if (!word_one_space_before_is(text, pos, range_joiner_words))
+        return false;
+    const std::size_t joiner = pos - 1 - range_joiner_words[0].size();
+    if (joiner < 2 || text[joiner - 1] != U' ')
+        return false;
+    std::size_t first_end = joiner - 1;
+    if (text[first_end - 1] == U'.')
+        --first_end;
+    std::size_t first = first_end;
+    while (first > 0 && (is_ascii_digit(text[first - 1]) || text[first - 1] == U'.'))
+        --first;
+    const auto read = two_part_date_at(text, first, U'.', true);
+    return read && read->end == first_end && word_one_space_before_is(text, first, date_frame_words);
+}
+
 bool in_date_frame(Text text, std::size_t pos, std::size_t end)
 {
     if (end < text.size() && text[end] != U' ' && text[end] != U',' && text[end] != U';')
         return false;
-    return word_one_space_before_is(text, pos, date_frame_words) && !unit_word_after(text, end);
+    return (word_one_space_before_is(text, pos, date_frame_words) || ends_range_of_dates(text, pos)) &&
+           !unit_word_after(text, end);
 }
 
 void day_first(Text text, std::size_t pos, ReadingSink& sink)

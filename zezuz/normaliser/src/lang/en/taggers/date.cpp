@@ -10,7 +10,6 @@
 #include "text/ascii_chars.h"
 
 #include <array>
-#include <numeric>
 
 namespace tavro::normaliser::en {
 namespace {
@@ -19,17 +18,37 @@ constexpr std::int64_t date_weight = 1090000;
 constexpr std::string_view preserve_order = " preserve_order: true";
 constexpr std::array<std::string_view, 4> quarter_ordinals{"first", "second", "third", "fourth"};
 constexpr std::array<char32_t, 3> separators{'-', '/', '.'};
-// Words a month and day with a slash stand after as a date ("on 3/15"),
-// and words that make them a fraction ("on 3/4 of the days").
+// Words a month and day with a slash stand after as a date ("on 3/15",
+// "until 1/2"), and words that make them a fraction ("on 3/4 of the days").
 constexpr std::array<std::u32string_view, 4> date_words{U"on", U"by", U"until", U"the deadline is"};
 constexpr std::array<std::u32string_view, 1> fraction_words_after{U"of"};
+// Words of change and comparison before "by", after which comes an amount
+// ("rose by 3/16", "cut by 1/3", "larger by 1/4"), not a date.
+constexpr std::array<std::u32string_view, 60> change_words_before_by{
+    U"rose",      U"rise",      U"rises",     U"risen",     U"fell",       U"fall",      U"falls",    U"fallen",
+    U"grew",      U"grow",      U"grows",     U"grown",     U"cut",        U"cuts",      U"increased", U"increase",
+    U"increases", U"decreased", U"decrease",  U"decreases", U"reduced",    U"reduce",    U"reduces",  U"dropped",
+    U"drop",      U"drops",     U"declined",  U"decline",   U"declines",   U"shrank",    U"shrink",   U"shrinks",
+    U"climbed",   U"jumped",    U"gained",    U"slipped",   U"multiplied", U"multiply",  U"divided",  U"divide",
+    U"up",        U"down",      U"raised",    U"raise",     U"lowered",    U"boosted",   U"expanded", U"widened",
+    U"narrowed",  U"trimmed",   U"slashed",   U"scaled",    U"larger",     U"smaller",   U"bigger",   U"higher",
+    U"lower",     U"more",      U"less",      U"shorter"};
 
-// Whether month/day may be a fraction as written, less than one and in its
-// lowest terms with a small denominator ("1/3", "3/4"): after a word of
-// dates too it is read as one ("cut by 1/3").
-bool may_be_fraction(unsigned month, unsigned day)
+// Whether "by" ends one space before at after a word of change, or after
+// one with its object of one or two words between ("rose by", "divide it
+// by", "multiply the sum by").
+bool amount_by(Chars chars, std::size_t at)
 {
-    return month < day && day <= 10 && std::gcd(month, day) == 1;
+    std::u32string_view word = word_one_space_before(chars, at);
+    if (!lowered_equals(word, U"by"))
+        return false;
+    for (int back = 0; back < 3 && !word.empty(); ++back) {
+        at -= 1 + word.size();
+        if (word_one_space_before_is(chars, at, change_words_before_by))
+            return true;
+        word = word_one_space_before(chars, at);
+    }
+    return false;
 }
 
 bool accept_all(std::size_t)
@@ -244,15 +263,16 @@ private:
     }
 
     // "on 3/15", "the deadline is 6/30": a month and day with a slash and
-    // no year after a word that takes a date, where they can be no fraction.
+    // no year after a word that takes a date, where no "of" makes them a
+    // fraction and no word of change before "by" an amount.
     void month_and_day_after_date_word()
     {
-        if (!phrase_one_space_before_is(chars_, pos_, date_words))
+        if (!phrase_one_space_before_is(chars_, pos_, date_words) || amount_by(chars_, pos_))
             return;
         const Accept alone = [this](std::size_t e) { return c(e) != '/' && end_ok_(e); };
         for (const auto& [q, m] : month_numbers(pos_, '/'))
             for (const Day& d : days_after_separator(q + 1, alone)) {
-                if (may_be_fraction(en_month_number(m), d.value) || phrase_one_space_after_is(chars_, d.end, fraction_words_after))
+                if (phrase_one_space_after_is(chars_, d.end, fraction_words_after))
                     continue;
                 insert(d.end, 2, reading(m, {}, DateShape::month_day_year, d.value),
                        month_field(m) + " " + day_field(d.words) + std::string(preserve_order));

@@ -25,8 +25,22 @@ inline constexpr std::array<std::u32string_view, 5> es_quantity_after_words{U"de
                                                                             U"por ciento"};
 inline constexpr std::array<std::u32string_view, 3> es_range_opener_words{U"de", U"del", U"desde"};
 inline constexpr std::array<std::u32string_view, 3> es_range_joiner_words{U"a", U"al", U"hasta"};
-inline constexpr DateFrameWords es_date_frame{es_date_before_words, es_quantity_after_words, es_range_opener_words,
-                                              es_range_joiner_words};
+// "el día 5/10" is a date; so is "el 1/5 de cada año", "el 6/8 de
+// madrugada" and "del 1/7 al 31/8 de lunes a sábado", where "de" goes on
+// the date; "del 3/9 al 8/9" and "de 1/7 a 3/8 por vacaciones" are ranges
+// of dates.
+inline constexpr std::array<std::u32string_view, 1> es_only_date_before_words{U"día"};
+inline constexpr std::array<std::u32string_view, 25> es_date_after_words{
+    U"de cada mes",      U"de cada año",      U"de este año",       U"de ese año",       U"de aquel año",
+    U"del presente año", U"del próximo año",  U"del año próximo",   U"del año que viene", U"de madrugada",
+    U"de noche",         U"de la mañana",     U"de la tarde",       U"de la noche",      U"de lunes",
+    U"de martes",        U"de miércoles",     U"de jueves",         U"de viernes",       U"de sábado",
+    U"de domingo",       U"por vacaciones",   U"por obras",         U"por reformas",     U"por inventario"};
+inline constexpr std::array<std::u32string_view, 2> es_dated_range_opener_words{U"del", U"desde"};
+inline constexpr DateFrameWords es_date_frame{es_date_before_words,      es_quantity_after_words,
+                                              es_range_opener_words,     es_range_joiner_words,
+                                              es_only_date_before_words, es_date_after_words,
+                                              es_dated_range_opener_words};
 
 // A reader that renders by running its routine again (reader.h).
 template <void (*scan)(Chars, std::size_t, ReadingSink&)>

@@ -13,6 +13,7 @@
 #include "text_scratch.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace tavro::normaliser::ja {
 namespace {
@@ -39,6 +40,14 @@ bool after_date_word(Chars chars, std::size_t q)
     const std::u32string_view before(chars.data(), q);
     return std::any_of(std::begin(date_words), std::end(date_words),
                        [&](std::u32string_view word) { return before.ends_with(word); });
+}
+
+// Whether month/day may be a fraction as written, less than one and in its
+// lowest terms with a small denominator: "1/2まで" may be "up to a half",
+// "6/30まで" and "3/15まで" are only dates.
+bool may_be_fraction(unsigned month, unsigned day)
+{
+    return month < day && day <= 10 && std::gcd(month, day) == 1;
 }
 
 bool in_era_start(char32_t c)
@@ -199,13 +208,13 @@ private:
         });
     }
 
-    // 3/15(金) and 締め切りは6/30: a month and day with a slash before a
-    // weekday in brackets, as notices write dates, or after a word that
-    // takes a date; 3/15 alone is a fraction.
+    // 3/15(金), 締め切りは6/30 and 6/30まで: a month and day with a slash
+    // before a weekday in brackets, as notices write dates, after a word
+    // that takes a date, or before まで where no fraction could be; 3/15
+    // alone is a fraction.
     void slash_month_day_rule(std::size_t q)
     {
-        // Not the end of another number (3,5/15).
-        if (q > 0 && (is_ascii_digit(chars_[q - 1]) || std::u32string_view(U".,:/-").find(chars_[q - 1]) != std::u32string_view::npos))
+        if (follows_another_number(chars_, q))
             return;
         const bool after_word = after_date_word(chars_, q);
         ja_table_number(chars_, q, ja_month_table(), [&](std::string_view month, std::size_t after) {
@@ -215,8 +224,9 @@ private:
                 ja_table_number(chars_, d, ja_day_table(), [&](std::string_view day, std::size_t end) {
                     if (end < chars_.size() && (is_ascii_digit(chars_[end]) || is_separator(chars_[end])))
                         return;
+                    const bool framed = after_word || ja_month_and_day_after_date_word(chars_, q, end);
                     with(text(day, "day", "日"), end, [&](std::size_t r) {
-                        if (after_word)
+                        if (framed)
                             record(r);
                         weekday_group(r, [this](std::size_t s) { record(s); });
                     });
@@ -348,7 +358,9 @@ private:
 bool ja_month_and_day_after_date_word(Chars chars, std::size_t start, std::size_t end)
 {
     const auto read = two_part_date_at(chars, start, U'/', false);
-    return read && read->end == end && after_date_word(chars, start);
+    return read && read->end == end && !follows_another_number(chars, start) &&
+           (after_date_word(chars, start) ||
+            (ja_text_at(chars, end, U"まで") && !may_be_fraction(read->month, read->day)));
 }
 
 bool ja_date_start_char(char32_t c)

@@ -65,7 +65,8 @@ using JaClassReader = void (*)(const JaSentenceTagger& tagger, Chars chars, std:
 // is the index, which also ranks equal paths (lower first).
 void ja_date_read(const JaSentenceTagger& tagger, Chars chars, std::size_t p, ReadingSink& sink);
 // Whether text[start, end) is a month and day with a slash after a word
-// that takes a date (締め切りは6/30), which the date reader reads.
+// that takes a date (締め切りは6/30) or before まで where it can be no
+// fraction (6/30まで), which the date reader reads.
 bool ja_month_and_day_after_date_word(Chars chars, std::size_t start, std::size_t end);
 void ja_fraction_read(const JaSentenceTagger& tagger, Chars chars, std::size_t p, ReadingSink& sink);
 void ja_time_read(const JaSentenceTagger& tagger, Chars chars, std::size_t p, ReadingSink& sink);

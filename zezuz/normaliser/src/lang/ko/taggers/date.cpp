@@ -1,8 +1,10 @@
+#include "lang/common/date_frame.h"
 #include "lang/ko/tables.h"
 #include "lang/ko/taggers/taggers.h"
 #include "lang/common/letters.h"
 #include "text/ascii_chars.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <utility>
@@ -27,6 +29,7 @@ struct DatePiece {
     std::string_view second{};
     bool glued = false;  // written right after the previous field
     bool listed = false; // weekday: a list of days from start to end
+    bool ending = false; // the particle is the whole ending glued to a bracket
 };
 
 struct DatePieces {
@@ -188,6 +191,11 @@ private:
 
     void push(std::size_t e, std::int64_t w, const DatePieces& pieces)
     {
+        // A date that takes the ending glued to its bracket ("(금)이다"
+        // before ".") is read before one that leaves it a word apart.
+        const auto* const last = pieces.items.begin() + static_cast<std::ptrdiff_t>(pieces.count);
+        if (std::any_of(pieces.items.begin(), last, [](const DatePiece& p) { return p.ending; }))
+            --w;
         push_(e, w, false, [&](std::string& out) {
             for (std::size_t i = 0; i < pieces.count; ++i) {
                 const DatePiece& piece = pieces.items[i];
@@ -298,12 +306,23 @@ private:
             const std::size_t last = ko_skip_space(t_, c + 1);
             for (std::size_t e = c + 1; e <= last; ++e)
                 each(e, piece);
-            each_particle_end(c + 1, [&](std::size_t end) {
+            auto with_particle = [&](std::size_t end, bool ending) {
                 DatePiece with = piece;
                 with.particle_start = c + 1;
                 with.particle_end = end;
+                with.ending = ending;
                 each(end, with);
+            };
+            std::size_t longest = c + 1;
+            each_particle_end(c + 1, [&](std::size_t end) {
+                with_particle(end, false);
+                longest = end;
             });
+            // Any other ending glued to the bracket goes with the weekday as
+            // a particle does ("(금)까지입니다", "(월)이다").
+            const std::size_t run = hangul_run_end(c + 1);
+            if (run > longest)
+                with_particle(run, true);
         };
         ends(k + 1, weekday_piece(*first));
         if (at(k + 1) == U'〜')
@@ -312,6 +331,13 @@ private:
         if (at(k + 1) == U'・')
             if (const auto second = ko_weekday_at(t_, k + 2))
                 ends(k + 3, weekday_piece(*first, {}, *second));
+    }
+
+    std::size_t hangul_run_end(std::size_t p) const
+    {
+        while (p < n_ && t_[p] >= 0xAC00 && t_[p] <= 0xD7A3)
+            ++p;
+        return p;
     }
 
     bool weekday_may_follow(std::size_t q) const
@@ -578,8 +604,7 @@ private:
     // brackets, as notices write dates; "3/15" alone is a fraction.
     void month_day_with_weekday(std::size_t a)
     {
-        // Not the end of another number ("3.2.1/15", "12,5/25").
-        if (a > 0 && (is_ascii_digit(t_[a - 1]) || std::u32string_view(U".,:/-").find(t_[a - 1]) != std::u32string_view::npos))
+        if (follows_another_number(t_, a))
             return;
         const std::size_t slash = ko_digit_run_end(t_, a);
         if (at(slash) != U'/' || !is_ascii_digit(at(slash + 1)))
@@ -587,7 +612,7 @@ private:
         const std::size_t end = ko_digit_run_end(t_, slash + 1);
         const auto month = short_field(a, slash, DateKind::month, 12);
         const auto day = short_field(slash + 1, end, DateKind::day, 31);
-        if (month && day && is_open(at(end)))
+        if (month && day && is_open(at(ko_skip_space(t_, end))))
             numeric_weekdays(end, 0, DatePieces{}.plus(*month).plus(*day));
     }
 
@@ -628,6 +653,36 @@ std::optional<std::string_view> ko_weekday_at(Chars text, std::size_t pos)
     if (const auto match = word_table_prefix_next(walk))
         return std::string_view(match->entry->spoken);
     return std::nullopt;
+}
+
+bool ko_month_day_with_weekday_at(Chars text, std::size_t pos)
+{
+    auto number = [&](std::size_t from, std::size_t to) {
+        unsigned value = 0;
+        for (std::size_t i = from; i < to; ++i)
+            value = value * 10 + static_cast<unsigned>(text[i] - U'0');
+        return value;
+    };
+    if (follows_another_number(text, pos))
+        return false;
+    const std::size_t slash = ko_digit_run_end(text, pos);
+    if (slash == pos || slash - pos > 2 || slash + 1 >= text.size() || text[slash] != U'/')
+        return false;
+    const std::size_t end = ko_digit_run_end(text, slash + 1);
+    const unsigned month = number(pos, slash);
+    const unsigned day = number(slash + 1, end);
+    const std::size_t open = ko_skip_space(text, end);
+    if (end - slash < 2 || end - slash > 3 || month < 1 || month > 12 || day < 1 || day > 31 ||
+        open >= text.size() || !is_open(text[open]))
+        return false;
+    std::size_t k = ko_skip_space(text, open + 1);
+    if (!ko_weekday_at(text, k))
+        return false;
+    // "(금〜일)", "(금・토)": a second weekday after a mark.
+    if (k + 2 < text.size() && (text[k + 1] == U'〜' || text[k + 1] == U'・') && ko_weekday_at(text, k + 2))
+        k += 2;
+    const std::size_t close = ko_skip_space(text, k + 1);
+    return close < text.size() && is_close(text[close]);
 }
 
 void ko_date_candidates(Chars text, std::size_t start, KoPush& push)

@@ -169,6 +169,8 @@ KoList ko_fraction_tagger(Chars text, std::size_t p)
     const char32_t c = text[p];
     if (!is_ascii_digit(c) && c != U'-' && c != U'√' && c != U'마')
         return {};
+    if (ko_month_day_with_weekday_at(text, p))
+        return {};
     return ko_fraction_candidates(text, p);
 }
 

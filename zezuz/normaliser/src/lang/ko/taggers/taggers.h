@@ -54,6 +54,10 @@ bool ko_money_may_start(Chars text, std::size_t pos);
 struct KoAmountRunEnd : KeptRun {};
 // Whether a weekday abbreviation stands at pos; its spoken name.
 std::optional<std::string_view> ko_weekday_at(Chars text, std::size_t pos);
+// Whether a month and day with a slash stand at pos before a weekday in
+// brackets ("3/15(금)", "3/4 (목)", "3/15(금·토)"): a date, which no
+// fraction reads.
+bool ko_month_day_with_weekday_at(Chars text, std::size_t pos);
 
 // The plain-word row: the ends a word starting at start may take, in
 // increasing order, each reported to report(end); a dotted run may end

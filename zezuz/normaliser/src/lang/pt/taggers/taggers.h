@@ -24,8 +24,21 @@ inline constexpr std::array<std::u32string_view, 8> pt_quantity_after_words{U"de
                                                                             U"hora", U"horas", U"por cento"};
 inline constexpr std::array<std::u32string_view, 3> pt_range_opener_words{U"de", U"do", U"desde"};
 inline constexpr std::array<std::u32string_view, 3> pt_range_joiner_words{U"a", U"ao", U"até"};
-inline constexpr DateFrameWords pt_date_frame{pt_date_before_words, pt_quantity_after_words, pt_range_opener_words,
-                                              pt_range_joiner_words};
+// "no dia 2/5" is a date; so is "em 1/5 de cada ano", "até 6/8 de
+// manhã" and "de 1/7 a 31/8 de segunda a sábado", where "de" goes on the
+// date; "do 1/7 ao 3/8" and "de 1/7 a 3/8 para férias" are ranges of dates.
+inline constexpr std::array<std::u32string_view, 1> pt_only_date_before_words{U"dia"};
+inline constexpr std::array<std::u32string_view, 27> pt_date_after_words{
+    U"de cada mês",   U"de cada ano",  U"deste ano",       U"de este ano",  U"desse ano",     U"do próximo ano",
+    U"do ano que vem", U"de manhã",    U"de tarde",        U"de noite",     U"de madrugada",  U"da manhã",
+    U"da tarde",      U"da noite",     U"de segunda",      U"de terça",     U"de quarta",     U"de quinta",
+    U"de sexta",      U"de sábado",    U"de domingo",      U"para férias",  U"por férias",    U"para obras",
+    U"para balanço",  U"para inventário", U"para reformas"};
+inline constexpr std::array<std::u32string_view, 2> pt_dated_range_opener_words{U"do", U"desde"};
+inline constexpr DateFrameWords pt_date_frame{pt_date_before_words,      pt_quantity_after_words,
+                                              pt_range_opener_words,     pt_range_joiner_words,
+                                              pt_only_date_before_words, pt_date_after_words,
+                                              pt_dated_range_opener_words};
 
 class PtTagger : public Tagger {
 public:

@@ -12,8 +12,25 @@
 namespace tavro::normaliser::zh {
 namespace {
 
-// Words a month and day with a slash stand after as a date (日期是6/30).
-constexpr std::u32string_view date_words[] = {U"日期是"};
+// Words a month and day with a slash stand after as a date (日期是6/30,
+// 定于7/15举行).
+constexpr std::u32string_view date_words[] = {U"日期是", U"日期为", U"定于"};
+
+// Whether a weekday in brackets stands at text[at] (（周五）, (星期五)).
+bool weekday_in_brackets_at(ZhText text, std::size_t at)
+{
+    if (at >= text.size() || (text[at] != U'（' && text[at] != U'('))
+        return false;
+    std::size_t day = at + 1;
+    if (zh_starts_with(text, day, U"星期"))
+        day += 2;
+    else if (zh_starts_with(text, day, U"周"))
+        day += 1;
+    else
+        return false;
+    return day + 1 < text.size() && std::u32string_view(U"一二三四五六日天").find(text[day]) != std::u32string_view::npos &&
+           (text[day + 1] == U'）' || text[day + 1] == U')');
+}
 
 std::string_view day_word(ZhText digits)
 {
@@ -22,7 +39,7 @@ std::string_view day_word(ZhText digits)
     return zh_day_slots().one(static_cast<std::size_t>(digits[0] - U'0'));
 }
 
-// 截止日期是6/30: the date; 6/30 alone is a fraction.
+// 截止日期是6/30, 请于6/30前, 3/15（周五）: the date; 6/30 alone is a fraction.
 void month_and_day_after_date_word(ZhCandidateSink& sink)
 {
     const ZhText text = sink.text();
@@ -45,9 +62,13 @@ bool zh_month_and_day_after_date_word(ZhText text, std::size_t start, std::size_
 {
     const std::u32string_view before(text.data(), start);
     const auto read = two_part_date_at(text, start, U'/', false);
-    return read && read->end == end && (end >= text.size() || !zh_is_date_separator(text[end])) &&
-           std::any_of(std::begin(date_words), std::end(date_words),
-                       [&](std::u32string_view word) { return before.ends_with(word); });
+    if (!read || read->end != end || (end < text.size() && zh_is_date_separator(text[end])) ||
+        follows_another_number(text, start))
+        return false;
+    // 请于6/30前提交: a deadline; 活动时间：3/15（周五）: a day of the week.
+    return std::any_of(std::begin(date_words), std::end(date_words),
+                       [&](std::u32string_view word) { return before.ends_with(word); }) ||
+           (before.ends_with(U"于") && end < text.size() && text[end] == U'前') || weekday_in_brackets_at(text, end);
 }
 
 void zh_read_dates(ZhCandidateSink& sink)
