@@ -662,10 +662,17 @@ void WriteScreen::settleKeysForText() {
   if (shows && (!view_ || placing_.connected())) return;  // its view is on its way
   std::vector<KeyForText> settled(keysForText_.begin(), ended);
   keysForText_.erase(keysForText_.begin(), ended);
+  // The text takes typing only with the keyboard, which goes back to the
+  // screen while another document is asked for; the text's own watch of
+  // the keys would keep them again for that one.
+  if (shows && !view_->textView().has_focus()) view_->textView().grab_focus();
+  delivering_ = true;
   for (const KeyForText& key : settled) {
     if (shows) gtk_widget_event(GTK_WIDGET(view_->textView().gobj()), key.event);
     gdk_event_free(key.event);
   }
+  delivering_ = false;
+  if (shows && state.opening && view_->textView().has_focus()) grab_focus();
   links_.editor.keysTakenUpTo(state.openEnded);
 }
 
@@ -675,7 +682,7 @@ void WriteScreen::settleKeysForText() {
 // typing it gets is the text's, kept for the view. So is the typing that
 // reaches the text shown before the screen has taken the focus from it.
 bool WriteScreen::keepForText(const GdkEventKey& event) {
-  if (!(placing_.connected() || loadingShown_ || links_.editor.state().opening) ||
+  if (delivering_ || !(placing_.connected() || loadingShown_ || links_.editor.state().opening) ||
       (event.state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) != 0)
     return false;
   const bool edits = gdk_keyval_to_unicode(event.keyval) != 0 || event.keyval == GDK_KEY_Return ||

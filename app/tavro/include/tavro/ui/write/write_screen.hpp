@@ -148,6 +148,7 @@ class WriteScreen : public Gtk::Box {
     GdkEvent* event = nullptr;
   };
   std::vector<KeyForText> keysForText_;
+  bool delivering_ = false;  // the kept keys are going into the text
   bool loadingShown_ = false;
   Gtk::Box tools_;            // the script bar, when a script shows, and the keyboard row
   std::unique_ptr<class ScriptBar> scriptBar_;
