@@ -619,7 +619,10 @@ void WriteScreen::showDocument(const bloc::EditorState& state) {
   // author dictates; so does the text each time it shows again (the Write
   // tab chosen again, a page above the shell closed).
   focusPending_ = !(voice_ && voice_->voiceMode());
-  text.signal_map().connect([this] { focusShownText(); });
+  text.signal_map().connect([this] {
+    focusShownText();
+    settleKeysForText();
+  });
   // The view goes into the screen in a step of the main loop of its own,
   // before the window draws again: making it and showing it (the window's
   // parts it adds made and mapped) are two holds of the loop instead of one
@@ -659,7 +662,9 @@ void WriteScreen::settleKeysForText() {
                                   [&](const KeyForText& key) { return key.open > state.openEnded; });
   if (ended == keysForText_.begin()) return;
   const bool shows = state.status == bloc::EditorStatus::ready && state.ops != nullptr;
-  if (shows && (!view_ || placing_.connected())) return;  // its view is on its way
+  // Its view is on its way, or not on screen (another tab shows): a text
+  // view takes no event before it is.
+  if (shows && (!view_ || placing_.connected() || !view_->textView().get_mapped())) return;
   std::vector<KeyForText> settled(keysForText_.begin(), ended);
   keysForText_.erase(keysForText_.begin(), ended);
   // The text takes typing only with the keyboard, which goes back to the
