@@ -174,9 +174,8 @@ class WriterTurnTest : public ::testing::Test, protected tavro::testing::Session
     const std::function<bool()> wrote = write();
     ASSERT_TRUE(testing::eventually([&] { return port.paused; }));
     editor.add(EditorOpenRequested("two00002"));
-    ASSERT_TRUE(testing::eventually([&] {
-      return editor.state().status == EditorStatus::ready && editor.state().docId == "two00002";
-    }));
+    ASSERT_TRUE(testing::eventually(
+        [&] { return editor.state().status == EditorStatus::ready && editor.state().docId == "two00002"; }));
     typeAtTheEnd(u" Rain.");
     plan.holdNext = true;  // the reopen asks for the codex's colours
     port.goOn();
@@ -188,8 +187,7 @@ class WriterTurnTest : public ::testing::Test, protected tavro::testing::Session
     for (const auto& [scene, keys] : {std::pair{"one00001", u" Sea."}, std::pair{"two00002", u" Wind."}}) {
       if (editor.state().docId != scene) editor.add(EditorOpenRequested(scene));
       ASSERT_TRUE(testing::eventually([&] {
-        return editor.state().status == EditorStatus::ready && !editor.state().opening &&
-               editor.state().docId == scene;
+        return editor.state().status == EditorStatus::ready && !editor.state().opening && editor.state().docId == scene;
       }));
       typeAtTheEnd(keys);
     }
@@ -299,8 +297,8 @@ struct Road {
   // open scene alone.
   std::optional<std::string> another{};
   // The scene's words when " Sun." was typed just before the writer began,
-  // unsaved: the writer wrote over the file with them or refused; none where
-  // its text takes the scene's place.
+  // unsaved: the writer wrote over the file with them, refused, or put the
+  // text it restores in the scene's place, the keys saved before it.
   std::optional<std::string> typedBefore{};
   // The open scene's and the second scene's words when " Sea." was typed
   // into the open one while the writer ran and the second was asked for,
@@ -517,7 +515,8 @@ const Road kRoads[] = {
      "L1 WORDS 1.\nL2 WORDS 1.\nL3 WORDS 1. Sun.",  // refused: the file changed since the Apply
      std::pair{"L1 words 1.\nL2 words 1.\nL3 words 1. Sea.", "M1 words 2. Rain."},
      std::pair{"L1 words 1.\nL2 words 1.\nL3 words 1. Sea.", "M1 words 2. Rain. Wind."}},
-    {"AiChangeSet", [](WriterTurnTest&) {}, [](WriterTurnTest& test) { return road(test).whenDone(applied(road(test).aiReview())); },
+    {"AiChangeSet", [](WriterTurnTest&) {},
+     [](WriterTurnTest& test) { return road(test).whenDone(applied(road(test).aiReview())); },
      "L1 words 1.\nL2 words 1.\nL3 words 1. Tide. Rain.\nSea rose.", "M1 sea 2. Rain. Tide.",
      "L1 words 1.\nL2 words 1.\nL3 words 1. Sun.\nSea rose.",
      std::pair{"L1 words 1.\nL2 words 1.\nL3 words 1. Sea.\nSea rose.", "M1 sea 2. Rain."},
@@ -530,7 +529,9 @@ const Road kRoads[] = {
        road(test).applyQuietly();  // the snapshot before it holds the words as they were
        waitUntilDone(road(test).history().load());
      },
-     [](WriterTurnTest& test) { return road(test).whenDone(road(test).history().restore(road(test).newestSnapshot())); },
+     [](WriterTurnTest& test) {
+       return road(test).whenDone(road(test).history().restore(road(test).newestSnapshot()));
+     },
      "L1 words 1.\nL2 words 1.\nL3 words 1. Rain.", std::nullopt,
      "L1 words 1.\nL2 words 1.\nL3 words 1."},  // the restored text, the keys saved before it
     {"HistoryRestoreOfTheProject",
@@ -538,7 +539,9 @@ const Road kRoads[] = {
        road(test).applyQuietly();
        waitUntilDone(road(test).history(std::nullopt).load());
      },
-     [](WriterTurnTest& test) { return road(test).whenDone(road(test).history().restore(road(test).newestSnapshot())); },
+     [](WriterTurnTest& test) {
+       return road(test).whenDone(road(test).history().restore(road(test).newestSnapshot()));
+     },
      "L1 words 1.\nL2 words 1.\nL3 words 1. Rain.", "M1 words 2. Rain.", "L1 words 1.\nL2 words 1.\nL3 words 1.",
      std::pair{"L1 words 1.\nL2 words 1.\nL3 words 1. Sea.", "M1 words 2. Rain."},
      std::pair{"L1 words 1.\nL2 words 1.\nL3 words 1. Sea.", "M1 words 2. Rain. Wind."}},
@@ -553,7 +556,8 @@ const Road kRoads[] = {
     {"MergeInContents", [](WriterTurnTest&) {}, [](WriterTurnTest& test) { return road(test).merge(); },
      "L1 words 1.\nL2 words 1.\nL3 words 1. Rain.\n\nM1 words 2.",
      "M1 words 2. Rain.",  // the second scene, merged meanwhile, keeps its keys in the trash
-     "L1 words 1.\nL2 words 1.\nL3 words 1. Sun.\n\nM1 words 2.", std::pair{"L1 words 1.\nL2 words 1.\nL3 words 1. Sea.\n\nM1 words 2.", "M1 words 2. Rain."}},
+     "L1 words 1.\nL2 words 1.\nL3 words 1. Sun.\n\nM1 words 2.",
+     std::pair{"L1 words 1.\nL2 words 1.\nL3 words 1. Sea.\n\nM1 words 2.", "M1 words 2. Rain."}},
 };
 
 std::vector<Cell> everyCell() {

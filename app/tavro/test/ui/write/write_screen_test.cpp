@@ -453,8 +453,9 @@ TEST_F(WriteTab, KeysTypedWhileALongDocumentLoadsStayItsOwnWhenAnotherIsAskedFor
   const std::string path = *session.current()->structure.find(longOne)->file;
   std::vector<format::Paragraph> paragraphs;
   for (int i = 0; i < 20000; ++i) {
-    paragraphs.emplace_back("p" + std::to_string(100000 + i),
-                            std::vector<format::Run>{format::Run{u"L" + platform::toUtf16(std::to_string(i)) + u" words."}});
+    paragraphs.emplace_back(
+        "p" + std::to_string(100000 + i),
+        std::vector<format::Run>{format::Run{u"L" + platform::toUtf16(std::to_string(i)) + u" words."}});
   }
   services::testing::await(session.folder().writeText(path, format::DocumentText(std::move(paragraphs))));
   auto* screen = dynamic_cast<ui::write::WriteScreen*>(findInAnyWindow("write.screen"));

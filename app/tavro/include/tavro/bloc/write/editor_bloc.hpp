@@ -286,6 +286,8 @@ class EditorBloc : public platform::Bloc<EditorEvent, EditorState> {
   std::optional<std::string> openProjectId_;
   std::uint64_t generation_ = 0;  // each open's; a superseded open drops its results
   int opensAsked_ = 0;            // the opens asked for that have not ended
+  // The number of the newest open asked for, and of the newest started: the
+  // loop starts them in the order asked.
   std::uint64_t opensNumbered_ = 0;
   std::uint64_t opensStarted_ = 0;
   // The opens the screen keeps keys for, and the opens after them waiting.
