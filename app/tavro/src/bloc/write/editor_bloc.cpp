@@ -126,26 +126,52 @@ EditorBloc::~EditorBloc() {
 
 void EditorBloc::add(EditorOpenRequested event) {
   if (isClosed()) return;
-  if (opensAsked_++ == 0) update([](EditorState& s) { s.opening = true; });
+  ++opensAsked_;
+  update([number = ++opensNumbered_](EditorState& s) {
+    s.opening = true;
+    s.openAsked = number;
+  });
   Bloc::add(std::move(event));
 }
 
+void EditorBloc::keepingKeysFor(std::uint64_t open) { keysKept_.insert(open); }
+
 platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool carrying) {
-  // A writer's reopen of the document shown leaves an open asked before it
-  // to go on once it is done; it ends where another document took its place.
-  const std::uint64_t generation = carrying ? generation_ : ++generation_;
-  // However this open ends, it is no longer asked for: the state stops
-  // saying that a document is opening once the last one asked for ended.
+  // However this open ends, it is no longer asked for: the state says it
+  // ended, with what it shows where it shows its document, and stops saying
+  // that a document is opening once the last one asked for ended.
   struct OpenEnds {
     EditorBloc* bloc;
     std::shared_ptr<bool> alive;
     bool asked;
-    void end() {
-      if (!std::exchange(asked, false) || !*alive) return;
-      if (--bloc->opensAsked_ == 0) bloc->update([](EditorState& s) { s.opening = false; });
+    std::uint64_t number;
+    void end(const std::function<void(EditorState&)>& shown = nullptr) {
+      if (!*alive) return;
+      const bool ending = std::exchange(asked, false);
+      if (!ending && !shown) return;
+      if (ending) --bloc->opensAsked_;
+      bloc->update([&](EditorState& s) {
+        if (ending) {
+          s.opening = bloc->opensAsked_ > 0;
+          s.openEnded = std::max(s.openEnded, number);
+        }
+        if (shown) shown(s);
+      });
     }
     ~OpenEnds() { end(); }
-  } openEnds{this, alive_, !carrying};
+  } openEnds{this, alive_, !carrying, carrying ? 0 : ++opensStarted_};
+  // The keys typed for an open asked before this one land in its document
+  // before this one takes its place.
+  if (!carrying) {
+    platform::Task<void> waiting = keysOfEarlierOpensTaken(openEnds.number);
+    co_await waiting;
+    if (closed_) co_return;
+  }
+  // A writer's reopen of the document shown leaves an open asked before it
+  // to go on once it is done. No later open ends it: one asked meanwhile
+  // waits until the keys typed into the held text are carried, and it ends
+  // only where another document took its place.
+  const std::uint64_t generation = carrying ? generation_ : ++generation_;
   // However this open ends, a writer's reopen no longer holds the saves.
   struct HoldEnds {
     EditorBloc* bloc;
@@ -161,7 +187,7 @@ platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool carrying) {
   // opens a document of its own, and this one is not shown in it.
   std::optional<std::string> openedIn;
   auto superseded = [this, generation, &openedIn, &event, carrying] {
-    return generation != generation_ || closed_ || (openedIn && !isOpen(*openedIn)) ||
+    return (!carrying && generation != generation_) || closed_ || (openedIn && !isOpen(*openedIn)) ||
            (carrying && (!live_ || live_->docId != event.docId));
   };
   const auto& open = session_.current();
@@ -321,11 +347,10 @@ platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool carrying) {
     scroll_ = event.restore ? event.scroll : 0.0;
   }
   attach(Live{*openedIn, event.docId, ops, mapping, tracker, std::move(loaded.base)});
-  openEnds.end();
 
   const std::int64_t words = converted->words;
   const std::int64_t pages = isScript ? editor::ScriptOps::pagesFor(tracker->scriptLines()) : 0;
-  update([&](EditorState& s) {
+  openEnds.end([&](EditorState& s) {
     s.status = EditorStatus::ready;
     if (previous && *previous != event.docId) s.previousDocId = previous;
     s.docId = event.docId;

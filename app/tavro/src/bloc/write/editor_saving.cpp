@@ -493,6 +493,18 @@ platform::Task<void> EditorBloc::reloaded() {
   co_await waiting;
 }
 
+platform::Task<void> EditorBloc::keysOfEarlierOpensTaken(std::uint64_t open) {
+  while (!closed_ && !keysKept_.empty() && *keysKept_.begin() < open) {
+    platform::Task<void> waiting = waitIn(awaitingKeys_);
+    co_await waiting;
+  }
+}
+
+void EditorBloc::keysTakenUpTo(std::uint64_t open) {
+  keysKept_.erase(keysKept_.begin(), keysKept_.upper_bound(open));
+  wake(awaitingKeys_);
+}
+
 platform::Task<void> EditorBloc::untilHeldEditsCarried() {
   while (live_ && !closed_ && savesHeld() && live_->tracker->textDiffers()) {
     platform::Task<void> waiting = waitIn(awaitingHoldEnd_);
@@ -598,6 +610,7 @@ platform::Task<> EditorBloc::onRecovery(bool recover) {
 
 platform::Task<> EditorBloc::close() {
   closed_ = true;
+  wake(awaitingKeys_);
   wake(awaitingReload_);
   wake(awaitingHoldEnd_);
   std::shared_ptr<editor::DocumentTracker> tracker = live_ ? live_->tracker : nullptr;

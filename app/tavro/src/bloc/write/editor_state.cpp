@@ -8,8 +8,9 @@ namespace {
 auto counted(const EditorState& s) {
   return std::tie(s.status, s.docId, s.projectId, s.title, s.docRevision, s.wordCount, s.scriptPages, s.unknownSpeakers,
                   s.wordsToday, s.sessionTarget, s.saveStatus, s.journalSafety, s.saveFailureReason, s.recovery,
-                  s.recoveryWords, s.recoveryOnLostText, s.previousDocId, s.opening, s.initialScroll, s.isScript,
-                  s.canUndo, s.canRedo, s.editRevision, s.notice, s.failure, s.readOnly, s.aiMarks);
+                  s.recoveryWords, s.recoveryOnLostText, s.previousDocId, s.opening, s.openAsked, s.openEnded,
+                  s.initialScroll, s.isScript, s.canUndo, s.canRedo, s.editRevision, s.notice, s.failure, s.readOnly,
+                  s.aiMarks);
 }
 
 }  // namespace

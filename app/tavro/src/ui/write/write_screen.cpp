@@ -29,6 +29,8 @@
 #include <gtkmm/image.h>
 #include <gtkmm/window.h>
 
+#include <algorithm>
+
 namespace tavro::ui::write {
 
 using platform::ui::keyed;
@@ -441,7 +443,7 @@ void WriteScreen::onState(const bloc::EditorState& state) {
     grab_focus();
   }
   // Keys kept for a text that never comes go with it.
-  if (state.status == bloc::EditorStatus::missing || state.status == bloc::EditorStatus::failed) forgetKeysForText();
+  if (!ready) settleKeysForText();
   // A view of a document no longer open is never typed into again; it goes
   // before the body shows something else, which would take the keyboard
   // from its text rather than leave it to the screen.
@@ -461,7 +463,7 @@ void WriteScreen::onState(const bloc::EditorState& state) {
           focusOpenedDocument();
           // The document asked for did not come (its open was given up):
           // the keys kept for it are this one's.
-          deliverKeysForText();
+          settleKeysForText();
         }
         break;
       }
@@ -617,7 +619,10 @@ void WriteScreen::showDocument(const bloc::EditorState& state) {
   // author dictates; so does the text each time it shows again (the Write
   // tab chosen again, a page above the shell closed).
   focusPending_ = !(voice_ && voice_->voiceMode());
-  text.signal_map().connect([this] { focusShownText(); });
+  text.signal_map().connect([this] {
+    focusShownText();
+    settleKeysForText();
+  });
   // The view goes into the screen in a step of the main loop of its own,
   // before the window draws again: making it and showing it (the window's
   // parts it adds made and mapped) are two holds of the loop instead of one
@@ -643,17 +648,37 @@ void WriteScreen::placeDocument(const std::optional<std::string>& docId, Rgb tin
   if (ai_) ai_->attach(*view_);
   body_.set_visible_child("ready");
   focusOpenedDocument();
-  deliverKeysForText();
+  settleKeysForText();
 }
 
-// The keys typed while the text was on its way, in their order, as if the
-// loop had held them; unless yet another document has been asked for.
-void WriteScreen::deliverKeysForText() {
-  if (!view_ || links_.editor.state().opening) return;
-  for (GdkEvent* key : std::exchange(keysForText_, {})) {
-    gtk_widget_event(GTK_WIDGET(view_->textView().gobj()), key);
-    gdk_event_free(key);
+// The keys typed for the opens that ended go into the text shown once its
+// view is in, in their order, as if the loop had held them, though yet
+// another document is asked for; where no text shows (its document not
+// there, or its project closed) they go with it. Either way the editor may
+// then open the next document, which waits for them.
+void WriteScreen::settleKeysForText() {
+  const bloc::EditorState& state = links_.editor.state();
+  const auto ended = std::find_if(keysForText_.begin(), keysForText_.end(),
+                                  [&](const KeyForText& key) { return key.open > state.openEnded; });
+  if (ended == keysForText_.begin()) return;
+  const bool shows = state.status == bloc::EditorStatus::ready && state.ops != nullptr;
+  // Its view is on its way, or not on screen (another tab shows): a text
+  // view takes no event before it is.
+  if (shows && (!view_ || placing_.connected() || !view_->textView().get_mapped())) return;
+  std::vector<KeyForText> settled(keysForText_.begin(), ended);
+  keysForText_.erase(keysForText_.begin(), ended);
+  // The text takes typing only with the keyboard, which goes back to the
+  // screen while another document is asked for; the text's own watch of
+  // the keys would keep them again for that one.
+  if (shows && !view_->textView().has_focus()) view_->textView().grab_focus();
+  delivering_ = true;
+  for (const KeyForText& key : settled) {
+    if (shows) gtk_widget_event(GTK_WIDGET(view_->textView().gobj()), key.event);
+    gdk_event_free(key.event);
   }
+  delivering_ = false;
+  if (shows && state.opening && view_->textView().has_focus()) grab_focus();
+  links_.editor.keysTakenUpTo(state.openEnded);
 }
 
 // While the text's new view is on its way (its document asked for, or
@@ -662,19 +687,24 @@ void WriteScreen::deliverKeysForText() {
 // typing it gets is the text's, kept for the view. So is the typing that
 // reaches the text shown before the screen has taken the focus from it.
 bool WriteScreen::keepForText(const GdkEventKey& event) {
-  if (!(placing_.connected() || loadingShown_ || links_.editor.state().opening) ||
+  if (delivering_ || !(placing_.connected() || loadingShown_ || links_.editor.state().opening) ||
       (event.state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) != 0)
     return false;
   const bool edits = gdk_keyval_to_unicode(event.keyval) != 0 || event.keyval == GDK_KEY_Return ||
                      event.keyval == GDK_KEY_KP_Enter || event.keyval == GDK_KEY_BackSpace ||
                      event.keyval == GDK_KEY_Delete;
   if (!edits) return false;
-  keysForText_.push_back(gdk_event_copy(reinterpret_cast<const GdkEvent*>(&event)));
+  // Once no open is on its way, the last one asked for has ended: it is the
+  // open of the text whose view waits to go in.
+  const bloc::EditorState& state = links_.editor.state();
+  const std::uint64_t open = state.opening ? state.openAsked : state.openEnded;
+  keysForText_.push_back({open, gdk_event_copy(reinterpret_cast<const GdkEvent*>(&event))});
+  links_.editor.keepingKeysFor(open);
   return true;
 }
 
 void WriteScreen::forgetKeysForText() {
-  for (GdkEvent* key : std::exchange(keysForText_, {})) gdk_event_free(key);
+  for (const KeyForText& key : std::exchange(keysForText_, {})) gdk_event_free(key.event);
 }
 
 // The text shown again (or its tab chosen while it shows) takes the

@@ -120,6 +120,7 @@ TEST_F(ChangesetReviewTest, ApplyPressedTwiceAppliesOnce) {
   for (const bool whileApplying : {false, true}) {
     SCOPED_TRACE(whileApplying ? "the second press while applying" : "the second press once applied");
     appliedSeen.clear();
+    statusAtFlush.clear();
     const std::string scene = project.addScene(whileApplying ? "Early" : "Late", {u"First."});
     ChangesetReviewCubit& cubit =
         open(Changeset{.id = scene,
@@ -127,9 +128,11 @@ TEST_F(ChangesetReviewTest, ApplyPressedTwiceAppliesOnce) {
                        .items = {editor::testing::insertItem("a0", scene, std::nullopt, {"Added."}, true)}});
     Task<void> first = cubit.apply();
     if (!whileApplying) waitUntilDone(std::move(first));
+    ASSERT_EQ(cubit.state().status, whileApplying ? ReviewStatus::applying : ReviewStatus::applied);
     Task<void> second = cubit.apply();
     waitUntilDone(std::move(second));
     if (whileApplying) waitUntilDone(std::move(first));
+    EXPECT_EQ(statusAtFlush.size(), 1u) << "the second press takes no writer's turn of its own";
     EXPECT_EQ(cubit.state().status, ReviewStatus::applied);
     EXPECT_EQ(cubit.state().error, std::nullopt);
     EXPECT_EQ(appliedSeen.size(), 1u);

@@ -159,9 +159,39 @@ class WriterTurnTest : public ::testing::Test, protected tavro::testing::Session
     EXPECT_EQ(fileWords("two00002"), before);
     port.goOn();
     EXPECT_TRUE(testing::eventually(wrote));
-    ASSERT_TRUE(testing::eventually(
-        [&] { return editor.state().status == EditorStatus::ready && editor.state().docRevision > revision; }));
+    // Shown again as written, or gone to the trash with its keys (merged).
+    ASSERT_TRUE(testing::eventually([&] {
+      return (editor.state().status == EditorStatus::ready && editor.state().docRevision > revision) ||
+             editor.state().status == EditorStatus::missing;
+    }));
     platform::testing::runUntilIdle();
+  }
+  // Starts the writer, stops it once it took its scenes, opens the second
+  // and types into it, and lets the writer go on; while the second's reopen
+  // loads, asks for the first, types into it once it shows, then into the
+  // second asked for again.
+  void typeIntoItsScenesOneAfterAnother(const std::function<std::function<bool()>()>& write) {
+    port.pauseNext = true;
+    const std::function<bool()> wrote = write();
+    ASSERT_TRUE(testing::eventually([&] { return port.paused; }));
+    editor.add(EditorOpenRequested("two00002"));
+    ASSERT_TRUE(testing::eventually(
+        [&] { return editor.state().status == EditorStatus::ready && editor.state().docId == "two00002"; }));
+    typeAtTheEnd(u" Rain.");
+    plan.holdNext = true;  // the reopen asks for the codex's colours
+    port.goOn();
+    ASSERT_TRUE(testing::eventually([&] { return !plan.held.empty(); }));
+    editor.add(EditorOpenRequested("one00001"));
+    platform::testing::runUntilIdle();
+    plan.releaseHeld();
+    EXPECT_TRUE(testing::eventually(wrote));
+    for (const auto& [scene, keys] : {std::pair{"one00001", u" Sea."}, std::pair{"two00002", u" Wind."}}) {
+      if (editor.state().docId != scene) editor.add(EditorOpenRequested(scene));
+      ASSERT_TRUE(testing::eventually([&] {
+        return editor.state().status == EditorStatus::ready && !editor.state().opening && editor.state().docId == scene;
+      }));
+      typeAtTheEnd(keys);
+    }
   }
   // The scene opened again with journal text to recover, as after a crash:
   // " Kept." typed at the end of one of its paragraphs.
@@ -268,13 +298,18 @@ struct Road {
   // open scene alone.
   std::optional<std::string> another{};
   // The scene's words when " Sun." was typed just before the writer began,
-  // unsaved: the writer wrote over the file with them or refused; none where
-  // its text takes the scene's place.
+  // unsaved: the writer wrote over the file with them, refused, or put the
+  // text it restores in the scene's place, the keys saved before it.
   std::optional<std::string> typedBefore{};
   // The open scene's and the second scene's words when " Sea." was typed
   // into the open one while the writer ran and the second was asked for,
   // and " Rain." into the second once shown.
   std::optional<std::pair<std::string, std::string>> typedThenLeft{};
+  // The open scene's and the second scene's words when the second was
+  // opened while the writer ran and " Rain." typed into it, then the first
+  // asked for as the second showed what the writer wrote, " Sea." typed
+  // into the first and " Wind." into the second asked for again.
+  std::optional<std::pair<std::string, std::string>> openedInTurn{};
 };
 
 // What the author does while the writer runs; a save falls due in each.
@@ -282,7 +317,8 @@ enum class Meanwhile {
   typesJustBefore,
   typesIntoTheSceneWritten,
   opensAnotherSceneWrittenAndTypes,
-  typesThenOpensAnotherSceneWritten
+  typesThenOpensAnotherSceneWritten,
+  opensItsScenesOneAfterAnotherTypingInEach
 };
 
 struct Cell {
@@ -418,6 +454,53 @@ TEST_F(WriterTurnTest, AWriterEndingInsideAnothersTurnLeavesThatOneHolding) {
   EXPECT_EQ(fileWords(), "L1 words 1.\nL2 words 1.\nL3 words 1. Kept. Rain.");
 }
 
+// A scene opened while a writer holds it, which the writer writes after the
+// open read its file and before it shows: it shows what the writer wrote,
+// and the keys typed into it are saved on top of that.
+TEST_F(WriterTurnTest, ASceneWrittenWhileItLoadedShowsWhatTheWriterWrote) {
+  typeInWriter = false;
+  ChangesetReviewCubit& review = reviewReplace();
+  port.pauseNext = true;
+  Task<void> applying = review.apply();
+  ASSERT_TRUE(testing::eventually([&] { return port.paused; }));
+  plan.holdNext = true;  // the open, its file read, asks for the codex's colours
+  editor.add(EditorOpenRequested("two00002"));
+  ASSERT_TRUE(testing::eventually([&] { return !plan.held.empty(); }));
+  port.goOn();
+  waitUntilDone(applying);
+  ASSERT_EQ(review.state().status, ReviewStatus::applied);
+  plan.releaseHeld();
+  ASSERT_TRUE(testing::eventually([&] {
+    return editor.state().status == EditorStatus::ready && editor.state().docId == "two00002" &&
+           !editor.state().opening;
+  }));
+  EXPECT_TRUE(testing::eventually([&] { return shownWords() == "M1 WORDS 2."; })) << shownWords();
+  typeAtTheEnd(u" Rain.");
+  saveAndSettle();
+  EXPECT_EQ(fileWords("two00002"), "M1 WORDS 2. Rain.");
+}
+
+// Two writers hold the scene; the first gives its turn back, and once more
+// as the turn ends: the second's hold stays, so no save lands until it ends.
+TEST_F(WriterTurnTest, ATurnGivenBackTwiceLeavesAnotherWritersHold) {
+  const DocumentSet scene({"one00001"});
+  WriterTurn second(port, scene);
+  {
+    WriterTurn first(port, scene);
+    waitUntilDone(first.take());
+    waitUntilDone(second.take());
+    first.giveBack(DocumentSet());
+  }
+  typeAtTheEnd(u" Rain.");
+  clock.advance(EditorBloc::kSaveCeiling);
+  platform::testing::runUntilIdle();
+  EXPECT_EQ(editor.state().saveStatus, SaveStatus::dirty) << "no save while the second writer holds the scene";
+  EXPECT_EQ(fileWords(), "L1 words 1.\nL2 words 1.\nL3 words 1.");
+  second.giveBack(DocumentSet());
+  saveAndSettle();
+  EXPECT_EQ(fileWords(), "L1 words 1.\nL2 words 1.\nL3 words 1. Rain.");
+}
+
 EveryWriterOfTheOpenScene& road(WriterTurnTest& test) { return static_cast<EveryWriterOfTheOpenScene&>(test); }
 
 const Road kRoads[] = {
@@ -425,44 +508,57 @@ const Road kRoads[] = {
      [](WriterTurnTest& test) { return road(test).whenDone(applied(road(test).current())); },
      "L1 WORDS 1.\nL2 WORDS 1.\nL3 WORDS 1. Tide. Rain.", "M1 WORDS 2. Rain. Tide.",
      "L1 words 1.\nL2 words 1.\nL3 words 1. Sun.",  // refused: the text changed since the search
-     std::pair{"L1 WORDS 1.\nL2 WORDS 1.\nL3 WORDS 1. Sea.", "M1 WORDS 2. Rain."}},
+     std::pair{"L1 WORDS 1.\nL2 WORDS 1.\nL3 WORDS 1. Sea.", "M1 WORDS 2. Rain."},
+     std::pair{"L1 WORDS 1.\nL2 WORDS 1.\nL3 WORDS 1. Sea.", "M1 WORDS 2. Rain. Wind."}},
     {"UndoOfTheApply", [](WriterTurnTest& test) { road(test).applyQuietly(); },
      [](WriterTurnTest& test) { return road(test).whenDone(road(test).current().undo()); },
      "L1 words 1.\nL2 words 1.\nL3 words 1. Tide. Rain.", "M1 words 2. Rain. Tide.",
      "L1 WORDS 1.\nL2 WORDS 1.\nL3 WORDS 1. Sun.",  // refused: the file changed since the Apply
-     std::pair{"L1 words 1.\nL2 words 1.\nL3 words 1. Sea.", "M1 words 2. Rain."}},
-    {"AiChangeSet", [](WriterTurnTest&) {}, [](WriterTurnTest& test) { return road(test).whenDone(applied(road(test).aiReview())); },
+     std::pair{"L1 words 1.\nL2 words 1.\nL3 words 1. Sea.", "M1 words 2. Rain."},
+     std::pair{"L1 words 1.\nL2 words 1.\nL3 words 1. Sea.", "M1 words 2. Rain. Wind."}},
+    {"AiChangeSet", [](WriterTurnTest&) {},
+     [](WriterTurnTest& test) { return road(test).whenDone(applied(road(test).aiReview())); },
      "L1 words 1.\nL2 words 1.\nL3 words 1. Tide. Rain.\nSea rose.", "M1 sea 2. Rain. Tide.",
      "L1 words 1.\nL2 words 1.\nL3 words 1. Sun.\nSea rose.",
-     std::pair{"L1 words 1.\nL2 words 1.\nL3 words 1. Sea.\nSea rose.", "M1 sea 2. Rain."}},
+     std::pair{"L1 words 1.\nL2 words 1.\nL3 words 1. Sea.\nSea rose.", "M1 sea 2. Rain."},
+     std::pair{"L1 words 1.\nL2 words 1.\nL3 words 1.\nSea rose. Sea.", "M1 sea 2. Rain. Wind."}},
     {"AiChangeSetOverABlankScene", [](WriterTurnTest& test) { road(test).blankTheScene(); },
      [](WriterTurnTest& test) { return road(test).whenDone(applied(road(test).aiDraftReview())); },
-     " Tide. Rain.\nSea rose.\nGulls.", std::nullopt},
+     " Tide. Rain.\nSea rose.\nGulls.", std::nullopt, "Sea rose.\nGulls.\n Sun."},
     {"HistoryRestore",
      [](WriterTurnTest& test) {
        road(test).applyQuietly();  // the snapshot before it holds the words as they were
        waitUntilDone(road(test).history().load());
      },
-     [](WriterTurnTest& test) { return road(test).whenDone(road(test).history().restore(road(test).newestSnapshot())); },
-     "L1 words 1.\nL2 words 1.\nL3 words 1. Rain.", std::nullopt},
+     [](WriterTurnTest& test) {
+       return road(test).whenDone(road(test).history().restore(road(test).newestSnapshot()));
+     },
+     "L1 words 1.\nL2 words 1.\nL3 words 1. Rain.", std::nullopt,
+     "L1 words 1.\nL2 words 1.\nL3 words 1."},  // the restored text, the keys saved before it
     {"HistoryRestoreOfTheProject",
      [](WriterTurnTest& test) {
        road(test).applyQuietly();
        waitUntilDone(road(test).history(std::nullopt).load());
      },
-     [](WriterTurnTest& test) { return road(test).whenDone(road(test).history().restore(road(test).newestSnapshot())); },
-     "L1 words 1.\nL2 words 1.\nL3 words 1. Rain.", "M1 words 2. Rain.", std::nullopt,
-     std::pair{"L1 words 1.\nL2 words 1.\nL3 words 1. Sea.", "M1 words 2. Rain."}},
+     [](WriterTurnTest& test) {
+       return road(test).whenDone(road(test).history().restore(road(test).newestSnapshot()));
+     },
+     "L1 words 1.\nL2 words 1.\nL3 words 1. Rain.", "M1 words 2. Rain.", "L1 words 1.\nL2 words 1.\nL3 words 1.",
+     std::pair{"L1 words 1.\nL2 words 1.\nL3 words 1. Sea.", "M1 words 2. Rain."},
+     std::pair{"L1 words 1.\nL2 words 1.\nL3 words 1. Sea.", "M1 words 2. Rain. Wind."}},
     {"UndoOfTheRestore", [](WriterTurnTest& test) { road(test).restoreQuietly(); },
      [](WriterTurnTest& test) { return road(test).whenDone(road(test).history().undoRestore()); },
-     "L1 WORDS 1.\nL2 WORDS 1.\nL3 WORDS 1. Rain.", "M1 WORDS 2. Rain.", std::nullopt,
-     std::pair{"L1 WORDS 1.\nL2 WORDS 1.\nL3 WORDS 1. Sea.", "M1 WORDS 2. Rain."}},
+     "L1 WORDS 1.\nL2 WORDS 1.\nL3 WORDS 1. Rain.", "M1 WORDS 2. Rain.", "L1 WORDS 1.\nL2 WORDS 1.\nL3 WORDS 1.",
+     std::pair{"L1 WORDS 1.\nL2 WORDS 1.\nL3 WORDS 1. Sea.", "M1 WORDS 2. Rain."},
+     std::pair{"L1 WORDS 1.\nL2 WORDS 1.\nL3 WORDS 1. Sea.", "M1 WORDS 2. Rain. Wind."}},
     {"RecoveryOfJournalText", [](WriterTurnTest& test) { road(test).offerJournalText(); },
      [](WriterTurnTest& test) { return road(test).recover(); }, "L1 words 1.\nL2 words 1.\nL3 words 1. Rain. Kept.",
-     std::nullopt},
+     std::nullopt, "L1 words 1.\nL2 words 1.\nL3 words 1. Kept. Sun."},
     {"MergeInContents", [](WriterTurnTest&) {}, [](WriterTurnTest& test) { return road(test).merge(); },
-     "L1 words 1.\nL2 words 1.\nL3 words 1. Rain.\n\nM1 words 2.", std::nullopt,
-     "L1 words 1.\nL2 words 1.\nL3 words 1. Sun.\n\nM1 words 2."},
+     "L1 words 1.\nL2 words 1.\nL3 words 1. Rain.\n\nM1 words 2.",
+     "M1 words 2. Rain.",  // the second scene, merged meanwhile, keeps its keys in the trash
+     "L1 words 1.\nL2 words 1.\nL3 words 1. Sun.\n\nM1 words 2.",
+     std::pair{"L1 words 1.\nL2 words 1.\nL3 words 1. Sea.\n\nM1 words 2.", "M1 words 2. Rain."}},
 };
 
 std::vector<Cell> everyCell() {
@@ -472,6 +568,7 @@ std::vector<Cell> everyCell() {
     if (road.another) cells.push_back({&road, Meanwhile::opensAnotherSceneWrittenAndTypes});
     if (road.typedThenLeft) cells.push_back({&road, Meanwhile::typesThenOpensAnotherSceneWritten});
     if (road.typedBefore) cells.push_back({&road, Meanwhile::typesJustBefore});
+    if (road.openedInTurn) cells.push_back({&road, Meanwhile::opensItsScenesOneAfterAnotherTypingInEach});
   }
   return cells;
 }
@@ -495,6 +592,12 @@ TEST_P(EveryWriterOfTheOpenScene, KeepsTheKeysTypedMeanwhileOnTopOfWhatItWrote) 
     typeIntoAnotherSceneWhileWriting([&] { return road.write(*this); });
     scene = "two00002";
     expected = *road.another;
+  } else if (GetParam().meanwhile == Meanwhile::opensItsScenesOneAfterAnotherTypingInEach) {
+    typeInWriter = false;
+    typeIntoItsScenesOneAfterAnother([&] { return road.write(*this); });
+    EXPECT_EQ(fileWords(), road.openedInTurn->first) << "the first scene saved as it was left";
+    scene = "two00002";
+    expected = road.openedInTurn->second;
   } else {
     typeInWriter = false;
     typeThenOpenAnotherSceneWhileWriting([&] { return road.write(*this); });
@@ -511,7 +614,8 @@ TEST_P(EveryWriterOfTheOpenScene, KeepsTheKeysTypedMeanwhileOnTopOfWhatItWrote) 
 
 std::string cellName(const ::testing::TestParamInfo<Cell>& info) {
   constexpr const char* kMeanwhile[] = {"_TypedJustBefore", "_TypedIntoTheSceneWritten",
-                                        "_TypedIntoAnotherSceneOpenedMeanwhile", "_TypedThenLeftForAnotherScene"};
+                                        "_TypedIntoAnotherSceneOpenedMeanwhile", "_TypedThenLeftForAnotherScene",
+                                        "_TypedIntoEachOfItsScenesOpenedInTurn"};
   return std::string(info.param.road->name) + kMeanwhile[static_cast<int>(info.param.meanwhile)];
 }
 

@@ -439,6 +439,52 @@ TEST_F(WriteTab, KeysTypedWhileADocumentLoadsLandInItsTextOnceItShows) {
   EXPECT_EQ(textOnceShown(state, *screen, a), "");
 }
 
+// Keys typed while a long document loads are its own, though another is
+// asked for before it shows, and those typed then are the other's: each
+// key lands in the document it was typed for, where the one asked for last
+// took them all.
+TEST_F(WriteTab, KeysTypedWhileALongDocumentLoadsStayItsOwnWhenAnotherIsAskedFor) {
+  TavroApp& app = start();
+  TavroAppState& state = app.state();
+  openNewProject(state).textView().grab_focus();
+  const std::string longOne = addDocumentBesideTheOpenOne(state);
+  const std::string other = addDocumentBesideTheOpenOne(state);
+  auto& session = *state.services().session;
+  const std::string path = *session.current()->structure.find(longOne)->file;
+  std::vector<format::Paragraph> paragraphs;
+  for (int i = 0; i < 20000; ++i) {
+    paragraphs.emplace_back(
+        "p" + std::to_string(100000 + i),
+        std::vector<format::Run>{format::Run{u"L" + platform::toUtf16(std::to_string(i)) + u" words."}});
+  }
+  services::testing::await(session.folder().writeText(path, format::DocumentText(std::move(paragraphs))));
+  auto* screen = dynamic_cast<ui::write::WriteScreen*>(findInAnyWindow("write.screen"));
+  ASSERT_NE(screen, nullptr);
+  platform::testing::runUntilIdle();
+  // As the screen shows that the long one loads: keys, the other asked
+  // for, keys again.
+  bool typed = false;
+  findInAnyWindow("write.loading")->signal_map().connect([&] {
+    if (std::exchange(typed, true)) return;
+    for (const guint key : {GDK_KEY_R, GDK_KEY_a, GDK_KEY_i, GDK_KEY_n}) ui::testing::deliverKeyIn(*window_, key);
+    state.editor().add(bloc::EditorOpenRequested(other));
+    for (const guint key : {GDK_KEY_S, GDK_KEY_u, GDK_KEY_n}) ui::testing::deliverKeyIn(*window_, key);
+  });
+
+  state.editor().add(bloc::EditorOpenRequested(longOne));
+  EXPECT_EQ(textOnceShown(state, *screen, other), "Sun");
+  ASSERT_TRUE(typed) << "no loading was shown";
+  services::testing::await(state.editor().flushNow());
+  const format::DocumentText saved = services::testing::await(session.folder().readText(path));
+  EXPECT_EQ(saved.paragraphs().size(), 20000u);
+  std::u16string words;
+  for (const format::Paragraph& paragraph : saved.paragraphs()) words += paragraph.plainText() + u"\n";
+  const std::size_t rain = words.find(u"Rain");
+  EXPECT_NE(rain, std::u16string::npos) << "the keys typed for it are in its file";
+  EXPECT_EQ(words.find(u"Rain", rain + 1), std::u16string::npos) << "once";
+  EXPECT_EQ(words.find(u"Sun"), std::u16string::npos);
+}
+
 // Keys typed the moment another document is asked for, while the one
 // before still shows (its last words being saved), are the next one's:
 // they land in its text once it shows, and the document left keeps what it

@@ -25,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -61,6 +62,12 @@ class EditorBloc : public platform::Bloc<EditorEvent, EditorState> {
   // A document asked for is opening from that moment, before its open
   // starts on the loop: no key typed meanwhile goes into the one shown.
   void add(EditorOpenRequested event);
+  // The screen keeps the keys typed for an open (EditorState::openAsked)
+  // until its document shows, and says when it took them, or dropped them
+  // with a document that is not there: no later open starts meanwhile, so
+  // none of them lands in another document.
+  void keepingKeysFor(std::uint64_t open);
+  void keysTakenUpTo(std::uint64_t open);
 
   // Saves now unless everything is saved, and returns when that pass ended.
   platform::Task<void> flushNow();
@@ -249,6 +256,9 @@ class EditorBloc : public platform::Bloc<EditorEvent, EditorState> {
   void endReload();
   // The writers are done with the text: saving resumes for edits made meanwhile.
   void endHold();
+  // Returns once the screen took the keys typed for every open before this
+  // one, or the bloc closed.
+  platform::Task<void> keysOfEarlierOpensTaken(std::uint64_t open);
   // Returns once no reopen for a writer is due, or the bloc closed.
   platform::Task<void> reloaded();
   bool marksDiffer() const;
@@ -282,6 +292,13 @@ class EditorBloc : public platform::Bloc<EditorEvent, EditorState> {
   std::optional<std::string> openProjectId_;
   std::uint64_t generation_ = 0;  // each open's; a superseded open drops its results
   int opensAsked_ = 0;            // the opens asked for that have not ended
+  // The number of the newest open asked for, and of the newest started: the
+  // loop starts them in the order asked.
+  std::uint64_t opensNumbered_ = 0;
+  std::uint64_t opensStarted_ = 0;
+  // The opens the screen keeps keys for, and the opens after them waiting.
+  std::set<std::uint64_t> keysKept_;
+  std::vector<platform::Completer<void>> awaitingKeys_;
   std::optional<Live> live_;
   // The text the journal's text to recover was typed on: the file's at the
   // open that offered it, or History's copy of the one a writer wrote over

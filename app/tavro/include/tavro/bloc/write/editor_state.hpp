@@ -58,6 +58,11 @@ struct EditorState {
   // Another document has been asked for and has not come yet (the one
   // shown still being saved, say): what the author types meanwhile is its.
   bool opening = false;
+  // The opens asked for are numbered in order: the newest asked for, and the
+  // newest that ended (its document shown, not there, or the open given up).
+  // A key typed while an open is on its way is that open's.
+  std::uint64_t openAsked = 0;
+  std::uint64_t openEnded = 0;
   double initialScroll = 0.0;
   bool isScript = false;
   bool canUndo = false;

@@ -107,7 +107,7 @@ class WriteScreen : public Gtk::Box {
   bool onSceneKey(const GdkEventKey& event);
   bool keepForText(const GdkEventKey& event);
   void forgetKeysForText();
-  void deliverKeysForText();
+  void settleKeysForText();
   platform::Task<void> addSpeakers(std::vector<std::string> names);
   void attachVoice();
   void prepareAhead();
@@ -141,7 +141,14 @@ class WriteScreen : public Gtk::Box {
   std::shared_ptr<editor::EditorOps> viewOps_;  // keeps the view's editor alive
   std::unique_ptr<editor_kit::view::DocumentView> view_;
   sigc::connection placing_;  // the view made waits to go into the screen
-  std::vector<GdkEvent*> keysForText_;  // typed while it waits, or while its document loads
+  // Typed while it waits, or while its document is asked for or loads: each
+  // with the open it was typed for (bloc::EditorState::openAsked).
+  struct KeyForText {
+    std::uint64_t open = 0;
+    GdkEvent* event = nullptr;
+  };
+  std::vector<KeyForText> keysForText_;
+  bool delivering_ = false;  // the kept keys are going into the text
   bool loadingShown_ = false;
   Gtk::Box tools_;            // the script bar, when a script shows, and the keyboard row
   std::unique_ptr<class ScriptBar> scriptBar_;
