@@ -20,6 +20,16 @@ namespace {
 
 constexpr int kSqliteFull = 13;  // SQLITE_FULL
 constexpr std::string_view notePrefix = "note:";
+
+// Said once as the document opens: where its file holds characters that no
+// text may show, and what the page shows and a save writes in their place.
+std::optional<std::string> unshowableNotice(const std::string& title, const std::string& path,
+                                            const text::UnshowableFound& found) {
+  if (found.count == 0) return std::nullopt;
+  return "“" + title + "” (" + path + ") holds " + text::unshowablePhrase(found.count) + ", the first on line " +
+         std::to_string(found.firstLine) +
+         ", which no text can show: each is shown as “\uFFFD”, and saving writes “\uFFFD” in its place.";
+}
 constexpr std::string_view codexPrefix = "codex:";
 
 std::vector<Condition> entriesOf(const std::string& projectId, const std::string& path) {
@@ -97,16 +107,19 @@ Task<DocumentRepository::Handle> DocumentRepository::resolve(std::string id, Gon
   co_return Handle{node->title, *node->file, DocKind::binder, *node, std::move(folder), std::move(project), {}};
 }
 
-Task<format::DocumentText> DocumentRepository::read(Handle handle) {
+Task<DocumentRepository::Read> DocumentRepository::read(Handle handle) {
   format::ProjectFolder& folder = *handle.folder;
-  if (handle.kind == DocKind::codex) {
-    Task<std::optional<std::string>> reading = folder.readRaw(handle.path);
-    std::optional<std::string> text = co_await reading;
-    if (!text) throw format::FormatException("Missing " + handle.path);
-    co_return format::CodexEntry::decode(*text, handle.path).body;
-  }
-  Task<format::DocumentText> reading = folder.readText(handle.path);
-  co_return co_await reading;
+  Task<std::optional<std::string>> reading = folder.readRaw(handle.path);
+  std::optional<std::string> text = co_await reading;
+  if (!text && handle.kind == DocKind::codex) throw format::FormatException("Missing " + handle.path);
+  if (!text) co_return Read{};
+  Task<Read> decoding =
+      format::computed(folder.backend(), [codex = handle.kind == DocKind::codex, path = handle.path,
+                                          text = std::move(*text)] {
+        return Read{codex ? format::CodexEntry::decode(text, path).body : format::ProjectFolder::decodeText(path, text),
+                    text::findUnshowable(text)};
+      });
+  co_return co_await decoding;
 }
 
 Task<void> DocumentRepository::write(Handle handle, format::DocumentText document, format::SharedParagraphs shared) {
@@ -162,11 +175,11 @@ Task<LoadedDocument> DocumentRepository::load(std::string id) {
 }
 
 Task<LoadedDocument> DocumentRepository::loadResolved(std::string id, Handle handle) {
-  Task<format::DocumentText> reading = read(handle);
+  Task<Read> reading = read(handle);
   // Counting and comparing a long document take a while: the backend's
   // compute does both, and the text is handed back whole.
-  format::DocumentText read = co_await reading;
-  auto document = std::make_shared<format::DocumentText>(std::move(read));
+  Read read = co_await reading;
+  auto document = std::make_shared<format::DocumentText>(std::move(read.text));
   format::StorageBackend& backend = handle.folder->backend();
   Task<std::int64_t> counting =
       format::computed(backend, [document] { return static_cast<std::int64_t>(document->wordCount()); });
@@ -207,7 +220,7 @@ Task<LoadedDocument> DocumentRepository::loadResolved(std::string id, Handle han
   std::optional<format::DocumentText> recovery;
   std::optional<std::string> typedOn;
   bool offered = false;
-  std::optional<std::string> notice;
+  std::optional<std::string> notice = unshowableNotice(handle.title, handle.path, read.unshowable);
   for (std::size_t i = 0; i < unsaved.size(); ++i) {
     if (!journalled[i].unopenable) {
       if (!offered) {

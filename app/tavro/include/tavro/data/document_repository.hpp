@@ -4,6 +4,7 @@
 #include "tavro/data/journal_rescue.hpp"
 #include "tavro/data/project_session.hpp"
 
+#include <tavro_text/text_file.hpp>
 #include <tavro_format/block_encoder.hpp>
 #include <tavro_format/codex_entry.hpp>
 #include <tavro_format/document_text.hpp>
@@ -127,7 +128,12 @@ class DocumentRepository {
   Task<Handle> resolve(std::string id, GoneEntry gone = GoneEntry::asLastRead);
   // load's document once resolved.
   Task<LoadedDocument> loadResolved(std::string id, Handle handle);
-  Task<format::DocumentText> read(Handle handle);
+  // The document's text, and what its file holds that no text may show.
+  struct Read {
+    format::DocumentText text;
+    text::UnshowableFound unshowable;
+  };
+  Task<Read> read(Handle handle);
   Task<void> write(Handle handle, format::DocumentText document, format::SharedParagraphs shared);
   // The document's bytes for its path, made on any thread.
   using Encoding = std::function<std::string(const std::string& path)>;
