@@ -9,6 +9,7 @@
 #include <tavro_format/ids.hpp>
 #include <tavro_platform/async/own_thread.hpp>
 #include <tavro_platform/text/character_length.hpp>
+#include <tavro_text/text_file.hpp>
 #include <tavro_platform/text/paragraph_length.hpp>
 #include <tavro_platform/text/text_case.hpp>
 #include <tavro_platform/text/utf16.hpp>
@@ -510,6 +511,7 @@ void ChangesetStage::bounded(const std::vector<Paragraph>& written) const {
     if (paragraph.length() > platform::kLongestCharacter && platform::holdsCharacterTooLong(paragraph.plainText())) {
       fail(kit::CharacterTooLong::reason());
     }
+    if (text::holdsUnshowable(std::u16string_view(paragraph.plainText()))) fail(kit::UnshowableCharacter::reason());
   }
 }
 
