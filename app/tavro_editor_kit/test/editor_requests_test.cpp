@@ -375,8 +375,10 @@ TEST(UnshowableCharacter, anEditThatWouldBringANulIntoAParagraphIsTakenBack) {
   const Case cases[] = {
       {"a NUL typed", {u"ab", u"c"}, insert("p0", 1, u"\0"s), true},
       {"words holding one pasted", {u"ab", u"c"}, insert("p0", 2, u" j1\0 j2"s), true},
-      {"a join with a paragraph that holds one", {u"ab", u"c\0"s},
-       request<DeleteContentRequest>(range(at("p0", 2), at("p1", 0))), true},
+      {"a join with a paragraph that holds one",
+       {u"ab", u"c\0"s},
+       request<DeleteContentRequest>(range(at("p0", 2), at("p1", 0))),
+       true},
       {"an edit of a paragraph that held one", {u"a\0b"s, u"c"}, insert("p0", 0, u"x"), false},
       {"the replacement character typed", {u"ab", u"c"}, insert("p0", 1, u"\uFFFD"), false},
   };

@@ -97,10 +97,10 @@ auto decodeNamingFile(const std::string& path, const json& object, Decode decode
 
 // A document's bytes in UTF-16, as another program may save a scene, read
 // as the UTF-8 the codecs read; none when they are not UTF-16.
+bool startsAsUtf16(std::string_view bytes) { return bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"); }
+
 std::optional<std::string> fromUtf16(const std::string& path, std::string_view bytes) {
-  if (!bytes.starts_with("\xFF\xFE") && !bytes.starts_with("\xFE\xFF") && !text::holdsUnshowable(bytes)) {
-    return std::nullopt;
-  }
+  if (!startsAsUtf16(bytes) && !text::holdsUnshowable(bytes)) return std::nullopt;
   text::DecodedTextFile file = text::decodeTextFile(bytes);
   if (file.encoding != text::TextEncoding::utf16LittleEndian && file.encoding != text::TextEncoding::utf16BigEndian) {
     return std::nullopt;
@@ -112,7 +112,8 @@ std::optional<std::string> fromUtf16(const std::string& path, std::string_view b
 // The paragraph with each character no shown text may hold shown as U+FFFD.
 Paragraph shown(Paragraph&& paragraph) {
   const auto& held = paragraph.runs();
-  if (std::none_of(held.begin(), held.end(), [](const Run& run) { return text::holdsUnshowable(std::u16string_view(run.text)); })) {
+  if (std::none_of(held.begin(), held.end(),
+                   [](const Run& run) { return text::holdsUnshowable(std::u16string_view(run.text)); })) {
     return std::move(paragraph);
   }
   std::vector<Run> runs = paragraph.runs();
@@ -443,7 +444,9 @@ Task<DocumentText> ProjectFolder::readText(std::string path) {
   if (!bytes) co_return DocumentText();
   Task<DocumentText> decoding = computed(*backend_, [path, bytes = std::move(*bytes)] {
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    return decodeText(path, rawText(path, text));
+    // UTF-16 is read by decodeText; other bytes are checked here, uncopied.
+    if (!text::isValidUtf8(text) && !startsAsUtf16(text)) throw FormatException(path + " is not valid UTF-8.");
+    return decodeText(path, text);
   });
   co_return co_await decoding;
 }

@@ -55,18 +55,23 @@ INSTANTIATE_TEST_SUITE_P(
                      "text/a.md",
                      "Call me Ishmael.\n\nSecond paragraph. j1\0 j2 j3\n\nThird one.\n"s,
                      {u"Call me Ishmael.", u"Second paragraph. j1\uFFFD j2 j3", u"Third one."}},
-        DocumentCase{"NulInAScript", "text/a.fountain", "INT. HOUSE - DAY\n\nRain\0.\n"s,
-                     {u"INT. HOUSE - DAY", u"Rain\uFFFD."}},
-        DocumentCase{"Utf16LittleEndianMarked", "text/a.md", utf16(u"One \u00E9.\n\nTwo.\n", true, true),
+        DocumentCase{
+            "NulInAScript", "text/a.fountain", "INT. HOUSE - DAY\n\nRain\0.\n"s, {u"INT. HOUSE - DAY", u"Rain\uFFFD."}},
+        DocumentCase{"Utf16LittleEndianMarked",
+                     "text/a.md",
+                     utf16(u"One \u00E9.\n\nTwo.\n", true, true),
                      {u"One \u00E9.", u"Two."}},
-        DocumentCase{"Utf16BigEndianMarked", "notes/n.md", utf16(u"One.\n\nTwo \u2019.\n", false, true),
+        DocumentCase{"Utf16BigEndianMarked",
+                     "notes/n.md",
+                     utf16(u"One.\n\nTwo \u2019.\n", false, true),
                      {u"One.", u"Two \u2019."}},
-        DocumentCase{"Utf16LittleEndianUnmarked", "text/a.md", utf16(u"Words here.\n", true, false),
-                     {u"Words here."}}),
+        DocumentCase{"Utf16LittleEndianUnmarked", "text/a.md", utf16(u"Words here.\n", true, false), {u"Words here."}}),
     [](const auto& info) { return std::string(info.param.test); });
 
 TEST(DocumentFileRead, Utf16ThatIsNotValidIsRefusedNamingTheFile) {
-  const std::string lone = "\xFF\xFE" "a\0\x00\xD8"s;
+  const std::string lone =
+      "\xFF\xFE"
+      "a\0\x00\xD8"s;
   try {
     ProjectFolder::rawText("text/a.md", lone);
     ADD_FAILURE() << "read a lone surrogate";
@@ -78,8 +83,9 @@ TEST(DocumentFileRead, Utf16ThatIsNotValidIsRefusedNamingTheFile) {
 
 TEST(DocumentFileRead, ACodexEntryWithAMarkOrANulReads) {
   const std::string entry = "---\nid: e1\nkind: character\nname: \"Nell\"\n---\n\nTall\0 and kind.\n"s;
-  for (const std::string& bytes : {"\xEF\xBB\xBF" + entry, ProjectFolder::rawText("codex/e1.md", utf16(
-                                                               std::u16string(entry.begin(), entry.end()), true, true))}) {
+  for (const std::string& bytes :
+       {"\xEF\xBB\xBF" + entry,
+        ProjectFolder::rawText("codex/e1.md", utf16(std::u16string(entry.begin(), entry.end()), true, true))}) {
     const CodexEntry read = CodexEntry::decode(bytes, "codex/e1.md");
     EXPECT_EQ(read.id, "e1");
     EXPECT_EQ(read.name, "Nell");

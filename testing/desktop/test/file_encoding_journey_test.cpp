@@ -33,7 +33,8 @@ TEST(FileEncodingJourney, ASceneHoldingANulOpensShownAndTheTypingLandsAtItsEnd) 
   program.waitUntil(
       [&] {
         const std::optional<Element> notice = program.application().find(Query::byId("write.notice.text"));
-        return notice && notice->name().find("holds a NUL character (U+0000), the first on line 3") != std::string::npos;
+        return notice &&
+               notice->name().find("holds a NUL character (U+0000), the first on line 3") != std::string::npos;
       },
       "the NUL named where it stands");
   const Element editor = program.waitFor(Query::byIdPrefix("doc-"));

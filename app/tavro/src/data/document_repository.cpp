@@ -113,9 +113,8 @@ Task<DocumentRepository::Read> DocumentRepository::read(Handle handle) {
   std::optional<std::string> text = co_await reading;
   if (!text && handle.kind == DocKind::codex) throw format::FormatException("Missing " + handle.path);
   if (!text) co_return Read{};
-  Task<Read> decoding =
-      format::computed(folder.backend(), [codex = handle.kind == DocKind::codex, path = handle.path,
-                                          text = std::move(*text)] {
+  Task<Read> decoding = format::computed(
+      folder.backend(), [codex = handle.kind == DocKind::codex, path = handle.path, text = std::move(*text)] {
         return Read{codex ? format::CodexEntry::decode(text, path).body : format::ProjectFolder::decodeText(path, text),
                     text::findUnshowable(text)};
       });

@@ -9,10 +9,10 @@
 #include <tavro_format/ids.hpp>
 #include <tavro_platform/async/own_thread.hpp>
 #include <tavro_platform/text/character_length.hpp>
-#include <tavro_text/text_file.hpp>
 #include <tavro_platform/text/paragraph_length.hpp>
 #include <tavro_platform/text/text_case.hpp>
 #include <tavro_platform/text/utf16.hpp>
+#include <tavro_text/text_file.hpp>
 
 #include <algorithm>
 

@@ -308,7 +308,8 @@ TEST_F(DocumentRepositoryTest, NotesAndCodexBodiesSaveWithoutCountingWordsAndKee
   await(documents.save("codex:c0000001", words(7)));
   EXPECT_EQ(await(documents.load("codex:c0000001")).title, "Ann");
   EXPECT_EQ(await(documents.load("codex:c0000001")).text, words(7));
-  EXPECT_EQ(format::CodexEntry::decode(*await(session.folder().readRaw("codex/c0000001.md")), "codex/c0000001.md").name, "Ann");
+  EXPECT_EQ(format::CodexEntry::decode(*await(session.folder().readRaw("codex/c0000001.md")), "codex/c0000001.md").name,
+            "Ann");
 
   // Neither has a binder sibling to hold a text written elsewhere, so the
   // snapshot taken before the save must hold it.

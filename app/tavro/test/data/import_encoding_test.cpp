@@ -20,7 +20,9 @@ struct Told final : exporting::ImportSink {
   void begin(std::u16string title, int, bool headed) override {
     titles.push_back(platform::toUtf8(title) + (headed ? " (heading)" : ""));
   }
-  void add(exporting::ExportBlock block) override { paragraphs.push_back(platform::toUtf8(exporting::plainText(block))); }
+  void add(exporting::ExportBlock block) override {
+    paragraphs.push_back(platform::toUtf8(exporting::plainText(block)));
+  }
   void leftOut(std::u16string notice) override { notices.push_back(platform::toUtf8(notice)); }
   std::vector<std::string> titles, paragraphs, notices;
 };
@@ -68,9 +70,11 @@ INSTANTIATE_TEST_SUITE_P(
                  {}},
         FileCase{"Windows1252",
                  "win.txt",
-                 "Qu\xE9 va \x93" "bien\x94.\n",
+                 "Qu\xE9 va \x93"
+                 "bien\x94.\n",
                  {"win"},
-                 {"Qu\xC3\xA9 va \xE2\x80\x9C" "bien\xE2\x80\x9D."},
+                 {"Qu\xC3\xA9 va \xE2\x80\x9C"
+                  "bien\xE2\x80\x9D."},
                  {"“win.txt” is not UTF-8 text, so it was read as Windows-1252 (Western European) text."}},
         FileCase{"MalformedUtf8",
                  "bad.txt",
@@ -84,8 +88,12 @@ INSTANTIATE_TEST_SUITE_P(
                  {"Chapter One (heading)"},
                  {"Words."},
                  {}},
-        FileCase{"Utf8MarkBeforeAFountainScene", "bom.fountain", "\xEF\xBB\xBFINT. HOUSE - DAY\n\nRain.\n",
-                 {"INT. HOUSE - DAY"}, {"INT. HOUSE - DAY", "Rain."}, {}}),
+        FileCase{"Utf8MarkBeforeAFountainScene",
+                 "bom.fountain",
+                 "\xEF\xBB\xBFINT. HOUSE - DAY\n\nRain.\n",
+                 {"INT. HOUSE - DAY"},
+                 {"INT. HOUSE - DAY", "Rain."},
+                 {}}),
     [](const auto& info) { return std::string(info.param.test); });
 
 }  // namespace

@@ -542,10 +542,14 @@ TEST_F(ChangesetApplierTest, ItemsThatNoLongerFitFailBeforeAnythingIsWritten) {
        {textEdit("x", a, "Alpha", "a00000", "The cat sat.", std::u16string(u"The cat\0 sat.", 14))},
        "x",
        unshowable},
-      {"InsertHoldingANul", {insertItem("x", a, "a00000", {std::string("Short.\nj1\0 j2", 15)}, false)}, "x", unshowable},
+      {"InsertHoldingANul",
+       {insertItem("x", a, "a00000", {std::string("Short.\nj1\0 j2", 15)}, false)},
+       "x",
+       unshowable},
       {"DescriptionHoldingANul",
-       {ChangesetItem{
-           .id = "x", .title = "Ann", .detail = CodexUpdateItem{"e1aaaaaa", std::string("Tall\0.", 6), "A tall woman."}}},
+       {ChangesetItem{.id = "x",
+                      .title = "Ann",
+                      .detail = CodexUpdateItem{"e1aaaaaa", std::string("Tall\0.", 6), "A tall woman."}}},
        "x",
        unshowable},
       // A fitting item before the one that does not fit is not applied either.

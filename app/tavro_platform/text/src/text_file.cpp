@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 #include <cstdint>
+#include <optional>
 
 #include "tavro_text/utf.hpp"
 
@@ -14,10 +14,10 @@ std::uint8_t byteAt(std::string_view bytes, std::size_t at) { return static_cast
 
 // Windows-1252's letters and signs in 0x80..0x9F; the five bytes it leaves
 // unassigned are 0 here.
-constexpr std::array<char16_t, 32> kWindows1252High = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+constexpr std::array<char16_t, 32> kWindows1252High = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                                       0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                                       0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                                       0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 // The units of UTF-16 text in the bytes, read in the given order; a last odd
 // byte is a unit cut short.
@@ -50,8 +50,8 @@ DecodedTextFile fromUtf16(std::string_view bytes, bool littleEndian) {
 
 // Text with no byte-order mark is plainly UTF-16 when at least half of its
 // first units have one byte NUL and the other not, always the same one, as
-// text mostly of Latin letters has.
-std::optional<bool> plainlyUtf16LittleEndian(std::string_view bytes) {
+// text mostly of Latin letters has: whether it is little-endian then.
+std::optional<bool> unmarkedUtf16IsLittleEndian(std::string_view bytes) {
   const std::size_t units = std::min<std::size_t>(bytes.size() / 2, 4096);
   if (units == 0) return std::nullopt;
   std::size_t highNul = 0, lowNul = 0;
@@ -117,7 +117,7 @@ DecodedTextFile decodeTextFile(std::string_view bytes) {
   if (bytes.starts_with("\xFF\xFE")) return fromUtf16(bytes.substr(2), true);
   if (bytes.starts_with("\xFE\xFF")) return fromUtf16(bytes.substr(2), false);
   if (bytes.find('\0') != std::string_view::npos) {
-    if (const std::optional<bool> littleEndian = plainlyUtf16LittleEndian(bytes)) {
+    if (const std::optional<bool> littleEndian = unmarkedUtf16IsLittleEndian(bytes)) {
       return fromUtf16(bytes, *littleEndian);
     }
   }

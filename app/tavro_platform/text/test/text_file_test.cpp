@@ -39,7 +39,11 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"Utf16BigEndianUnmarked", "\0H\0i"s, "Hi", TextEncoding::utf16BigEndian, 0},
         FileCase{"Utf16LoneSurrogateAndCutUnit", "\xFF\xFE\x00\xD8H\0X"s, "\xEF\xBF\xBDH\xEF\xBF\xBD",
                  TextEncoding::utf16LittleEndian, 2},
-        FileCase{"Windows1252", "Qu\xE9 va \x93" "bien\x94 \x80", "Qu\xC3\xA9 va \xE2\x80\x9C" "bien\xE2\x80\x9D \xE2\x82\xAC",
+        FileCase{"Windows1252",
+                 "Qu\xE9 va \x93"
+                 "bien\x94 \x80",
+                 "Qu\xC3\xA9 va \xE2\x80\x9C"
+                 "bien\xE2\x80\x9D \xE2\x82\xAC",
                  TextEncoding::windows1252, 0},
         FileCase{"Windows1252Unassigned", "a\x81z", "a\xEF\xBF\xBDz", TextEncoding::windows1252, 1},
         FileCase{"Utf8WithOneBadByte", "Caf\xC3\xA9 \xFF ok", "Caf\xC3\xA9 \xEF\xBF\xBD ok", TextEncoding::utf8, 1},

@@ -4,10 +4,10 @@
 #include "tavro/data/journal_rescue.hpp"
 #include "tavro/data/project_session.hpp"
 
-#include <tavro_text/text_file.hpp>
 #include <tavro_format/block_encoder.hpp>
 #include <tavro_format/codex_entry.hpp>
 #include <tavro_format/document_text.hpp>
+#include <tavro_text/text_file.hpp>
 
 #include <functional>
 #include <map>
