@@ -95,10 +95,11 @@ auto decodeNamingFile(const std::string& path, const json& object, Decode decode
   }
 }
 
-// A document's bytes in UTF-16, as another program may save a scene, read
-// as the UTF-8 the codecs read; none when they are not UTF-16.
+// Whether the bytes start with a UTF-16 byte-order mark.
 bool startsAsUtf16(std::string_view bytes) { return bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"); }
 
+// A document's bytes in UTF-16, as another program may save a scene, read
+// as the UTF-8 the codecs read; none when they are not UTF-16.
 std::optional<std::string> fromUtf16(const std::string& path, std::string_view bytes) {
   if (!startsAsUtf16(bytes) && !text::holdsUnshowable(bytes)) return std::nullopt;
   text::DecodedTextFile file = text::decodeTextFile(bytes);

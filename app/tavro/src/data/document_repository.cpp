@@ -20,6 +20,7 @@ namespace {
 
 constexpr int kSqliteFull = 13;  // SQLITE_FULL
 constexpr std::string_view notePrefix = "note:";
+constexpr std::string_view codexPrefix = "codex:";
 
 // Said once as the document opens: where its file holds characters that no
 // text may show, and what the page shows and a save writes in their place.
@@ -30,7 +31,6 @@ std::optional<std::string> unshowableNotice(const std::string& title, const std:
          std::to_string(found.firstLine) +
          ", which no text can show: each is shown as “\uFFFD”, and saving writes “\uFFFD” in its place.";
 }
-constexpr std::string_view codexPrefix = "codex:";
 
 std::vector<Condition> entriesOf(const std::string& projectId, const std::string& path) {
   return {equals("project_id", projectId), equals("doc_path", path)};
