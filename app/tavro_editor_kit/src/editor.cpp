@@ -3,6 +3,7 @@
 #include "tavro_editor_kit/log.hpp"
 
 #include <tavro_platform/text/character_length.hpp>
+#include <tavro_text/text_file.hpp>
 
 #include <algorithm>
 #include <exception>
@@ -316,6 +317,7 @@ struct Editor::State final : EditContext {
           !platform::holdsCharacterTooLong(textOf(was.get()))) {
         throw CharacterTooLong();
       }
+      if (text::holdsUnshowable(now) && !text::holdsUnshowable(textOf(was.get()))) throw UnshowableCharacter();
     }
   }
 
@@ -386,6 +388,12 @@ CharacterTooLong::CharacterTooLong()
     : EditRefused("Nothing was changed: " + reason() + ".", platform::kLongestCharacter) {}
 
 std::string CharacterTooLong::reason() { return "a paragraph would hold " + platform::characterTooLongPhrase(); }
+
+UnshowableCharacter::UnshowableCharacter() : EditRefused("Nothing was changed: " + reason() + ".", 0) {}
+
+std::string UnshowableCharacter::reason() {
+  return "the text holds " + text::unshowablePhrase(1) + ", which no text can show";
+}
 
 void Editor::execute(const std::vector<RequestPtr>& requests) {
   const std::size_t limit = state_->options.maxParagraphs;

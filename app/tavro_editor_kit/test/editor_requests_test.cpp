@@ -357,6 +357,51 @@ TEST(CharacterLength, anEditThatWouldLeaveACharacterPastTheBoundIsTakenBack) {
   }
 }
 
+// A NUL, which the view cannot show, is refused whatever the editor is
+// asked to refuse, where it would come into a paragraph: typed, pasted or
+// joined from the next one; a paragraph that holds one (opened so) may be
+// edited.
+TEST(UnshowableCharacter, anEditThatWouldBringANulIntoAParagraphIsTakenBack) {
+  using namespace std::string_literals;
+  struct Case {
+    const char* name;
+    std::vector<std::u16string> texts;
+    RequestPtr request;
+    bool refused;
+  };
+  const auto insert = [](const char* id, int offset, std::u16string text) {
+    return request<InsertTextRequest>(at(id, offset), std::move(text), AttributionSet{});
+  };
+  const Case cases[] = {
+      {"a NUL typed", {u"ab", u"c"}, insert("p0", 1, u"\0"s), true},
+      {"words holding one pasted", {u"ab", u"c"}, insert("p0", 2, u" j1\0 j2"s), true},
+      {"a join with a paragraph that holds one",
+       {u"ab", u"c\0"s},
+       request<DeleteContentRequest>(range(at("p0", 2), at("p1", 0))),
+       true},
+      {"an edit of a paragraph that held one", {u"a\0b"s, u"c"}, insert("p0", 0, u"x"), false},
+      {"the replacement character typed", {u"ab", u"c"}, insert("p0", 1, u"\uFFFD"), false},
+  };
+  for (const Case& edit : cases) {
+    SCOPED_TRACE(edit.name);
+    Editor editor{paragraphs(edit.texts)};
+    if (!edit.refused) {
+      editor.execute(edit.request);
+      EXPECT_TRUE(editor.canUndo());
+      continue;
+    }
+    try {
+      editor.execute(edit.request);
+      ADD_FAILURE() << "the edit was done";
+    } catch (const UnshowableCharacter& refusal) {
+      EXPECT_STREQ(refusal.what(),
+                   "Nothing was changed: the text holds a NUL character (U+0000), which no text can show.");
+    }
+    EXPECT_EQ(textsOf(editor.document()), edit.texts);
+    EXPECT_FALSE(editor.canUndo());
+  }
+}
+
 // Inside a transaction only the refused execution is taken back; a
 // paragraph already past the bound (opened before it was set) may shrink
 // but not grow.

@@ -141,7 +141,10 @@ std::string CodexEntry::encode() const {
 }
 
 CodexEntry CodexEntry::decode(const std::string& original, const std::string& path) {
-  std::string text = withUnixLineEnds(original);
+  // A byte-order mark, as another editor may write one, stands before the
+  // front matter and is no part of it.
+  std::string text =
+      withUnixLineEnds(std::string_view(original).starts_with("\xEF\xBB\xBF") ? original.substr(3) : original);
   std::size_t close = text.starts_with("---\n") ? text.find("\n---", 4) : std::string::npos;
   if (close == std::string::npos) throw FormatException("Codex entry has no front matter");
   std::string frontMatter = text.substr(4, close - 4);

@@ -12,6 +12,7 @@
 #include <tavro_platform/async/completer.hpp>
 #include <tavro_platform/text/character_length.hpp>
 #include <tavro_platform/text/paragraph_length.hpp>
+#include <tavro_text/text_file.hpp>
 #include <tavro_text/utf.hpp>
 
 #include <glib.h>
@@ -94,6 +95,33 @@ auto decodeNamingFile(const std::string& path, const json& object, Decode decode
   }
 }
 
+// Whether the bytes start with a UTF-16 byte-order mark.
+bool startsAsUtf16(std::string_view bytes) { return bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"); }
+
+// A document's bytes in UTF-16, as another program may save a scene, read
+// as the UTF-8 the codecs read; none when they are not UTF-16.
+std::optional<std::string> fromUtf16(const std::string& path, std::string_view bytes) {
+  if (!startsAsUtf16(bytes) && !text::holdsUnshowable(bytes)) return std::nullopt;
+  text::DecodedTextFile file = text::decodeTextFile(bytes);
+  if (file.encoding != text::TextEncoding::utf16LittleEndian && file.encoding != text::TextEncoding::utf16BigEndian) {
+    return std::nullopt;
+  }
+  if (file.replaced > 0) throw FormatException(path + " is not valid UTF-16.");
+  return std::move(file.utf8);
+}
+
+// The paragraph with each character no shown text may hold shown as U+FFFD.
+Paragraph shown(Paragraph&& paragraph) {
+  const auto& held = paragraph.runs();
+  if (std::none_of(held.begin(), held.end(),
+                   [](const Run& run) { return text::holdsUnshowable(std::u16string_view(run.text)); })) {
+    return std::move(paragraph);
+  }
+  std::vector<Run> runs = paragraph.runs();
+  for (Run& run : runs) text::replaceUnshowable(run.text);
+  return paragraph.withRuns(std::move(runs));
+}
+
 void requireDocumentPath(const std::string& path) {
   if (!isDocumentPath(path)) throw std::invalid_argument("Not a document path: " + path);
 }
@@ -125,7 +153,9 @@ std::string ProjectFolder::encodeText(const std::string& path, const DocumentTex
   return isFountain(path) ? fountain::encode(document) : markdown::encode(document);
 }
 
-DocumentText ProjectFolder::decodeText(const std::string& path, std::string_view text, std::size_t most) {
+DocumentText ProjectFolder::decodeText(const std::string& path, std::string_view bytes, std::size_t most) {
+  const std::optional<std::string> utf8 = fromUtf16(path, bytes);
+  const std::string_view text = utf8 ? std::string_view(*utf8) : bytes;
   std::vector<Paragraph> paragraphs;
   const auto take = [&](Paragraph&& paragraph) {
     if (paragraphs.size() >= most) throw DocumentTooLargeException(path);
@@ -135,7 +165,7 @@ DocumentText ProjectFolder::decodeText(const std::string& path, std::string_view
     if (paragraph.length() > platform::kLongestCharacter && platform::holdsCharacterTooLong(paragraph.plainText())) {
       throw DocumentTooLargeException(path, "", DocumentTooLargeException::Excess::characterLength);
     }
-    paragraphs.push_back(std::move(paragraph));
+    paragraphs.push_back(shown(std::move(paragraph)));
   };
   if (isFountain(path)) {
     fountain::decodeEach(text, take);
@@ -146,6 +176,7 @@ DocumentText ProjectFolder::decodeText(const std::string& path, std::string_view
 }
 
 std::string ProjectFolder::rawText(const std::string& path, std::string_view bytes) {
+  if (std::optional<std::string> utf8 = fromUtf16(path, bytes)) return std::move(*utf8);
   if (!text::isValidUtf8(bytes)) throw FormatException(path + " is not valid UTF-8.");
   return std::string(bytes);
 }
@@ -438,7 +469,8 @@ Task<HashedText> ProjectFolder::readTextHashed(std::string path) {
   if (!bytes) co_return HashedText();
   Task<HashedText> decoding = computed(*backend_, [path, bytes = std::move(*bytes)] {
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (!text::isValidUtf8(text)) throw FormatException(path + " is not valid UTF-8.");
+    // UTF-16 is read by decodeText; other bytes are checked here, uncopied.
+    if (!text::isValidUtf8(text) && !startsAsUtf16(text)) throw FormatException(path + " is not valid UTF-8.");
     return HashedText{decodeText(path, text), sha256Hex(bytes)};
   });
   co_return co_await decoding;

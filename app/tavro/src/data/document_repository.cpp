@@ -22,6 +22,16 @@ constexpr int kSqliteFull = 13;  // SQLITE_FULL
 constexpr std::string_view notePrefix = "note:";
 constexpr std::string_view codexPrefix = "codex:";
 
+// Said once as the document opens: where its file holds characters that no
+// text may show, and what the page shows and a save writes in their place.
+std::optional<std::string> unshowableNotice(const std::string& title, const std::string& path,
+                                            const text::UnshowableFound& found) {
+  if (found.count == 0) return std::nullopt;
+  return "“" + title + "” (" + path + ") holds " + text::unshowablePhrase(found.count) + ", the first on line " +
+         std::to_string(found.firstLine) +
+         ", which no text can show: each is shown as “\uFFFD”, and saving writes “\uFFFD” in its place.";
+}
+
 std::vector<Condition> entriesOf(const std::string& projectId, const std::string& path) {
   return {equals("project_id", projectId), equals("doc_path", path)};
 }
@@ -97,16 +107,19 @@ Task<DocumentRepository::Handle> DocumentRepository::resolve(std::string id, Gon
   co_return Handle{node->title, *node->file, DocKind::binder, *node, std::move(folder), std::move(project), {}};
 }
 
-Task<format::HashedText> DocumentRepository::read(Handle handle) {
+Task<DocumentRepository::Read> DocumentRepository::read(Handle handle) {
   format::ProjectFolder& folder = *handle.folder;
-  if (handle.kind == DocKind::codex) {
-    Task<format::ProjectFolder::HashedRaw> reading = folder.readRawHashed(handle.path);
-    format::ProjectFolder::HashedRaw raw = co_await reading;
-    if (!raw.text) throw format::FormatException("Missing " + handle.path);
-    co_return format::HashedText{format::CodexEntry::decode(*raw.text, handle.path).body, std::move(raw.sha256)};
-  }
-  Task<format::HashedText> reading = folder.readTextHashed(handle.path);
-  co_return co_await reading;
+  Task<format::ProjectFolder::HashedRaw> reading = folder.readRawHashed(handle.path);
+  format::ProjectFolder::HashedRaw raw = co_await reading;
+  if (!raw.text && handle.kind == DocKind::codex) throw format::FormatException("Missing " + handle.path);
+  if (!raw.text) co_return Read{};
+  Task<Read> decoding = format::computed(
+      folder.backend(), [codex = handle.kind == DocKind::codex, path = handle.path, text = std::move(*raw.text),
+                         sha256 = std::move(raw.sha256)]() mutable {
+        return Read{codex ? format::CodexEntry::decode(text, path).body : format::ProjectFolder::decodeText(path, text),
+                    text::findUnshowable(text), std::move(sha256)};
+      });
+  co_return co_await decoding;
 }
 
 Task<std::string> DocumentRepository::write(Handle handle, format::DocumentText document,
@@ -162,10 +175,10 @@ Task<LoadedDocument> DocumentRepository::load(std::string id) {
 }
 
 Task<LoadedDocument> DocumentRepository::loadResolved(std::string id, Handle handle) {
-  Task<format::HashedText> reading = read(handle);
+  Task<Read> reading = read(handle);
   // Counting and comparing a long document take a while: the backend's
   // compute does both, and the text is handed back whole.
-  format::HashedText read = co_await reading;
+  Read read = co_await reading;
   auto document = std::make_shared<format::DocumentText>(std::move(read.text));
   format::StorageBackend& backend = handle.folder->backend();
   Task<std::int64_t> counting =
@@ -207,7 +220,7 @@ Task<LoadedDocument> DocumentRepository::loadResolved(std::string id, Handle han
   std::optional<format::DocumentText> recovery;
   std::optional<std::string> typedOn;
   bool offered = false;
-  std::optional<std::string> notice;
+  std::optional<std::string> notice = unshowableNotice(handle.title, handle.path, read.unshowable);
   for (std::size_t i = 0; i < unsaved.size(); ++i) {
     if (!journalled[i].unopenable) {
       if (!offered) {
@@ -359,10 +372,10 @@ Task<SaveResult> DocumentRepository::writeOverBase(Handle handle, format::Docume
   const std::optional<std::string> now = co_await looking;
   // A file gone is written anew from the text; one moved on since the base
   // gets the text's edits carried onto it as it now is.
-  std::optional<format::HashedText> file;
+  std::optional<Read> file;
   if (now && now != base->hash) {
     try {
-      Task<format::HashedText> reading = read(handle);
+      Task<Read> reading = read(handle);
       file = co_await reading;
     } catch (const format::FormatException&) {
       // What stands there now is no text to carry the edits onto (no entry,

@@ -15,6 +15,7 @@
 #include <tavro_platform/async/event_loop.hpp>
 #include <tavro_platform/text/hidden_characters.hpp>
 #include <tavro_platform/text/utf16.hpp>
+#include <tavro_text/text_file.hpp>
 
 #include <algorithm>
 #include <optional>
@@ -226,6 +227,36 @@ Task<void> writeDocuments(format::ProjectFolder& folder, std::vector<EncodedDocu
   cancel.throwIfCancelled();
 }
 
+// The text of a text file as its reader takes it: in the encoding its
+// byte-order mark or its bytes plainly give, with what is not of that
+// encoding and each character no text may show imported as U+FFFD. Each of
+// these but a UTF-16 file, which is read as it was written, is told to the
+// author by tell, naming the file and where.
+std::string readableText(const std::string& name, std::string_view bytes,
+                         const std::function<void(std::u16string)>& tell) {
+  text::DecodedTextFile file = text::decodeTextFile(bytes);
+  const std::string quoted = "“" + name + "”";
+  const auto told = [&](const std::string& notice) {
+    if (tell) tell(platform::toUtf16(notice));
+  };
+  if (file.encoding == text::TextEncoding::windows1252) {
+    told(quoted + " is not UTF-8 text, so it was read as " + text::encodingName(file.encoding) + " text.");
+  }
+  if (file.replaced > 0) {
+    told(file.replaced == 1 ? "1 character of " + quoted + " is not valid " + text::encodingName(file.encoding) +
+                                  " and was imported as “\uFFFD”."
+                            : std::to_string(file.replaced) + " characters of " + quoted + " are not valid " +
+                                  text::encodingName(file.encoding) + " and were imported as “\uFFFD”.");
+  }
+  const text::UnshowableFound found = text::findUnshowable(file.utf8);
+  if (found.count == 0) return std::move(file.utf8);
+  told(quoted + " holds " + text::unshowablePhrase(found.count) + ", the first on line " +
+       std::to_string(found.firstLine) + ", which no text can show: each was imported as “\uFFFD”.");
+  std::u16string shown = platform::toUtf16(file.utf8);
+  text::replaceUnshowable(shown);
+  return platform::toUtf8(shown);
+}
+
 }  // namespace
 
 ImportService::ImportService(ProjectSession& session, ProjectRepository& projects,
@@ -263,7 +294,9 @@ void ImportService::read(const std::string& name, std::vector<std::uint8_t> byte
                             " MB, more than Tavro imports as text.");
   }
   const std::u16string fallback = titleOf(name);
-  const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  std::string raw = readableText(name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                                 [&sink](std::u16string notice) { sink.leftOut(std::move(notice)); });
+  std::vector<std::uint8_t>().swap(bytes);
   const bool fountain = !markdown && !plain;
   if ((markdown && isOwnMarkdown(raw)) || (fountain && isOwnFountain(raw))) {
     exporting::ImportBuilder builder(fallback, &sink);
@@ -271,11 +304,9 @@ void ImportService::read(const std::string& name, std::vector<std::uint8_t> byte
     std::move(builder).build();
     return;
   }
-  // Malformed UTF-8 reads as U+FFFD rather than failing the import; the
-  // bytes go once they are read.
-  const std::u16string source =
-      platform::toUtf16(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-  std::vector<std::uint8_t>().swap(bytes);
+  // The text goes once it is made UTF-16.
+  const std::u16string source = platform::toUtf16(raw);
+  std::string().swap(raw);
   if (markdown) {
     exporting::importMarkdownTo(source, fallback, sink);
   } else if (plain) {
@@ -288,12 +319,13 @@ void ImportService::read(const std::string& name, std::vector<std::uint8_t> byte
 std::vector<ImportedDocument> ImportService::parse(const std::string& name, const std::vector<std::uint8_t>& bytes) {
   const std::string extension = services::extensionOf(name);
   const std::u16string fallback = titleOf(name);
-  const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  const std::string_view bytesRead(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   if (extension != "docx" && bytes.size() > kMaxTextBytes) {
     throw ImportFormatError("This file is larger than " + std::to_string(kMaxTextBytes >> 20) +
                             " MB, more than Tavro imports as text.");
   }
-  // Malformed UTF-8 reads as U+FFFD rather than failing the import.
+  if (extension == "docx") return exporting::importDocx(bytesRead, fallback);
+  const std::string raw = readableText(name, bytesRead, {});
   const bool markdown = extension == "md" || extension == "markdown";
   if ((markdown && isOwnMarkdown(raw)) || (extension == "fountain" && isOwnFountain(raw))) {
     exporting::ImportBuilder builder(fallback);
@@ -302,7 +334,6 @@ std::vector<ImportedDocument> ImportService::parse(const std::string& name, cons
   }
   if (markdown) return exporting::importMarkdown(platform::toUtf16(raw), fallback);
   if (extension == "txt") return exporting::importPlainText(platform::toUtf16(raw), fallback);
-  if (extension == "docx") return exporting::importDocx(raw, fallback);
   if (extension == "fountain") return exporting::importFountain(platform::toUtf16(raw), fallback);
   throw ImportFormatError("Tavro can import .md, .txt, .docx and .fountain files");
 }

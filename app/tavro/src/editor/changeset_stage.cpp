@@ -12,6 +12,7 @@
 #include <tavro_platform/text/paragraph_length.hpp>
 #include <tavro_platform/text/text_case.hpp>
 #include <tavro_platform/text/utf16.hpp>
+#include <tavro_text/text_file.hpp>
 
 #include <algorithm>
 
@@ -515,6 +516,7 @@ void ChangesetStage::bounded(const std::vector<Paragraph>& written) const {
     if (paragraph.length() > platform::kLongestCharacter && platform::holdsCharacterTooLong(paragraph.plainText())) {
       fail(kit::CharacterTooLong::reason());
     }
+    if (text::holdsUnshowable(std::u16string_view(paragraph.plainText()))) fail(kit::UnshowableCharacter::reason());
   }
 }
 

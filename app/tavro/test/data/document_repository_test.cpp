@@ -308,7 +308,8 @@ TEST_F(DocumentRepositoryTest, NotesAndCodexBodiesSaveWithoutCountingWordsAndKee
   await(documents.save("codex:c0000001", words(7)));
   EXPECT_EQ(await(documents.load("codex:c0000001")).title, "Ann");
   EXPECT_EQ(await(documents.load("codex:c0000001")).text, words(7));
-  EXPECT_EQ(format::CodexEntry::decode(*await(session.folder().readRaw("codex/c0000001.md")), "codex/c0000001.md").name, "Ann");
+  EXPECT_EQ(format::CodexEntry::decode(*await(session.folder().readRaw("codex/c0000001.md")), "codex/c0000001.md").name,
+            "Ann");
 
   // Neither has a binder sibling to hold a text written elsewhere, so the
   // snapshot taken before the save must hold it.
@@ -340,6 +341,54 @@ TEST_F(DocumentRepositoryTest, NotesAndCodexBodiesSaveWithoutCountingWordsAndKee
     EXPECT_EQ(format::stringOf(*kept), edit.text);
   }
   EXPECT_EQ(await(documents.wordsToday()), 0);
+}
+
+// A NUL in a scene's or a codex entry's file, which the editor cannot show,
+// opens as U+FFFD with a sentence saying where, and saving keeps every word
+// around it; a scene another program saved in UTF-16 opens as its words.
+TEST_F(DocumentRepositoryTest, ANulOpensAsAVisibleReplacementNamedOnceAndASaveKeepsTheWords) {
+  format::CodexEntry entry;
+  entry.id = "c0000001";
+  entry.name = "Ann";
+  await(session.folder().writeCodexEntry(entry));
+  const std::string title = session.current()->structure.find(scene)->title;
+  struct Opened {
+    std::string id;
+    std::string file;
+    std::string bytes;
+    std::string notice;
+  };
+  using namespace std::string_literals;
+  const Opened files[] = {
+      {scene, scenePath(), "Call me Ishmael.\n\nSecond paragraph. j1\0 j2 j3\n\nThird one.\n"s,
+       "\u201C" + title + "\u201D (" + scenePath() +
+           ") holds a NUL character (U+0000), the first on line 3, which no text can show: each is shown as "
+           "\u201C\uFFFD\u201D, and saving writes \u201C\uFFFD\u201D in its place."},
+      {"codex:c0000001", "codex/c0000001.md", "---\nid: c0000001\nname: \"Ann\"\n---\n\nTall\0 and\0 kind.\n"s,
+       "\u201CAnn\u201D (codex/c0000001.md) holds 2 NUL characters (U+0000), the first on line 6, which no text can "
+       "show: each is shown as \u201C\uFFFD\u201D, and saving writes \u201C\uFFFD\u201D in its place."},
+  };
+  for (const Opened& file : files) {
+    SCOPED_TRACE(file.id);
+    std::ofstream(summary.path + "/" + file.file, std::ios::binary) << file.bytes;
+    LoadedDocument loaded = await(documents.load(file.id));
+    EXPECT_EQ(loaded.notice, file.notice);
+    std::u16string shown;
+    for (const Paragraph& paragraph : loaded.text.paragraphs()) shown += paragraph.plainText() + u"|";
+    EXPECT_EQ(shown.find(u'\0'), std::u16string::npos);
+    EXPECT_NE(shown.find(u'\uFFFD'), std::u16string::npos);
+    await(documents.save(file.id, loaded.text));
+    const std::string saved = readFile(summary.path + "/" + file.file);
+    EXPECT_EQ(saved.find('\0'), std::string::npos);
+    EXPECT_NE(saved.find(file.id == scene ? "j1\uFFFD j2 j3" : "Tall\uFFFD and\uFFFD kind."), std::string::npos);
+    EXPECT_EQ(await(documents.load(file.id)).notice, std::nullopt) << "said while the file holds one";
+  }
+  std::string utf16 = "\xFF\xFE";
+  for (const char c : std::string("One.\n\nTwo.\n")) utf16 += std::string{c, '\0'};
+  std::ofstream(summary.path + "/" + scenePath(), std::ios::binary) << utf16;
+  const LoadedDocument wide = await(documents.load(scene));
+  ASSERT_EQ(wide.text.paragraphs().size(), 2u);
+  EXPECT_EQ(wide.text.paragraphs()[1].plainText(), u"Two.");
 }
 
 // Another tool or a hand copy names a codex file as it likes: the entry

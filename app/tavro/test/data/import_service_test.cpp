@@ -48,7 +48,7 @@ TEST(ImportParsingTest, ReadersGoByTheExtensionInLowerCase) {
   EXPECT_EQ(ImportService::typeFor("Play.FOUNTAIN"), format::ProjectType::screenplay);
   EXPECT_EQ(ImportService::typeFor("Play.md"), format::ProjectType::novel);
   // Malformed UTF-8 is read, not refused.
-  auto broken = ImportService::parse("broken.txt", bytesOf("caf\xE9 au lait\n"));
+  auto broken = ImportService::parse("broken.txt", bytesOf("caf\xC3\xA9 \xE9 au lait\n"));
   ASSERT_EQ(broken.size(), 1u);
   EXPECT_NE(exporting::plainText(broken[0].blocks.at(0)).find(u'\uFFFD'), std::u16string::npos);
   try {

@@ -432,6 +432,7 @@ TEST_F(ChangesetApplierTest, ItemsThatNoLongerFitFailBeforeAnythingIsWritten) {
       "1,000 (a letter with as many accents over it), or many of hundreds each";
   std::string accented = "a";
   for (int i = 0; i < 1'000; ++i) accented += "\u0301";
+  const std::string unshowable = "the text holds a NUL character (U+0000), which no text can show";
 
   struct Case {
     const char* name;
@@ -558,6 +559,21 @@ TEST_F(ChangesetApplierTest, ItemsThatNoLongerFitFailBeforeAnythingIsWritten) {
        {ChangesetItem{.id = "x", .title = "Ann", .detail = CodexUpdateItem{"e1aaaaaa", accented, "A tall woman."}}},
        "x",
        characterTooLong},
+      // A NUL, which no shown text may hold, each way an item writes one.
+      {"EditHoldingANul",
+       {textEdit("x", a, "Alpha", "a00000", "The cat sat.", std::u16string(u"The cat\0 sat.", 14))},
+       "x",
+       unshowable},
+      {"InsertHoldingANul",
+       {insertItem("x", a, "a00000", {std::string("Short.\nj1\0 j2", 15)}, false)},
+       "x",
+       unshowable},
+      {"DescriptionHoldingANul",
+       {ChangesetItem{.id = "x",
+                      .title = "Ann",
+                      .detail = CodexUpdateItem{"e1aaaaaa", std::string("Tall\0.", 6), "A tall woman."}}},
+       "x",
+       unshowable},
       // A fitting item before the one that does not fit is not applied either.
       {"FittingEditBeforeOnePastTheLongest",
        {textEdit("w", b, "Beta", "a00000", "Cat and dog.", u"Dog and dog."),

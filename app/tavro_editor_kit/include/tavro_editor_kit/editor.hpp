@@ -81,6 +81,15 @@ class CharacterTooLong : public EditRefused {
   static std::string reason();
 };
 
+// Refused for a character no shown text may hold (a NUL), which the view
+// cannot show and beside which keys would land unseen.
+class UnshowableCharacter : public EditRefused {
+ public:
+  UnshowableCharacter();
+  // Why, with no stop at its end.
+  static std::string reason();
+};
+
 using DocumentListener = std::function<void(const std::vector<EditEvent>& changes)>;
 using SelectionListener = std::function<void(const SelectionNotice& notice)>;
 using ListenerId = std::uint64_t;
@@ -115,7 +124,9 @@ class Editor {
   // ParagraphLimitReached, and none of them runs; requests that would
   // leave a paragraph longer than the options allow throw ParagraphTooLong,
   // and ones that would leave it holding a character longer than they allow
-  // throw CharacterTooLong; what they did is taken back.
+  // throw CharacterTooLong, and ones that would bring into a paragraph a
+  // character no shown text may hold throw UnshowableCharacter; what they
+  // did is taken back.
   void execute(const std::vector<RequestPtr>& requests);
   void execute(RequestPtr request) { execute(std::vector<RequestPtr>{std::move(request)}); }
 

@@ -169,10 +169,13 @@ class ProjectFolder {
   static std::string encodeText(const std::string& path, const DocumentText& document);
   // Throws DocumentTooLargeException past most paragraphs, having decoded
   // no more than that many, and at a paragraph longer than
-  // platform::kMaxParagraphLength.
+  // platform::kMaxParagraphLength. Bytes in UTF-16 are read as rawText
+  // reads them; a NUL, which no shown text may hold, is shown as U+FFFD.
   static DocumentText decodeText(const std::string& path, std::string_view text,
                                  std::size_t most = kMaxDocumentParagraphs);
-  // The file's bytes as readRaw gives them: refused when they are not UTF-8.
+  // The file's bytes as readRaw gives them: UTF-16 (by its byte-order mark,
+  // or plainly so without one) as UTF-8; refused when they are not valid in
+  // their encoding.
   static std::string rawText(const std::string& path, std::string_view bytes);
   static std::string codexPath(const std::string& id);
   static std::string metaJsonPath(const std::string& name);

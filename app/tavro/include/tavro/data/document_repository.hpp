@@ -8,6 +8,7 @@
 #include <tavro_format/codex_entry.hpp>
 #include <tavro_format/document_text.hpp>
 #include <tavro_format/project_folder.hpp>
+#include <tavro_text/text_file.hpp>
 
 #include <functional>
 #include <map>
@@ -155,8 +156,14 @@ class DocumentRepository {
   Task<Handle> resolve(std::string id, GoneEntry gone = GoneEntry::asLastRead);
   // load's document once resolved.
   Task<LoadedDocument> loadResolved(std::string id, Handle handle);
-  // The text with the content hash of the bytes it came from.
-  Task<format::HashedText> read(Handle handle);
+  // The document's text, what its file holds that no text may show, and
+  // the content hash of the bytes it came from.
+  struct Read {
+    format::DocumentText text;
+    text::UnshowableFound unshowable;
+    std::optional<std::string> sha256;
+  };
+  Task<Read> read(Handle handle);
   // Over the base when given; gives the content hash written.
   Task<std::string> write(Handle handle, format::DocumentText document, format::SharedParagraphs shared,
                           std::optional<format::WriteBase> base);
