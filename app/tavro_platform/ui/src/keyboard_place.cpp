@@ -84,11 +84,19 @@ void setKeyboardPlace(Gtk::Widget& region, std::function<void()> takeKeyboard) {
 }
 
 void setKeyboardPlace(Gtk::Widget& region) {
-  setKeyboardPlace(region, [&region] {
+  auto waiting = std::make_shared<sigc::connection>();
+  setKeyboardPlace(region, [&region, waiting] {
     auto* window = dynamic_cast<Gtk::Window*>(region.get_toplevel());
     Gtk::Widget* focus = window ? window->get_focus() : nullptr;
-    if (focus && focus->is_ancestor(region)) return;
-    region.child_focus(Gtk::DIR_TAB_FORWARD);
+    waiting->disconnect();
+    if (!window || (focus && focus->is_ancestor(region)) || region.child_focus(Gtk::DIR_TAB_FORWARD)) return;
+    // A region with no control yet (a list still loading) holds the
+    // keyboard off the page's other controls, where a Space would press
+    // one, until its first control is laid out, unless the keyboard moved.
+    window->unset_focus();
+    *waiting = region.signal_size_allocate().connect([&region, window, waiting](Gtk::Allocation&) {
+      if (window->get_focus() || region.child_focus(Gtk::DIR_TAB_FORWARD)) waiting->disconnect();
+    });
   });
 }
 

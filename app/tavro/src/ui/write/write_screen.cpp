@@ -617,7 +617,10 @@ void WriteScreen::showDocument(const bloc::EditorState& state) {
   // author dictates; so does the text each time it shows again (the Write
   // tab chosen again, a page above the shell closed).
   focusPending_ = !(voice_ && voice_->voiceMode());
-  text.signal_map().connect([this] { focusShownText(); });
+  text.signal_map().connect([this] {
+    focusShownText();
+    deliverKeysForText();
+  });
   // The view goes into the screen in a step of the main loop of its own,
   // before the window draws again: making it and showing it (the window's
   // parts it adds made and mapped) are two holds of the loop instead of one
@@ -647,9 +650,11 @@ void WriteScreen::placeDocument(const std::optional<std::string>& docId, Rgb tin
 }
 
 // The keys typed while the text was on its way, in their order, as if the
-// loop had held them; unless yet another document has been asked for.
+// loop had held them; unless yet another document has been asked for. A
+// text not yet on the screen (the author went to another tab meanwhile)
+// takes no keys: they wait for it to show.
 void WriteScreen::deliverKeysForText() {
-  if (!view_ || links_.editor.state().opening) return;
+  if (!view_ || !view_->textView().get_realized() || links_.editor.state().opening) return;
   for (GdkEvent* key : std::exchange(keysForText_, {})) {
     gtk_widget_event(GTK_WIDGET(view_->textView().gobj()), key);
     gdk_event_free(key);
