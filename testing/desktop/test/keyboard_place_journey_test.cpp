@@ -41,14 +41,24 @@ TEST(KeyboardPlaceJourney, AColourChosenGivesTheKeyboardBackToTheButtonThatOpene
   input::press("alt+4");
   input::press("alt+2");
 
-  program.click(Query::byIdPrefix("codex.menu."));
-  program.click(Query::byIdPrefix("codex.colour."));
-  program.waitFor(Query::byId("colour.sheet"));
-  program.click(Query::byIdPrefix("colour.ff"));
-  program.waitUntilGone(Query::byId("colour.sheet"));
-  input::press("space");
-  program.waitFor(Query::byIdPrefix("codex.colour."));
-  input::press("Escape");
+  // Chosen by the pointer, then by the keyboard (the first swatch has it).
+  for (const bool pointer : {true, false}) {
+    SCOPED_TRACE(pointer ? "the pointer" : "the keyboard");
+    program.click(Query::byIdPrefix("codex.menu."));
+    program.click(Query::byIdPrefix("codex.colour."));
+    program.waitFor(Query::byId("colour.sheet"));
+    if (pointer) {
+      program.click(Query::byIdPrefix("colour.ff"));
+    } else {
+      program.waitForFocus(Query::byIdPrefix("colour.ff"));
+      input::press("space");
+    }
+    program.waitUntilGone(Query::byId("colour.sheet"));
+    input::press("space");
+    program.waitFor(Query::byIdPrefix("codex.colour."));
+    input::press("Escape");
+    program.waitUntilGone(Query::byIdPrefix("codex.colour."));
+  }
   EXPECT_EQ(program.close(), 0);
 }
 
