@@ -9,6 +9,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -84,22 +86,32 @@ TEST(KeyboardPlaceJourney, PagesAndTabsOpenWithTheKeyboardWhereTheirWorkIs) {
     waitForFocusWithin(program, tab.region);
   }
 
+  // Each page by the controls that open it from Manage, one page after
+  // another, and the region of its work.
+  using Step = std::pair<const char*, const char*>;  // a control, the page it opens
   const struct {
-    const char* opener;
-    const char* page;
+    std::vector<Step> road;
     const char* work;
     const char* spaceOpens;  // what a Space typed there opens, if anything harmless
   } pages[] = {
-      {"manage.snapshots", "history.screen", "history.list", "history.restore"},
-      {"manage.settings", "settings.screen", "settings.screen", nullptr},
-      {"manage.about", "about.screen", "about.screen", nullptr},
-      {"manage.switch", "projects.screen", "projects.screen", nullptr},
+      {{{"manage.snapshots", "history.screen"}}, "history.list", "history.restore"},
+      {{{"manage.settings", "settings.screen"}}, "settings.screen", nullptr},
+      {{{"manage.settings", "settings.screen"}, {"settings.speech", "speech.screen"}}, "speech.screen", nullptr},
+      {{{"manage.settings", "settings.screen"}, {"settings.speech", "speech.screen"},
+        {"speech.myVoices", "myVoices.screen"}},
+       "myVoices.screen", nullptr},
+      {{{"manage.about", "about.screen"}}, "about.screen", nullptr},
+      {{{"manage.switch", "projects.screen"}}, "projects.screen", nullptr},
   };
   for (const auto& page : pages) {
-    SCOPED_TRACE(page.page);
+    SCOPED_TRACE(page.road.back().second);
     input::press("alt+1");
-    program.clickInView(Query::byId(page.opener), "manage.screen");
-    program.waitFor(Query::byId(page.page));
+    std::string in = "manage.screen";
+    for (const auto& [control, opened] : page.road) {
+      program.clickInView(Query::byId(control), in);
+      program.waitFor(Query::byId(opened));
+      in = opened;
+    }
     EXPECT_NE(waitForFocusWithin(program, page.work).name(), "Back");
     if (page.spaceOpens) {
       input::press("space");
@@ -107,8 +119,52 @@ TEST(KeyboardPlaceJourney, PagesAndTabsOpenWithTheKeyboardWhereTheirWorkIs) {
       input::press("Escape");
       program.waitUntilGone(Query::byId(page.spaceOpens));
     }
+    for (std::size_t closed = 0; closed < page.road.size(); ++closed) {
+      input::press("Escape");
+      program.waitUntilGone(Query::byId(page.road[page.road.size() - 1 - closed].second));
+    }
+  }
+  EXPECT_EQ(program.close(), 0);
+}
+
+// A prompt or a confirm dialog opened from a project's ⋮ gives the keyboard
+// back to that ⋮, also when the answer rebuilt its row (a rename): a Space
+// typed at once opens its menu again.
+TEST(KeyboardPlaceJourney, APromptOrAConfirmDialogGivesTheKeyboardBackToTheButtonThatOpenedIt) {
+  ScratchHome home;
+  const LibraryProject harbour = makeLibraryWithProject(home.path(), "Harbour Lights");
+  Program program(home);
+  program.activate();
+  program.waitFor(Query::byIdPrefix("doc-"));
+  input::press("alt+1");
+  program.clickInView(Query::byId("manage.switch"), "manage.screen");
+  program.waitFor(Query::byId("projects.screen"));
+  const std::string more = "project.menu." + harbour.id;
+  const struct {
+    const char* road;
+    const char* choice;
+    const char* waitsFor;
+    const char* answer;
+  } roads[] = {
+      {"a rename answered", "project.rename.", "prompt.ok", "Harbour at night\n"},
+      {"a rename given up", "project.rename.", "prompt.ok", "\x1b"},
+      {"a delete given up", "project.delete.", "project.delete.confirm", "\x1b"},
+  };
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.road);
+    program.click(Query::byId(more));
+    program.click(Query::byId(road.choice + harbour.id));
+    program.waitFor(Query::byId(road.waitsFor));
+    if (std::string(road.answer) == "\x1b") {
+      input::press("Escape");
+    } else {
+      input::type(road.answer);
+    }
+    program.waitUntilGone(Query::byId(road.waitsFor));
+    input::press("space");
+    program.waitFor(Query::byId("project.rename." + harbour.id));
     input::press("Escape");
-    program.waitUntilGone(Query::byId(page.page));
+    program.waitUntilGone(Query::byId("project.rename." + harbour.id));
   }
   EXPECT_EQ(program.close(), 0);
 }
