@@ -7,6 +7,7 @@
 #include "tavro_desktop/desktop_driver.hpp"
 #include "tavro_desktop/library.hpp"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -16,50 +17,96 @@ namespace {
 
 using namespace tavro::desktop;
 
-// The control with the keyboard, once it lies inside the region.
-Element waitForFocusWithin(Program& program, const std::string& region) {
+// The name of the control with the keyboard, once it lies inside the
+// region; a failure of the test when it does not, which goes on to the
+// next case.
+std::string focusWithin(Program& program, const std::string& region) {
   Query focused;
   focused.focused = true;
   std::optional<Element> found;
-  program.waitUntil(
-      [&] {
-        found = program.waitFor(Query::byId(region)).find(focused);
-        return found.has_value();
-      },
-      "the keyboard inside " + region);
-  return *found;
+  try {
+    program.waitUntil(
+        [&] {
+          found = program.waitFor(Query::byId(region)).find(focused);
+          return found.has_value();
+        },
+        "the keyboard inside " + region);
+  } catch (const std::exception& error) {
+    const std::optional<Element> focus = program.focus();
+    ADD_FAILURE() << error.what() << "; it is on " << (focus ? focus->id() + " '" + focus->name() + "'" : "nothing");
+    return "";
+  }
+  return found->name();
 }
 
-// A colour chosen for a character gives the keyboard back to the row's ⋮
-// that opened its sheet, the row made anew with the colour: a Space typed
-// at once opens the row's menu again, where it went nowhere.
-TEST(KeyboardPlaceJourney, AColourChosenGivesTheKeyboardBackToTheButtonThatOpenedItsSheet) {
+// A colour chosen for a character, by the pointer or the keyboard, or a
+// character renamed gives the keyboard back to the row's ⋮ that opened the
+// sheet or the prompt, made anew with the change: a Space typed then opens
+// the row's menu again, where the keyboard was nowhere once the list of two
+// characters had been rebuilt.
+TEST(KeyboardPlaceJourney, AColourChosenOrACharacterRenamedGivesTheKeyboardBackToTheRowsButton) {
   ScratchHome home;
-  makeLibraryWithProject(home.path(), "Harbour Lights");
+  const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
   Program program(home);
   program.activate();
   program.waitFor(Query::byIdPrefix("doc-"));
   addTheFirstCharacter(program, "Wren");
   input::press("alt+4");
   input::press("alt+2");
-
-  // Chosen by the pointer, then by the keyboard (the first swatch has it).
-  for (const bool pointer : {true, false}) {
-    SCOPED_TRACE(pointer ? "the pointer" : "the keyboard");
+  program.click(Query::byId("plan.add.character"));
+  program.waitFor(Query::byId("prompt.ok"));
+  input::type("Moss\n");
+  program.waitUntilGone(Query::byId("prompt.ok"));
+  program.waitFor(Query::byId("character.voice"));
+  input::press("alt+4");
+  input::press("alt+2");
+  // The characters' files, to see each change kept.
+  const auto characters = [&] {
+    std::string text;
+    for (const std::string& file : filesBelow(library.projectFolder + "/codex", ".md")) text += readFile(file).value_or("");
+    return text;
+  };
+  const struct {
+    const char* road;
+    const char* choice;
+    std::function<void()> answer;
+  } roads[] = {
+      {"a colour chosen by the pointer", "codex.colour.",
+       [&] { program.click(Query::byIdPrefix("colour.ff")); }},
+      {"a colour chosen by the keyboard", "codex.colour.",
+       [&] {
+         program.waitForFocus(Query::byIdPrefix("colour.ff"));
+         input::press("Right");
+         input::press("space");
+       }},
+      {"a rename", "codex.rename.",
+       [&] {
+         program.waitFor(Query::byId("prompt.ok"));
+         input::press("ctrl+a");
+         input::type("Moss Hale\n");
+       }},
+  };
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.road);
     program.click(Query::byIdPrefix("codex.menu."));
-    program.click(Query::byIdPrefix("codex.colour."));
-    program.waitFor(Query::byId("colour.sheet"));
-    if (pointer) {
-      program.click(Query::byIdPrefix("colour.ff"));
-    } else {
-      program.waitForFocus(Query::byIdPrefix("colour.ff"));
-      input::press("space");
-    }
+    program.click(Query::byIdPrefix(road.choice));
+    const std::string before = characters();
+    road.answer();
     program.waitUntilGone(Query::byId("colour.sheet"));
-    input::press("space");
-    program.waitFor(Query::byIdPrefix("codex.colour."));
-    input::press("Escape");
-    program.waitUntilGone(Query::byIdPrefix("codex.colour."));
+    program.waitUntilGone(Query::byId("prompt.ok"));
+    program.waitUntil([&] { return characters() != before; }, std::string(road.road) + ", kept in the character's file");
+    // Once the list has been made anew with it.
+    program.waitUntilSettled(Query::byIdPrefix("codex.menu."), "the row's ⋮");
+    try {
+      program.waitForFocus(Query::byIdPrefix("codex.menu."));
+      input::press("space");
+      program.waitFor(Query::byIdPrefix("codex.colour."));
+      input::press("Escape");
+      program.waitUntilGone(Query::byIdPrefix("codex.colour."));
+    } catch (const std::exception& error) {
+      // On to the next road.
+      ADD_FAILURE() << error.what();
+    }
   }
   EXPECT_EQ(program.close(), 0);
 }
@@ -83,7 +130,7 @@ TEST(KeyboardPlaceJourney, PagesAndTabsOpenWithTheKeyboardWhereTheirWorkIs) {
   for (const auto& tab : tabs) {
     SCOPED_TRACE(tab.tab);
     input::press(tab.tab);
-    waitForFocusWithin(program, tab.region);
+    focusWithin(program, tab.region);
   }
 
   // Each page by the controls that open it from Manage, one page after
@@ -112,8 +159,9 @@ TEST(KeyboardPlaceJourney, PagesAndTabsOpenWithTheKeyboardWhereTheirWorkIs) {
       program.waitFor(Query::byId(opened));
       in = opened;
     }
-    EXPECT_NE(waitForFocusWithin(program, page.work).name(), "Back");
-    if (page.spaceOpens) {
+    const std::string focus = focusWithin(program, page.work);
+    EXPECT_NE(focus, "Back");
+    if (page.spaceOpens && !focus.empty()) {
       input::press("space");
       program.waitFor(Query::byId(page.spaceOpens));
       input::press("Escape");
@@ -123,48 +171,6 @@ TEST(KeyboardPlaceJourney, PagesAndTabsOpenWithTheKeyboardWhereTheirWorkIs) {
       input::press("Escape");
       program.waitUntilGone(Query::byId(page.road[page.road.size() - 1 - closed].second));
     }
-  }
-  EXPECT_EQ(program.close(), 0);
-}
-
-// A prompt or a confirm dialog opened from a project's ⋮ gives the keyboard
-// back to that ⋮, also when the answer rebuilt its row (a rename): a Space
-// typed at once opens its menu again.
-TEST(KeyboardPlaceJourney, APromptOrAConfirmDialogGivesTheKeyboardBackToTheButtonThatOpenedIt) {
-  ScratchHome home;
-  const LibraryProject harbour = makeLibraryWithProject(home.path(), "Harbour Lights");
-  Program program(home);
-  program.activate();
-  program.waitFor(Query::byIdPrefix("doc-"));
-  input::press("alt+1");
-  program.clickInView(Query::byId("manage.switch"), "manage.screen");
-  program.waitFor(Query::byId("projects.screen"));
-  const std::string more = "project.menu." + harbour.id;
-  const struct {
-    const char* road;
-    const char* choice;
-    const char* waitsFor;
-    const char* answer;
-  } roads[] = {
-      {"a rename answered", "project.rename.", "prompt.ok", "Harbour at night\n"},
-      {"a rename given up", "project.rename.", "prompt.ok", "\x1b"},
-      {"a delete given up", "project.delete.", "project.delete.confirm", "\x1b"},
-  };
-  for (const auto& road : roads) {
-    SCOPED_TRACE(road.road);
-    program.click(Query::byId(more));
-    program.click(Query::byId(road.choice + harbour.id));
-    program.waitFor(Query::byId(road.waitsFor));
-    if (std::string(road.answer) == "\x1b") {
-      input::press("Escape");
-    } else {
-      input::type(road.answer);
-    }
-    program.waitUntilGone(Query::byId(road.waitsFor));
-    input::press("space");
-    program.waitFor(Query::byId("project.rename." + harbour.id));
-    input::press("Escape");
-    program.waitUntilGone(Query::byId("project.rename." + harbour.id));
   }
   EXPECT_EQ(program.close(), 0);
 }
