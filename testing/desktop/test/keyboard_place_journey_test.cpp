@@ -175,4 +175,32 @@ TEST(KeyboardPlaceJourney, PagesAndTabsOpenWithTheKeyboardWhereTheirWorkIs) {
   EXPECT_EQ(program.close(), 0);
 }
 
+// A confirm dialog opened by a screen reader's press of Empty trash (which
+// moves no keyboard) gives the keyboard back to Empty trash: a Space typed
+// at once asks again, where it went back to the row that had it and would
+// have opened that scene.
+TEST(KeyboardPlaceJourney, AConfirmDialogGivesTheKeyboardBackToTheButtonAScreenReaderPressed) {
+  ScratchHome home;
+  makeLibraryWithProject(home.path(), "Harbour Lights");
+  Program program(home);
+  program.activate();
+  const std::string title = program.waitFor(Query::byIdPrefix("doc-")).name();
+  input::press("alt+3");
+  const Element scene = program.waitFor(Query::byIdPrefix("row.title.").withName(title));
+  input::rightClick(program.waitUntilSettled(scene, "the scene's row").centre());
+  program.click(Query::byIdPrefix("row.menu.trash."));
+  const Element empty = program.waitFor(Query::byId("contents.emptyTrash"));
+  focusWithin(program, "contents.list");
+
+  empty.doAction("click");
+  program.waitFor(Query::byId("contents.emptyTrash.confirm"));
+  input::press("Escape");
+  program.waitUntilGone(Query::byId("contents.emptyTrash.confirm"));
+  input::press("space");
+  program.waitFor(Query::byId("contents.emptyTrash.confirm"));
+  input::press("Escape");
+  program.waitUntilGone(Query::byId("contents.emptyTrash.confirm"));
+  EXPECT_EQ(program.close(), 0);
+}
+
 }  // namespace
