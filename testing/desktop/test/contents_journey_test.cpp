@@ -350,15 +350,18 @@ TEST(ContentsKeyboard, TabReachesTheRowsBeforeTheFloatingButtons) {
   program.activate();
   program.click(Query::byId("tab.contents"));
   program.waitFor(Query::byId("contents.dictateNew"));
+  // One round of Tab from where the tab put the keyboard (its list), read
+  // from the rail's first tab on.
   std::vector<std::string> stops;
   for (int presses = 0; presses < 40; ++presses) {
     const std::optional<Element> focused = program.focus();
     const std::string id = focused ? focused->id() : "";
-    if (id == "tab.manage" && !stops.empty()) break;
+    if (!stops.empty() && id == stops.front()) break;
     stops.push_back(id);
     input::press("Tab");
     program.waitUntil([&] { return program.focus() != focused; }, "Tab to move the keyboard on");
   }
+  std::rotate(stops.begin(), std::find(stops.begin(), stops.end(), "tab.manage"), stops.end());
   auto at = [&](const std::string& id) {
     return static_cast<std::size_t>(std::find(stops.begin(), stops.end(), id) - stops.begin());
   };

@@ -2,6 +2,7 @@
 
 #include "tavro/ui/safe_text_field.hpp"
 #include "tavro_platform/async/completer.hpp"
+#include "tavro_platform/ui/keyboard_place.hpp"
 #include "tavro_platform/ui/keyed.hpp"
 
 #include <gtkmm/button.h>
@@ -36,7 +37,7 @@ class PromptDialog : public Gtk::Dialog {
  public:
   PromptDialog(Gtk::Window& parent, const std::string& title, const std::string& label, const std::string& actionLabel,
                const PromptOptions& options)
-      : Gtk::Dialog(title, parent, true), allowEmpty_(options.allowEmpty) {
+      : Gtk::Dialog(title, parent, true), allowEmpty_(options.allowEmpty), opener_(parent) {
     set_default_size(420, -1);
     SafeTextFieldOptions fieldOptions;
     fieldOptions.autofocus = true;
@@ -96,6 +97,7 @@ class PromptDialog : public Gtk::Dialog {
       closed_.complete(std::optional<std::string>());
     }
     hide();
+    opener_.giveKeyboardBackInWindow();
     // The dialog is freed once the signal that closed it has finished.
     platform::postToLoop([this] { delete this; });
   }
@@ -103,6 +105,7 @@ class PromptDialog : public Gtk::Dialog {
   bool allowEmpty_;
   SafeTextField* field_ = nullptr;
   Gtk::Button* ok_ = nullptr;
+  platform::ui::Opener opener_;
   platform::Completer<std::optional<std::string>> closed_;
 };
 

@@ -1,7 +1,11 @@
 #include "tavro_platform/ui/keyboard_place.hpp"
 
+#include "tavro_platform/ui/keyed.hpp"
+
 #include <gtkmm/container.h>
 #include <gtkmm/window.h>
+
+#include <string>
 
 namespace tavro::platform::ui {
 
@@ -23,8 +27,52 @@ gboolean noteActivated(GSignalInvocationHint*, guint, const GValue* values, gpoi
   return TRUE;
 }
 
+bool takesKeyboard(GtkWidget* control) { return gtk_widget_get_mapped(control) && gtk_widget_is_sensitive(control); }
+
+// The control shown under the key of one that has gone from the window.
+GtkWidget* successorOf(GtkWindow* window, const std::string& key) {
+  if (key.empty()) return nullptr;
+  Gtk::Widget* found = findKeyedMapped(*Glib::wrap(window), key);
+  return found && takesKeyboard(found->gobj()) ? found->gobj() : nullptr;
+}
+
+// A control that had the keyboard as it left its window, held until the
+// window has been rebuilt.
+struct LostKeyboard {
+  GtkWindow* window;
+  GtkWidget* control;
+  std::string key;
+};
+
+gboolean findKeyboardPlace(gpointer data) {
+  auto* lost = static_cast<LostKeyboard*>(data);
+  GtkWindow* window = lost->window;
+  GtkWidget* control = lost->control;
+  const bool gone = gtk_widget_get_toplevel(control) != GTK_WIDGET(window) || !gtk_widget_get_mapped(control);
+  // Unless the keyboard was taken away on purpose, or taken since.
+  if (gone && gtk_widget_get_visible(GTK_WIDGET(window)) && !gtk_window_get_focus(window)) {
+    if (GtkWidget* successor = successorOf(window, lost->key)) {
+      gtk_widget_grab_focus(successor);
+    } else {
+      giveKeyboardToPlace(*Glib::wrap(GTK_WIDGET(window)));
+    }
+  }
+  g_object_unref(control);
+  g_object_unref(window);
+  delete lost;
+  return G_SOURCE_REMOVE;
+}
+
+// Runs as the window's keyboard moves, before it has moved.
 gboolean noteKeyboardMoved(GSignalInvocationHint*, guint, const GValue* values, gpointer) {
-  g_object_set_data(G_OBJECT(g_value_get_object(&values[0])), kActivated, nullptr);
+  auto* window = GTK_WINDOW(g_value_get_object(&values[0]));
+  g_object_set_data(G_OBJECT(window), kActivated, nullptr);
+  GtkWidget* from = gtk_window_get_focus(window);
+  if (from && !g_value_get_object(&values[1])) {
+    // After the rebuild that took the control away and the layout after it.
+    g_idle_add(findKeyboardPlace, new LostKeyboard{GTK_WINDOW(g_object_ref(window)), GTK_WIDGET(g_object_ref(from)),
+                                                   keyOf(*Glib::wrap(from))});
+  }
   return TRUE;
 }
 
@@ -33,6 +81,23 @@ gboolean noteKeyboardMoved(GSignalInvocationHint*, guint, const GValue* values, 
 void setKeyboardPlace(Gtk::Widget& region, std::function<void()> takeKeyboard) {
   g_object_set_data_full(G_OBJECT(region.gobj()), kPlace, new std::function<void()>(std::move(takeKeyboard)),
                          [](gpointer held) { delete static_cast<std::function<void()>*>(held); });
+}
+
+void setKeyboardPlace(Gtk::Widget& region) {
+  auto waiting = std::make_shared<sigc::connection>();
+  setKeyboardPlace(region, [&region, waiting] {
+    auto* window = dynamic_cast<Gtk::Window*>(region.get_toplevel());
+    Gtk::Widget* focus = window ? window->get_focus() : nullptr;
+    waiting->disconnect();
+    if (!window || (focus && focus->is_ancestor(region)) || region.child_focus(Gtk::DIR_TAB_FORWARD)) return;
+    // A region with no control yet (a list still loading) holds the
+    // keyboard off the page's other controls, where a Space would press
+    // one, until its first control is laid out, unless the keyboard moved.
+    window->unset_focus();
+    *waiting = region.signal_size_allocate().connect([&region, window, waiting](Gtk::Allocation&) {
+      if (window->get_focus() || region.child_focus(Gtk::DIR_TAB_FORWARD)) waiting->disconnect();
+    });
+  });
 }
 
 bool giveKeyboardToPlace(Gtk::Widget& widget) {
@@ -60,14 +125,28 @@ Opener::Opener(Gtk::Window& window) {
   auto* activated = static_cast<GtkWidget*>(g_object_get_data(G_OBJECT(window.gobj()), kActivated));
   GtkWidget* control = activated ? activated : gtk_window_get_focus(window.gobj());
   // Held, so that a control gone meanwhile is seen as gone.
-  if (control) control_ = std::shared_ptr<void>(g_object_ref(control), g_object_unref);
+  if (control) {
+    control_ = std::shared_ptr<void>(g_object_ref(control), g_object_unref);
+    key_ = keyOf(*Glib::wrap(control));
+  }
+  window_ = std::shared_ptr<void>(g_object_ref(window.gobj()), g_object_unref);
 }
 
 bool Opener::giveKeyboardBack() const {
   auto* control = static_cast<GtkWidget*>(control_.get());
-  if (!control || !gtk_widget_get_mapped(control) || !gtk_widget_is_sensitive(control)) return false;
+  if (!control) return false;
+  if (!takesKeyboard(control)) control = successorOf(static_cast<GtkWindow*>(window_.get()), key_);
+  if (!control) return false;
   gtk_widget_grab_focus(control);
   return true;
+}
+
+void Opener::giveKeyboardBack(Gtk::Widget& beneath) const {
+  if (!giveKeyboardBack()) giveKeyboardToPlace(beneath);
+}
+
+void Opener::giveKeyboardBackInWindow() const {
+  if (window_) giveKeyboardBack(*Glib::wrap(static_cast<GtkWidget*>(window_.get())));
 }
 
 void noteOpeners() {

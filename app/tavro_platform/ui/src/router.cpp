@@ -116,7 +116,7 @@ class Router::Impl final : public NavigationShell {
     root_.set_visible_child(*entries_.back().widget);
     // Back to the control it was opened from while that still shows, or
     // else to the place of work of the page under it.
-    if (!top.opener.giveKeyboardBack()) giveKeyboardToPlace(*entries_.back().widget);
+    top.opener.giveKeyboardBack(*entries_.back().widget);
     top.closed->complete(std::move(result));
     close(root_, *top.widget);
     locationChanged_.emit();

@@ -70,6 +70,16 @@ class KeyboardPlaceTest : public ::testing::Test {
                                       page->pack_start(*field);
                                       page->show_all();
                                       return page;
+                                    }},
+                              Route{"/rows", [](const RouteState&) {
+                                      auto* page = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+                                      page->pack_start(*button("rows.back"));
+                                      auto* list = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+                                      for (const char* key : {"rows.first", "rows.second"}) list->pack_start(*button(key));
+                                      setKeyboardPlace(*list);
+                                      page->pack_start(*list);
+                                      page->show_all();
+                                      return page;
                                     }}};
     router = std::make_unique<Router>(shell, routes, "/list");
     window.add(router->widget());
@@ -79,6 +89,19 @@ class KeyboardPlaceTest : public ::testing::Test {
   }
 
   void focus(const std::string& key) { findKeyedMapped(window, key)->grab_focus(); }
+  Gtk::Widget* shown(const std::string& key) { return findKeyedMapped(window, key); }
+  // Takes the control out of its box, and puts one made anew under its key
+  // in its place when asked to, as a rebuilt row does.
+  void rebuild(const std::string& key, bool again) {
+    Gtk::Widget* old = shown(key);
+    auto* box = static_cast<Gtk::Box*>(old->get_parent());
+    box->remove(*old);
+    delete old;
+    if (!again) return;
+    Gtk::Button* anew = button(key);
+    box->pack_start(*anew);
+    anew->show();
+  }
   std::string focused() {
     Gtk::Widget* focus = window.get_focus();
     return focus ? keyOf(*focus) : "";
@@ -146,6 +169,95 @@ TEST_F(KeyboardPlaceTest, AClosedPageGivesTheKeyboardBackToItsOpener) {
     ASSERT_EQ(focused(), "find.field");
     router->pop();
     EXPECT_EQ(focused(), road.back);
+  }
+}
+
+// A page's place of work is where its work is: a list below the back
+// button has the keyboard on its first row, and gets it back there, on the
+// row it had, after a page pushed over it closes.
+TEST_F(KeyboardPlaceTest, APageWhoseListIsItsPlaceOfWorkOpensWithTheKeyboardInTheList) {
+  focus("list.first");
+  detach(router->push("/rows"));
+  EXPECT_EQ(focused(), "rows.first");
+  focus("rows.second");
+  detach(router->push("/find"));
+  runUntilIdle();
+  window.unset_focus();
+  router->pop();
+  EXPECT_EQ(focused(), "rows.second");
+}
+
+// A window opened over the page (a prompt, a sheet) gives the keyboard
+// back to the control it was opened from; to the control made anew under
+// its key when the change made there rebuilt it; or, where it has gone,
+// to the place of work of the page beneath.
+TEST_F(KeyboardPlaceTest, AWindowClosedGivesTheKeyboardToItsOpenerOrWhatTookItsPlace) {
+  const struct {
+    const char* road;
+    const char* tab;
+    const char* opener;
+    std::function<void()> meanwhile;
+    const char* back;
+  } roads[] = {
+      {"the opener still shows", "/list", "list.opener", nullptr, "list.opener"},
+      {"the opener made anew", "/list", "list.opener", [this] { rebuild("list.opener", true); },
+       "list.opener"},
+      {"the opener gone", "/write", "write.tool", [this] { rebuild("write.tool", false); },
+       "write.text"},
+  };
+  int built = 0;
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.road);
+    router->go(std::string(road.tab) + "?built=" + std::to_string(++built));
+    runUntilIdle();
+    focus(road.opener);
+    const Opener opener(window);
+    window.unset_focus();
+    if (road.meanwhile) road.meanwhile();
+    runUntilIdle();
+    window.unset_focus();
+    opener.giveKeyboardBackInWindow();
+    EXPECT_EQ(focused(), road.back);
+    EXPECT_EQ(window.get_focus(), shown(road.back)) << "the control that shows, not the one that went";
+  }
+}
+
+// A control that has the keyboard and leaves its window (a row rebuilt by
+// a change, a button hidden) leaves the keyboard on the control made anew
+// under its key, or else on the place of work; a keyboard taken away on
+// purpose, or taken by another control meanwhile, stays where it went.
+TEST_F(KeyboardPlaceTest, AControlThatLeavesWithTheKeyboardHandsItOn) {
+  const struct {
+    const char* road;
+    const char* tab;
+    const char* control;
+    std::function<void()> leave;
+    const char* then;
+  } roads[] = {
+      {"rebuilt under its key", "/list", "list.opener", [this] { rebuild("list.opener", true); },
+       "list.opener"},
+      {"removed from a page with a place of work", "/write", "write.tool",
+       [this] { rebuild("write.tool", false); }, "write.text"},
+      {"hidden on a page with a place of work", "/write", "write.tool",
+       [this] { shown("write.tool")->hide(); }, "write.text"},
+      {"taken away on purpose", "/write", "write.tool", [this] { window.unset_focus(); }, ""},
+      {"removed as another control takes the keyboard", "/list", "list.opener",
+       [this] {
+         rebuild("list.opener", false);
+         focus("list.first");
+       },
+       "list.first"},
+  };
+  int built = 0;
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.road);
+    // Each on a tab page built anew.
+    router->go(std::string(road.tab) + "?built=" + std::to_string(++built));
+    runUntilIdle();
+    focus(road.control);
+    road.leave();
+    runUntilIdle();
+    EXPECT_EQ(focused(), road.then);
   }
 }
 

@@ -15,6 +15,7 @@
 
 #include <tavro_platform/text/paragraph_length.hpp>
 #include <tavro_platform/ui/frame_wait.hpp>
+#include <tavro_platform/ui/keyboard_place.hpp>
 #include <tavro_platform/ui/keyed.hpp>
 #include <tavro_platform/ui/motion.hpp>
 #include <tavro_platform/ui/viewport.hpp>
@@ -176,6 +177,7 @@ Gtk::Widget* ContentsScreen::buildBody() {
   });
   list_.signal_row_activated().connect([this](Gtk::ListBoxRow* row) { onActivated(row); });
   list_.signal_map().connect([this] { onListShown(); });
+  platform::ui::setKeyboardPlace(list_);
   listenToPresses();
   listenToClicks();
   listenToPointer();

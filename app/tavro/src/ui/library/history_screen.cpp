@@ -6,6 +6,7 @@
 #include "tavro/ui/shared/modal_sheet.hpp"
 
 #include <tavro/bloc/library/library_texts.hpp>
+#include <tavro_platform/ui/keyboard_place.hpp>
 #include <tavro_platform/ui/keyed.hpp>
 
 #include <glib.h>
@@ -68,6 +69,7 @@ HistoryScreen::HistoryScreen(HistoryLinks links, std::optional<std::string> doc)
   body_.set_margin_bottom(24);
   scroller->add(body_);
   pack_start(*scroller, Gtk::PACK_EXPAND_WIDGET);
+  platform::ui::setKeyboardPlace(body_);
   rebuild();
   show_all_children();
   states_ = cubit_->stream().listen([this](const bloc::HistoryState& state) { onState(state); });

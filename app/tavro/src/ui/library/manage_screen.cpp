@@ -13,6 +13,7 @@
 #include <tavro/bloc/library/library_texts.hpp>
 #include <tavro/bloc/shared/failure_sentence.hpp>
 #include <tavro/data/export_service.hpp>
+#include <tavro_platform/ui/keyboard_place.hpp>
 #include <tavro_platform/ui/keyed.hpp>
 #include <tavro_platform/ui/look.hpp>
 
@@ -57,6 +58,7 @@ ManageScreen::ManageScreen(ManageLinks links) : Gtk::Box(Gtk::ORIENTATION_VERTIC
   body_.set_margin_bottom(24);
   scroller->add(body_);
   pack_start(*scroller, Gtk::PACK_EXPAND_WIDGET);
+  platform::ui::setKeyboardPlace(body_);
   lastBackupMessage_ = links_.backup.state().message;
   rebuild();
   show_all_children();

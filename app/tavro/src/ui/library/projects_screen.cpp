@@ -12,6 +12,7 @@
 #include <tavro/bloc/library/library_texts.hpp>
 #include <tavro/bloc/shared/failure_sentence.hpp>
 #include <tavro_platform/text/character_length.hpp>
+#include <tavro_platform/ui/keyboard_place.hpp>
 #include <tavro_platform/ui/keyed.hpp>
 
 #include <gtkmm/button.h>
@@ -53,6 +54,7 @@ ProjectsScreen::ProjectsScreen(ProjectsLinks links) : Gtk::Box(Gtk::ORIENTATION_
   // Room at the end, so the floating button never covers the last row.
   body_.set_margin_bottom(96);
   scroller->add(body_);
+  platform::ui::setKeyboardPlace(body_);
   layers_.add(*scroller);
   auto* create = keyed(Gtk::make_managed<Gtk::Button>(), "projects.new");
   auto* face = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);

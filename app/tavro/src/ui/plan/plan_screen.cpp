@@ -16,6 +16,7 @@
 #include "tavro/ui/write/dictation_actions.hpp"
 
 #include <tavro/data/type_profile.hpp>
+#include <tavro_platform/ui/keyboard_place.hpp>
 #include <tavro_platform/ui/keyed.hpp>
 
 #include <glibmm/main.h>
@@ -118,6 +119,7 @@ PlanScreen::PlanScreen(PlanScreenLinks links)
   keyed(this, "plan.screen");
   pack_start(*buildTopBar(), Gtk::PACK_SHRINK);
   main_.pack_start(stepsSlot_, Gtk::PACK_SHRINK);
+  platform::ui::setKeyboardPlace(main_);
   layer_.add(main_);
   keyed(&newNote_, "plan.newNote");
   newNote_.set_label("Note");

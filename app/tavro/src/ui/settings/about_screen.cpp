@@ -3,6 +3,7 @@
 #include "tavro/app/app_version.hpp"
 #include "tavro/ui/shared/licences_window.hpp"
 
+#include <tavro_platform/ui/keyboard_place.hpp>
 #include <tavro_platform/ui/keyed.hpp>
 
 #include <gtkmm/button.h>
@@ -56,6 +57,7 @@ AboutScreen::AboutScreen(platform::ui::Router& router) : Gtk::Box(Gtk::ORIENTATI
   column->set_margin_end(24);
   column->set_margin_top(16);
   column->set_margin_bottom(24);
+  platform::ui::setKeyboardPlace(*column);
   auto* name = wrapped("Tavro");
   name->get_style_context()->add_class("display-title");
   // The same version the Manage tab shows after the name.

@@ -8,6 +8,7 @@
 #include <tavro/ai/all_ai_instructions.hpp>
 #include <tavro/bloc/settings/settings_edits.hpp>
 #include <tavro_ai/prompts.hpp>
+#include <tavro_platform/ui/keyboard_place.hpp>
 #include <tavro_platform/ui/keyed.hpp>
 
 #include <gtkmm/button.h>
@@ -59,6 +60,7 @@ AiCommandsScreen::AiCommandsScreen(data::AiCommandsRepository& commands, platfor
   get_style_context()->add_class("tavro-page");
   pack_start(*pageTitleBar("AI commands", &router), Gtk::PACK_SHRINK);
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+  platform::ui::setKeyboardPlace(*column);
   column->pack_start(*mutedText("What Tavro tells the AI for each of its commands, and the standing instructions every "
                                 "request carries. Reword any of them; a smaller model often does better with more "
                                 "detail. Kept on this device. How each command runs stays the same, whatever its "
@@ -114,6 +116,7 @@ AiCommandEditScreen::AiCommandEditScreen(ai::AiCommand command, data::AiCommands
   pack_start(*bar, Gtk::PACK_SHRINK);
 
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
+  platform::ui::setKeyboardPlace(*column);
   if (!command_.description.empty()) column->pack_start(*mutedText(command_.description), Gtk::PACK_SHRINK);
   for (const auto& [name, meaning] : command_.slots) {
     column->pack_start(*mutedText("{" + name + "}: " + meaning), Gtk::PACK_SHRINK);

@@ -6,6 +6,7 @@
 #include "tavro/ui/settings/settings_rows.hpp"
 #include "tavro/ui/shared/modal_sheet.hpp"
 
+#include <tavro_platform/ui/keyboard_place.hpp>
 #include <tavro_platform/ui/keyed.hpp>
 
 #include <gtkmm/button.h>
@@ -214,6 +215,7 @@ ApiKeysScreen::ApiKeysScreen(bloc::ApiKeysCubit& keys, platform::ui::Router& rou
   get_style_context()->add_class("tavro-page");
   pack_start(*pageTitleBar("Your own API keys", &router), Gtk::PACK_SHRINK);
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+  platform::ui::setKeyboardPlace(*column);
   column->set_margin_start(24);
   column->set_margin_end(24);
   column->set_margin_top(12);

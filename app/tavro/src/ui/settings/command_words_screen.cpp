@@ -8,6 +8,7 @@
 #include <tavro/bloc/settings/settings_edits.hpp>
 #include <tavro_platform/text/text_case.hpp>
 #include <tavro_platform/text/utf16.hpp>
+#include <tavro_platform/ui/keyboard_place.hpp>
 #include <tavro_platform/ui/keyed.hpp>
 
 #include <nlohmann/json.hpp>
@@ -49,6 +50,7 @@ CommandWordsScreen::CommandWordsScreen(bloc::SettingsCubit& settings, platform::
   platform::ui::setKey(*this, "commandWords.screen");
   get_style_context()->add_class("tavro-page");
   auto* bar = static_cast<Gtk::Box*>(pageTitleBar("Command words", &router));
+  platform::ui::setKeyboardPlace(list_);
   auto* resetButton = keyed(Gtk::make_managed<Gtk::Button>("Reset"), "commandWords.reset");
   resetButton->signal_clicked().connect([this] { platform::detach(reset()); });
   bar->pack_end(*resetButton, Gtk::PACK_SHRINK);

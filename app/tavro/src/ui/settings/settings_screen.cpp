@@ -10,6 +10,7 @@
 #include "tavro/ui/shared/wheel_passes_by.hpp"
 
 #include <tavro/bloc/settings/ai_settings_texts.hpp>
+#include <tavro_platform/ui/keyboard_place.hpp>
 #include <tavro_platform/ui/keyed.hpp>
 
 #include <gtkmm/comboboxtext.h>
@@ -125,6 +126,7 @@ SettingsScreen::SettingsScreen(SettingsScreenLinks links) : Gtk::Box(Gtk::ORIENT
   column->set_margin_end(24);
   column->set_margin_top(12);
   column->set_margin_bottom(24);
+  platform::ui::setKeyboardPlace(*column);
   auto* scopeLine = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   scopeLine->pack_start(*Gtk::make_managed<Gtk::Image>("computer-symbolic", Gtk::ICON_SIZE_BUTTON), Gtk::PACK_SHRINK);
   scope_ = keyed(mutedText(""), "settings.scope");

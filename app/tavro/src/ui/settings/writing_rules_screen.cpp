@@ -6,6 +6,7 @@
 #include "tavro/ui/shared/confirm_dialog.hpp"
 
 #include <tavro/bloc/settings/settings_edits.hpp>
+#include <tavro_platform/ui/keyboard_place.hpp>
 #include <tavro_platform/ui/keyed.hpp>
 
 #include <gtkmm/button.h>
@@ -54,6 +55,7 @@ WritingRulesScreen::WritingRulesScreen(data::WritingRulesRepository& rules, plat
   platform::ui::setKey(*this, "rules.screen");
   get_style_context()->add_class("tavro-page");
   auto* bar = static_cast<Gtk::Box*>(pageTitleBar("Writing rules", &router));
+  platform::ui::setKeyboardPlace(content_);
   save_ = keyed(Gtk::make_managed<Gtk::Button>("✓ Save"), "rules.save");
   save_->get_style_context()->add_class("filled");
   save_->signal_clicked().connect([this] { platform::detach(save()); });

@@ -2,6 +2,7 @@
 
 #include <tavro_platform/async/completer.hpp>
 #include <tavro_platform/async/event_loop.hpp>
+#include <tavro_platform/ui/keyboard_place.hpp>
 #include <tavro_platform/ui/keyed.hpp>
 #include <tavro_platform/ui/long_words.hpp>
 
@@ -43,10 +44,11 @@ platform::Task<bool> confirmDialog(Gtk::Window& parent, ConfirmOptions options) 
   cancel->grab_focus();
 
   platform::Completer<bool> answered;
-  dialog->signal_response().connect([dialog, answered](int response) {
+  dialog->signal_response().connect([dialog, answered, opener = platform::ui::Opener(parent)](int response) {
     if (answered.isSettled()) return;
     answered.complete(response == Gtk::RESPONSE_OK);
     dialog->hide();
+    opener.giveKeyboardBackInWindow();
     // Freed once the signal that closed it has finished.
     platform::postToLoop([dialog] { delete dialog; });
   });

@@ -245,7 +245,7 @@ class SheetWindow : public Gtk::Window {
   void hideSheet(bool presentParent) {
     hide();
     if (!presentParent || !parent_.get_visible()) return;
-    opener_.giveKeyboardBack();
+    opener_.giveKeyboardBack(parent_);
     parent_.present();
   }
 

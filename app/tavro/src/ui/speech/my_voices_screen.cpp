@@ -8,6 +8,7 @@
 
 #include <tavro/audio/voices/voice_subject.hpp>
 #include <tavro_platform/text/paragraph_length.hpp>
+#include <tavro_platform/ui/keyboard_place.hpp>
 #include <tavro_platform/ui/keyed.hpp>
 #include <tavro_platform/ui/router.hpp>
 
@@ -46,6 +47,8 @@ MyVoicesScreen::MyVoicesScreen(MyVoicesLinks links) : Gtk::Box(Gtk::ORIENTATION_
   add->set_margin_bottom(16);
   add->signal_clicked().connect([this] { platform::detach(openVoice(std::nullopt)); });
   overlay->add_overlay(*add);
+  // The voices, or on an empty shelf its New voice.
+  platform::ui::setKeyboardPlace(*overlay);
   pack_start(*overlay, Gtk::PACK_EXPAND_WIDGET);
   watching_.push_back(links_.voices.stream().listen([this](const bloc::VoicesState&) { redrawSoon_(); }));
   platform::detach(links_.voices.load());

@@ -9,6 +9,7 @@
 
 #include <tavro_platform/async/task.hpp>
 #include <tavro_platform/text/utf16.hpp>
+#include <tavro_platform/ui/keyboard_place.hpp>
 #include <tavro_platform/ui/keyed.hpp>
 #include <tavro_platform/ui/motion.hpp>
 
@@ -66,6 +67,7 @@ SpeechScreen::SpeechScreen(SpeechScreenLinks links, std::optional<SpeechSection>
 
   column_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
   Gtk::Box* column = column_;
+  platform::ui::setKeyboardPlace(*column);
   column->set_margin_start(24);
   column->set_margin_end(24);
   column->set_margin_top(12);

@@ -6,6 +6,7 @@
 #include "tavro/ui/speech/engine_tile.hpp"
 
 #include <tavro_platform/async/completer.hpp>
+#include <tavro_platform/ui/keyboard_place.hpp>
 #include <tavro_platform/ui/keyed.hpp>
 #include <tavro_platform/ui/messenger.hpp>
 
@@ -104,6 +105,7 @@ VoiceEnginesScreen::VoiceEnginesScreen(VoiceEnginesLinks links)
   get_style_context()->add_class("tavro-page");
   pack_start(*pageTitleBar("Voice engines", links_.router), Gtk::PACK_SHRINK);
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+  platform::ui::setKeyboardPlace(*column);
   column->set_margin_start(24);
   column->set_margin_end(24);
   column->set_margin_top(12);

@@ -8,6 +8,7 @@
 #include "tavro/ui/speech/voice_screen_parts.hpp"
 
 #include <tavro_platform/text/paragraph_length.hpp>
+#include <tavro_platform/ui/keyboard_place.hpp>
 #include <tavro_platform/ui/keyed.hpp>
 #include <tavro_platform/ui/router.hpp>
 
@@ -60,6 +61,7 @@ VoiceScreen::VoiceScreen(VoiceScreenViewLinks links, audio::VoiceSubject subject
     }
   }
   pack_start(body_, Gtk::PACK_EXPAND_WIDGET);
+  platform::ui::setKeyboardPlace(body_);
 
   line_.set_placeholder_text("Line");
   keyed(&line_, "voice.line")->get_accessible()->set_name("Line");

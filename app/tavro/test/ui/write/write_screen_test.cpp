@@ -485,6 +485,34 @@ TEST_F(WriteTab, KeysTypedWhileALongDocumentLoadsStayItsOwnWhenAnotherIsAskedFor
   EXPECT_EQ(words.find(u"Sun"), std::u16string::npos);
 }
 
+// Keys typed while the next document loads, the author then gone to
+// another tab before it shows, wait for its text to show: they land in it
+// once the Write tab shows again, where they were sent to a text not yet on
+// the screen (a critical on stderr) and lost.
+TEST_F(WriteTab, KeysTypedWhileADocumentLoadsWaitForItsTextWhenTheAuthorGoesToAnotherTab) {
+  TavroApp& app = start();
+  TavroAppState& state = app.state();
+  openNewProject(state).textView().grab_focus();
+  const std::string b = addDocumentBesideTheOpenOne(state);
+  auto* screen = dynamic_cast<ui::write::WriteScreen*>(findInAnyWindow("write.screen"));
+  ASSERT_NE(screen, nullptr);
+  platform::testing::runUntilIdle();
+  bool typed = false;
+  findInAnyWindow("write.loading")->signal_map().connect([&] {
+    if (std::exchange(typed, true)) return;
+    for (const guint key : {GDK_KEY_R, GDK_KEY_a, GDK_KEY_i, GDK_KEY_n}) ui::testing::deliverKeyIn(*window_, key);
+    state.router().go("/contents");
+  });
+
+  state.editor().add(bloc::EditorOpenRequested(b));
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return opened(state, b) && screen->documentView(); }, kLimit));
+  platform::testing::runUntilIdle();
+  ASSERT_TRUE(typed) << "no loading was shown";
+  EXPECT_FALSE(screen->get_mapped()) << "the author is on another tab";
+  state.router().go("/write");
+  EXPECT_EQ(textOnceShown(state, *screen, b), "Rain");
+}
+
 // Keys typed the moment another document is asked for, while the one
 // before still shows (its last words being saved), are the next one's:
 // they land in its text once it shows, and the document left keeps what it

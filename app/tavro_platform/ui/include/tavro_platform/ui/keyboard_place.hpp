@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace Gtk {
 class Widget;
@@ -19,10 +20,20 @@ class Window;
 // key or an accessible action) since the keyboard last moved, or else the
 // control that has the keyboard. A control that leaves the keyboard where it
 // is when clicked (a button beside the text) opens nothing of its own: the
-// keyboard goes back to where it was.
+// keyboard goes back to where it was. A control made anew in the meantime
+// under the same key (a row rebuilt by the change the sheet made) is that
+// control; where none shows, the keyboard goes to the place of work beneath.
+//
+// A control with the keyboard that leaves its window (removed, hidden)
+// leaves the keyboard nowhere: once the window has been rebuilt the
+// keyboard goes to the control shown under its key, or to the window's
+// place of work, unless something else took it.
 namespace tavro::platform::ui {
 
 void setKeyboardPlace(Gtk::Widget& region, std::function<void()> takeKeyboard);
+// A region whose first control takes the keyboard (the one it last had,
+// when it had it before).
+void setKeyboardPlace(Gtk::Widget& region);
 
 // Gives the keyboard to the place of work shown at or below widget; false
 // when none shows there.
@@ -37,12 +48,19 @@ class Opener {
  public:
   Opener() = default;
   explicit Opener(Gtk::Window& window);
-  // Gives it the keyboard while it still shows and takes input; false when
-  // there is none or it has gone.
+  // Gives it, or the control shown under its key, the keyboard while it
+  // shows and takes input; false when there is none or it has gone.
   bool giveKeyboardBack() const;
+  // The same, or else gives the keyboard to the place of work at or below
+  // beneath (the page under what closed).
+  void giveKeyboardBack(Gtk::Widget& beneath) const;
+  // The same, beneath being the window it was opened in (under a prompt).
+  void giveKeyboardBackInWindow() const;
 
  private:
   std::shared_ptr<void> control_;
+  std::shared_ptr<void> window_;
+  std::string key_;
 };
 
 // Notes the controls activated in every window from now on, for Opener;
