@@ -150,6 +150,7 @@ TEST_F(AppDatabaseTest, AVersionOneFileOnAFullDiskOpensAsItIsAndIsBroughtUpOnceT
   {
     AppDatabase database(path);
     await(database.projects().insert(novel("p1")));
+    await(database.journalEntries().insert(JournalEntriesCompanion::insert("p1", "text/a.md", "Typed.", at(1000))));
     await(database.close());
     SqlDatabase first(path, nullptr);
     await(first.execute("ALTER TABLE journal_entries DROP COLUMN typed_on"));
@@ -163,6 +164,11 @@ TEST_F(AppDatabaseTest, AVersionOneFileOnAFullDiskOpensAsItIsAndIsBroughtUpOnceT
     EXPECT_FALSE(opened.setAsideAs) << "a full disk is no damage";
     EXPECT_TRUE(opened.database->behind());
     EXPECT_EQ(await(opened.database->projects().select()).size(), 1u);
+    // The unsaved text of before the update reads as the first version's did.
+    const std::vector<JournalEntry> entries = await(opened.database->journalEntries().select());
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].content, "Typed.");
+    EXPECT_EQ(entries[0].typedOn, std::nullopt);
     await(opened.database->close());
   }
   EXPECT_EQ(inspect(path, "PRAGMA user_version").at(0).integer("user_version"), 1);
