@@ -169,6 +169,22 @@ TEST(AccessibleNamesJourney, TheStepsCardsButtonsAreOneNamedTabStopEach) {
   EXPECT_EQ(program.close(), 0);
 }
 
+// A project titled with 500 letters: Manage names it to a screen reader as
+// every other long name is named, its first 160 letters and "…", the
+// whole title in its tooltip.
+TEST(AccessibleNamesJourney, ALongProjectTitleIsNamedAsFarAsAnyName) {
+  ScratchHome home;
+  const std::string title = "Harbour" + std::string(493, 'o');
+  makeLibraryWithProject(home.path(), title);
+  Program program(home);
+  program.activate();
+  program.waitFor(Query::byIdPrefix("doc-"));
+  input::press("alt+1");
+  const Element shown = program.waitFor(Query::byId("manage.projectTitle"));
+  EXPECT_EQ(shown.name(), title.substr(0, 160) + "\u2026");
+  EXPECT_EQ(program.close(), 0);
+}
+
 // A new pronunciation's "Hear it" is a button of its own, after the field
 // it speaks, which Tab comes to and names.
 TEST(AccessibleNamesJourney, APronunciationsHearItIsAButtonTabComesTo) {

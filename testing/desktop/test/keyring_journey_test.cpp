@@ -16,6 +16,7 @@
 #include <tavro_platform/testing/kept_alive_peer.hpp>
 #include <tavro_platform/testing/late_reply.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -27,6 +28,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -860,6 +862,82 @@ TEST(PlaceholderVoicesJourney, AVoiceForACharacterOf4000LettersHidesNoOtherVoice
   program.waitFor(Query::byIdPrefix("doc-"));
   input::press("alt+2");
   program.waitFor(Query::byName("Voice: Nell"));
+  // The long name is cut where it is shown; its voice is named all the same.
+  program.waitUntil(
+      [&] {
+        for (const Element& shown : program.application().findAll(Query::byRole("label"))) {
+          if (shown.name().starts_with("Voice: Corvinooo")) return true;
+        }
+        return false;
+      },
+      "Corvin's voice named on Plan");
+  EXPECT_EQ(program.close(), 0);
+}
+
+// The ids every list of a project's saved voices names: the list and each
+// one kept aside from it, read as text, whether or not the program could
+// read it.
+std::vector<std::string> voiceIdsListed(const std::string& voicesFolder) {
+  std::vector<std::string> ids;
+  for (const auto& entry : std::filesystem::directory_iterator(voicesFolder)) {
+    const std::string name = entry.path().filename().string();
+    if (name != "voices.json" && !name.starts_with("voices.json.bad-")) continue;
+    const nlohmann::json list = nlohmann::json::parse(readFile(entry.path().string()).value_or(""), nullptr, false);
+    if (!list.is_object() || !list.contains("voices")) continue;
+    for (const auto& voice : list["voices"]) {
+      if (voice.is_object() && voice.contains("id")) ids.push_back(voice["id"].get<std::string>());
+    }
+  }
+  return ids;
+}
+
+// A project's list of saved voices holding an entry the program cannot read
+// (a time that is no time), the voice a character speaks in: Placeholder
+// voices gives that character a new voice and keeps the list aside, and
+// every clip any list names is still there, the author's own recording
+// byte for byte.
+TEST(PlaceholderVoicesJourney, AVoiceOfAListKeptAsideKeepsItsClip) {
+  tavro::ai::testing::FakeServer provider;
+  serveAVoiceDescription(provider);
+  ScratchHome home;
+  const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
+  const std::string nell =
+      addCharacter(library, "c0nell00", "Nell", "A ferryman's daughter who sings.", "nellvoice0");
+  const std::string voices = library.projectFolder + "/voices";
+  std::filesystem::create_directories(voices);
+  std::ofstream(voices + "/voices.json") << R"({"voices": [
+    {"id": "nellvoice0", "name": "Nell's voice", "transcript": "t", "createdAt": "yesterday"}]})";
+  const std::string recording = "Nell's voice as the author recorded it";
+  std::ofstream(voices + "/nellvoice0.wav") << recording;
+  installVoiceDesignPack(home.path());
+  writeAiPreferences(library, home.path());
+  StartOptions talking(home.path());
+  talking.program = programWithStandInTalker(home.path() + "/program", TAVRO_FAKE_QWEN_DIR);
+  Program program(talking);
+  program.activate();
+  program.waitFor(Query::byIdPrefix("doc-"));
+  addOwnServer(program, provider.url());
+  runPlaceholderVoices(program);
+  const std::string entry = library.projectFolder + "/codex/" + nell + ".md";
+  program.waitUntil(
+      [&] {
+        const std::string text = readFile(entry).value_or("");
+        return text.find("voice:") != std::string::npos && text.find("nellvoice0") == std::string::npos;
+      },
+      "Nell's entry naming her new voice");
+  // Done: the old voice is let go once the new one is named.
+  program.waitFor(Query::byId("workflows.dismiss"));
+  EXPECT_FALSE(program.application().find(Query::byId("workflows.error")));
+  input::press("Escape");
+  program.waitUntilGone(Query::byId("workflows.screen"));
+  program.waitFor(Query::byName("Voice: Nell"));
+  const std::vector<std::string> listed = voiceIdsListed(voices);
+  EXPECT_NE(std::find(listed.begin(), listed.end(), "nellvoice0"), listed.end()) << "the kept list names it";
+  EXPECT_GE(listed.size(), 2u);
+  for (const std::string& id : listed) {
+    EXPECT_TRUE(std::filesystem::exists(voices + "/" + id + ".wav")) << id << "'s clip is gone";
+  }
+  EXPECT_EQ(readFile(voices + "/nellvoice0.wav"), recording);
   EXPECT_EQ(program.close(), 0);
 }
 

@@ -8,6 +8,8 @@
 #include "tavro_desktop/desktop_driver.hpp"
 #include "tavro_desktop/library.hpp"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <optional>
@@ -244,6 +246,67 @@ TEST_P(NewProjectOnAFullDisk, MakesNothingAndSaysTheDiskIsFull) {
   program.waitFor(Query::byId("project." + novel.id));
   EXPECT_EQ(list.findAll(Query::byIdPrefix("project.menu.")).size(), 1u) << "a row made for the project not made";
   EXPECT_EQ(program.close(), 0);
+}
+
+// SQLite's user_version of the library's database, or -1 where it cannot
+// be read.
+int databaseVersion(const std::string& database) {
+  sqlite3* db = nullptr;
+  int version = -1;
+  if (sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW) {
+      version = sqlite3_column_int(statement, 0);
+    }
+    sqlite3_finalize(statement);
+  }
+  sqlite3_close(db);
+  return version;
+}
+
+// The library's database as the version before the journal said what its
+// text was typed on left it; met at the first start of this version on a
+// disk too full to change it, the program starts and says why it leaves the
+// database as it is, and the first start with room brings it up.
+TEST(ProjectsJourney, ADatabaseOfTheVersionBeforeOnAFullDiskStartsAndSaysWhy) {
+  ScratchHome home;
+  const LibraryProject novel = makeLibraryWithProject(home.path(), "My Novel");
+  const std::string database = novel.supportFolder + "/tavro.sqlite";
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(database.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "ALTER TABLE journal_entries DROP COLUMN typed_on; PRAGMA user_version = 1;", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  SmallDisk disk(novel.supportFolder);
+  if (!disk.mounted()) GTEST_SKIP() << "no disk of its own can be mounted here";
+  // Room for the preferences, not for the page SQLite keeps aside to change
+  // the database's shape (64 KiB).
+  disk.fill();
+  disk.leave(16 * 1024);
+  {
+    Program program(home);
+    program.activate();
+    program.waitUntil(
+        [&] {
+          const std::optional<Element> notice = program.application().find(Query::byId("start.notice.text"));
+          return notice && notice->name() == "Tavro couldn't bring its database " + database +
+                                                 " up to date for this version: the disk is full. Nothing in it is "
+                                                 "lost: make room on the disk and start Tavro again, and it will.";
+        },
+        "the sentence that the database waits for room");
+    EXPECT_EQ(program.close(), 0);
+  }
+  EXPECT_EQ(databaseVersion(database), 1);
+  disk.empty();
+  Program program(home);
+  program.activate();
+  program.waitFor(Query::byIdPrefix("doc-"));
+  EXPECT_EQ(program.close(), 0);
+  EXPECT_EQ(databaseVersion(database), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(ProjectsJourney, NewProjectOnAFullDisk, ::testing::ValuesIn(kNewProjectRoads),

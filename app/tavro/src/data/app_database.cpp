@@ -15,6 +15,7 @@ namespace tavro::data {
 namespace {
 
 constexpr int sqliteCorrupt = 11;  // SQLITE_CORRUPT
+constexpr int sqliteFull = 13;     // SQLITE_FULL
 
 void runOrRollBack(platform::SqlSession& session, const std::string& script) {
   try {
@@ -41,9 +42,11 @@ void addTypedOn(platform::SqlSession& session) {
 }
 
 // Runs on the worker before the first statement: creates the tables of a
-// new file, brings a file of the first version up to this one and refuses a
-// file of any other version.
-void prepareSchema(const std::string& path, platform::SqlSession& session, std::atomic<bool>& madeTables) {
+// new file, brings a file of the first version up to this one (or, on a
+// disk with no room for it, leaves it as it is until a start finds room)
+// and refuses a file of any other version.
+void prepareSchema(const std::string& path, platform::SqlSession& session, std::atomic<bool>& madeTables,
+                   std::atomic<bool>& behind) {
   std::int64_t version = 0;
   try {
     version = session.query("PRAGMA user_version").at(0).integer("user_version");
@@ -52,7 +55,12 @@ void prepareSchema(const std::string& path, platform::SqlSession& session, std::
   }
   if (version == AppDatabase::schemaVersion) return;
   if (version == 1) {
-    addTypedOn(session);
+    try {
+      addTypedOn(session);
+    } catch (const platform::SqlError& error) {
+      if (error.code() != sqliteFull) throw;
+      behind = true;
+    }
     return;
   }
   // Versions count up from 1: one below is no version's, newer or older,
@@ -84,7 +92,10 @@ const TableSchema& schemaAt(std::size_t index) { return *AppDatabase::allSchemaE
 }  // namespace
 
 AppDatabase::AppDatabase(std::string path)
-    : sql_(path, [path, made = madeTables_](platform::SqlSession& session) { prepareSchema(path, session, *made); }),
+    : sql_(path,
+           [path, made = madeTables_, behind = behind_](platform::SqlSession& session) {
+             prepareSchema(path, session, *made, *behind);
+           }),
       projects_(sql_, schemaAt(0)),
       journalEntries_(sql_, schemaAt(1)),
       writingDays_(sql_, schemaAt(2)),
@@ -146,7 +157,10 @@ Task<std::optional<std::string>> AppDatabase::shapeFault() {
     Task<std::vector<platform::SqlRow>> reading = sql_.query("PRAGMA table_info(\"" + table->name + "\")");
     const std::vector<platform::SqlRow> rows = co_await reading;
     if (rows.empty()) co_return "it has no table " + table->name;
-    if (columnsFound(rows) != columnsAsMade(*table)) co_return "its table " + table->name + " is not of Tavro's making";
+    std::vector<std::string> made = columnsAsMade(*table);
+    // The first version's journal, which the upgrade left as it was.
+    if (behind() && table == allSchemaEntities().at(1)) made.pop_back();
+    if (columnsFound(rows) != made) co_return "its table " + table->name + " is not of Tavro's making";
   }
   co_return std::nullopt;
 }

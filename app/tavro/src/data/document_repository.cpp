@@ -222,6 +222,9 @@ Task<LoadedDocument> DocumentRepository::loadResolved(std::string id, Handle han
   bool offered = false;
   std::optional<std::string> notice = unshowableNotice(handle.title, handle.path, read.unshowable);
   for (std::size_t i = 0; i < unsaved.size(); ++i) {
+    // An entry without a byte holds no words to recover: offered, it would
+    // only empty the document.
+    if (unsaved[i].content->empty()) continue;
     if (!journalled[i].unopenable) {
       if (!offered) {
         recovery = std::move(journalled[i].text);

@@ -182,6 +182,12 @@ platform::Task<std::unique_ptr<AppServices>> createServices(ServiceOptions optio
 
   services->preferences = co_await PreferencesStore::open(services->supportFolder);
   services->startNotice = services->preferences->setAsideNotice();
+  if (services->database->behind()) {
+    const std::string notice = "Tavro couldn't bring its database " + databasePath +
+                               " up to date for this version: the disk is full. Nothing in it is lost: make room on "
+                               "the disk and start Tavro again, and it will.";
+    services->startNotice = services->startNotice ? *services->startNotice + " " + notice : notice;
+  }
   std::string projectsRoot =
       co_await pinnedProjectsRoot(*services->preferences, documentsFolder(options.environment) + "/Tavro");
   makeFolder(projectsRoot, "projects folder");

@@ -1,6 +1,7 @@
 #include "tavro/data/app_database.hpp"
 
 #include "data_test_support.hpp"
+#include "full_disk.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -138,6 +139,45 @@ TEST_F(AppDatabaseTest, AVersionOneFileGainsTheJournalsTypedOnColumnAndKeepsItsE
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].content, "Typed.");
   EXPECT_EQ(entries[0].typedOn, std::nullopt);
+  await(opened.database->close());
+  EXPECT_EQ(inspect(path, "PRAGMA user_version").at(0).integer("user_version"), 2);
+}
+
+// A file of the first version met on a full disk: the upgrade needs room
+// for SQLite's journal, so the file opens as it is, every row read, none
+// set aside as damage; the first open with room brings it up.
+TEST_F(AppDatabaseTest, AVersionOneFileOnAFullDiskOpensAsItIsAndIsBroughtUpOnceThereIsRoom) {
+  {
+    AppDatabase database(path);
+    await(database.projects().insert(novel("p1")));
+    await(database.journalEntries().insert(JournalEntriesCompanion::insert("p1", "text/a.md", "Typed.", at(1000))));
+    await(database.close());
+    SqlDatabase first(path, nullptr);
+    await(first.execute("ALTER TABLE journal_entries DROP COLUMN typed_on"));
+    await(first.execute("PRAGMA user_version = 1"));
+    await(first.close());
+  }
+  testing::FullDisk disk{folder.path().string()};
+  disk.fill();
+  {
+    OpenedAppDatabase opened = await(openAppDatabase(path, std::chrono::system_clock::now()));
+    EXPECT_FALSE(opened.setAsideAs) << "a full disk is no damage";
+    EXPECT_TRUE(opened.database->behind());
+    EXPECT_EQ(await(opened.database->projects().select()).size(), 1u);
+    // The unsaved text of before the update reads as the first version's did.
+    const std::vector<JournalEntry> entries = await(opened.database->journalEntries().select());
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].content, "Typed.");
+    EXPECT_EQ(entries[0].typedOn, std::nullopt);
+    await(opened.database->close());
+  }
+  EXPECT_EQ(inspect(path, "PRAGMA user_version").at(0).integer("user_version"), 1);
+
+  disk.free();
+  OpenedAppDatabase opened = await(openAppDatabase(path, std::chrono::system_clock::now()));
+  EXPECT_FALSE(opened.setAsideAs);
+  EXPECT_FALSE(opened.database->behind());
+  EXPECT_EQ(await(opened.database->projects().select()).size(), 1u);
   await(opened.database->close());
   EXPECT_EQ(inspect(path, "PRAGMA user_version").at(0).integer("user_version"), 2);
 }

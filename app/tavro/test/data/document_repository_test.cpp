@@ -599,6 +599,19 @@ TEST_F(DocumentRepositoryTest, UnsavedTextTooLargeToOpenIsSetAsideAndTheFileOpen
   }
 }
 
+// A journal row that holds nothing is no text to recover: the file opens
+// as it is, offering nothing that would empty it.
+TEST_F(DocumentRepositoryTest, AnEmptyJournalRowOffersNothing) {
+  await(documents.save(scene, words(3)));
+  await(database.custom(
+      "INSERT INTO journal_entries (project_id, doc_path, content, created_at, flushed) VALUES (?, ?, '', 1, 0)",
+      {summary.id, scenePath()}));
+  const LoadedDocument loaded = await(documents.load(scene));
+  EXPECT_EQ(loaded.text, words(3));
+  EXPECT_EQ(loaded.recovery, std::nullopt);
+  EXPECT_EQ(loaded.notice, std::nullopt);
+}
+
 #ifdef TAVRO_JOURNAL_WRITER
 // The writer journals over and over and is killed at random moments, most of
 // them inside a journal write: the old entry goes in the same transaction as

@@ -1,5 +1,7 @@
 #include "services_test_support.hpp"
 
+#include "../data/full_disk.hpp"
+
 #include <tavro/bloc/settings/settings_cubit.hpp>
 #include <tavro/services/app_services.hpp>
 #include <tavro_dictation/moonshine_model.hpp>
@@ -108,6 +110,36 @@ TEST_F(FirstStart, KeepsTheSupportFolderAndTheDatabaseToTheAuthor) {
   }
   EXPECT_EQ(userVersion(support() + "/tavro.sqlite"), 2);
   close(again);
+}
+
+// The first start after the database gained a column, on a full disk: the
+// start goes on with the library as it was, saying why it is not brought
+// up to date; the next start with room does it.
+TEST_F(FirstStart, ADatabaseOfTheFirstVersionOnAFullDiskStartsAndSaysWhy) {
+  auto made = start();
+  close(made);
+  const std::string database = support() + "/tavro.sqlite";
+  {
+    platform::SqlDatabase first(database, nullptr);
+    await(first.execute("ALTER TABLE journal_entries DROP COLUMN typed_on"));
+    await(first.execute("PRAGMA user_version = 1"));
+    await(first.close());
+  }
+  data::testing::FullDisk disk{home()};
+  disk.fill();
+  auto full = start();
+  ASSERT_TRUE(full->startNotice);
+  EXPECT_EQ(*full->startNotice, "Tavro couldn't bring its database " + database +
+                                    " up to date for this version: the disk is full. Nothing in it is lost: make "
+                                    "room on the disk and start Tavro again, and it will.");
+  close(full);
+  EXPECT_EQ(userVersion(database), 1);
+
+  disk.free();
+  auto roomy = start();
+  EXPECT_FALSE(roomy->startNotice);
+  close(roomy);
+  EXPECT_EQ(userVersion(database), 2);
 }
 
 TEST_F(FirstStart, WithoutADocumentsFolderTheRootIsInHome) {

@@ -15,6 +15,10 @@ const SqlValue& SqlRow::operator[](std::string_view column) const {
   return values_[static_cast<std::size_t>(it - names.begin())];
 }
 
+bool SqlRow::has(std::string_view column) const {
+  return std::find(columns_->begin(), columns_->end(), column) != columns_->end();
+}
+
 namespace {
 
 template <typename T>

@@ -33,6 +33,10 @@ class AppDatabase {
   // Whether this connection made the tables: the file was new, or held no
   // tables of ours (an emptied file). Known once a first statement has run.
   bool madeTables() const { return madeTables_->load(); }
+  // Whether the file is of the first version still, as the disk had no room
+  // to bring it up to this one: nothing in it is lost, and the next start
+  // with room does it. Known once a first statement has run.
+  bool behind() const { return behind_->load(); }
 
   // Reads every page of the file: the first fault SQLite finds, or none.
   // A file that is no database, or one cut short, fails with SQLite's error.
@@ -63,6 +67,7 @@ class AppDatabase {
  private:
   // Set on the worker by the schema step, read on the main loop after it.
   std::shared_ptr<std::atomic<bool>> madeTables_ = std::make_shared<std::atomic<bool>>(false);
+  std::shared_ptr<std::atomic<bool>> behind_ = std::make_shared<std::atomic<bool>>(false);
   platform::SqlDatabase sql_;
   Table<Project> projects_;
   Table<JournalEntry> journalEntries_;

@@ -75,7 +75,9 @@ struct ColumnReader<DbTime> {
 template <typename T>
 struct ColumnReader<std::optional<T>> {
   static std::optional<T> read(const platform::SqlRow& row, std::string_view column) {
-    if (row.isNull(column)) return std::nullopt;
+    // A column a later version added is absent from a file of the version
+    // before, which a full disk kept from being brought up to date.
+    if (!row.has(column) || row.isNull(column)) return std::nullopt;
     return ColumnReader<T>::read(row, column);
   }
 };

@@ -157,6 +157,27 @@ void VoiceLibrary::write(const std::vector<SavedVoice>& voices) {
   replaceFile(indexFile, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
+bool VoiceLibrary::anyListNames(const std::string& id) const {
+  const std::string quoted = "\"" + id + "\"";
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_, error)) {
+    const std::string name = entry.path().filename().string();
+    if (name != kIndexName && !name.starts_with(std::string(kIndexName) + ".bad-")) continue;
+    try {
+      const auto bytes = readFileNoFollow(entry.path(), kIndexLimit);
+      if (!bytes || std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()).find(quoted) ==
+                        std::string_view::npos) {
+        continue;
+      }
+    } catch (const std::exception&) {
+      // A list that cannot be read may name it.
+    }
+    return true;
+  }
+  // A folder that cannot be listed may hold a list that names it.
+  return static_cast<bool>(error);
+}
+
 template <typename F>
 auto VoiceLibrary::locked(F operation) -> decltype(operation()) {
   platform::Task<data::TurnQueue::Turn> waiting = writeTurns(folder_).acquire();
@@ -259,7 +280,7 @@ platform::Task<void> VoiceLibrary::remove(std::string id) {
     std::vector<SavedVoice> voices = readIndex().voices;
     std::erase_if(voices, [&](const SavedVoice& voice) { return voice.id == id; });
     write(voices);
-    if (isSavedVoiceId(id)) {
+    if (isSavedVoiceId(id) && !anyListNames(id)) {
       std::filesystem::remove(clipFile(id));
       std::filesystem::remove(embeddingFile(id));
     }

@@ -271,6 +271,12 @@ platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool carrying) {
     }
     co_return;
   }
+  // What the open set aside is told whether or not the document is shown:
+  // the load has moved it, and the author must learn where.
+  if (loaded.notice) {
+    update([&](EditorState& s) { s.notice = loaded.notice; });
+    update([](EditorState& s) { s.notice.reset(); });
+  }
   if (superseded()) co_return;
   if (!session_.current()) throw data::NoProjectOpen();
   const format::ProjectMeta meta = session_.current()->meta;
@@ -396,10 +402,6 @@ platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool carrying) {
       ++reloadsDue_;
       add(detail::WriterGaveBack(event.docId));
     }
-  }
-  if (loaded.notice) {
-    update([&](EditorState& s) { s.notice = loaded.notice; });
-    update([](EditorState& s) { s.notice.reset(); });
   }
   platform::Task<> remembering =
       storeAside(session_.repository().saveResume(*openedIn, event.docId), "The document opened last");

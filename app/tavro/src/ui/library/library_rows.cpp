@@ -28,6 +28,8 @@ Gtk::Label* titleLabel(const std::string& title, const std::string& styleClass) 
   label->set_line_wrap(false);
   label->set_ellipsize(Pango::ELLIPSIZE_END);
   setWrappedTooltip(*label, title);
+  // A screen reader is told as much as of any other long name.
+  platform::ui::setAccessibleName(*label, title);
   return label;
 }
 

@@ -148,6 +148,9 @@ AudiobookScreen::AudiobookScreen(AudiobookScreenLinks links) : Gtk::Box(Gtk::ORI
 
   subscriptions_.push_back(links_.audiobook.states().listen([this](const bloc::AudiobookState&) { redraw(); }));
   subscriptions_.push_back(links_.settings.stream().listen([this](const services::AppSettings&) { redraw(); }));
+  // A voice engine downloaded on the page the screen leads to tells no
+  // state of the book's: shown again, the screen asks afresh.
+  signal_map().connect([this] { redraw(); });
   redraw();
 }
 

@@ -187,6 +187,39 @@ TEST_F(VoiceLibraryTest, AnEntryThatCannotBeReadIsLeftOutAloneAndKeptAside) {
   }
 }
 
+// A clip goes with its voice only once no list of voices names it: an
+// entry this program could not read stays in the list kept aside, and its
+// clip, perhaps the author's only recording, stays with it.
+TEST_F(VoiceLibraryTest, AClipThatAKeptListNamesStaysWhenItsVoiceIsRemoved) {
+  const SavedVoice ann = awaitTask(library.save("Ann", "", "t", 0, speech(), std::nullopt));
+  const std::string unread = "cccccccccc";
+  writeText(library.clipFile(unread), "the only recording");
+  writeText(library.embeddingFile(unread), "its embedding");
+  writeText(library.folder() / "voices.json",
+            R"({"voices": [)" + ann.toJson().dump() + R"(,
+      {"id": "cccccccccc", "name": "Cal", "transcript": "t", "createdAt": "yesterday"}]})");
+  awaitTask(library.save("Dan", "", "t", 0, speech(), std::nullopt));  // keeps the list aside
+  ASSERT_EQ(notices.size(), 1u);
+
+  awaitTask(library.remove(unread));
+  EXPECT_EQ(readText(library.clipFile(unread)), "the only recording");
+  EXPECT_EQ(readText(library.embeddingFile(unread)), "its embedding");
+  // Ann's entry is in the kept list too, and in the live one.
+  awaitTask(library.remove(ann.id));
+  EXPECT_TRUE(fs::exists(library.clipFile(ann.id)));
+  EXPECT_FALSE(awaitTask(library.find(ann.id)));
+
+  // Once the kept list is gone, so is what only it named.
+  for (const auto& entry : fs::directory_iterator(library.folder())) {
+    if (entry.path().filename().string().starts_with("voices.json.bad-")) fs::remove(entry.path());
+  }
+  awaitTask(library.remove(unread));
+  awaitTask(library.remove(ann.id));
+  EXPECT_FALSE(fs::exists(library.clipFile(unread)));
+  EXPECT_FALSE(fs::exists(library.embeddingFile(unread)));
+  EXPECT_FALSE(fs::exists(library.clipFile(ann.id)));
+}
+
 TEST_F(VoiceLibraryTest, CopyRenameReadByAndDelete) {
   const SavedVoice voice = awaitTask(library.save("Shelf voice", "calm", "Hi.", 9, speech(), std::nullopt));
   voices::testing::writeFile(library.embeddingFile(voice.id).string(),

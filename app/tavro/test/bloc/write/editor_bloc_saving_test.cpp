@@ -904,6 +904,25 @@ TEST_F(EditorRecoveryTest, discardDeletesTheJournalAndKeepsTheFileText) {
   EXPECT_EQ(ops().flatten().text, u"On disk");
 }
 
+// A scene left while its text loads: the unsaved text its open set aside
+// is told all the same, where the sentence went with the open left behind
+// and nothing said where the text had gone.
+TEST_F(EditorBlocTest, unsavedTextSetAsideByAnOpenLeftWhileItLoadsIsTold) {
+  const std::string other = addScene("n0000002", "Other");
+  await(
+      documents.journal(scene, format::DocumentText({format::Paragraph("p00001", {{std::u16string(200'000, u'x')}})})));
+  std::vector<std::string> notices;
+  auto subscription = bloc.stream().listen([&](const EditorState& s) {
+    if (s.notice) notices.push_back(*s.notice);
+  });
+  bloc.add(EditorOpenRequested(scene));
+  openScene(other);
+  ASSERT_TRUE(eventually([&] { return !notices.empty(); }));
+  EXPECT_NE(notices[0].find("was set aside: it holds a paragraph of more than 40,000 characters"), std::string::npos)
+      << notices[0];
+  EXPECT_EQ(bloc.state().docId, other);
+}
+
 // A long journal text and a long text typed meanwhile: the offer counts the
 // journal's unsaved words only, and recovering keeps every paragraph of both.
 TEST_F(EditorBlocTest, recoveringALongDocumentKeepsBothTextsWhole) {

@@ -270,7 +270,7 @@ TEST_F(AudiobookScreenTest, StopAndClearGoToTheHolderAndStopWaitsWhileStopping) 
 
 // Without a voice engine the reason comes with the way to the voice
 // engines; any other reason has no such button.
-TEST_F(AudiobookScreenTest, WithoutAVoiceEngineAButtonLeadsToTheVoiceEngines) {
+TEST_F(AudiobookScreenTest, WithoutAVoiceEngineAButtonLeadsToTheVoiceEnginesAndBackToAScreenThatCanStart) {
   audiobook.reason = "This version has no MP3 encoder; FLAC works.";
   audiobook.show({});
   settle();
@@ -285,6 +285,14 @@ TEST_F(AudiobookScreenTest, WithoutAVoiceEngineAButtonLeadsToTheVoiceEngines) {
   ui::testing::clickWithPointer("audiobook.engines");
   EXPECT_TRUE(platform::testing::waitUntil([&] { return router->location() == "/settings/speech/engines"; },
                                            std::chrono::seconds(10)));
+
+  // An engine downloaded there: back on the screen, the book can be made.
+  audiobook.reason.reset();
+  router->pop();
+  settle();
+  EXPECT_FALSE(shows("audiobook.why"));
+  EXPECT_FALSE(shows("audiobook.engines"));
+  EXPECT_TRUE(find("audiobook.start").get_sensitive());
 }
 
 TEST_F(AudiobookScreenTest, TheChosenFolderStartsTheRunWithTheChoices) {

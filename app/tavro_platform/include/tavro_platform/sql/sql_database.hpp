@@ -44,6 +44,7 @@ class SqlRow {
       : columns_(std::move(columns)), values_(std::move(values)) {}
 
   const SqlValue& operator[](std::string_view column) const;
+  bool has(std::string_view column) const;
   bool isNull(std::string_view column) const { return std::holds_alternative<std::nullptr_t>((*this)[column]); }
   // Typed reads; a NULL or a value of another type is an SqlError naming the column.
   std::int64_t integer(std::string_view column) const;

@@ -67,6 +67,9 @@ class VoiceLibrary {
   void write(const std::vector<SavedVoice>& voices);
   // Renames the index aside, saying what of it could not be read.
   void setAside(const Index& index) const;
+  // Whether the index or a list kept aside from it names the voice, or may
+  // (a list too large to read): its clip stays while one does.
+  bool anyListNames(const std::string& id) const;
   template <typename F>
   auto locked(F operation) -> decltype(operation());
 
