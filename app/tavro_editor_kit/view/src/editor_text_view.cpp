@@ -70,7 +70,9 @@ void EditorTextView::on_drag_data_delete(const Glib::RefPtr<Gdk::DragContext>&) 
   if (selectionMovedAway) selectionMovedAway();
 }
 
-bool EditorTextView::on_key_press_event(GdkEventKey* event) {
+bool EditorTextView::on_key_press_event(GdkEventKey* event) { return carryOutKey(event); }
+
+bool EditorTextView::carryOutKey(GdkEventKey* event) {
   if (keyPressed && keyPressed(event)) return true;
   return movesCaret(event->keyval) && Gtk::TextView::on_key_press_event(event);
 }
