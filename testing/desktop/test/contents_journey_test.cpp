@@ -270,8 +270,9 @@ TEST(ContentsOpenLongScene, KeysTypedAtOnceLandInItsText) {
 }
 
 // Paragraphs enough that a scene's view is still taking its text in when
-// a key pressed as it shows arrives, on two busy cores.
-constexpr int kFillingSceneParagraphs = 95'000;
+// a key pressed as it shows arrives, on two busy cores (where the words went
+// into the middle of the scene 3 times of 3; 1 of 3 on a quiet machine).
+constexpr int kFillingSceneParagraphs = 40'000;
 
 // A long scene opened from the Contents, then Write chosen and Ctrl+End
 // pressed at once, as its view shows and fills: the words typed next go at
