@@ -37,29 +37,6 @@ constexpr std::size_t kPageAheadUnits = kFirstPartUnits;
 // A caret this many lines from the top of the view or more is jumped to.
 constexpr int kFarLines = 200;
 
-// The keys the text view carries out itself, by its layout of the lines.
-bool movesCaretInView(guint keyval) {
-  switch (keyval) {
-    case GDK_KEY_Left:
-    case GDK_KEY_Right:
-    case GDK_KEY_Up:
-    case GDK_KEY_Down:
-    case GDK_KEY_KP_Left:
-    case GDK_KEY_KP_Right:
-    case GDK_KEY_KP_Up:
-    case GDK_KEY_KP_Down:
-    case GDK_KEY_Home:
-    case GDK_KEY_End:
-    case GDK_KEY_KP_Home:
-    case GDK_KEY_KP_End:
-    case GDK_KEY_Page_Up:
-    case GDK_KEY_Page_Down:
-    case GDK_KEY_KP_Page_Up:
-    case GDK_KEY_KP_Page_Down: return true;
-    default: return false;
-  }
-}
-
 bool isPageDown(guint keyval) { return keyval == GDK_KEY_Page_Down || keyval == GDK_KEY_KP_Page_Down; }
 
 bool addsOrRemovesParagraphs(const std::vector<EditEvent>& changes) {
@@ -730,13 +707,13 @@ struct DocumentView::Impl {
       buffer->select_range(extent, base);
       syncing = false;
     }
+    // A caret the buffer does not hold yet stands at its end for now; the
+    // view goes to it once it holds it.
+    scrollToCaret = scrollToCaret && holdsCaretsPlace(0);
     // A view not given its width yet would lay the caret's line out at no
     // width, to lay it out again at its own: the input method learns where
     // the caret is once the view has drawn it, and a scroll to it waits for
     // the view's first layout, as the text view's own scrolls do.
-    // A caret the buffer does not hold yet stands at its end for now; the
-    // view goes to it once it holds it.
-    scrollToCaret = scrollToCaret && holdsCaretsPlace(0);
     if (!allocated) {
       caretForInputMethodPending = true;
       if (scrollToCaret) text.scroll_to(buffer->get_insert());
@@ -784,7 +761,7 @@ struct DocumentView::Impl {
   // GTK lays out the lines about a scroll's target before it scrolls there,
   // and an animated scroll draws the lines it passes on its way: a far one,
   // over lines not laid out yet, found them all in one frame at the height
-  // GTK gives such lines, none, and laid out every one (1.6 s at 40,000
+  // GTK gives such lines, none, and laid out every one (seconds at 40,000
   // paragraphs). So a caret many lines away is jumped to, once the lines
   // about it are laid out.
   void scrollToInsert() {
@@ -797,7 +774,7 @@ struct DocumentView::Impl {
     text.scroll_to(buffer->get_insert());
     if (std::abs(caret.get_line() - top.get_line()) < kFarLines) return;
     // The text view's scroll to the caret, with its layout about it, done
-    // now; its animation then gives way to the jump.
+    // now; the jump then stands in for its animation.
     text.layOutLinesInSight();
     Gdk::Rectangle location;
     text.get_iter_location(caret, location);

@@ -7,6 +7,10 @@
 
 namespace tavro::editor_kit::view {
 
+// The keys the text view carries out itself, by its layout of the lines:
+// the caret's moves.
+bool movesCaretInView(guint keyval);
+
 // A text view that edits nothing by itself: keys go to a handler first, and
 // only caret movement reaches the text view's own key handling. Mouse paste,
 // the edit menu and drops are off, and text moved out by dragging is handed
