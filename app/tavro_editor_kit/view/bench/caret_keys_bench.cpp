@@ -1,7 +1,10 @@
-// A far caret key pressed the moment a long document is opened, while the
-// view is still filling: the longest the main loop is held from the press
-// until the caret shows where the key put it, and after, until nothing is
-// left to do. Needs a display: run under xvfb-run.
+// A far caret key pressed the moment a long document is opened: the
+// longest the main loop is held from the press until the caret shows where
+// the key put it (move_hold_ms), how long that took (shown_after_ms; the
+// buffer held the whole text after filled_after_ms), whether it got there
+// at all (caret_at_end), and the longest hold after, until nothing is left
+// to do (layout_hold_after_ms, GTK's own layout of the lines not laid out
+// yet). Needs a display: run under xvfb-run.
 #include "tavro_editor_kit_view/document_view.hpp"
 
 #include "../test/main_loop_steps.hpp"
