@@ -269,6 +269,44 @@ TEST(ContentsOpenLongScene, KeysTypedAtOnceLandInItsText) {
   EXPECT_EQ(leftText.find("Rain"), std::string::npos) << "typed into the scene left";
 }
 
+// Paragraphs enough that a scene's view is still taking its text in when
+// a key pressed as it shows arrives, on two busy cores (where the words went
+// into the middle of the scene 3 times of 3; 1 of 3 on a quiet machine).
+constexpr int kFillingSceneParagraphs = 40'000;
+
+// A long scene opened from the Contents, then Write chosen and Ctrl+End
+// pressed at once, as its view shows and fills: the words typed next go at
+// the end of the whole scene, where they went to the end of the part the
+// view held, in the middle of the scene.
+TEST(ContentsOpenLongScene, ControlEndAtOnceTypesAtTheEndOfTheWholeScene) {
+  ScratchHome home;
+  const LibraryProject project = makeLibraryWithProject(home.path(), "Harbour Lights");
+  const std::vector<std::string> scenes = fillDraft(project, 1, 2);
+  resumeAt(project, scenes.front());
+  const std::string file = project.projectFolder + "/text/" + scenes.back() + ".md";
+  {
+    std::ofstream out(file, std::ios::trunc);
+    for (int paragraph = 1; paragraph <= kFillingSceneParagraphs; ++paragraph) out << "Tide " << paragraph << ".\n\n";
+  }
+  Program program(home);
+  program.activate();
+  const std::string left = program.waitFor(Query::byIdPrefix("doc-")).id();
+  input::press("alt+3");
+  const Element title = program.waitFor(Query::byId("row.title." + scenes.back()));
+  input::click(program.waitUntilSettled(title, "the long scene's row").centre());
+  input::press("alt+4");
+  program.waitUntil([&] { return program.waitFor(Query::byIdPrefix("doc-")).id() != left; }, "the long scene's text");
+  input::press("ctrl+End");
+  input::type("Rain ");
+  program.waitUntil([&] { return readFile(file).value_or("").find("Rain") != std::string::npos; },
+                    "the words saved in the long scene");
+  EXPECT_EQ(program.close(), 0);
+  const std::string saved = readFile(file).value_or("");
+  const std::string end = "Tide " + std::to_string(kFillingSceneParagraphs) + ".Rain";
+  EXPECT_NE(saved.find(end), std::string::npos) << saved.substr(std::max<std::size_t>(saved.find("Rain"), 40) - 40, 60);
+  EXPECT_EQ(saved.find("Rain"), saved.rfind("Rain")) << "typed twice";
+}
+
 // A snapshot opened from the history to compare rises over the history
 // dimmed, as every sheet does, though the history rebuilt itself for the
 // comparison just before: nothing behind it is drawn black.

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <deque>
 #include <map>
 #include <optional>
 #include <set>
@@ -31,6 +32,12 @@ constexpr std::chrono::milliseconds kLoadStepTime{4};
 constexpr std::size_t kFirstPartUnits = 4 * 1024;
 // How long the rest waits for a shown view's first drawing at most.
 constexpr std::chrono::milliseconds kFirstDrawingWait{500};
+// How much text a page down needs after the caret, more than a page holds.
+constexpr std::size_t kPageAheadUnits = kFirstPartUnits;
+// A caret this many lines from the top of the view or more is jumped to.
+constexpr int kFarLines = 200;
+
+bool isPageDown(guint keyval) { return keyval == GDK_KEY_Page_Down || keyval == GDK_KEY_KP_Page_Down; }
 
 bool addsOrRemovesParagraphs(const std::vector<EditEvent>& changes) {
   return std::ranges::any_of(changes, [](const EditEvent& change) {
@@ -110,6 +117,12 @@ struct DocumentView::Impl {
   // While the text view leaves its window (unrealizes), where it gives up
   // the X selection and so collapses its selection to the caret.
   bool leavingWindow = false;
+  // While the buffer does not yet hold the caret's place (Ctrl+End while a
+  // long text still goes in) the keys typed are held, in their order, until
+  // it does: how much text after the caret it waits for, and the keys.
+  std::optional<std::size_t> awaitedAhead;
+  std::deque<GdkEvent*> heldKeys;
+  bool carryingHeldKeys = false;
 
   Impl(DocumentView& view, Editor& edited, StyleSheet styles, KeyRoutes keyRoutes)
       : owner(view), editor(edited), routes(std::move(keyRoutes)), mirror(buffer, std::move(styles)) {
@@ -231,10 +244,12 @@ struct DocumentView::Impl {
     if (shownBefore == 0 || (caretNode && *caretNode >= shownBefore && *caretNode < mirror.shownNodes())) {
       showModelSelection(false);
     }
+    if (awaitedAhead && holdsCaretsPlace(*awaitedAhead)) carryHeldKeys();
     return !complete;
   }
 
   ~Impl() {
+    for (GdkEvent* key : heldKeys) gdk_event_free(key);
     loading.disconnect();
     layingOut.disconnect();
     drawingAwaited.disconnect();
@@ -408,9 +423,72 @@ struct DocumentView::Impl {
   // A key whose edit the editor refuses is taken all the same: the text
   // view must not make it its own way.
   bool onKey(GdkEventKey* event) {
+    if (awaitedAhead || (!heldKeys.empty() && !carryingHeldKeys)) return holdKey(event);
+    // The text view's own moves would start from a stand-in for the caret.
+    const bool control = (event->state & GDK_CONTROL_MASK) != 0;
+    const std::size_t ahead = isPageDown(event->keyval) && !control ? kPageAheadUnits : 0;
+    if (movesCaretInView(event->keyval) && !movesToDocumentEdge(*event) && !holdsCaretsPlace(ahead)) {
+      awaitedAhead = ahead;
+      return holdKey(event);
+    }
     bool taken = true;
     refusingPastTheBound([&] { taken = takeKey(event); });
+    if (!holdsCaretsPlace(0)) awaitedAhead = 0;
     return taken;
+  }
+
+  // One that comes back to be held while the held keys are carried out
+  // goes first again.
+  bool holdKey(GdkEventKey* event) {
+    GdkEvent* copy = gdk_event_copy(reinterpret_cast<GdkEvent*>(event));
+    if (carryingHeldKeys) {
+      heldKeys.push_front(copy);
+    } else {
+      heldKeys.push_back(copy);
+    }
+    return true;
+  }
+
+  // Whether the buffer shows the selection's both ends and this much text
+  // after its caret (or all there is).
+  bool holdsCaretsPlace(std::size_t unitsAhead) const {
+    if (loaded) return true;
+    const auto& selection = editor.selection();
+    if (!selection) return true;
+    const Document& document = editor.document();
+    const auto extent = document.indexOf(selection->extent.nodeId);
+    const auto base = document.indexOf(selection->base.nodeId);
+    const std::size_t shown = mirror.shownNodes();
+    if (!extent || !base || *extent >= shown || *base >= shown) return false;
+    std::size_t after = document.nodeAt(*extent).text.length() - static_cast<std::size_t>(selection->extent.offset);
+    for (std::size_t i = *extent + 1; i < shown && after < unitsAhead; ++i) after += document.nodeAt(i).text.length();
+    return after >= unitsAhead;
+  }
+
+  // The caret shown where it now is, then the held keys in their order,
+  // until one of them moves the caret out of what the buffer holds again.
+  void carryHeldKeys() {
+    awaitedAhead.reset();
+    showModelSelection(true);
+    carryingHeldKeys = true;
+    while (!heldKeys.empty() && !awaitedAhead) {
+      GdkEvent* key = heldKeys.front();
+      heldKeys.pop_front();
+      text.carryOutKey(&key->key);
+      gdk_event_free(key);
+    }
+    carryingHeldKeys = false;
+  }
+
+  static bool movesToDocumentEdge(const GdkEventKey& event) {
+    if ((event.state & GDK_CONTROL_MASK) == 0) return false;
+    switch (event.keyval) {
+      case GDK_KEY_Home:
+      case GDK_KEY_KP_Home:
+      case GDK_KEY_End:
+      case GDK_KEY_KP_End: return true;
+      default: return false;
+    }
   }
 
   bool takeKey(GdkEventKey* event) {
@@ -525,6 +603,11 @@ struct DocumentView::Impl {
         return true;
       case GDK_KEY_v: paste(); return true;
       case GDK_KEY_z: return route(shift ? routes.redo : routes.undo);
+      // On the whole document, also where the buffer does not hold it all yet.
+      case GDK_KEY_End:
+      case GDK_KEY_KP_End: edits::moveToDocumentEdge(editor, true, shift); return true;
+      case GDK_KEY_Home:
+      case GDK_KEY_KP_Home: edits::moveToDocumentEdge(editor, false, shift); return true;
       case GDK_KEY_y: return route(routes.redo);
       // The text view's own paragraph moves overshoot by one paragraph.
       case GDK_KEY_Down:
@@ -624,6 +707,9 @@ struct DocumentView::Impl {
       buffer->select_range(extent, base);
       syncing = false;
     }
+    // A caret the buffer does not hold yet stands at its end for now; the
+    // view goes to it once it holds it.
+    scrollToCaret = scrollToCaret && holdsCaretsPlace(0);
     // A view not given its width yet would lay the caret's line out at no
     // width, to lay it out again at its own: the input method learns where
     // the caret is once the view has drawn it, and a scroll to it waits for
@@ -639,7 +725,7 @@ struct DocumentView::Impl {
       // Scrolling asks the text view to lay out around the caret again, which
       // is not needed while the caret is in sight.
       if (!inSight(caret.get_y(), caret.get_height())) {
-        text.scroll_to(buffer->get_insert());
+        scrollToInsert();
         text.get_iter_location(extent, caret);
       }
     }
@@ -662,7 +748,7 @@ struct DocumentView::Impl {
   // is looked for again once that is done, unless the author scrolled or
   // clicked meanwhile.
   void followCaretOnceLaidOut() {
-    text.scroll_to(buffer->get_insert());
+    scrollToInsert();
     caretSettling.disconnect();
     caretSettling = Glib::signal_idle().connect(
         [this] {
@@ -670,6 +756,34 @@ struct DocumentView::Impl {
           return false;
         },
         GTK_TEXT_VIEW_PRIORITY_VALIDATE + 1);
+  }
+
+  // GTK lays out the lines about a scroll's target before it scrolls there,
+  // and an animated scroll draws the lines it passes on its way: a far one,
+  // over lines not laid out yet, found them all in one frame at the height
+  // GTK gives such lines, none, and laid out every one (seconds at 40,000
+  // paragraphs). So a caret many lines away is jumped to, once the lines
+  // about it are laid out.
+  void scrollToInsert() {
+    const Gtk::TextIter caret = buffer->get_insert()->get_iter();
+    Gdk::Rectangle visible;
+    text.get_visible_rect(visible);
+    Gtk::TextIter top;
+    int topLine = 0;
+    text.get_line_at_y(top, visible.get_y(), topLine);
+    text.scroll_to(buffer->get_insert());
+    if (std::abs(caret.get_line() - top.get_line()) < kFarLines) return;
+    // The text view's scroll to the caret, with its layout about it, done
+    // now; the jump then stands in for its animation.
+    text.layOutLinesInSight();
+    Gdk::Rectangle location;
+    text.get_iter_location(caret, location);
+    auto adjustment = owner.get_vadjustment();
+    const double value = location.get_y() < visible.get_y()
+                             ? location.get_y()
+                             : location.get_y() + location.get_height() - adjustment->get_page_size();
+    adjustment->set_value(std::clamp(value, adjustment->get_lower(),
+                                     std::max(adjustment->get_lower(), adjustment->get_upper() - adjustment->get_page_size())));
   }
 
   // The author's own scroll, click or key ends a reopen's wait for the text

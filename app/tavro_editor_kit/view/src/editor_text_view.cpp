@@ -3,8 +3,8 @@
 #include <gtk/gtk.h>
 
 namespace tavro::editor_kit::view {
-namespace {
-bool movesCaret(guint keyval) {
+
+bool movesCaretInView(guint keyval) {
   switch (keyval) {
     case GDK_KEY_Left:
     case GDK_KEY_Right:
@@ -25,7 +25,6 @@ bool movesCaret(guint keyval) {
     default: return false;
   }
 }
-}  // namespace
 
 EditorTextView::EditorTextView() : madeIn_(layoutStyle()) {}
 
@@ -70,9 +69,11 @@ void EditorTextView::on_drag_data_delete(const Glib::RefPtr<Gdk::DragContext>&) 
   if (selectionMovedAway) selectionMovedAway();
 }
 
-bool EditorTextView::on_key_press_event(GdkEventKey* event) {
+bool EditorTextView::on_key_press_event(GdkEventKey* event) { return carryOutKey(event); }
+
+bool EditorTextView::carryOutKey(GdkEventKey* event) {
   if (keyPressed && keyPressed(event)) return true;
-  return movesCaret(event->keyval) && Gtk::TextView::on_key_press_event(event);
+  return movesCaretInView(event->keyval) && Gtk::TextView::on_key_press_event(event);
 }
 
 bool EditorTextView::on_key_release_event(GdkEventKey* event) {

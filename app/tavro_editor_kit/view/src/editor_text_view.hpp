@@ -7,6 +7,10 @@
 
 namespace tavro::editor_kit::view {
 
+// The keys the text view carries out itself, by its layout of the lines:
+// the caret's moves.
+bool movesCaretInView(guint keyval);
+
 // A text view that edits nothing by itself: keys go to a handler first, and
 // only caret movement reaches the text view's own key handling. Mouse paste,
 // the edit menu and drops are off, and text moved out by dragging is handed
@@ -23,6 +27,13 @@ class EditorTextView final : public platform::ui::ParagraphTextView {
   // The selection was dragged somewhere else and moved there.
   std::function<void()> selectionMovedAway;
 
+  // Does what a key press reaching the view does: the handler first, then
+  // the text view's own caret movement.
+  bool carryOutKey(GdkEventKey* event);
+  // Lays out the lines in sight that wait for it, and does a scroll to a
+  // mark asked for meanwhile.
+  void layOutLinesInSight();
+
  private:
   bool on_key_press_event(GdkEventKey* event) override;
   bool on_key_release_event(GdkEventKey* event) override;
@@ -30,7 +41,6 @@ class EditorTextView final : public platform::ui::ParagraphTextView {
   bool on_button_press_event(GdkEventButton* event) override;
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
   void on_style_updated() override;
-  void layOutLinesInSight();
   void selectByClickCount(const GdkEventButton& event);
   void selectWordBeforeParagraphEnd(const GdkEventButton& event);
   void on_drag_data_received(const Glib::RefPtr<Gdk::DragContext>& context, int x, int y,

@@ -231,6 +231,17 @@ void moveByParagraph(Editor& editor, bool forward, bool extend) {
       SelectionReason::userInteraction));
 }
 
+void moveToDocumentEdge(Editor& editor, bool forward, bool extend) {
+  const Document& document = editor.document();
+  if (document.empty()) return;
+  const Node& node = document.nodeAt(forward ? document.size() - 1 : 0);
+  const DocumentPosition extent{node.id, forward ? node.text.length() : 0};
+  const auto& selection = editor.selection();
+  editor.execute(std::make_shared<ChangeSelectionRequest>(
+      extend && selection ? DocumentSelection{selection->base, extent} : DocumentSelection::collapsed(extent),
+      SelectionReason::userInteraction));
+}
+
 std::vector<CopiedLine> selectedLines(const Editor& editor) {
   const auto& selection = editor.selection();
   if (!selection || selection->isCollapsed()) return {};

@@ -52,6 +52,9 @@ void toggleStyle(Editor& editor, const AttributionPtr& style);
 // is there already; Ctrl+Up: to its start, or the previous one's. With
 // extend the selection's base stays.
 void moveByParagraph(Editor& editor, bool forward, bool extend);
+// Ctrl+End and Ctrl+Home: to the end of the document's last paragraph, or
+// the start of its first. With extend the selection's base stays.
+void moveToDocumentEdge(Editor& editor, bool forward, bool extend);
 // The selected text, paragraphs separated by line feeds.
 std::u16string selectedText(const Editor& editor);
 // The selection's paragraphs, with their styles.

@@ -397,8 +397,12 @@ platform::Task<void> EditorBloc::saveNow() {
   co_await persistResumeLogged();
 }
 
+// The caret is stored with the text it is measured in: while edits wait
+// for their save it is not, and the save stores it once that text is in
+// the file. One stored ahead of its words would, after a crash, stand that
+// many characters further on in the file's text, inside a word.
 platform::Task<void> EditorBloc::persistResume() {
-  if (!live_ || !isOpen(live_->project)) co_return;
+  if (!live_ || !isOpen(live_->project) || state().saveStatus != SaveStatus::saved) co_return;
   const auto [nodeId, offset] = live_->ops->caretForResume();
   data::ProjectRepository::Resume resume;
   resume.cursor = data::CursorPosition{live_->mapping->paragraphIdFor(nodeId, {}), offset};

@@ -76,6 +76,35 @@ Gtk::Button* makeButton(const std::string& label, const std::string& key, const 
   return button;
 }
 
+// The keys that move the text's caret or selection (Ctrl+Page Up and Down
+// step scenes instead).
+bool movesCaret(const GdkEventKey& event) {
+  const guint modifiers = event.state & gtk_accelerator_get_default_mod_mask();
+  if ((modifiers & GDK_MOD1_MASK) != 0) return false;
+  const bool control = (modifiers & GDK_CONTROL_MASK) != 0;
+  switch (event.keyval) {
+    case GDK_KEY_Home:
+    case GDK_KEY_End:
+    case GDK_KEY_KP_Home:
+    case GDK_KEY_KP_End:
+    case GDK_KEY_Left:
+    case GDK_KEY_Right:
+    case GDK_KEY_Up:
+    case GDK_KEY_Down:
+    case GDK_KEY_KP_Left:
+    case GDK_KEY_KP_Right:
+    case GDK_KEY_KP_Up:
+    case GDK_KEY_KP_Down: return true;
+    case GDK_KEY_Page_Up:
+    case GDK_KEY_Page_Down:
+    case GDK_KEY_KP_Page_Up:
+    case GDK_KEY_KP_Page_Down: return !control;
+    case GDK_KEY_a:
+    case GDK_KEY_A: return control;
+    default: return false;
+  }
+}
+
 }  // namespace
 
 WriteScreen::WriteScreen(WriteScreenLinks links)
@@ -86,7 +115,9 @@ WriteScreen::WriteScreen(WriteScreenLinks links)
   ui::HomeShell::leavePageKeysTo(*this);
   platform::ui::setKeyboardPlace(*this, [this] { focusShownText(); });
   set_can_focus(true);
-  signal_key_press_event().connect([this](GdkEventKey* event) { return keepForText(*event) || onSceneKey(*event); });
+  signal_key_press_event().connect([this](GdkEventKey* event) {
+    return keepForText(*event) || onSceneKey(*event) || passCaretKeyToText(*event);
+  });
   pack_start(*buildHeader(), Gtk::PACK_SHRINK);
   // Only where the voices and the voice screen's holder are provided.
   if (links_.later.voices && links_.characterVoice.voiceScreen) {
@@ -687,19 +718,32 @@ void WriteScreen::settleKeysForText() {
 // typing it gets is the text's, kept for the view. So is the typing that
 // reaches the text shown before the screen has taken the focus from it.
 bool WriteScreen::keepForText(const GdkEventKey& event) {
-  if (delivering_ || !(placing_.connected() || loadingShown_ || links_.editor.state().opening) ||
-      (event.state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) != 0)
-    return false;
-  const bool edits = gdk_keyval_to_unicode(event.keyval) != 0 || event.keyval == GDK_KEY_Return ||
-                     event.keyval == GDK_KEY_KP_Enter || event.keyval == GDK_KEY_BackSpace ||
-                     event.keyval == GDK_KEY_Delete;
-  if (!edits) return false;
+  if (delivering_ || !(placing_.connected() || loadingShown_ || links_.editor.state().opening)) return false;
+  const bool edits = (event.state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) == 0 &&
+                     (gdk_keyval_to_unicode(event.keyval) != 0 || event.keyval == GDK_KEY_Return ||
+                      event.keyval == GDK_KEY_KP_Enter || event.keyval == GDK_KEY_BackSpace ||
+                      event.keyval == GDK_KEY_Delete);
+  if (!edits && !movesCaret(event)) return false;
   // Once no open is on its way, the last one asked for has ended: it is the
   // open of the text whose view waits to go in.
   const bloc::EditorState& state = links_.editor.state();
   const std::uint64_t open = state.opening ? state.openAsked : state.openEnded;
   keysForText_.push_back({open, gdk_event_copy(reinterpret_cast<const GdkEvent*>(&event))});
   links_.editor.keepingKeysFor(open);
+  return true;
+}
+
+// While the screen itself holds the keyboard (the author dictates, or has
+// just stopped), a caret key moves the text's caret, where dictated words
+// go; the keyboard stays where it is.
+bool WriteScreen::passCaretKeyToText(const GdkEventKey& event) {
+  auto* window = dynamic_cast<Gtk::Window*>(get_toplevel());
+  if (!view_ || !window || window->get_focus() != this || !view_->textView().get_mapped() || !movesCaret(event)) {
+    return false;
+  }
+  GdkEvent* key = gdk_event_copy(reinterpret_cast<const GdkEvent*>(&event));
+  gtk_widget_event(GTK_WIDGET(view_->textView().gobj()), key);
+  gdk_event_free(key);
   return true;
 }
 

@@ -591,11 +591,11 @@ TEST_F(EditorBlocTest, aFailureToStoreTheCaretIsReportedNotAFailedSave) {
                       "BEGIN SELECT RAISE(ABORT, 'caret store broken'); END"));
   platform::testing::CollectedErrors errors;
   type(u"Saved all the same");
-  advance(800ms);  // the caret timer stores first, the save pass after it
-  ASSERT_TRUE(eventually([&] { return errors.messages().size() == 1; }));
+  advance(800ms);  // the caret waits for the text it stands in, which the save pass after it stores
+  EXPECT_TRUE(errors.messages().empty());
   EXPECT_EQ(bloc.state().saveStatus, SaveStatus::dirty);
   advance(400ms);
-  ASSERT_TRUE(eventually([&] { return errors.messages().size() == 2; }));
+  ASSERT_TRUE(eventually([&] { return errors.messages().size() == 1; }));
   EXPECT_EQ(bloc.state().saveStatus, SaveStatus::saved);
   EXPECT_NE(fileText(path(scene)).find("Saved all the same"), std::string::npos);
   for (const auto& message : errors.messages()) EXPECT_NE(message.find("caret store broken"), std::string::npos);
@@ -761,6 +761,25 @@ TEST_F(EditorBlocTest, theCaretAndScrollAreStored800MsAfterTheyLastMoved) {
   EXPECT_EQ(stored->cursor, (data::CursorPosition{"p00001", 5}));
   EXPECT_EQ(stored->lastScroll, 120.0);
   EXPECT_EQ(stored->lastDocId, scene);
+}
+
+// The stored caret is measured on the text saved with it: one stored
+// before the words typed ahead of it are saved would, after a crash, stand
+// that many characters further on in the file, inside a word.
+TEST_F(EditorBlocTest, theCaretIsStoredOnlyOnceTheTextItStandsInIsSaved) {
+  await(documents.save(scene, format::DocumentText({format::Paragraph("p00001", {{u"The ferry left at dawn."}})})));
+  openScene(scene);
+  ops().restoreCaret("p00001", 9);
+  type(u" slowly");
+  advance(EditorBloc::kResumeDelay);
+  EXPECT_EQ(fileText(path(scene)).find("slowly"), std::string::npos) << "saved before the caret was due";
+  EXPECT_NE(await(projects.get(summary.id))->cursor, (data::CursorPosition{"p00001", 16}))
+      << "stored ahead of the text it stands in";
+  advance(EditorBloc::kAutosaveDelay);
+  settle();
+  ASSERT_TRUE(eventually([&] { return await(projects.get(summary.id))->cursor.has_value(); }));
+  EXPECT_NE(fileText(path(scene)).find("The ferry slowly left"), std::string::npos);
+  EXPECT_EQ(await(projects.get(summary.id))->cursor, (data::CursorPosition{"p00001", 16}));
 }
 
 // Unsaved text too long to open leaves the file to open as it is and tells

@@ -173,6 +173,39 @@ TEST_F(WriteVoiceTest, InVoiceModeALetterStopsDictationFocusesTheTextAndIsTyped)
   EXPECT_TRUE(showsHere("kb.help"));
 }
 
+// While the screen holds the keyboard, dictating or just stopped, the caret
+// keys move the text's caret, where dictated words go, and dictation goes on.
+TEST_F(WriteVoiceTest, CaretKeysMoveTheTextsCaretWhileDictatingAndJustAfter) {
+  TavroApp& app = start();
+  TavroAppState& state = app.state();
+  openNewProject(state);
+  services::testing::await(state.settings().setVoice(true));
+  dictation.state.voiceMode = true;
+  dictation.state.status = bloc::DictationStatus::listening;
+  Gtk::Window& shown = screenWith(state);
+  ui::testing::activate(shown);
+  ASSERT_TRUE(platform::testing::waitUntil([&] { return showsHere("voice.controls"); }, kLimit));
+  const auto& ops = state.editor().state().ops;
+  ops->insertText(u"The ferry left at dawn.");
+  const std::string paragraph = ops->caret().nodeId;
+  ops->placeCaret({paragraph, 0});
+  platform::testing::runUntilIdle();
+
+  ui::testing::pressKeyIn(shown, GDK_KEY_End, GDK_CONTROL_MASK);
+  EXPECT_EQ(ops->caret(), (editor_kit::DocumentPosition{paragraph, 23}));
+  EXPECT_TRUE(dictation.calls.empty()) << "moving the caret keeps dictating";
+  EXPECT_FALSE(screen->documentView()->textView().is_focus());
+
+  bloc::DictationState stopped = dictation.state;
+  stopped.voiceMode = false;
+  stopped.status = bloc::DictationStatus::idle;
+  dictate(stopped);
+  ui::testing::pressKeyIn(shown, GDK_KEY_Home, GDK_CONTROL_MASK);
+  EXPECT_EQ(ops->caret(), (editor_kit::DocumentPosition{paragraph, 0}));
+  ui::testing::pressKeyIn(shown, GDK_KEY_Right);
+  EXPECT_EQ(ops->caret(), (editor_kit::DocumentPosition{paragraph, 1}));
+}
+
 // Each change of voice mode or of dictation's status keeps the input mode
 // with the project's resume point, and the open document; the stored caret
 // and scroll stay as they were.

@@ -106,6 +106,7 @@ class WriteScreen : public Gtk::Box {
   void stepScene(int step);
   bool onSceneKey(const GdkEventKey& event);
   bool keepForText(const GdkEventKey& event);
+  bool passCaretKeyToText(const GdkEventKey& event);
   void forgetKeysForText();
   void settleKeysForText();
   platform::Task<void> addSpeakers(std::vector<std::string> names);
