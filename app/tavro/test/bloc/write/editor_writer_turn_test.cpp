@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <optional>
 #include <string>
 #include <utility>
@@ -619,6 +620,27 @@ const RecoveryRoad kRecoveryRoads[] = {
        test.reopenWithRecovery();
      },
      "L1 words 1. Kept."},
+    // The words typed into a paragraph the Split moves go with it.
+    {"AfterASplitThatMovedTheParagraphTyped",
+     [](RecoveryAfterAWriter& test) {
+       test.offerJournalText(2);
+       const editor::FlatParagraph first = test.editor.state().ops->flatten().paragraphs.front();
+       test.editor.state().ops->restoreCaret(first.nodeId, static_cast<int>(first.length));
+       test.editor.add(EditorSplitRequested());
+       ASSERT_TRUE(testing::eventually([&] {
+         return test.editor.state().status == EditorStatus::ready && test.editor.state().docId != "one00001";
+       }));
+       const std::string second = *test.editor.state().docId;
+       test.editor.add(EditorOpenRequested("one00001"));
+       ASSERT_TRUE(testing::eventually([&] {
+         return test.editor.state().status == EditorStatus::ready && test.editor.state().docId == "one00001";
+       }));
+       EXPECT_EQ(test.editor.state().recovery, nullptr) << "the first part holds no paragraph typed into";
+       test.editor.add(EditorOpenRequested(second));
+       ASSERT_TRUE(testing::eventually(
+           [&] { return test.editor.state().docId == second && test.editor.state().recovery != nullptr; }));
+     },
+     "L2 words 1.\nL3 words 1. Kept."},
 };
 
 // Recovering carries the journal's edits onto the scene as the writer left
@@ -635,8 +657,17 @@ TEST_P(RecoveryAfterAWriter, CarriesTheJournalsEditsOntoWhatTheWriterWrote) {
     return editor.state().recovery == nullptr && editor.state().status == EditorStatus::ready &&
            editor.state().docRevision > revision && shownWords().find("Kept.") != std::string::npos;
   }));
-  EXPECT_EQ(fileWords(), GetParam().expected);
+  EXPECT_EQ(fileWords(*editor.state().docId), GetParam().expected);
   EXPECT_EQ(shownWords(), GetParam().expected);
+  // A Split's parts share no paragraph.
+  if (editor.state().docId == "one00001") return;
+  std::set<std::string> ids;
+  for (const std::string& scene : {std::string("one00001"), *editor.state().docId}) {
+    const format::DocumentText part = waitUntilDone(session->folder().readText("text/" + scene + ".md"));
+    for (const format::Paragraph& paragraph : part.paragraphs()) {
+      EXPECT_TRUE(ids.insert(paragraph.id()).second) << paragraph.id() << " in both parts";
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, RecoveryAfterAWriter, ::testing::ValuesIn(kRecoveryRoads),
