@@ -23,6 +23,8 @@ bool isScriptType(format::ProjectType type) {
 struct Halves {
   format::DocumentText first;
   format::DocumentText second;
+  // Each part's own journal text to recover, while some is offered.
+  std::optional<std::pair<format::DocumentText, format::DocumentText>> toRecover;
 };
 
 editor::Argb colorOf(const CodexEntry& entry) { return entry.color.value_or(editor::kDefaultSpeakerColor); }
@@ -59,7 +61,7 @@ std::optional<Halves> halvesAt(const format::DocumentText& text, const std::stri
   for (std::size_t i = 0; i < cut.paragraphs().size(); ++i) {
     if (keep(cut.paragraphs()[i])) (i <= index ? first : second).push_back(cut.paragraphs()[i]);
   }
-  return Halves{format::DocumentText(std::move(first)), format::DocumentText(std::move(second))};
+  return Halves{format::DocumentText(std::move(first)), format::DocumentText(std::move(second)), std::nullopt};
 }
 
 // The header names a document that did not open by its own title, never by
@@ -493,9 +495,17 @@ platform::Task<> EditorBloc::onSplit() {
   // A novel's text and its two parts are built by the worker from the
   // paragraphs as they are now.
   platform::Task<std::optional<Halves>> cutting =
-      converter_.run([snapshot = live.tracker->snapshot(), paragraphId,
-                      at = static_cast<std::size_t>(offset)](const platform::CancellationToken&) {
-        return halvesAt(editor::DocumentTracker::textOf(snapshot), paragraphId, at);
+      converter_.run([snapshot = live.tracker->snapshot(), paragraphId, at = static_cast<std::size_t>(offset),
+                      opened = openedText_, recovery = state().recovery](const platform::CancellationToken&) {
+        const format::DocumentText whole = editor::DocumentTracker::textOf(snapshot);
+        std::optional<Halves> halves = halvesAt(whole, paragraphId, at);
+        if (halves && recovery) {
+          const format::DocumentText recovered =
+              editor::mergeRecovery(opened ? *opened : format::DocumentText(), *recovery, whole);
+          halves->toRecover.emplace(editor::recoveryOfPart(whole, recovered, halves->first, halves->second),
+                                    editor::recoveryOfPart(whole, recovered, halves->second, halves->first));
+        }
+        return halves;
       });
   std::optional<Halves> halves = co_await cutting;
   if (!halves) co_return;
@@ -519,6 +529,14 @@ platform::Task<> EditorBloc::onSplit() {
     update([&](EditorState& s) { s.notice = told; });
     update([](EditorState& s) { s.notice.reset(); });
     co_return;
+  }
+  // The text still to recover goes with its paragraphs, the second part's
+  // first: a crash between the two entries leaves the moved words in one.
+  if (halves->toRecover) {
+    const data::JournalSafety moved = co_await documents_.journal(newId, std::move(halves->toRecover->second));
+    if (moved != data::JournalSafety::none) {
+      co_await documents_.journal(live.docId, std::move(halves->toRecover->first));
+    }
   }
   detach();
   update([](EditorState& s) {
