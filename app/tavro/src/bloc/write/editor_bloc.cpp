@@ -52,14 +52,18 @@ std::optional<Halves> halvesAt(const format::DocumentText& text, const std::stri
                                   [&](const format::Paragraph& p) { return p.id() == paragraphId; });
   if (found == paragraphs.end()) return std::nullopt;
   const auto index = static_cast<std::size_t>(found - paragraphs.begin());
-  const format::DocumentText cut = text.splitParagraph(index, offset);
+  // A paragraph cut at its start goes whole to the second part, its id with
+  // it, so journal text to recover of it follows it there.
+  const bool moved = offset == 0 && found->kind() == format::ParagraphKind::body;
+  const format::DocumentText cut = moved ? text : text.splitParagraph(index, offset);
+  const std::size_t firstEnd = moved ? index : index + 1;
   auto keep = [](const format::Paragraph& p) {
     return !(p.kind() == format::ParagraphKind::body && p.plainText().empty());
   };
   std::vector<format::Paragraph> first;
   std::vector<format::Paragraph> second;
   for (std::size_t i = 0; i < cut.paragraphs().size(); ++i) {
-    if (keep(cut.paragraphs()[i])) (i <= index ? first : second).push_back(cut.paragraphs()[i]);
+    if (keep(cut.paragraphs()[i])) (i < firstEnd ? first : second).push_back(cut.paragraphs()[i]);
   }
   return Halves{format::DocumentText(std::move(first)), format::DocumentText(std::move(second)), std::nullopt};
 }

@@ -581,6 +581,27 @@ class RecoveryAfterAWriter : public WriterTurnTest, public ::testing::WithParamI
   using WriterTurnTest::newestSnapshot;
   using WriterTurnTest::offerJournalText;
   using WriterTurnTest::reopenWithRecovery;
+
+  enum class CaretAt { start, end };
+  // Journal text typed into one paragraph, a Split at the start or end of
+  // another, the first part opened again, which has nothing to recover, and
+  // the second part opened, which offers the text.
+  void splitAndOfferTheSecondPart(std::size_t keptIn, std::size_t caretIn, CaretAt at) {
+    offerJournalText(keptIn);
+    const editor::FlatParagraph paragraph = editor.state().ops->flatten().paragraphs.at(caretIn);
+    editor.state().ops->restoreCaret(paragraph.nodeId, at == CaretAt::end ? paragraph.length : 0);
+    editor.add(EditorSplitRequested());
+    ASSERT_TRUE(testing::eventually(
+        [&] { return editor.state().status == EditorStatus::ready && editor.state().docId != "one00001"; }));
+    const std::string second = *editor.state().docId;
+    editor.add(EditorOpenRequested("one00001"));
+    ASSERT_TRUE(testing::eventually(
+        [&] { return editor.state().status == EditorStatus::ready && editor.state().docId == "one00001"; }));
+    EXPECT_EQ(editor.state().recovery, nullptr) << "the first part holds no paragraph typed into";
+    editor.add(EditorOpenRequested(second));
+    ASSERT_TRUE(
+        testing::eventually([&] { return editor.state().docId == second && editor.state().recovery != nullptr; }));
+  }
 };
 
 const RecoveryRoad kRecoveryRoads[] = {
@@ -622,25 +643,11 @@ const RecoveryRoad kRecoveryRoads[] = {
      "L1 words 1. Kept."},
     // The words typed into a paragraph the Split moves go with it.
     {"AfterASplitThatMovedTheParagraphTyped",
-     [](RecoveryAfterAWriter& test) {
-       test.offerJournalText(2);
-       const editor::FlatParagraph first = test.editor.state().ops->flatten().paragraphs.front();
-       test.editor.state().ops->restoreCaret(first.nodeId, static_cast<int>(first.length));
-       test.editor.add(EditorSplitRequested());
-       ASSERT_TRUE(testing::eventually([&] {
-         return test.editor.state().status == EditorStatus::ready && test.editor.state().docId != "one00001";
-       }));
-       const std::string second = *test.editor.state().docId;
-       test.editor.add(EditorOpenRequested("one00001"));
-       ASSERT_TRUE(testing::eventually([&] {
-         return test.editor.state().status == EditorStatus::ready && test.editor.state().docId == "one00001";
-       }));
-       EXPECT_EQ(test.editor.state().recovery, nullptr) << "the first part holds no paragraph typed into";
-       test.editor.add(EditorOpenRequested(second));
-       ASSERT_TRUE(testing::eventually(
-           [&] { return test.editor.state().docId == second && test.editor.state().recovery != nullptr; }));
-     },
+     [](RecoveryAfterAWriter& test) { test.splitAndOfferTheSecondPart(2, 0, RecoveryAfterAWriter::CaretAt::end); },
      "L2 words 1.\nL3 words 1. Kept."},
+    {"AfterASplitAtTheStartOfTheParagraphTyped",
+     [](RecoveryAfterAWriter& test) { test.splitAndOfferTheSecondPart(1, 1, RecoveryAfterAWriter::CaretAt::start); },
+     "L2 words 1. Kept.\nL3 words 1."},
 };
 
 // Recovering carries the journal's edits onto the scene as the writer left
