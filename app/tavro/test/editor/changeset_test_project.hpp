@@ -15,12 +15,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tavro::editor::testing {
@@ -40,6 +42,12 @@ class FlakyBackend : public format::LocalFsBackend {
     contentWrites_ = 0;
   }
   void stopFailing() { failAt_.reset(); }
+  // Run once at the next listing of the folder, as a snapshot begins.
+  std::function<void()> beforeNextListing;
+  Task<std::vector<std::string>> list(std::string prefix) override {
+    if (beforeNextListing) std::exchange(beforeNextListing, nullptr)();
+    return LocalFsBackend::list(std::move(prefix));
+  }
   // The content writes of each path so far.
   std::map<std::string, int> writesOf;
   Task<std::string> writeStaged(std::string path, format::Bytes bytes) override {
