@@ -537,9 +537,11 @@ platform::Task<> EditorBloc::onSplit() {
   // The text still to recover goes with its paragraphs, the second part's
   // first: a crash between the two entries leaves the moved words in one.
   if (halves->toRecover) {
-    const data::JournalSafety moved = co_await documents_.journal(newId, std::move(halves->toRecover->second));
-    if (moved != data::JournalSafety::none) {
-      co_await documents_.journal(live.docId, std::move(halves->toRecover->first));
+    platform::Task<data::JournalSafety> moving = documents_.journal(newId, std::move(halves->toRecover->second));
+    if (co_await moving != data::JournalSafety::none) {
+      platform::Task<data::JournalSafety> staying =
+          documents_.journal(live.docId, std::move(halves->toRecover->first));
+      co_await staying;
     }
   }
   detach();

@@ -89,6 +89,7 @@ Task<void> applyAndTell(std::shared_ptr<ChangesetReviewCubit> cubit, std::shared
   Task<void> closing = cubit->close();
   co_await closing;
 }
+
 }  // namespace
 
 editor::DescribeContext describeContextOf(const data::ProjectSession& session) {
