@@ -23,8 +23,11 @@ bool isScriptType(format::ProjectType type) {
 struct Halves {
   format::DocumentText first;
   format::DocumentText second;
-  // Each part's own journal text to recover, while some is offered.
-  std::optional<std::pair<format::DocumentText, format::DocumentText>> toRecover;
+  // While journal text to recover is offered, each part's own: none where
+  // the part has nothing to recover.
+  bool recovering = false;
+  std::optional<format::DocumentText> firstToRecover;
+  std::optional<format::DocumentText> secondToRecover;
 };
 
 editor::Argb colorOf(const CodexEntry& entry) { return entry.color.value_or(editor::kDefaultSpeakerColor); }
@@ -65,7 +68,8 @@ std::optional<Halves> halvesAt(const format::DocumentText& text, const std::stri
   for (std::size_t i = 0; i < cut.paragraphs().size(); ++i) {
     if (keep(cut.paragraphs()[i])) (i < firstEnd ? first : second).push_back(cut.paragraphs()[i]);
   }
-  return Halves{format::DocumentText(std::move(first)), format::DocumentText(std::move(second)), std::nullopt};
+  return Halves{format::DocumentText(std::move(first)), format::DocumentText(std::move(second)), false, std::nullopt,
+                std::nullopt};
 }
 
 // The header names a document that did not open by its own title, never by
@@ -506,8 +510,13 @@ platform::Task<> EditorBloc::onSplit() {
         if (halves && recovery) {
           const format::DocumentText recovered =
               editor::mergeRecovery(opened ? *opened : format::DocumentText(), *recovery, whole);
-          halves->toRecover.emplace(editor::recoveryOfPart(whole, recovered, halves->first, halves->second),
-                                    editor::recoveryOfPart(whole, recovered, halves->second, halves->first));
+          auto ofPart = [&](const format::DocumentText& part, const format::DocumentText& other) {
+            format::DocumentText text = editor::recoveryOfPart(whole, recovered, part, other);
+            return text == part ? std::nullopt : std::optional(std::move(text));
+          };
+          halves->recovering = true;
+          halves->firstToRecover = ofPart(halves->first, halves->second);
+          halves->secondToRecover = ofPart(halves->second, halves->first);
         }
         return halves;
       });
@@ -536,12 +545,18 @@ platform::Task<> EditorBloc::onSplit() {
   }
   // The text still to recover goes with its paragraphs, the second part's
   // first: a crash between the two entries leaves the moved words in one.
-  if (halves->toRecover) {
-    platform::Task<data::JournalSafety> moving = documents_.journal(newId, std::move(halves->toRecover->second));
-    if (co_await moving != data::JournalSafety::none) {
-      platform::Task<data::JournalSafety> staying =
-          documents_.journal(live.docId, std::move(halves->toRecover->first));
+  if (halves->recovering) {
+    data::JournalSafety moved = data::JournalSafety::journal;
+    if (halves->secondToRecover) {
+      platform::Task<data::JournalSafety> moving = documents_.journal(newId, std::move(*halves->secondToRecover));
+      moved = co_await moving;
+    }
+    if (moved != data::JournalSafety::none && halves->firstToRecover) {
+      platform::Task<data::JournalSafety> staying = documents_.journal(live.docId, std::move(*halves->firstToRecover));
       co_await staying;
+    } else if (moved != data::JournalSafety::none) {
+      platform::Task<void> discarding = documents_.discardJournal(live.docId);
+      co_await discarding;
     }
   }
   detach();

@@ -598,6 +598,7 @@ class RecoveryAfterAWriter : public WriterTurnTest, public ::testing::WithParamI
     ASSERT_TRUE(testing::eventually(
         [&] { return editor.state().status == EditorStatus::ready && editor.state().docId == "one00001"; }));
     EXPECT_EQ(editor.state().recovery, nullptr) << "the first part holds no paragraph typed into";
+    EXPECT_EQ(journalledWords(), std::vector<std::string>{}) << "nor does its journal hold any text";
     editor.add(EditorOpenRequested(second));
     ASSERT_TRUE(
         testing::eventually([&] { return editor.state().docId == second && editor.state().recovery != nullptr; }));
