@@ -303,12 +303,25 @@ std::vector<std::optional<FileDigest>> digests(const std::string& root, const st
   return found;
 }
 
+namespace {
+
+// A link, a pipe, a device or a socket in the target's place is the
+// author's, or another program's: no rename replaces it.
+void refuseWhatIsNoFile(int folder, const std::string& name, const std::string& target) {
+  struct stat info {};
+  if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return;
+  if (S_ISLNK(info.st_mode)) throw SymbolicLinkException(target, target);
+  if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) throw NotAFileException(target);
+}
+
+}  // namespace
+
 void writeStaged(const std::string& root, const std::string& target, const std::string& staged, const Bytes& bytes) {
   FileDescriptor folder = openParent(root, target, true);
   if (!folder.valid()) fail("Cannot open the folder of", root + "/" + target);
-  // The rename will refuse a link in the target's place; saying so now
-  // fails the write before anything is staged.
-  if (isLinkAt(folder.get(), splitLast(target).second)) throw SymbolicLinkException(target, target);
+  // The rename will refuse what is no file in the target's place; saying so
+  // now fails the write before anything is staged.
+  refuseWhatIsNoFile(folder.get(), splitLast(target).second, target);
   writeDurably(folder.get(), splitLast(staged).second, staged, root + "/" + staged, bytes);
 }
 
@@ -318,8 +331,7 @@ void replace(const std::string& root, const std::string& staged, const std::stri
   const std::string stagedName = splitLast(staged).second;
   const std::string name = splitLast(target).second;
   try {
-    // A link in the target's place is the author's; it is not replaced.
-    if (isLinkAt(folder.get(), name)) throw SymbolicLinkException(target, target);
+    refuseWhatIsNoFile(folder.get(), name, target);
     if (::renameat(folder.get(), stagedName.c_str(), folder.get(), name.c_str()) != 0) {
       fail("Cannot replace", root + "/" + target);
     }

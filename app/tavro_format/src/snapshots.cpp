@@ -409,7 +409,8 @@ Task<SnapshotManifest> SnapshotStore::restore(std::string id, std::optional<std:
     co_await committing;
   }
   // The files the snapshot lacks go; a file snapshots leave alone is in
-  // neither, so it stays.
+  // neither, so it stays, as does a link, a pipe or a folder in a file's
+  // place, which is no file of the project's.
   std::vector<std::string> removed;
   if (paths) {
     for (const std::string& path : *paths) {
@@ -421,6 +422,8 @@ Task<SnapshotManifest> SnapshotStore::restore(std::string id, std::optional<std:
     }
   }
   for (const std::string& path : removed) {
+    Task<bool> looking = backend_.exists(path);
+    if (!co_await looking) continue;
     Task<void> removing = backend_.remove(path);
     co_await removing;
   }

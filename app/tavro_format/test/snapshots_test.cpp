@@ -13,6 +13,8 @@
 #include <map>
 #include <set>
 
+#include <sys/stat.h>
+
 namespace tavro::format {
 namespace {
 
@@ -306,6 +308,32 @@ std::string withIds(std::string text, const std::vector<std::pair<std::string, s
     for (std::size_t at; (at = text.find(placeholder)) != std::string::npos;) text.replace(at, placeholder.size(), id);
   }
   return text;
+}
+
+// A link, a pipe or a folder put in a file's place after the snapshot,
+// which holds no file there, is not the project's to delete: restoring the
+// path leaves it, and the file it points to, as they are.
+TEST(SnapshotRestore, LeavesWhatStandsInAFilesPlaceWhereTheSnapshotHasNone) {
+  for (const std::string kind : {"link", "pipe", "folder"}) {
+    TempFolder temp;
+    LocalFsBackend backend(temp.path());
+    writeFile(temp.file("structure.json"), "{}\n");
+    writeFile(temp.file("text/a.md"), "Alpha\n");
+    const std::filesystem::path outside = temp.file("outside.md");
+    writeFile(outside, "Outside\n");
+    SnapshotStore store{backend, [] { return UtcTime(sys_days{2024y / 5 / 1}); }};
+    const SnapshotManifest saved = waitUntilDone(store.create(SnapshotReason::changeset));
+    const std::filesystem::path file = temp.file("text/b.md");
+    if (kind == "link") std::filesystem::create_symlink(outside, file);
+    if (kind == "pipe") {
+      ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    }
+    if (kind == "folder") std::filesystem::create_directory(file);
+    waitUntilDone(store.restore(saved.id, std::set<std::string>{"text/a.md", "text/b.md"}));
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(file))) << kind << " deleted";
+    EXPECT_EQ(readFile(outside), "Outside\n") << kind;
+    EXPECT_EQ(readFile(temp.file("text/a.md")), "Alpha\n") << kind;
+  }
 }
 
 // What snapshots of a fixed project write on disk, byte for byte: the

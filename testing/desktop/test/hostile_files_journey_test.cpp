@@ -785,6 +785,53 @@ TEST(HostileFilesJourney, ASplitAtTheCursorOnAFullDiskSaysWhyAndLeavesNoFile) {
   EXPECT_EQ(program.close(), 0);
 }
 
+// The disk fills as Apply is pressed on a replace through a long scene, and
+// the author leaves the review at once (Escape): the Apply fails when its
+// snapshot cannot be written, and says so in the snack bar where the author
+// went, where it once said nothing; the scene stays as it was.
+TEST(HostileFilesJourney, AnApplyTheFullDiskFailsAfterTheReviewWasLeftSaysSo) {
+  SceneOnASmallDisk fixture;
+  if (!fixture.disk.mounted()) GTEST_SKIP() << "no disk of its own can be mounted here";
+  auto& [home, library, scene, structure, asWritten, texts, disk] = fixture;
+  const std::string sceneFile = library.projectFolder + "/text/" + scene + ".md";
+  {
+    std::ofstream text(sceneFile, std::ios::trunc);
+    for (int i = 0; i < 20000; ++i) text << "L" << i << " words " << i << ".\n\n";
+  }
+  const std::optional<std::string> before = readFile(sceneFile);
+  Program program(home);
+  program.activate();
+  program.waitFor(Query::byIdPrefix("doc-"));
+  input::press("alt+3");
+  input::click(program.waitUntilClickable(Query::byId("contents.find"), "Contents' Find").centre());
+  program.waitForFocus(Query::byId("find.query"));
+  input::type("words");
+  input::press("Tab");
+  program.waitForFocus(Query::byId("find.replacement"));
+  input::type("wards\n");
+  program.waitUntil(
+      [&] {
+        const std::optional<Element> line = program.application().find(Query::byId("find.count"));
+        return line && line->name() == "20000 matches in 1 document";
+      },
+      "the search to find every paragraph");
+  input::click(program.waitUntilClickable(Query::byId("find.review"), "the Review button").centre());
+  const Box apply = program.waitUntilClickable(Query::byId("changeset.apply"), "the Apply button");
+  disk.fill();
+  input::click(apply.centre());
+  input::press("Escape");
+  program.waitUntilGone(Query::byId("changeset.screen"));
+  program.waitUntil(
+      [&] {
+        const std::optional<Element> said = program.application().find(Query::byId("messenger.snackBar.text"));
+        return said && said->name().starts_with("Couldn\u2019t apply the changes");
+      },
+      "the snack bar saying why the changes were not applied");
+  EXPECT_EQ(readFile(sceneFile), before);
+  disk.empty();
+  EXPECT_EQ(program.close(), 0);
+}
+
 // A scene edited in another program while the project was closed, on a
 // disk too full for the snapshot that keeps such changes: the project
 // opens read-only, saying why and what to do; a new scene is refused with

@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -215,6 +216,62 @@ TEST(RecoveryJourneyAfterApply, RecoveringKeepsTheReplacementsAndTheWordsTypedBe
   EXPECT_FALSE(holds(written, "words")) << written;
   EXPECT_EQ(written.find("j1"), written.rfind("j1")) << "the words typed before the kill come back once";
   EXPECT_EQ(second.close(), 0);
+}
+
+// Words typed into a scene's last paragraph before a kill, then, at the next
+// start, the offer left as it is and the scene split before its second
+// paragraph: the words are offered in the part that holds that paragraph,
+// and recovering them puts them there alone. Recovering in the first part
+// once put the moved paragraph back in it, the same paragraph in both.
+TEST(RecoveryJourneyAfterSplit, TheWordsTypedBeforeTheKillGoWithTheirParagraphIntoItsPart) {
+  ScratchHome home;
+  const LibraryProject library = makeLibraryWithProject(home.path(), "Harbour Lights");
+  const std::string database = library.supportFolder + "/tavro.sqlite";
+  {
+    Program first(home);
+    first.activate();
+    focusedEditor(first);
+    input::type("Pa one.\nPb two.\nPc three.\nPd four.");
+    first.waitUntil([&] { return holds(manuscript(library), "Pd four.") && unsavedJournal(database).empty(); },
+                    "the scene saved");
+    typeAndKill(first, library, " j1 j2");
+  }
+  Program second(home);
+  second.activate();
+  second.waitFor(Query::byName("Recover 2 unsaved words from the last session?"));
+  const Element editor = second.waitFor(Query::byIdPrefix("doc-"));
+  const int atSecond = static_cast<int>(editor.text().find("Pb two."));
+  ASSERT_GT(atSecond, 0) << editor.text();
+  input::clickAtCharacter(editor, atSecond);
+  second.waitUntil([&] { return editor.caret() == atSecond; }, "the caret before the second paragraph");
+  second.click(Query::byId("write.overflow"));
+  second.click(Query::byId("write.menu.split"));
+  second.waitUntil(
+      [&] {
+        const std::optional<Element> shown = second.application().find(Query::byIdPrefix("doc-"));
+        return shown && shown->id() != editor.id() && holds(shown->text(), "Pd four.");
+      },
+      "the second part shown");
+  second.waitFor(Query::byName("Recover 2 unsaved words from the last session?"));
+  second.click(Query::byId("write.recovery.recover"));
+  second.waitUntilGone(Query::byId("write.recovery"));
+  second.waitUntil([&] { return holds(manuscript(library), "Pd four. j1 j2"); }, "the recovered words saved");
+  EXPECT_EQ(second.close(), 0);
+
+  std::vector<std::string> parts;
+  for (const std::string& path : filesBelow(library.projectFolder + "/text", ".md")) {
+    parts.push_back(readFile(path).value_or(""));
+  }
+  ASSERT_EQ(parts.size(), 2u);
+  const std::string written = parts[0] + parts[1];
+  for (const std::string paragraph : {"Pa one.", "Pb two.", "Pc three.", "Pd four.", "j1"}) {
+    EXPECT_EQ(written.find(paragraph), written.rfind(paragraph)) << paragraph << " in both parts: " << written;
+  }
+  const std::string& holdingFirst = holds(parts[0], "Pa one.") ? parts[0] : parts[1];
+  const std::string& holdingRest = holds(parts[0], "Pa one.") ? parts[1] : parts[0];
+  EXPECT_FALSE(holds(holdingFirst, "Pb two.")) << holdingFirst;
+  EXPECT_TRUE(holdsBoth(holdingRest, "Pc three.", "Pd four. j1 j2")) << holdingRest;
+  EXPECT_FALSE(holds(unsavedJournal(database), "j1")) << "no part offers the words again";
 }
 
 // Every retry of the failed save once took a snapshot of the project, "…

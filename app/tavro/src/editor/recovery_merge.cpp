@@ -132,9 +132,10 @@ const Paragraph* find(const std::map<std::string, const Paragraph*>& index, cons
   return found == index.end() ? nullptr : found->second;
 }
 
-}  // namespace
-
-DocumentText mergeRecovery(const DocumentText& base, const DocumentText& recovered, const DocumentText& saved) {
+// The merge, leaving out the journal's paragraphs that another document
+// holds now, and the new ones that follow them there.
+DocumentText merge(const DocumentText& base, const DocumentText& recovered, const DocumentText& saved,
+                   const std::set<std::string>& elsewhere) {
   if (saved == base) return recovered;
   if (recovered == base || recovered == saved) return saved;
   const auto inBase = byId(base);
@@ -165,12 +166,22 @@ DocumentText mergeRecovery(const DocumentText& base, const DocumentText& recover
   for (const Paragraph& paragraph : merged) kept.insert(paragraph.id());
   std::map<std::optional<std::string>, std::vector<Paragraph>> putBack;
   std::optional<std::string> anchor;
+  // Those before the first paragraph either side holds go with it.
+  const auto firstHeld =
+      std::find_if(recovered.paragraphs().begin(), recovered.paragraphs().end(),
+                   [&](const Paragraph& p) { return kept.count(p.id()) != 0 || elsewhere.count(p.id()) != 0; });
+  bool followsOneElsewhere = firstHeld != recovered.paragraphs().end() && elsewhere.count(firstHeld->id()) != 0;
   for (const Paragraph& paragraph : recovered.paragraphs()) {
     if (kept.count(paragraph.id()) != 0) {
       anchor = paragraph.id();
+      followsOneElsewhere = false;
       continue;
     }
-    if (find(inSaved, paragraph.id())) continue;  // merged away above
+    if (elsewhere.count(paragraph.id()) != 0) {
+      followsOneElsewhere = true;
+      continue;
+    }
+    if (find(inSaved, paragraph.id()) || followsOneElsewhere) continue;  // merged away above, or elsewhere's
     const Paragraph* original = find(inBase, paragraph.id());
     if (!original || !(*original == paragraph)) putBack[anchor].push_back(paragraph);
   }
@@ -189,6 +200,19 @@ DocumentText mergeRecovery(const DocumentText& base, const DocumentText& recover
     placeAfter(id);
   }
   return DocumentText(std::move(placed));
+}
+
+}  // namespace
+
+DocumentText mergeRecovery(const DocumentText& base, const DocumentText& recovered, const DocumentText& saved) {
+  return merge(base, recovered, saved, {});
+}
+
+DocumentText recoveryOfPart(const DocumentText& whole, const DocumentText& recovered, const DocumentText& part,
+                            const DocumentText& otherPart) {
+  std::set<std::string> elsewhere;
+  for (const Paragraph& paragraph : otherPart.paragraphs()) elsewhere.insert(paragraph.id());
+  return merge(whole, recovered, part, elsewhere);
 }
 
 std::size_t unsavedWords(const DocumentText& file, const DocumentText& journal) {

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 #include <nlohmann/json.hpp>
 
 #include "tavro/editor/mark_file.hpp"
@@ -18,6 +20,7 @@ using testing::insertItem;
 using testing::TestProject;
 using testing::textEdit;
 using testing::waitUntilDone;
+namespace fs = std::filesystem;
 
 ChangesetItem codexEntry(std::string id, CodexEntryItem entry, std::string title) {
   return ChangesetItem{
@@ -416,6 +419,41 @@ TEST_F(ChangesetApplierTest, AFailedWriteWhoseRestoreFailsTooIsLeftToTheHistory)
   EXPECT_NE(project.files(), before);
   EXPECT_TRUE(project.rows().empty());
   EXPECT_TRUE(project.appliedRequests.empty());
+}
+
+// A link, a pipe or a folder put in a scene's place once the Apply read it,
+// before its snapshot: the Apply fails naming the scene and puts the other
+// files back, and what stands in the scene's place stays there: the
+// roll-back deleted a link, so that the scene opened empty and typing
+// wrote over it, and the write replaced a pipe.
+TEST_F(ChangesetApplierTest, WhatStandsInAScenesPlaceDuringTheApplyStaysThere) {
+  const fs::path outside = project.root().parent_path() / "outside.md";
+  const fs::path scene = project.root() / ("text/" + b + ".md");
+  const std::string alpha = project.file("text/" + a + ".md");
+  for (const std::string kind : {"link", "pipe", "folder"}) {
+    project.backend().beforeNextListing = [&] {
+      fs::rename(scene, outside);
+      if (kind == "link") fs::create_symlink(outside, scene);
+      if (kind == "pipe") {
+        ASSERT_EQ(::mkfifo(scene.c_str(), 0600), 0);
+      }
+      if (kind == "folder") fs::create_directory(scene);
+    };
+    try {
+      apply(threeEdits());
+      ADD_FAILURE() << "applied over the " << kind;
+    } catch (const ChangesetApplyException& error) {
+      EXPECT_EQ(error.item().id, "i1") << kind << ": " << error.what();
+    }
+    EXPECT_TRUE(fs::exists(fs::symlink_status(scene))) << "the " << kind << " deleted";
+    EXPECT_EQ(fs::is_symlink(fs::symlink_status(scene)), kind == "link");
+    EXPECT_EQ(fs::is_fifo(fs::symlink_status(scene)), kind == "pipe");
+    EXPECT_EQ(fs::is_directory(fs::symlink_status(scene)), kind == "folder");
+    EXPECT_EQ(project.file("text/" + a + ".md"), alpha) << kind;
+    EXPECT_TRUE(project.rows().empty()) << kind;
+    fs::remove(scene);
+    fs::rename(outside, scene);
+  }
 }
 
 TEST_F(ChangesetApplierTest, ItemsThatNoLongerFitFailBeforeAnythingIsWritten) {

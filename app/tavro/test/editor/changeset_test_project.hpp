@@ -16,12 +16,14 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tavro::editor::testing {
@@ -41,6 +43,12 @@ class FlakyBackend : public format::LocalFsBackend {
     contentWrites_ = 0;
   }
   void stopFailing() { failAt_.reset(); }
+  // Run once at the next listing of the folder, as a snapshot begins.
+  std::function<void()> beforeNextListing;
+  Task<std::vector<std::string>> list(std::string prefix) override {
+    if (beforeNextListing) std::exchange(beforeNextListing, nullptr)();
+    return LocalFsBackend::list(std::move(prefix));
+  }
   // The content writes of each path so far.
   std::map<std::string, int> writesOf;
   // Called as each content write begins, as another program might act then.

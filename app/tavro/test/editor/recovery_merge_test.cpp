@@ -137,6 +137,61 @@ TEST(RecoveryMergeFormattingTest, keepsEachSidesRuns) {
                                       format::Run{u"Hard.", true}, format::Run{u" Soft."}}));
 }
 
+// A text split in two while journal text to recover was offered: each
+// paragraph's edits go to the part that holds it, and a paragraph the
+// journal added goes with the one it followed.
+struct PartsCase {
+  std::string name;
+  Lines whole, journal, first, second;
+  std::pair<Lines, Lines> recovered;
+};
+
+void PrintTo(const PartsCase& c, std::ostream* out) { *out << c.name; }
+
+class RecoveryOfPartTest : public ::testing::TestWithParam<PartsCase> {};
+
+TEST_P(RecoveryOfPartTest, givesEachPartItsOwnParagraphsOnly) {
+  const PartsCase& c = GetParam();
+  const DocumentText whole = textOf(c.whole), journal = textOf(c.journal);
+  const DocumentText first = textOf(c.first), second = textOf(c.second);
+  EXPECT_EQ(linesOf(recoveryOfPart(whole, journal, first, second)), c.recovered.first);
+  EXPECT_EQ(linesOf(recoveryOfPart(whole, journal, second, first)), c.recovered.second);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RecoveryOfPartTest,
+    ::testing::Values(PartsCase{"AMovedParagraphsEditGoesWithIt",
+                                base,
+                                {{"a", "One."}, {"b", "The night train left."}, {"c", "Three, kept."}},
+                                {{"a", "One."}},
+                                {{"b", "The night train left."}, {"c", "Three."}},
+                                {{{"a", "One."}}, {{"b", "The night train left."}, {"c", "Three, kept."}}}},
+                      PartsCase{"AddedParagraphsFollowTheOneTheyFollowed",
+                                base,
+                                {{"n0", "Before."},
+                                 {"a", "One."},
+                                 {"n1", "After one."},
+                                 {"b", "The night train left."},
+                                 {"c", "Three."},
+                                 {"n2", "Last."}},
+                                {{"a", "One."}},
+                                {{"b", "The night train left."}, {"c", "Three."}},
+                                {{{"n0", "Before."}, {"a", "One."}, {"n1", "After one."}},
+                                 {{"b", "The night train left."}, {"c", "Three."}, {"n2", "Last."}}}},
+                      PartsCase{"TheJournalsDeletionHoldsInThePartOfTheParagraph",
+                                base,
+                                {{"a", "One."}, {"c", "Three."}},
+                                {{"a", "One."}, {"b", "The night train left."}},
+                                {{"c", "Three."}},
+                                {{{"a", "One."}}, {{"c", "Three."}}}},
+                      PartsCase{"TheCutParagraphsEditStaysInItsFirstHalf",
+                                base,
+                                {{"a", "One."}, {"b", "The late night train left."}, {"c", "Three."}},
+                                {{"a", "One."}, {"b", "The night"}},
+                                {{"t", "train left."}, {"c", "Three."}},
+                                {{{"a", "One."}, {"b", "The late night"}}, {{"t", "train left."}, {"c", "Three."}}}}),
+    [](const auto& info) { return info.param.name; });
+
 struct CountCase {
   std::string name;
   std::string file, journal;

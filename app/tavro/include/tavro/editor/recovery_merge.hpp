@@ -19,6 +19,13 @@ namespace tavro::editor {
 format::DocumentText mergeRecovery(const format::DocumentText& base, const format::DocumentText& recovered,
                                    const format::DocumentText& saved);
 
+// The journal's text to recover (recovered, grown from whole) for one part
+// of whole split in two: its edits of the paragraphs this part holds, and
+// the paragraphs it added among them; none the other part holds, nor the
+// ones it added among those.
+format::DocumentText recoveryOfPart(const format::DocumentText& whole, const format::DocumentText& recovered,
+                                    const format::DocumentText& part, const format::DocumentText& otherPart);
+
 // The words the journal holds that the file does not: the words of each
 // journal paragraph's additions, word by word against the file's paragraph
 // of the same id.

@@ -23,6 +23,11 @@ bool isScriptType(format::ProjectType type) {
 struct Halves {
   format::DocumentText first;
   format::DocumentText second;
+  // While journal text to recover is offered, each part's own: none where
+  // the part has nothing to recover.
+  bool recovering = false;
+  std::optional<format::DocumentText> firstToRecover;
+  std::optional<format::DocumentText> secondToRecover;
 };
 
 editor::Argb colorOf(const CodexEntry& entry) { return entry.color.value_or(editor::kDefaultSpeakerColor); }
@@ -50,16 +55,21 @@ std::optional<Halves> halvesAt(const format::DocumentText& text, const std::stri
                                   [&](const format::Paragraph& p) { return p.id() == paragraphId; });
   if (found == paragraphs.end()) return std::nullopt;
   const auto index = static_cast<std::size_t>(found - paragraphs.begin());
-  const format::DocumentText cut = text.splitParagraph(index, offset);
+  // A paragraph cut at its start goes whole to the second part, its id with
+  // it, so journal text to recover of it follows it there.
+  const bool moved = offset == 0 && found->kind() == format::ParagraphKind::body;
+  const format::DocumentText cut = moved ? text : text.splitParagraph(index, offset);
+  const std::size_t firstEnd = moved ? index : index + 1;
   auto keep = [](const format::Paragraph& p) {
     return !(p.kind() == format::ParagraphKind::body && p.plainText().empty());
   };
   std::vector<format::Paragraph> first;
   std::vector<format::Paragraph> second;
   for (std::size_t i = 0; i < cut.paragraphs().size(); ++i) {
-    if (keep(cut.paragraphs()[i])) (i <= index ? first : second).push_back(cut.paragraphs()[i]);
+    if (keep(cut.paragraphs()[i])) (i < firstEnd ? first : second).push_back(cut.paragraphs()[i]);
   }
-  return Halves{format::DocumentText(std::move(first)), format::DocumentText(std::move(second))};
+  return Halves{format::DocumentText(std::move(first)), format::DocumentText(std::move(second)), false, std::nullopt,
+                std::nullopt};
 }
 
 // The header names a document that did not open by its own title, never by
@@ -520,9 +530,22 @@ platform::Task<> EditorBloc::onSplit() {
   // A novel's text and its two parts are built by the worker from the
   // paragraphs as they are now.
   platform::Task<std::optional<Halves>> cutting =
-      converter_.run([snapshot = live.tracker->snapshot(), paragraphId,
-                      at = static_cast<std::size_t>(offset)](const platform::CancellationToken&) {
-        return halvesAt(editor::DocumentTracker::textOf(snapshot), paragraphId, at);
+      converter_.run([snapshot = live.tracker->snapshot(), paragraphId, at = static_cast<std::size_t>(offset),
+                      opened = openedText_, recovery = state().recovery](const platform::CancellationToken&) {
+        const format::DocumentText whole = editor::DocumentTracker::textOf(snapshot);
+        std::optional<Halves> halves = halvesAt(whole, paragraphId, at);
+        if (halves && recovery) {
+          const format::DocumentText recovered =
+              editor::mergeRecovery(opened ? *opened : format::DocumentText(), *recovery, whole);
+          auto ofPart = [&](const format::DocumentText& part, const format::DocumentText& other) {
+            format::DocumentText text = editor::recoveryOfPart(whole, recovered, part, other);
+            return text == part ? std::nullopt : std::optional(std::move(text));
+          };
+          halves->recovering = true;
+          halves->firstToRecover = ofPart(halves->first, halves->second);
+          halves->secondToRecover = ofPart(halves->second, halves->first);
+        }
+        return halves;
       });
   std::optional<Halves> halves = co_await cutting;
   if (!halves) co_return;
@@ -546,6 +569,22 @@ platform::Task<> EditorBloc::onSplit() {
     update([&](EditorState& s) { s.notice = told; });
     update([](EditorState& s) { s.notice.reset(); });
     co_return;
+  }
+  // The text still to recover goes with its paragraphs, the second part's
+  // first: a crash between the two entries leaves the moved words in one.
+  if (halves->recovering) {
+    data::JournalSafety moved = data::JournalSafety::journal;
+    if (halves->secondToRecover) {
+      platform::Task<data::JournalSafety> moving = documents_.journal(newId, std::move(*halves->secondToRecover));
+      moved = co_await moving;
+    }
+    if (moved != data::JournalSafety::none && halves->firstToRecover) {
+      platform::Task<data::JournalSafety> staying = documents_.journal(live.docId, std::move(*halves->firstToRecover));
+      co_await staying;
+    } else if (moved != data::JournalSafety::none) {
+      platform::Task<void> discarding = documents_.discardJournal(live.docId);
+      co_await discarding;
+    }
   }
   detach();
   update([](EditorState& s) {

@@ -76,9 +76,18 @@ Task<void> undoAndTell(std::shared_ptr<ChangesetReviewCubit> cubit, platform::ui
   if (messenger) messenger->show(SnackBar(message));
 }
 
-Task<void> applyHolding(std::shared_ptr<ChangesetReviewCubit> cubit) {
+// Applies through the review, which may have left the screen by now: what
+// went wrong, which the screen can no longer show, is told where the author
+// is, and the review left is closed once done.
+Task<void> applyAndTell(std::shared_ptr<ChangesetReviewCubit> cubit, std::shared_ptr<bool> shown,
+                        platform::ui::Messenger* messenger) {
   Task<void> applying = cubit->apply();
   co_await applying;
+  if (*shown) co_return;
+  const std::optional<std::string>& error = cubit->state().error;
+  if (messenger && error) messenger->show(SnackBar(*error, kAppliedSnackDuration));
+  Task<void> closing = cubit->close();
+  co_await closing;
 }
 
 }  // namespace
@@ -145,7 +154,8 @@ ChangesetScreen::ChangesetScreen(editor::Changeset changeset, ChangesetReviewSer
 ChangesetScreen::~ChangesetScreen() {
   *alive_ = false;
   comparisons_.clear();
-  platform::detach(closeAndDrop(cubit_));
+  // An Apply under way closes the review itself once it has told its end.
+  if (cubit_->state().status != ReviewStatus::applying) platform::detach(closeAndDrop(cubit_));
 }
 
 std::vector<Gtk::Widget*> ChangesetScreen::takeCards() {
@@ -328,7 +338,7 @@ Gtk::Widget* ChangesetScreen::bottomBar() {
     button->set_no_show_all(true);
     bar->pack_start(*button, Gtk::PACK_EXPAND_WIDGET);
   }
-  apply_.signal_clicked().connect([this] { platform::detach(applyHolding(cubit_)); });
+  apply_.signal_clicked().connect([this] { platform::detach(applyAndTell(cubit_, alive_, messenger_)); });
   undo_.signal_clicked().connect([this] { platform::detach(undoAndTell(cubit_, messenger_, false)); });
   done_.signal_clicked().connect([this] { leave(false); });
   return bar;

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <optional>
 #include <string>
 #include <utility>
@@ -684,6 +685,28 @@ class RecoveryAfterAWriter : public WriterTurnTest, public ::testing::WithParamI
   using WriterTurnTest::newestSnapshot;
   using WriterTurnTest::offerJournalText;
   using WriterTurnTest::reopenWithRecovery;
+
+  enum class CaretAt { start, end };
+  // Journal text typed into one paragraph, a Split at the start or end of
+  // another, the first part opened again, which has nothing to recover, and
+  // the second part opened, which offers the text.
+  void splitAndOfferTheSecondPart(std::size_t keptIn, std::size_t caretIn, CaretAt at) {
+    offerJournalText(keptIn);
+    const editor::FlatParagraph paragraph = editor.state().ops->flatten().paragraphs.at(caretIn);
+    editor.state().ops->restoreCaret(paragraph.nodeId, at == CaretAt::end ? paragraph.length : 0);
+    editor.add(EditorSplitRequested());
+    ASSERT_TRUE(testing::eventually(
+        [&] { return editor.state().status == EditorStatus::ready && editor.state().docId != "one00001"; }));
+    const std::string second = *editor.state().docId;
+    editor.add(EditorOpenRequested("one00001"));
+    ASSERT_TRUE(testing::eventually(
+        [&] { return editor.state().status == EditorStatus::ready && editor.state().docId == "one00001"; }));
+    EXPECT_EQ(editor.state().recovery, nullptr) << "the first part holds no paragraph typed into";
+    EXPECT_EQ(journalledWords(), std::vector<std::string>{}) << "nor does its journal hold any text";
+    editor.add(EditorOpenRequested(second));
+    ASSERT_TRUE(
+        testing::eventually([&] { return editor.state().docId == second && editor.state().recovery != nullptr; }));
+  }
 };
 
 const RecoveryRoad kRecoveryRoads[] = {
@@ -723,6 +746,13 @@ const RecoveryRoad kRecoveryRoads[] = {
        test.reopenWithRecovery();
      },
      "L1 words 1. Kept."},
+    // The words typed into a paragraph the Split moves go with it.
+    {"AfterASplitThatMovedTheParagraphTyped",
+     [](RecoveryAfterAWriter& test) { test.splitAndOfferTheSecondPart(2, 0, RecoveryAfterAWriter::CaretAt::end); },
+     "L2 words 1.\nL3 words 1. Kept."},
+    {"AfterASplitAtTheStartOfTheParagraphTyped",
+     [](RecoveryAfterAWriter& test) { test.splitAndOfferTheSecondPart(1, 1, RecoveryAfterAWriter::CaretAt::start); },
+     "L2 words 1. Kept.\nL3 words 1."},
 };
 
 // Recovering carries the journal's edits onto the scene as the writer left
@@ -739,8 +769,17 @@ TEST_P(RecoveryAfterAWriter, CarriesTheJournalsEditsOntoWhatTheWriterWrote) {
     return editor.state().recovery == nullptr && editor.state().status == EditorStatus::ready &&
            editor.state().docRevision > revision && shownWords().find("Kept.") != std::string::npos;
   }));
-  EXPECT_EQ(fileWords(), GetParam().expected);
+  EXPECT_EQ(fileWords(*editor.state().docId), GetParam().expected);
   EXPECT_EQ(shownWords(), GetParam().expected);
+  // A Split's parts share no paragraph.
+  if (editor.state().docId == "one00001") return;
+  std::set<std::string> ids;
+  for (const std::string& scene : {std::string("one00001"), *editor.state().docId}) {
+    const format::DocumentText part = waitUntilDone(session->folder().readText("text/" + scene + ".md"));
+    for (const format::Paragraph& paragraph : part.paragraphs()) {
+      EXPECT_TRUE(ids.insert(paragraph.id()).second) << paragraph.id() << " in both parts";
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, RecoveryAfterAWriter, ::testing::ValuesIn(kRecoveryRoads),

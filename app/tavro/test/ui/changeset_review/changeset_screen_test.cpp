@@ -84,6 +84,19 @@ TEST_F(ChangesetScreenTest, FailedApplyShowsWhyAndLetsTheAuthorLeaveTheItemOut) 
   EXPECT_EQ(sceneHashes()[kThree], before.at(kThree));
 }
 
+// The author left the review as soon as Apply was pressed (Escape): the
+// Apply that fails then says why where the author went, not nothing.
+TEST_F(ChangesetScreenTest, AnApplyFailingAfterTheReviewWasLeftSaysWhyWhereTheAuthorIs) {
+  openAt("/changeset", withAStaleItem());
+  press("changeset.apply");
+  router->go("/write");
+  settleUntil([&] { return !messenger.showing().empty(); });
+  EXPECT_TRUE(shows("write.page"));
+  const std::string told = messenger.showing();
+  EXPECT_EQ(told.rfind("Could not apply \"Three\": ", 0), 0u) << told;
+  EXPECT_TRUE(told.ends_with(" Nothing was changed.")) << told;
+}
+
 // The files were written but the record could not be stored: the screen
 // still closes, and the snack bar says so instead of offering an Undo that
 // could not work.
