@@ -123,6 +123,8 @@ struct DocumentView::Impl {
   std::optional<std::size_t> awaitedAhead;
   std::deque<GdkEvent*> heldKeys;
   bool carryingHeldKeys = false;
+  // Called once no key is held any more.
+  std::vector<std::function<void()>> keysCarried;
 
   Impl(DocumentView& view, Editor& edited, StyleSheet styles, KeyRoutes keyRoutes)
       : owner(view), editor(edited), routes(std::move(keyRoutes)), mirror(buffer, std::move(styles)) {
@@ -250,6 +252,9 @@ struct DocumentView::Impl {
 
   ~Impl() {
     for (GdkEvent* key : heldKeys) gdk_event_free(key);
+    heldKeys.clear();
+    awaitedAhead.reset();
+    tellKeysCarried();
     loading.disconnect();
     layingOut.disconnect();
     drawingAwaited.disconnect();
@@ -478,6 +483,12 @@ struct DocumentView::Impl {
       gdk_event_free(key);
     }
     carryingHeldKeys = false;
+    tellKeysCarried();
+  }
+
+  void tellKeysCarried() {
+    if (!heldKeys.empty() || awaitedAhead) return;
+    for (const std::function<void()>& done : std::exchange(keysCarried, {})) done();
   }
 
   static bool movesToDocumentEdge(const GdkEventKey& event) {
@@ -950,6 +961,11 @@ DocumentView::~DocumentView() {
 void DocumentView::onScrolled(std::function<void(double)> listener) { impl_->scrolled = std::move(listener); }
 
 void DocumentView::onRefused(std::function<void(const std::string&)> listener) { impl_->refused = std::move(listener); }
+
+void DocumentView::whenKeysCarried(std::function<void()> done) {
+  impl_->keysCarried.push_back(std::move(done));
+  impl_->tellKeysCarried();
+}
 
 double DocumentView::scrollOffset() const { return impl_->owner.get_vadjustment()->get_value(); }
 

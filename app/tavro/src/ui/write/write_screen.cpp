@@ -709,7 +709,16 @@ void WriteScreen::settleKeysForText() {
   }
   delivering_ = false;
   if (shows && state.opening && view_->textView().has_focus()) grab_focus();
-  links_.editor.keysTakenUpTo(state.openEnded);
+  // The view may hold them until it holds the caret's place: the next
+  // document waits for them to be in the text.
+  const std::uint64_t taken = state.openEnded;
+  if (!shows) {
+    links_.editor.keysTakenUpTo(taken);
+    return;
+  }
+  view_->whenKeysCarried([this, alive = alive_, taken] {
+    if (*alive) links_.editor.keysTakenUpTo(taken);
+  });
 }
 
 // While the text's new view is on its way (its document asked for, or

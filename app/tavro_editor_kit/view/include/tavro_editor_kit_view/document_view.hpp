@@ -45,6 +45,9 @@ class DocumentView : public Gtk::ScrolledWindow {
   // nothing (the document would grow past the editor's most paragraphs,
   // or a paragraph past its longest).
   void onRefused(std::function<void(const std::string& sentence)> listener);
+  // Calls done once no key typed is held for the caret's place any more
+  // (at once when none is), or as the view goes.
+  void whenKeysCarried(std::function<void()> done);
   // Scrolls to the offset once the text is laid out far enough.
   void restoreScroll(double offset);
   // Reopens where the author left off: scrolls to the offset and, once the
