@@ -250,8 +250,12 @@ class KeyboardWalk : public RunnerWindows {
     return false;
   }
 
+  // A key ending in "." stands for every key it begins ("row." for any row).
+  static bool names(const std::string &key, const std::string &focus) {
+    return key.ends_with('.') ? focus.starts_with(key) : focus == key;
+  }
   void expect_focus(const std::string &key) {
-    wait_until([&] { return tree().focus() == key; }, "the focus on " + key + "; it is on " + tree().focus());
+    wait_until([&] { return names(key, tree().focus()); }, "the focus on " + key + "; it is on " + tree().focus());
   }
   void expect_shown(const std::string &key) {
     wait_until([&] { return tree().shows_key(key); }, key + " showing");
@@ -451,24 +455,24 @@ TEST_F(KeyboardWalk, TheFirstPageANewProjectAndTheFourTabsAnswerTheKeyboardAlone
   expect_text("4 words");
   picture(window, "05-shell-write");
 
-  // The tabs, from the keyboard: each shortcut shows its tab's page and
-  // puts the focus on its button, but Write's text takes the keyboard as
-  // its page shows (there Ctrl+Page Up and Down step from scene to scene).
+  // The tabs, from the keyboard: each shortcut shows its tab's page with
+  // the keyboard at its place of work, Write's at its text (there Ctrl+Page
+  // Up and Down step from scene to scene).
   struct Step {
     const char *keys;
     const char *focus;
     const char *page_key;
   };
   const Step steps[] = {
-      {"alt+1", "tab.manage", "manage.screen"},
-      {"ctrl+Next", "tab.plan", "plan.screen"},
-      {"ctrl+Next", "tab.contents", "contents.screen"},
+      {"alt+1", "manage.switch", "manage.screen"},
+      {"ctrl+Next", "plan.empty.notes", "plan.screen"},
+      {"ctrl+Next", "row.", "contents.screen"},
       {"ctrl+Next", "doc-1", "write.editor"},
-      {"alt+3", "tab.contents", "contents.screen"},
-      {"ctrl+Prior", "tab.plan", "plan.screen"},
+      {"alt+3", "row.", "contents.screen"},
+      {"ctrl+Prior", "plan.empty.notes", "plan.screen"},
       {"alt+4", "doc-1", "write.editor"},
-      {"alt+2", "tab.plan", "plan.screen"},
-      {"alt+3", "tab.contents", "contents.screen"},
+      {"alt+2", "plan.empty.notes", "plan.screen"},
+      {"alt+3", "row.", "contents.screen"},
   };
   int number = 6;
   for (const Step &step : steps) {
@@ -478,9 +482,13 @@ TEST_F(KeyboardWalk, TheFirstPageANewProjectAndTheFourTabsAnswerTheKeyboardAlone
     picture(window, std::to_string(number++) + "-" + step.keys);
   }
 
-  // Tab moves along the rail and Return presses the tab's button; Write's
-  // text takes the keyboard.
-  press("Tab");
+  // Shift+Tab goes back from the page's work to the rail, at its last tab,
+  // and Return presses the tab's button; Write's text takes the keyboard.
+  for (int i = 0; i < 12 && !names("tab.", tree().focus()); ++i) {
+    const std::string before = tree().focus();
+    press("shift+Tab");
+    wait_until([&] { return tree().focus() != before; }, "the focus to move on from " + before);
+  }
   expect_focus("tab.write");
   press("Return");
   expect_shown("write.editor");
