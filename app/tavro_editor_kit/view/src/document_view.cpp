@@ -615,10 +615,17 @@ struct DocumentView::Impl {
       case GDK_KEY_v: paste(); return true;
       case GDK_KEY_z: return route(shift ? routes.redo : routes.undo);
       // On the whole document, also where the buffer does not hold it all yet.
+      // The caret already there is scrolled to all the same.
       case GDK_KEY_End:
-      case GDK_KEY_KP_End: edits::moveToDocumentEdge(editor, true, shift); return true;
+      case GDK_KEY_KP_End:
+        edits::moveToDocumentEdge(editor, true, shift);
+        showModelSelection(true);
+        return true;
       case GDK_KEY_Home:
-      case GDK_KEY_KP_Home: edits::moveToDocumentEdge(editor, false, shift); return true;
+      case GDK_KEY_KP_Home:
+        edits::moveToDocumentEdge(editor, false, shift);
+        showModelSelection(true);
+        return true;
       case GDK_KEY_y: return route(routes.redo);
       // The text view's own paragraph moves overshoot by one paragraph.
       case GDK_KEY_Down:
