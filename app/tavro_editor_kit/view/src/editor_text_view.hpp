@@ -1,15 +1,13 @@
 #pragma once
 
+#include "tavro_editor_kit_view/document_view.hpp"
+
 #include <tavro_platform/ui/line_wrap.hpp>
 
 #include <functional>
 #include <optional>
 
 namespace tavro::editor_kit::view {
-
-// The keys the text view carries out itself, by its layout of the lines:
-// the caret's moves.
-bool movesCaretInView(guint keyval);
 
 // A text view that edits nothing by itself: keys go to a handler first, and
 // only caret movement reaches the text view's own key handling. Mouse paste,

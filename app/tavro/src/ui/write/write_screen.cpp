@@ -83,25 +83,13 @@ bool movesCaret(const GdkEventKey& event) {
   if ((modifiers & GDK_MOD1_MASK) != 0) return false;
   const bool control = (modifiers & GDK_CONTROL_MASK) != 0;
   switch (event.keyval) {
-    case GDK_KEY_Home:
-    case GDK_KEY_End:
-    case GDK_KEY_KP_Home:
-    case GDK_KEY_KP_End:
-    case GDK_KEY_Left:
-    case GDK_KEY_Right:
-    case GDK_KEY_Up:
-    case GDK_KEY_Down:
-    case GDK_KEY_KP_Left:
-    case GDK_KEY_KP_Right:
-    case GDK_KEY_KP_Up:
-    case GDK_KEY_KP_Down: return true;
     case GDK_KEY_Page_Up:
     case GDK_KEY_Page_Down:
     case GDK_KEY_KP_Page_Up:
     case GDK_KEY_KP_Page_Down: return !control;
     case GDK_KEY_a:
     case GDK_KEY_A: return control;
-    default: return false;
+    default: return editor_kit::view::movesCaretInView(event.keyval);
   }
 }
 

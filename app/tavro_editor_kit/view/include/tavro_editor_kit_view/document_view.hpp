@@ -13,6 +13,10 @@
 
 namespace tavro::editor_kit::view {
 
+// The keys the text view carries out itself, by its layout of the lines:
+// the caret's moves.
+bool movesCaretInView(guint keyval);
+
 // Keys the view hands to the application instead of acting on them itself.
 struct KeyRoutes {
   std::function<void()> undo;
