@@ -2,6 +2,7 @@
 
 #include "lang/common/span_matcher.h"
 #include "lang/sv/driver.h"
+#include "lang/sv/scores.h"
 #include "lang/sv/verbalize.h"
 #include "lang/sv/word_starts.h"
 #include "text_scratch.h"
@@ -16,6 +17,7 @@ LanguageDescription describe_sv()
     sv.taggers.push_back(std::make_unique<SvTagger>());
     sv.span_matcher = std::make_unique<SpanMatcher>(span_matcher_new(sv_span_matcher_weight));
     sv.verbalize_sentence = sv_verbalize_sentence;
+    sv.preprocess = sv_join_scores;
     return sv;
 }
 
