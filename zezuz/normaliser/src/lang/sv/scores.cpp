@@ -25,7 +25,9 @@ constexpr auto sv_time_words_before = std::to_array<std::u32string_view>({U"kl",
 std::optional<CodePoints> sv_join_scores(std::span<const char32_t> chars)
 {
     static const ScoreAndRangeWords words = [] {
-        ScoreAndRangeWords w{sv_score_words, {}, sv_time_words_before, {}, U" ", U"", {}, {}};
+        // Joined by a colon, whose pair the readers say as a score ("2:1" is
+        // "två ett", "2:1." keeps its full stop).
+        ScoreAndRangeWords w{sv_score_words, {}, sv_time_words_before, {}, U":", U"", {}, {}};
         w.counted_after = sv_counted_after;
         // "Matchen börjar 19:30" is a clock time.
         w.colon_two_digits_clock = true;
