@@ -81,27 +81,6 @@ std::string_view without_final_point(std::string_view text)
     return text;
 }
 
-std::optional<std::string> name_and_numeral(std::string_view token)
-{
-    const std::size_t space = token.rfind(' ');
-    if (space == std::string_view::npos)
-        return std::nullopt;
-    const auto v = cs_roman_value(without_final_point(token.substr(space + 1)));
-    if (!v)
-        return std::nullopt;
-    const std::string name(token.substr(0, space));
-    const auto& regnal = cs_regnal_names();
-    if (const auto found = regnal.find(name); found != regnal.end()) {
-        if (found->second == 'm' && *v <= 16)
-            return name + " " + capitalize_first(*cs_ordinal_words(*v));
-        if (found->second == 'f' && *v <= 3)
-            return name + " " + capitalize_first(*cs_ordinal_words_feminine(*v));
-    }
-    if (cs_section_words().contains(name) && *v <= 12)
-        return name + " " + (*v == 2 ? std::string("dvě") : cs_below_thousand_words(*v, false));
-    return std::nullopt;
-}
-
 enum class NounCase : std::uint8_t { nominative, genitive, dative, accusative, locative, instrumental };
 
 // An ordinal's words in the gender and case of its noun: each word in
@@ -132,6 +111,34 @@ std::optional<std::string> ordinal_in_case(std::uint64_t v, bool feminine, NounC
         }
     }
     return out;
+}
+
+std::optional<std::string> name_and_numeral(std::string_view token)
+{
+    const std::size_t space = token.rfind(' ');
+    if (space == std::string_view::npos)
+        return std::nullopt;
+    const auto v = cs_roman_value(without_final_point(token.substr(space + 1)));
+    if (!v)
+        return std::nullopt;
+    const std::string name(token.substr(0, space));
+    const auto& regnal = cs_regnal_names();
+    if (const auto found = regnal.find(name); found != regnal.end()) {
+        const CsRegnalName& ruler = found->second;
+        const bool feminine = ruler.gender == 'f';
+        // "za Karla IV." is "za Karla Čtvrtého", "s Karlem IV." "s Karlem Čtvrtým".
+        if ((ruler.noun_case == 'g' || ruler.noun_case == 'i') && *v <= (feminine ? 3u : 16u))
+            if (const auto ordinal = ordinal_in_case(*v, feminine,
+                                                     ruler.noun_case == 'g' ? NounCase::genitive : NounCase::instrumental))
+                return name + " " + capitalize_first(*ordinal);
+        if (ruler.gender == 'm' && *v <= 16)
+            return name + " " + capitalize_first(*cs_ordinal_words(*v));
+        if (feminine && *v <= 3)
+            return name + " " + capitalize_first(*cs_ordinal_words_feminine(*v));
+    }
+    if (cs_section_words().contains(name) && *v <= 12)
+        return name + " " + (*v == 2 ? std::string("dvě") : cs_below_thousand_words(*v, false));
+    return std::nullopt;
 }
 
 // The case a preposition or a noun of time before an ordinal asks of a
@@ -341,7 +348,11 @@ bool cs_is_roman_or_title_word(std::string_view text)
     const std::string_view rest = without_final_point(text);
     if (!rest.empty() && rest.find_first_not_of("IVX") == std::string_view::npos)
         return true;
-    return cs_title_words().contains(std::string(text));
+    if (cs_title_words().contains(std::string(text)))
+        return true;
+    // A ruler's name in another case than the nominative ("Karla", "Karlem").
+    const auto ruler = cs_regnal_names().find(std::string(text));
+    return ruler != cs_regnal_names().end() && ruler->second.noun_case != 'n';
 }
 
 std::optional<std::string> cs_ordinal_phrase_reading(std::string_view token, std::string_view before)

@@ -149,12 +149,13 @@ const std::unordered_map<std::uint64_t, std::string>& cs_ordinal_table()
     return table;
 }
 
-const std::unordered_map<std::string, char>& cs_regnal_names()
+const std::unordered_map<std::string, CsRegnalName>& cs_regnal_names()
 {
-    static const BuiltOnce<std::unordered_map<std::string, char>> map(+[] {
-        std::unordered_map<std::string, char> out;
+    static const BuiltOnce<std::unordered_map<std::string, CsRegnalName>> map(+[] {
+        std::unordered_map<std::string, CsRegnalName> out;
         for (TsvRow& row : rows_of(tables::regnal_names_tsv()))
-            out.emplace(std::move(row[0]), row[1].empty() ? 'm' : row[1][0]);
+            out.emplace(std::move(row[0]), CsRegnalName{row[1].empty() ? 'm' : row[1][0],
+                                                        row.size() > 2 && !row[2].empty() ? row[2][0] : 'n'});
         return out;
     });
     static const auto& table = map.get();

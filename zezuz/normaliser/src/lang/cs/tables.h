@@ -70,8 +70,14 @@ const WordPairs& cs_decades();
 const WordPairs& cs_fractions();
 const std::unordered_map<std::uint64_t, std::string>& cs_ordinal_table();
 const std::unordered_map<std::string, unsigned>& cs_roman_values();
-// Regnal names with 'm' or 'f'.
-const std::unordered_map<std::string, char>& cs_regnal_names();
+// Regnal names with their gender, 'm' or 'f', and their case: 'n' for the
+// nominative, 'g' for the genitive or accusative ("Karla"), 'i' for the
+// instrumental ("Karlem").
+struct CsRegnalName {
+    char gender = 'm';
+    char noun_case = 'n';
+};
+const std::unordered_map<std::string, CsRegnalName>& cs_regnal_names();
 const WordSet& cs_section_words();
 const WordSet& cs_title_words();
 const WordPairs& cs_number_prefixes();

@@ -77,6 +77,17 @@ std::u32string_view word_after(std::span<const char32_t> chars, std::size_t end)
     return {chars.data() + end + 1, e - end - 1};
 }
 
+// The noun a number counts: the word after it, or the one after that where
+// the first is an adjective in the plural ("dvě mladší sestry", "dvě nové
+// knihy"), whose "-é" or "-í" the plurals of the list do not end in.
+std::u32string_view counted_noun_after(std::span<const char32_t> chars, std::size_t end)
+{
+    const std::u32string_view first = word_after(chars, end);
+    if (first.size() < 4 || (!first.ends_with(U"é") && !first.ends_with(U"í")))
+        return first;
+    return word_after(chars, end + 1 + first.size());
+}
+
 bool listed(std::u32string_view word, std::initializer_list<std::u32string_view> words)
 {
     return std::find(words.begin(), words.end(), word) != words.end();
@@ -321,7 +332,7 @@ void cs_span_token_text(std::span<const char32_t> chars, std::size_t start, Span
     auto words = candidate.rank == clock_rank ? cs_clock_reading(written) : cs_cardinal_from_digits(written);
     // Two, or a number ending in two, before a feminine or neuter noun.
     if (words && candidate.rank != clock_rank && words->ends_with("dva") &&
-        (words->size() == 3 || words->ends_with(" dva")) && takes_feminine_two(word_after(chars, candidate.end)))
+        (words->size() == 3 || words->ends_with(" dva")) && takes_feminine_two(counted_noun_after(chars, candidate.end)))
         words->replace(words->size() - 3, 3, "dvě");
     // "od 8:30 do 16:00" is "od osmi třiceti do šestnácti".
     if (words && candidate.rank == clock_rank && after_genitive_preposition(chars, start))

@@ -5,6 +5,7 @@
 #include "lang/common/rewrites_in_turn.h"
 #include "lang/common/roman_context.h"
 #include "lang/common/section_numbers.h"
+#include "lang/fr/avenue.h"
 #include "lang/fr/number_words.h"
 #include "lang/fr/scores_ranges.h"
 #include "lang/fr/taggers/taggers.h"
@@ -453,11 +454,13 @@ std::optional<CodePoints> prepare_numbers(std::span<const char32_t> given)
 } // namespace
 
 // A version or section number ("article 7.3") is read group by group before
-// the clock, date and decimal readers see it.
+// the clock, date and decimal readers see it; "av." of an address is written
+// out first.
 std::optional<CodePoints> FrenchLanguage::preprocess(std::span<const char32_t> given) const
 {
     return rewrite_in_turn(
-        given, [](std::span<const char32_t> chars) { return rewrite_section_numbers(chars, section_numbers); },
+        given, fr_write_out_avenue,
+        [](std::span<const char32_t> chars) { return rewrite_section_numbers(chars, section_numbers); },
         prepare_numbers);
 }
 

@@ -12,6 +12,7 @@ constexpr double area_in_brackets = 0.96;
 constexpr double international_digits = 0.9;
 constexpr double international_groups = 0.95;
 constexpr double two_groups = 0.98;
+constexpr std::size_t national_digits = 10;
 
 bool telephone_trigger(std::string_view text)
 {
@@ -91,6 +92,16 @@ Readings nl_telephone_readings(std::string_view text)
     // number: read as one, every price and count of five or six digits
     // would be spoken digit by digit.
     const std::vector<std::string_view> groups = nl_split_word_parts(text);
+    // A national number, ten digits led by 0, in three groups ("020 123 4567",
+    // "06 1234 5678", "0318-123 456"): its last group is no number nor year.
+    if (groups.size() == 3 && text.starts_with('0') &&
+        groups[0].size() + groups[1].size() + groups[2].size() == national_digits) {
+        const auto a = nl_spell_digits(groups[0], 2, 4);
+        const auto b = nl_spell_digits(groups[1], 2, 4);
+        const auto c = nl_spell_digits(groups[2], 2, 4);
+        if (a && b && c)
+            out.push_back({*a + " " + *b + " " + *c, two_groups});
+    }
     if (groups.size() == 2 && nl_numeric_readings(text).empty()) {
         const auto a = nl_spell_digits(groups[0], 2, 4);
         const auto b = nl_spell_digits(groups[1], 3, 8);

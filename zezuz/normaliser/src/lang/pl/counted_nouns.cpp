@@ -39,7 +39,7 @@ constexpr std::string_view feminine_plurals[] = {
 // "kawiarnie", "sypialnie", "uczennice", "lodówki", "szklanki", "lekarki".
 constexpr std::string_view feminine_plural_endings[] = {"ości", "cje",   "sje",   "zje",  "arnie",
                                                         "alnie", "nnice", "ówki", "anki", "arki"};
-std::string word_after(std::span<const char32_t> chars, std::size_t end)
+std::string word_after(std::span<const char32_t> chars, std::size_t end, std::size_t* word_end = nullptr)
 {
     std::size_t at = end;
     if (at < chars.size() && (chars[at] == U' ' || chars[at] == U'\u00A0'))
@@ -47,7 +47,19 @@ std::string word_after(std::span<const char32_t> chars, std::size_t end)
     std::string word;
     while (at < chars.size() && pl_is_letter(chars[at]))
         append_utf8(word, chars[at++]);
+    if (word_end != nullptr)
+        *word_end = at;
     return word;
+}
+
+bool feminine_plural(std::string_view noun)
+{
+    if (is_listed(feminine_plurals, noun))
+        return true;
+    for (std::string_view ending : feminine_plural_endings)
+        if (noun.size() > ending.size() && noun.ends_with(ending))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -70,12 +82,14 @@ bool pl_counts_feminine(std::string_view digits, std::span<const char32_t> chars
     }
     if (teen || units < 2 || units > 4)
         return false;
-    if (is_listed(feminine_plurals, noun))
+    if (feminine_plural(noun))
         return true;
-    for (std::string_view ending : feminine_plural_endings)
-        if (noun.size() > ending.size() && noun.ends_with(ending))
-            return true;
-    return false;
+    // An adjective in the plural before the noun ("dwie młodsze siostry",
+    // "trzy nowe książki") ends in "-e"; the noun after it tells the gender.
+    std::size_t adjective_end = end;
+    word_after(chars, end, &adjective_end);
+    return noun.size() >= 4 && noun.ends_with('e') &&
+           feminine_plural(ascii_lower_first(word_after(chars, adjective_end)));
 }
 
 std::u32string pl_word_before(std::span<const char32_t> chars, std::size_t pos)

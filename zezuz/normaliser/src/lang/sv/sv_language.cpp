@@ -1,7 +1,10 @@
 #include "lang/sv/sv_language.h"
 
+#include "lang/common/rewrites_in_turn.h"
 #include "lang/common/span_matcher.h"
 #include "lang/sv/driver.h"
+#include "lang/sv/one_before_names.h"
+#include "lang/sv/scores.h"
 #include "lang/sv/verbalize.h"
 #include "lang/sv/word_starts.h"
 #include "text_scratch.h"
@@ -10,12 +13,19 @@
 namespace tavro::normaliser::sv {
 namespace {
 
+// "1 minut" is "en minut"; then scores.
+std::optional<CodePoints> sv_preprocess(std::span<const char32_t> chars)
+{
+    return rewrite_in_turn(chars, sv_one_before_common_names, sv_join_scores);
+}
+
 LanguageDescription describe_sv()
 {
     LanguageDescription sv("sv", {0, 0}, sv_verbalize_token);
     sv.taggers.push_back(std::make_unique<SvTagger>());
     sv.span_matcher = std::make_unique<SpanMatcher>(span_matcher_new(sv_span_matcher_weight));
     sv.verbalize_sentence = sv_verbalize_sentence;
+    sv.preprocess = sv_preprocess;
     return sv;
 }
 

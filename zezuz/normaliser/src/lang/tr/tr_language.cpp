@@ -151,8 +151,11 @@ std::optional<CodePoints> join_scores(std::span<const char32_t> chars)
 }
 
 // A version or section number, before or after its word ("sürüm 4.2",
-// "4.2 sürümü"), is read group by group.
-constexpr auto section_words = std::to_array<std::u32string_view>({U"§"});
+// "4.2 sürümü") or after a program's name ("Python 3.12'ye"), is read
+// group by group.
+constexpr auto section_words = std::to_array<std::u32string_view>(
+    {U"§", U"python", U"java", U"ios", U"ipados", U"macos", U"android", U"windows", U"ubuntu", U"debian",
+     U"linux", U"chrome", U"firefox", U"safari"});
 constexpr auto section_stems =
     std::to_array<std::u32string_view>({U"sürüm", U"versiyon", U"bölüm", U"madde", U"kısım", U"fıkra", U"baskı"});
 // "Bölüm 3.2'de" takes its case suffix on its last group.

@@ -2,6 +2,7 @@
 
 #include "built_once.h"
 #include "lang/common/address_limits.h"
+#include "lang/common/holds_at.h"
 #include "lang/common/letters.h"
 #include "lang/common/mark_run.h"
 #include "lang/common/reading_sink.h"
@@ -255,6 +256,14 @@ bool genitive_preposition(std::u32string_view word)
     return std::find(words.begin(), words.end(), word) != words.end();
 }
 
+// Words after which a date's day is in the genitive: the prepositions of
+// the genitive, and "напередодні" ("напередодні 8 березня" is "напередодні
+// восьмого березня").
+bool date_in_genitive_after(std::u32string_view word)
+{
+    return uk_clock_case_after(word) == ClockCase::genitive || word == U"напередодні" || word == U"Напередодні";
+}
+
 // The word one space before start, or empty.
 std::u32string_view word_before(std::span<const char32_t> chars, std::size_t start)
 {
@@ -270,8 +279,11 @@ std::u32string_view word_before(std::span<const char32_t> chars, std::size_t sta
 // червня").
 bool day_range_follows(std::span<const char32_t> chars, std::size_t end)
 {
+    // "до" or "по" joins the days ("з 1 по 15 серпня").
     static constexpr std::u32string_view to = U" до ";
-    if (chars.size() - end < to.size() + 3 || !std::equal(to.begin(), to.end(), chars.begin() + static_cast<std::ptrdiff_t>(end)))
+    if (chars.size() - end < to.size() + 3 ||
+        (!std::equal(to.begin(), to.end(), chars.begin() + static_cast<std::ptrdiff_t>(end)) &&
+         !holds_at(chars, end, U" по ")))
         return false;
     std::size_t at = end + to.size();
     const std::size_t digits_from = at;
@@ -665,7 +677,7 @@ void UkTagger::render(std::span<const char32_t> chars, std::size_t start, SpanCa
     // "з 3 червня" is "з третього червня", "до 1 вересня" "до першого
     // вересня".
     if (kind != uk_integer_kind && !text.empty() && text[0] >= '0' && text[0] <= '9' &&
-        uk_clock_case_after(word_before(chars, start)) == ClockCase::genitive)
+        date_in_genitive_after(word_before(chars, start)))
         if (auto date = uk_date_in_genitive(text)) {
             if (auto field = name_field(*date))
                 candidate.text = std::move(*field);
