@@ -38,8 +38,7 @@ void ko_electronic_candidates(Chars text, std::size_t start, KoPush& push);
 bool ko_unit_follows(Chars text, std::size_t pos);
 KoList ko_ordinal_candidates(Chars text, std::size_t start);
 KoList ko_telephone_candidates(Chars text, std::size_t start);
-// The digits of a telephone number, text[position, position + count), read
-// one by one (공 for 0);
+// The digits text[position, position + count) read one by one (영 for 0);
 // none when one is not an ASCII digit or the text ends before them.
 std::optional<std::string> ko_read_phone_digits(Chars text, std::size_t position, std::size_t count);
 // The word of one ASCII digit, zero included (영).

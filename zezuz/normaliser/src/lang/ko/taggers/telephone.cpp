@@ -97,8 +97,7 @@ std::optional<std::string> ko_read_phone_digits(Chars text, std::size_t position
     for (std::size_t i = position; i < position + count; ++i) {
         if (!is_ascii_digit(text[i]))
             return std::nullopt;
-        // A telephone number says 공 for 0, where a number counts with 영.
-        words += text[i] == U'0' ? std::string_view("공") : ko_spoken_digit(text[i]);
+        words += ko_spoken_digit(text[i]);
     }
     return words;
 }
