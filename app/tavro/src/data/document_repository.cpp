@@ -422,6 +422,26 @@ Task<SaveResult> DocumentRepository::recover(std::string id, format::DocumentTex
   co_return co_await saving;
 }
 
+Task<std::optional<std::string>> DocumentRepository::hashIfHolding(std::string id,
+                                                                   std::shared_ptr<const format::DocumentText> text) {
+  Task<Handle> resolving = resolve(id);
+  Handle handle = co_await resolving;
+  Task<Read> reading = read(handle);
+  Read file = co_await reading;
+  if (!file.sha256) co_return std::nullopt;
+  // Compared, and freed, by the backend: a novel's text takes a while.
+  Task<bool> comparing = format::computed(
+      handle.folder->backend(),
+      [text = std::move(text), fileText = std::make_shared<format::DocumentText>(std::move(file.text))]() mutable {
+        const bool same = *fileText == *text;
+        fileText.reset();
+        return same;
+      });
+  if (!co_await comparing) co_return std::nullopt;
+  typedOn_[{handle.project, handle.path}] = *file.sha256;
+  co_return file.sha256;
+}
+
 Task<void> DocumentRepository::keepOtherVersion(Handle handle) {
   // The sibling joins the binder of the document's own project, or none: a
   // project opened meanwhile stops the save, whose text the journal keeps.

@@ -215,19 +215,25 @@ DocumentText recoveryOfPart(const DocumentText& whole, const DocumentText& recov
   return merge(whole, recovered, part, elsewhere);
 }
 
-std::size_t unsavedWords(const DocumentText& file, const DocumentText& journal) {
+std::size_t unsavedWords(const DocumentText& file, const DocumentText& journal, const DocumentText* typedOn) {
   // Paragraph by paragraph, so that a long text changed in two places is
   // compared in those two places only.
   const auto inFile = byId(file);
+  const auto inTypedOn = typedOn ? byId(*typedOn) : std::map<std::string, const Paragraph*>();
+  const auto addedTo = [](const Paragraph* before, const Paragraph& after) {
+    if (before && *before == after) return std::size_t{0};
+    std::size_t words = 0;
+    const std::u16string text = before ? before->plainText() : std::u16string();
+    for (const DiffSegment& segment : diffWords(platform::toUtf8(text), platform::toUtf8(after.plainText()))) {
+      if (segment.op == DiffOp::added) words += format::countWords(platform::toUtf16(segment.text));
+    }
+    return words;
+  };
   std::size_t words = 0;
   for (const Paragraph& paragraph : journal.paragraphs()) {
     if (paragraph.kind() == format::ParagraphKind::sceneBreak) continue;
-    const Paragraph* saved = find(inFile, paragraph.id());
-    if (saved && *saved == paragraph) continue;
-    const std::u16string before = saved ? saved->plainText() : std::u16string();
-    for (const DiffSegment& segment : diffWords(platform::toUtf8(before), platform::toUtf8(paragraph.plainText()))) {
-      if (segment.op == DiffOp::added) words += format::countWords(platform::toUtf16(segment.text));
-    }
+    const std::size_t lacked = addedTo(find(inFile, paragraph.id()), paragraph);
+    words += typedOn ? std::min(lacked, addedTo(find(inTypedOn, paragraph.id()), paragraph)) : lacked;
   }
   return words;
 }

@@ -207,6 +207,34 @@ TEST_P(UnsavedWordsTest, countsTheJournalsAdditionsOnly) {
   EXPECT_EQ(unsavedWords(textOf({{"p", c.file}}), textOf({{"p", c.journal}})), c.words);
 }
 
+// An entry typed on a text the file has moved on from: the words the file
+// as it now is lacks, of those typed since that text.
+struct TypedOnCase {
+  std::string name;
+  std::string typedOn, file, journal;
+  std::size_t words;
+};
+
+void PrintTo(const TypedOnCase& c, std::ostream* out) { *out << c.name; }
+
+class UnsavedWordsTypedOnAnOlderTextTest : public ::testing::TestWithParam<TypedOnCase> {};
+
+TEST_P(UnsavedWordsTypedOnAnOlderTextTest, countsWhatTheFileAsItIsLacks) {
+  const TypedOnCase& c = GetParam();
+  const format::DocumentText typedOn = textOf({{"p", c.typedOn}, {"q", "Second words here."}});
+  EXPECT_EQ(unsavedWords(textOf({{"p", c.file}, {"q", "Second words here."}}),
+                         textOf({{"p", c.journal}, {"q", "Second words here."}}), &typedOn),
+            c.words);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnsavedWordsTypedOnAnOlderTextTest,
+    ::testing::Values(TypedOnCase{"WordsSavedSinceAreNotCounted", "", "Call me words.", "Call me words. j1 j2", 2},
+                      TypedOnCase{"WordsAWriterReplacedAreNotCounted", "Call me words.", "Call me WORDS.",
+                                  "Call me words. Kept.", 1},
+                      TypedOnCase{"AllTypedWhenTheFileIsStillAsTypedOn", "Call", "Call", "Call me words.", 2}),
+    [](const auto& info) { return info.param.name; });
+
 INSTANTIATE_TEST_SUITE_P(Cases, UnsavedWordsTest,
                          ::testing::Values(CountCase{"ThreeWordsAddedToSixteen",
                                                      "One two three four five six seven eight nine ten eleven "

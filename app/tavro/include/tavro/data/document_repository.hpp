@@ -115,6 +115,10 @@ class DocumentRepository {
   // keeps the project as it was, the journal then holds the text until the
   // file does, so a crash on the way still offers it. Over a base as a save.
   Task<SaveResult> recover(std::string id, format::DocumentText document, std::optional<SaveBase> base = std::nullopt);
+  // The content hash of the document's file when it holds this text, as a
+  // save that failed once its file was in place leaves it; none otherwise.
+  // The journal's entries are then typed on it.
+  Task<std::optional<std::string>> hashIfHolding(std::string id, std::shared_ptr<const format::DocumentText> text);
   // Replaces the document's journal entry with this text; when the database
   // refuses it (a full disk), the rescue keeps it. Says how safe it is. The
   // entry says which file the text was typed on: the one given (its content

@@ -28,7 +28,10 @@ format::DocumentText recoveryOfPart(const format::DocumentText& whole, const for
 
 // The words the journal holds that the file does not: the words of each
 // journal paragraph's additions, word by word against the file's paragraph
-// of the same id.
-std::size_t unsavedWords(const format::DocumentText& file, const format::DocumentText& journal);
+// of the same id. With the text the journal was typed on, when the file has
+// moved on from it, only the words typed since it that the file lacks: not
+// those the file holds already, nor those a writer replaced in the file.
+std::size_t unsavedWords(const format::DocumentText& file, const format::DocumentText& journal,
+                         const format::DocumentText* typedOn = nullptr);
 
 }  // namespace tavro::editor

@@ -328,12 +328,12 @@ platform::Task<> EditorBloc::onOpen(EditorOpenRequested event, bool carrying) {
         result->words = result->tracker->wordCount();
         // A writer's reopen keeps the text the journal's text to recover was typed on.
         if (carrying) return result;
-        result->opened = std::make_shared<const format::DocumentText>(base ? std::move(*base) : std::move(text));
         // The journal of a read-only project belongs to the window that writes it.
         if (recovery && !readOnly) {
-          result->recoveryWords = editor::unsavedWords(*result->opened, *recovery);
+          result->recoveryWords = editor::unsavedWords(text, *recovery, base ? &*base : nullptr);
           result->recovery = std::make_shared<const format::DocumentText>(std::move(*recovery));
         }
+        result->opened = std::make_shared<const format::DocumentText>(base ? std::move(*base) : std::move(text));
         return result;
       });
   const std::shared_ptr<Converted> converted = co_await converting;

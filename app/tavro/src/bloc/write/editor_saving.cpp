@@ -245,6 +245,10 @@ platform::Task<void> EditorBloc::saveNow() {
   if (speakersChanged || spokenChanged) marksTaken = tracker.marksSnapshot();
   update([](EditorState& s) { s.saveStatus = SaveStatus::saving; });
   data::JournalSafety safety = state().journalSafety;
+  // The text of a file write under way: one that fails may have put it in
+  // place all the same.
+  std::shared_ptr<const format::DocumentText> beingWritten;
+  std::exception_ptr failure;
   try {
     if (textChanged) {
       // A novel's text costs the main loop a frame or more for every copy:
@@ -273,11 +277,13 @@ platform::Task<void> EditorBloc::saveNow() {
         // With the paragraphs as well: the file takes the bytes the journal
         // encoded for them, in the document's own project or nowhere.
         requireOpen(live.project);
+        beingWritten = text;
         platform::Task<data::SaveResult> saving = documents_.save(
             live.docId, std::move(saved),
             keepRecovery ? data::JournalAfterSave::keepUnsaved : data::JournalAfterSave::markSaved,
             editor::DocumentTracker::sharedTextOf(std::move(snapshot)), saveBaseOf(live));
         const data::SaveResult result = co_await saving;
+        beingWritten.reset();
         if (result.carried) {
           // The file holds another writer's text too: it shows as it now is,
           // with the edits made since the text was taken on top, before any
@@ -377,12 +383,28 @@ platform::Task<void> EditorBloc::saveNow() {
       restartAutosaveTimer();
     }
   } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) {
     std::optional<std::string> reason;
     try {
-      throw;
+      std::rethrow_exception(failure);
     } catch (const data::DocumentInTheWay& inTheWay) {
       reason = inTheWay.what();
     } catch (...) {
+    }
+    if (beingWritten) {
+      // A write that failed once its file was in place (its check, or its
+      // record, failing) left the text there: the file is this editor's
+      // text, and the keys typed on are journalled on it, not on the file
+      // before, which History keeps and which lacks these words.
+      std::optional<std::string> holding;
+      try {
+        platform::Task<std::optional<std::string>> looking = documents_.hashIfHolding(live.docId, std::move(beingWritten));
+        holding = co_await looking;
+      } catch (...) {
+      }
+      if (holding && stillLive(live)) live_->base = std::move(holding);
     }
     if (!stillLive(live)) co_return;
     update([&](EditorState& s) {

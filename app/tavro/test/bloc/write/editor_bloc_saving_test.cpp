@@ -1,5 +1,6 @@
 #include "../editor_bloc_fixture.hpp"
 
+#include <tavro/editor/recovery_merge.hpp>
 #include <tavro/editor/speaker_marks.hpp>
 #include <tavro/editor/speaker_repository.hpp>
 #include <tavro/editor/spoken_marks.hpp>
@@ -106,6 +107,9 @@ class HoldableBackend final : public format::LocalFsBackend {
   struct Hold {
     bool on = false;
     bool writes = false;  // holds the files' staged writes alone
+    // Fails the write's record once its file is in place, as a disk that
+    // fails while the write is checked.
+    bool failRecord = false;
     std::vector<platform::Completer<void>> waiting;
     // Lets the jobs waiting go on; later ones wait while the hold is on.
     void releaseWaiting() {
@@ -135,6 +139,13 @@ class HoldableBackend final : public format::LocalFsBackend {
     }
     platform::Task<std::string> writing = LocalFsBackend::writeStaged(std::move(path), std::move(bytes));
     co_return co_await writing;
+  }
+  platform::Task<void> commitStaged(std::string stagedPath, std::string path) override {
+    if (hold_->failRecord && path == format::ProjectFolder::writtenRecordPath) {
+      throw std::runtime_error("the disk failed");
+    }
+    platform::Task<void> committing = LocalFsBackend::commitStaged(std::move(stagedPath), std::move(path));
+    co_await committing;
   }
 
  private:
@@ -227,6 +238,39 @@ TEST_F(EditorBlocHeldWorkTest, keysJournalledDuringASavePassAreOfferedAfterACras
   const data::LoadedDocument loaded = await(next.documents.load(scene));
   ASSERT_TRUE(loaded.recovery);
   EXPECT_NE(loaded.recovery->plainText().find(u"Rain Late"), std::u16string::npos);
+  await(next.database.close());
+}
+
+// A pass fails once its file is in place (the disk failing as the write is
+// checked), and the author types on: the keys are journalled on the file as
+// it now is, so the next start offers those keys alone, and recovering them
+// puts each word in the file once.
+TEST_F(EditorBlocHeldWorkTest, keysTypedAfterAPassFailedPastItsWriteAreJournalledOnTheFileItLeft) {
+  openScene(scene);
+  type(u"Rain");
+  hold->failRecord = true;
+  advance(1200ms);
+  ASSERT_TRUE(eventually([&] { return bloc.state().saveStatus == SaveStatus::failed; }));
+  ASSERT_NE(fileText(path(scene)).find("Rain"), std::string::npos) << "the file was not written";
+  hold->failRecord = false;
+  type(u" Late");
+  advance(300ms);
+  ASSERT_TRUE(eventually([&] {
+    const auto rows = journalRows();
+    return rows.size() == 1 && rows[0].content.find("Rain Late") != std::string::npos;
+  }));
+
+  // The program ends here, before the next pass: the entry is typed on the
+  // file as it is, and recovering adds the one word it lacks.
+  EditorOverLibrary next(temp.path());
+  await(next.session.open(summary));
+  const data::LoadedDocument loaded = await(next.documents.load(scene));
+  ASSERT_TRUE(loaded.recovery);
+  EXPECT_FALSE(loaded.recoveryBase) << "typed on the file from before the failed pass";
+  const format::DocumentText recovered =
+      editor::mergeRecovery(loaded.recoveryBase.value_or(loaded.text), *loaded.recovery, loaded.text);
+  EXPECT_EQ(recovered.plainText(), u"Rain Late");
+  EXPECT_EQ(editor::unsavedWords(loaded.text, *loaded.recovery), 1u);
   await(next.database.close());
 }
 

@@ -328,7 +328,8 @@ struct Cell {
 };
 
 
-class EveryWriterOfTheOpenScene : public WriterTurnTest, public ::testing::WithParamInterface<Cell> {
+// The writers, as the roads start them.
+class WritersOfTheScene : public WriterTurnTest {
  public:
   // A writer whose end is its task's, which the test keeps until it ends.
   std::function<bool()> whenDone(Task<bool> task) {
@@ -414,12 +415,14 @@ class EveryWriterOfTheOpenScene : public WriterTurnTest, public ::testing::WithP
     binderBloc->add(BinderMergeRequested());
     return [this] { return binderBloc->state().message && binderBloc->state().message->text == "Merged"; };
   }
-  ~EveryWriterOfTheOpenScene() override {
+  ~WritersOfTheScene() override {
     if (binderBloc) waitUntilDone(binderBloc->close());
   }
   data::BinderRepository binderRepository{*session};
   std::unique_ptr<BinderBloc> binderBloc;
 };
+
+class EveryWriterOfTheOpenScene : public WritersOfTheScene, public ::testing::WithParamInterface<Cell> {};
 
 Task<bool> applied(ChangesetReviewCubit& review) {
   Task<void> applying = review.apply();
@@ -502,7 +505,7 @@ TEST_F(WriterTurnTest, ATurnGivenBackTwiceLeavesAnotherWritersHold) {
   EXPECT_EQ(fileWords(), "L1 words 1.\nL2 words 1.\nL3 words 1. Rain.");
 }
 
-EveryWriterOfTheOpenScene& road(WriterTurnTest& test) { return static_cast<EveryWriterOfTheOpenScene&>(test); }
+WritersOfTheScene& road(WriterTurnTest& test) { return static_cast<WritersOfTheScene&>(test); }
 
 const Road kRoads[] = {
     {"Apply", [](WriterTurnTest& test) { road(test).replaceReview(); },
@@ -675,9 +678,10 @@ struct RecoveryRoad {
   std::string expected;  // the scene's words once recovered
 };
 
-class RecoveryAfterAWriter : public WriterTurnTest, public ::testing::WithParamInterface<RecoveryRoad> {
+class RecoveryAfterAWriter : public WritersOfTheScene, public ::testing::WithParamInterface<RecoveryRoad> {
  public:
   // What the roads reach.
+  using WriterTurnTest::typeInWriter;
   using WriterTurnTest::applyWithoutTyping;
   using WriterTurnTest::editor;
   using WriterTurnTest::history;
@@ -746,6 +750,43 @@ const RecoveryRoad kRecoveryRoads[] = {
        test.reopenWithRecovery();
      },
      "L1 words 1. Kept."},
+    {"AfterTheUndoOfAnApply",
+     [](RecoveryAfterAWriter& test) {
+       test.applyWithoutTyping();
+       test.offerJournalText(0);
+       test.typeInWriter = false;
+       ASSERT_TRUE(waitUntilDone(test.current().undo()));
+     },
+     "L1 words 1. Kept.\nL2 words 1.\nL3 words 1."},
+    {"AfterAnAiChangeSet",
+     [](RecoveryAfterAWriter& test) {
+       test.offerJournalText(0);
+       test.typeInWriter = false;
+       ASSERT_TRUE(waitUntilDone(applied(test.aiReview())));
+     },
+     "L1 words 1. Kept.\nL2 words 1.\nL3 words 1.\nSea rose."},
+    {"AfterARestoreOfTheProject",
+     [](RecoveryAfterAWriter& test) {
+       test.applyWithoutTyping();
+       waitUntilDone(test.history(std::nullopt).load());
+       const std::string before = test.newestSnapshot();
+       test.offerJournalText(0);
+       ASSERT_TRUE(waitUntilDone(test.history().restore(before)));
+     },
+     "L1 words 1. Kept.\nL2 words 1.\nL3 words 1."},
+    {"AfterTheUndoOfARestore",
+     [](RecoveryAfterAWriter& test) {
+       test.restoreQuietly();
+       test.offerJournalText(0);
+       ASSERT_TRUE(waitUntilDone(test.history().undoRestore()));
+     },
+     "L1 WORDS 1. Kept.\nL2 WORDS 1.\nL3 WORDS 1."},
+    {"AfterAMergeInContents",
+     [](RecoveryAfterAWriter& test) {
+       test.offerJournalText(0);
+       ASSERT_TRUE(testing::eventually(test.merge()));
+     },
+     "L1 words 1. Kept.\nL2 words 1.\nL3 words 1.\n\nM1 words 2."},
     // The words typed into a paragraph the Split moves go with it.
     {"AfterASplitThatMovedTheParagraphTyped",
      [](RecoveryAfterAWriter& test) { test.splitAndOfferTheSecondPart(2, 0, RecoveryAfterAWriter::CaretAt::end); },
