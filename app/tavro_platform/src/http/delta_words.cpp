@@ -5,6 +5,8 @@
 #include <tavro_text/char_class.hpp>
 #include <tavro_text/utf.hpp>
 
+#include <string>
+
 namespace tavro::platform {
 
 namespace {
@@ -31,7 +33,8 @@ bool DeltaWords::seen(char32_t c) {
 // tag characters that a pair may make show nothing.
 bool DeltaWords::seenEscaped(char32_t unit) {
   if (text::isLowSurrogate(unit) && highHalf_ != 0) {
-    return seen(0x10000 + ((highHalf_ - 0xD800) << 10) + (unit - 0xDC00));
+    const std::u16string pair{static_cast<char16_t>(highHalf_), static_cast<char16_t>(unit)};
+    return seen(text::decodeUtf16(pair, 0).codePoint);
   }
   if (text::isHighSurrogate(unit)) {
     highHalf_ = unit;
